@@ -1,0 +1,43 @@
+# Build helpers shared by every folder.
+#
+# Each folder of src/ above the foundation is one layer: an OBJECT library named ek_<folder>.
+# The layers are gathered into the one static library ek_client, so that the upward calls the
+# design makes (packet handlers into windows, the world model into window hooks) link without
+# cycles between libraries. The foundation is a library of its own, the bottom of every link.
+
+set(EK_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
+
+# ek_layer(<folder> <sources...>)
+function(ek_layer folder)
+    add_library(ek_${folder} OBJECT ${ARGN})
+    target_include_directories(ek_${folder} PUBLIC ${EK_SOURCE_ROOT})
+    target_link_libraries(ek_${folder} PUBLIC ek_foundation Threads::Threads)
+    set_property(GLOBAL APPEND PROPERTY EK_CLIENT_LAYERS ek_${folder})
+endfunction()
+
+# ek_layer_link(<folder> <libraries...>): system libraries one layer needs (X11 for the platform).
+function(ek_layer_link folder)
+    target_link_libraries(ek_${folder} PUBLIC ${ARGN})
+    set_property(GLOBAL APPEND PROPERTY EK_CLIENT_LINK ${ARGN})
+endfunction()
+
+# ek_test(<name> [X11] SOURCES <files...> [LIBS <libraries...>])
+# One GoogleTest binary. Each test process moves into a fresh directory of its own before anything
+# else runs (the log service writes into the working directory); see tests/support/testmain.cpp.
+# X11 marks tests that need a display; the test command runs them under Xvfb.
+function(ek_test name)
+    cmake_parse_arguments(T "X11" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} ek_testsupport GTest::gtest GTest::gmock)
+    set(workdir ${CMAKE_BINARY_DIR}/testrun/${name})
+    file(MAKE_DIRECTORY ${workdir})
+    if(T_X11)
+        set(labels x11)
+    else()
+        set(labels unit)
+    endif()
+    gtest_discover_tests(${name}
+        WORKING_DIRECTORY ${workdir}
+        DISCOVERY_TIMEOUT 120
+        PROPERTIES LABELS "${labels}")
+endfunction()

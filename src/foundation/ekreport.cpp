@@ -1,0 +1,148 @@
+#include "foundation/ekreport.h"
+
+#include <cstdlib>
+#include <cstring>
+
+int EKReport::applicationNumber = 0;
+bool EKReport::started = false;
+bool EKReport::stopped = false;
+bool EKReport::finalShutdown = false;
+int EKReport::flags = 15;
+char EKReport::textBuffer[EKReport::TEXT_BUFFER_SIZE] = {};
+std::FILE* EKReport::textFile = nullptr;
+
+namespace {
+constexpr int FLAGS_FATAL = 31;
+constexpr int FLAGS_ERROR = 15;
+constexpr int FLAGS_WARNING = 5;
+constexpr int FLAGS_NOTICE = 13;
+constexpr int FLAGS_MESSAGE = 5;
+constexpr int FLAGS_RAW = 5;
+}  // namespace
+
+void EKReport::openLogFile(const char* nameFormat)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, nameFormat, applicationNumber);
+    textFile = std::fopen(name, "w");
+    if (textFile != nullptr)
+        message("EKReport: created file '%s' for writing.\n", name);
+    else
+        warning("EKReport: cannot open file '%s' for writing.\n", name);
+}
+
+void EKReport::start()
+{
+    if (!started && !stopped) {
+        started = true;
+        openLogFile("EKReport%d.log");
+        message("EKReport: starting up...\n");
+    } else if (!started && stopped) {
+        fatal("EKReport::start: !started && stopped => freak occurance!\n");
+    } else if (!stopped) {
+        warning("EKReport::start: already started!\n");
+    } else if (!finalShutdown) {
+        finalShutdown = true;
+        char name[64];
+        std::snprintf(name, sizeof name, "EKErrata%d.log", applicationNumber);
+        // No file is open while this line is written, so it is lost, as it always was.
+        warning("EKReport::start: already started & stopped! look in file '%s' for further information.\n", name);
+        openLogFile("EKErrata%d.log");
+    } else {
+        return;
+    }
+    message("EKReport: started.\n");
+}
+
+void EKReport::stop()
+{
+    if (!started) {
+        warning("EKReport::stop: not started!\n");
+        return;
+    }
+    if (stopped) {
+        warning("EKReport::stop: already stopped!\n");
+        return;
+    }
+    message("EKReport: stopping...\n");
+    if (textFile != nullptr)
+        std::fclose(textFile);
+    textFile = nullptr;
+    stopped = true;
+}
+
+void EKReport::writeLevel(int flagWord, const char* prefix, const char* format, va_list arguments)
+{
+    flags = flagWord;
+    vreport(prefix, format, arguments);
+}
+
+void EKReport::fatal(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    writeLevel(FLAGS_FATAL, "EKReport::fatal: ", format, arguments);
+    va_end(arguments);
+    std::_Exit(EXIT_FAILURE);
+}
+
+#define EK_REPORT_LEVEL(name, word, prefix)          \
+    void EKReport::name(const char* format, ...)     \
+    {                                                \
+        va_list arguments;                           \
+        va_start(arguments, format);                 \
+        writeLevel(word, prefix, format, arguments); \
+        va_end(arguments);                           \
+    }
+
+EK_REPORT_LEVEL(error, FLAGS_ERROR, "EKReport::error: ")
+EK_REPORT_LEVEL(warning, FLAGS_WARNING, "EKReport::warning: ")
+EK_REPORT_LEVEL(notice, FLAGS_NOTICE, "EKReport::notice: ")
+EK_REPORT_LEVEL(message, FLAGS_MESSAGE, "EKReport::message: ")
+EK_REPORT_LEVEL(rawMessage, FLAGS_RAW, "")
+
+#undef EK_REPORT_LEVEL
+
+void EKReport::vreport(const char* prefix, const char* format, va_list arguments)
+{
+    if (prefix == nullptr && format == nullptr)
+        return;
+    textBuffer[0] = '\0';
+    if (format != nullptr) {
+        std::vsnprintf(textBuffer, FORMAT_BOUND, format, arguments);
+        textBuffer[TEXT_BUFFER_SIZE - 1] = '\0';
+    }
+    outputText(prefix, textBuffer);
+}
+
+void EKReport::outputText(const char* prefix, const char* text)
+{
+    const bool mustStart = !started || (stopped && !finalShutdown);
+    if (mustStart) {
+        // Starting writes lines of its own through the shared text buffer; keep the caller's
+        // text and flag word aside until its own line is written.
+        char pending[TEXT_BUFFER_SIZE];
+        std::snprintf(pending, sizeof pending, "%s", text != nullptr ? text : "");
+        const int pendingFlags = flags;
+        start();
+        warning("EKReport::outputText: had to call 'start'\n");
+        flags = pendingFlags;
+        outputText(prefix, pending);
+        return;
+    }
+    if (prefix == nullptr)
+        prefix = "";
+    if (text == nullptr)
+        text = "";
+    if ((flags & FLAG_STDERR) != 0)
+        std::fprintf(stderr, "%s%s", prefix, text);
+    if ((flags & FLAG_FILE) != 0 && textFile != nullptr) {
+        std::fprintf(textFile, "%s%s", prefix, text);
+        std::fflush(textFile);
+    }
+}
+
+int EKReport::getApplicationNumber()
+{
+    return applicationNumber;
+}

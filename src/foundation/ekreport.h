@@ -1,0 +1,56 @@
+#pragma once
+// The program's one log. Every diagnostic goes through here: a fixed level prefix, the formatted
+// text (cut to 2046 characters; callers bring their own line end), written to standard error,
+// to "EKReport%d.log" in the working directory, or both, and flushed at once.
+//
+// Outside text (names, file names, server text) is always passed as a "%s" argument, never as
+// the format.
+
+#include <cstdarg>
+#include <cstdio>
+
+#define EK_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
+
+class EKReport {
+public:
+    // Opens the log file; every writing operation calls it by itself when needed.
+    static void start();
+    // Closes the log file. A line written afterwards reopens the log as "EKErrata%d.log".
+    static void stop();
+
+    // Writes the line to standard error and the log, then ends the process at once without
+    // running the functions registered with atexit.
+    [[noreturn]] static void fatal(const char* format, ...) EK_PRINTF(1, 2);
+    static void error(const char* format, ...) EK_PRINTF(1, 2);
+    static void warning(const char* format, ...) EK_PRINTF(1, 2);
+    static void notice(const char* format, ...) EK_PRINTF(1, 2);
+    static void message(const char* format, ...) EK_PRINTF(1, 2);
+    // A line without prefix.
+    static void rawMessage(const char* format, ...) EK_PRINTF(1, 2);
+
+    static void vreport(const char* prefix, const char* format, va_list arguments);
+    static void outputText(const char* prefix, const char* text);
+
+    static int getApplicationNumber();
+
+    // Flag bits of the word each level stores before it writes.
+    static constexpr int FLAG_EXIT = 1;
+    static constexpr int FLAG_STDERR = 2;
+    static constexpr int FLAG_FILE = 4;
+
+    static constexpr int TEXT_BUFFER_SIZE = 2048;
+    // The formatting bound, terminator included: at most 2046 characters reach the log.
+    static constexpr int FORMAT_BOUND = 2047;
+
+private:
+    static void writeLevel(int flagWord, const char* prefix, const char* format, va_list arguments);
+    static void openLogFile(const char* nameFormat);
+
+    static int applicationNumber;
+    static bool started;
+    static bool stopped;
+    static bool finalShutdown;
+    static int flags;
+    static char textBuffer[TEXT_BUFFER_SIZE];
+    static std::FILE* textFile;
+};

@@ -1,0 +1,510 @@
+#include "foundation/memorymanager.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <atomic>
+#include <mutex>
+#include <new>
+
+#include "foundation/ekreport.h"
+
+namespace {
+
+// The service's state. The bookkeeping itself comes from malloc, never from operator new.
+struct HeapState {
+    bool started = false;
+    std::uint32_t maxAllocatedBlock = 0;
+    std::uint32_t numAllocatedBlocks = 0;
+    std::uint32_t totalAllocatedMemory = 0;
+    std::uint32_t numFreedBlocks = 0;
+    std::uint32_t totalFreedMemory = 0;
+};
+
+HeapState state;
+
+// The optional mouse thread and the test framework may allocate beside the main thread. The
+// heap is almost never contended, so a spin lock (one exchange to take, one store to give back)
+// costs far less than a mutex on this path.
+class SpinLock {
+public:
+    void lock()
+    {
+        while (flag.test_and_set(std::memory_order_acquire)) {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        }
+    }
+    void unlock() { flag.clear(std::memory_order_release); }
+
+private:
+    std::atomic_flag flag = ATOMIC_FLAG_INIT;
+};
+
+SpinLock heapLock;
+
+[[noreturn]] void outOfBookkeeping()
+{
+    EKReport::fatal("MemoryManager::rawAlloc: return_value == 0. Cannot allocate memory. Program will probably "
+                    "terminate soon. Please free up some system resources before restarting the program.\n");
+}
+
+// Records of freed blocks go back to a free list; records come from chunks of malloc.
+class RecordPool {
+public:
+    MemoryBlock* take()
+    {
+        if (freeList == nullptr && !grow())
+            return nullptr;
+        MemoryBlock* record = freeList;
+        freeList = record->next;
+        return record;
+    }
+
+    void give(MemoryBlock* record)
+    {
+        record->next = freeList;
+        freeList = record;
+    }
+
+    void dropAll()
+    {
+        while (chunks != nullptr) {
+            Chunk* next = chunks->next;
+            std::free(chunks);
+            chunks = next;
+        }
+        freeList = nullptr;
+    }
+
+private:
+    static constexpr std::size_t RECORDS_PER_CHUNK = 1024;
+    struct Chunk {
+        Chunk* next;
+        MemoryBlock records[RECORDS_PER_CHUNK];
+    };
+
+    bool grow()
+    {
+        auto* chunk = static_cast<Chunk*>(std::malloc(sizeof(Chunk)));
+        if (chunk == nullptr)
+            return false;
+        chunk->next = chunks;
+        chunks = chunk;
+        for (MemoryBlock& record : chunk->records)
+            give(&record);
+        return true;
+    }
+
+    Chunk* chunks = nullptr;
+    MemoryBlock* freeList = nullptr;
+};
+
+// Open addressing with linear probing, keyed by block address; erasing shifts the following
+// run back, so no tombstones accumulate over a long run.
+class LiveTable {
+public:
+    bool insert(MemoryBlock* record)
+    {
+        if ((count + 1) * 2 > capacity && !grow())
+            return false;
+        place(record);
+        ++count;
+        return true;
+    }
+
+    MemoryBlock* take(const void* address)
+    {
+        if (capacity == 0)
+            return nullptr;
+        std::size_t slot = home(address);
+        while (slots[slot] != nullptr) {
+            if (slots[slot]->address == address) {
+                MemoryBlock* found = slots[slot];
+                erase(slot);
+                return found;
+            }
+            slot = (slot + 1) & (capacity - 1);
+        }
+        return nullptr;
+    }
+
+    std::size_t size() const { return count; }
+
+    void dropAll()
+    {
+        std::free(slots);
+        slots = nullptr;
+        capacity = 0;
+        count = 0;
+    }
+
+private:
+    std::size_t home(const void* address) const
+    {
+        const auto key = reinterpret_cast<std::uintptr_t>(address) >> 4;
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 16) & (capacity - 1);
+    }
+
+    void place(MemoryBlock* record)
+    {
+        std::size_t slot = home(record->address);
+        while (slots[slot] != nullptr)
+            slot = (slot + 1) & (capacity - 1);
+        slots[slot] = record;
+    }
+
+    void erase(std::size_t hole)
+    {
+        slots[hole] = nullptr;
+        --count;
+        std::size_t slot = (hole + 1) & (capacity - 1);
+        while (slots[slot] != nullptr) {
+            MemoryBlock* record = slots[slot];
+            slots[slot] = nullptr;
+            place(record);
+            slot = (slot + 1) & (capacity - 1);
+        }
+    }
+
+    bool grow()
+    {
+        const std::size_t newCapacity = capacity == 0 ? 1024 : capacity * 2;
+        auto* newSlots = static_cast<MemoryBlock**>(std::calloc(newCapacity, sizeof(MemoryBlock*)));
+        if (newSlots == nullptr)
+            return false;
+        MemoryBlock** oldSlots = slots;
+        const std::size_t oldCapacity = capacity;
+        slots = newSlots;
+        capacity = newCapacity;
+        for (std::size_t i = 0; i < oldCapacity; ++i)
+            if (oldSlots[i] != nullptr)
+                place(oldSlots[i]);
+        std::free(oldSlots);
+        return true;
+    }
+
+    MemoryBlock** slots = nullptr;
+    std::size_t capacity = 0;
+    std::size_t count = 0;
+};
+
+RecordPool records;
+LiveTable liveBlocks;
+
+void startLocked()
+{
+    EKReport::rawMessage("MemoryManager::start\n");
+    if (!state.started) {
+        state.started = true;
+        EKReport::rawMessage("MemoryManager::started\n");
+    }
+}
+
+void* rawAlloc(std::size_t size, std::size_t alignment)
+{
+    const std::size_t bytes = size == 0 ? 1 : size;
+    void* block = nullptr;
+    if (alignment <= alignof(std::max_align_t)) {
+        block = std::malloc(bytes);
+    } else if (posix_memalign(&block, alignment, bytes) != 0) {
+        block = nullptr;
+    }
+    if (block == nullptr)
+        EKReport::error("MemoryManager::rawAlloc: return_value == 0. Cannot allocate memory. Program will probably "
+                        "terminate soon. Please free up some system resources before restarting the program.\n");
+    return block;
+}
+
+void fillRecord(MemoryBlock* record, std::size_t size, const char* file, int line, void* block)
+{
+    record->size = static_cast<std::uint32_t>(size);
+    const char* name = file != nullptr ? file : "";
+    const std::size_t length = ::strnlen(name, MemoryManager::FILE_NAME_LENGTH - 1);
+    std::memcpy(record->file, name, length);
+    record->file[length] = '\0';
+    record->line = line;
+    record->address = block;
+    record->next = nullptr;
+}
+
+void countAllocation(std::uint32_t size)
+{
+    if (size > state.maxAllocatedBlock)
+        state.maxAllocatedBlock = size;
+    ++state.numAllocatedBlocks;
+    state.totalAllocatedMemory += size;
+}
+
+}  // namespace
+
+void MemoryManager::startup()
+{
+    std::lock_guard<SpinLock> guard(heapLock);
+    startLocked();
+}
+
+void MemoryManager::shutdown()
+{
+    std::lock_guard<SpinLock> guard(heapLock);
+    EKReport::rawMessage("MemoryManager::shutdown: stopping...\n");
+    if (state.started) {
+        report();
+        // The records are forgotten, not the blocks: whatever is still live stays allocated.
+        liveBlocks.dropAll();
+        records.dropAll();
+        state.started = false;
+    }
+    EKReport::rawMessage("MemoryManager::stopped.\n");
+}
+
+void* MemoryManager::alloc(std::size_t size, const char* file, int line, std::size_t alignment)
+{
+    std::lock_guard<SpinLock> guard(heapLock);
+    if (!state.started) {
+        EKReport::warning("MemoryManager::alloc: not started. starting\n");
+        EKReport::warning(" Memory is being allocated in the 'init' sequence. To find where, put a breakpoint on "
+                          "this line of code and look at the 'backtrace' or 'callstack'.\n");
+        startLocked();
+    }
+    if (size == 0)
+        EKReport::warning("MemoryManager::alloc: requested_memory_size == 0!\n");
+
+    MemoryBlock* record = records.take();
+    if (record == nullptr) {
+        EKReport::error("MemoryManager::rawAlloc: return_value == 0. Cannot allocate memory. Program will probably "
+                        "terminate soon. Please free up some system resources before restarting the program.\n");
+        EKReport::fatal("MemoryManager::alloc: new_block == NULL. cannot allocate %u bytes at address '%p', "
+                        "requested from file '%s', line %d.\n",
+                        static_cast<unsigned>(size), static_cast<void*>(nullptr), file, line);
+    }
+    void* block = rawAlloc(size, alignment);
+    if (block == nullptr)
+        EKReport::fatal("MemoryManager::alloc: return_value == NULL. cannot allocate %u bytes at address '%p', "
+                        "requested from file '%s', line %d.\n",
+                        static_cast<unsigned>(size), static_cast<void*>(record), file, line);
+    fillRecord(record, size, file, line, block);
+    if (!liveBlocks.insert(record))
+        outOfBookkeeping();
+    countAllocation(record->size);
+    return block;
+}
+
+void MemoryManager::free(void* pointer)
+{
+    std::lock_guard<SpinLock> guard(heapLock);
+    if (!state.started) {
+        EKReport::warning("MemoryManager::free: not started.\n");
+        EKReport::warning(" MemoryManager has shut down before all calls to global operator 'delete' or 'delete[]' "
+                          "have been made.\n");
+        EKReport::warning(" Memory leaks may have occurred.\n");
+        EKReport::warning(" Memory may have been allocated in the 'init' sequence. To find these, put a breakpoint on "
+                          "the code in 'MemoryManager::alloc' where 'MemoryManager::startup' is called.\n");
+        return;
+    }
+    if (pointer == nullptr)
+        return;
+    MemoryBlock* record = liveBlocks.take(pointer);
+    if (record == nullptr)
+        EKReport::fatal("MemoryManager::free: called for memory that was not allocated.\n");
+    std::free(pointer);
+    state.totalFreedMemory += record->size;
+    ++state.numFreedBlocks;
+    records.give(record);
+}
+
+void* MemoryManager::GetMem(int size, const char* /*tag*/)
+{
+    if (size < 1) {
+        EKReport::error("MemoryManager::GetMem: size <= 0\n");
+        // A negative size would become a request of nearly the whole address space.
+        size = 0;
+    }
+    char* m = new (__FILE__, __LINE__) char[static_cast<std::size_t>(size)];
+    if (m == nullptr)
+        EKReport::fatal("MemoryManager::GetMem: m == 0\n");
+    return m;
+}
+
+void MemoryManager::ReleaseMem(void* pointer, const char* /*tag*/)
+{
+    if (pointer != nullptr)
+        delete[] static_cast<char*>(pointer);
+}
+
+bool MemoryManager::validateRawPointer(const void* pointer, std::uint32_t word, const char* file, int line)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(pointer);
+    if (pointer == nullptr) {
+        EKReport::warning("MemoryManager::validateRawPointer: p == 0, from file '%s', line '%d'\n", file, line);
+        return false;
+    }
+    if (address == FREED_PATTERN_32 || address == FREED_PATTERN_PTR) {
+        EKReport::warning("MemoryManager::validateRawPointer: p == 0xdddddddd, from file '%s', line '%d'\n", file,
+                          line);
+        return false;
+    }
+    if (word != VALID_OBJECT_BIT_PATTERN) {
+        EKReport::warning("MemoryManager::validateRawPointer: validation_code != "
+                          "MemoryManager::VALID_OBJECT_BIT_PATTERN, from file '%s', line '%d'\n",
+                          file, line);
+        return false;
+    }
+    return true;
+}
+
+void MemoryManager::report()
+{
+    const double total = state.totalAllocatedMemory;
+    const double records = static_cast<double>(state.numAllocatedBlocks) * sizeof(MemoryBlock);
+    const std::uint32_t leaks = state.totalAllocatedMemory - state.totalFreedMemory;
+    EKReport::rawMessage("MemoryManager::report:\n");
+    EKReport::rawMessage(" maxAllocatedBlock    == %u\n", state.maxAllocatedBlock);
+    EKReport::rawMessage(" numAllocatedBlocks   == %u\n", state.numAllocatedBlocks);
+    EKReport::rawMessage(" totalAllocatedMemory == %u\n", state.totalAllocatedMemory);
+    EKReport::rawMessage(" total overhead       == %4.2f%%\n", total > 0 ? records * 100.0 / total : 0.0);
+    EKReport::rawMessage(" totalFreedMemory     == %u\n", state.totalFreedMemory);
+    EKReport::rawMessage(" total memory leaks   == %u\n", leaks);
+    EKReport::rawMessage(" memory leaks ratio   == %4.2f%% of total allocated\n",
+                         total > 0 ? leaks * 100.0 / total : 0.0);
+}
+
+MemoryManager::Figures MemoryManager::figures()
+{
+    std::lock_guard<SpinLock> guard(heapLock);
+    return {state.maxAllocatedBlock, state.numAllocatedBlocks, state.totalAllocatedMemory,
+            state.numFreedBlocks,    state.totalFreedMemory,   liveBlocks.size()};
+}
+
+bool MemoryManager::isStarted()
+{
+    std::lock_guard<SpinLock> guard(heapLock);
+    return state.started;
+}
+
+// The global allocation operators. Every form lands in the one recorded heap, so a block may be
+// released by any delete form whatever new form made it.
+
+void* operator new(std::size_t size, const char* file, int line)
+{
+    return MemoryManager::alloc(size, file, line);
+}
+
+void* operator new[](std::size_t size, const char* file, int line)
+{
+    return MemoryManager::alloc(size, file, line);
+}
+
+void operator delete(void* pointer, const char*, int) noexcept
+{
+    MemoryManager::free(pointer);
+}
+
+void operator delete[](void* pointer, const char*, int) noexcept
+{
+    MemoryManager::free(pointer);
+}
+
+namespace {
+constexpr const char* UNKNOWN_LOCATION = "unknown location";
+}
+
+void* operator new(std::size_t size)
+{
+    return MemoryManager::alloc(size, UNKNOWN_LOCATION, 0);
+}
+
+void* operator new[](std::size_t size)
+{
+    return MemoryManager::alloc(size, UNKNOWN_LOCATION, 0);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return MemoryManager::alloc(size, UNKNOWN_LOCATION, 0);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return MemoryManager::alloc(size, UNKNOWN_LOCATION, 0);
+}
+
+void* operator new(std::size_t size, std::align_val_t alignment)
+{
+    return MemoryManager::alloc(size, UNKNOWN_LOCATION, 0, static_cast<std::size_t>(alignment));
+}
+
+void* operator new[](std::size_t size, std::align_val_t alignment)
+{
+    return MemoryManager::alloc(size, UNKNOWN_LOCATION, 0, static_cast<std::size_t>(alignment));
+}
+
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return MemoryManager::alloc(size, UNKNOWN_LOCATION, 0, static_cast<std::size_t>(alignment));
+}
+
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return MemoryManager::alloc(size, UNKNOWN_LOCATION, 0, static_cast<std::size_t>(alignment));
+}
+
+void operator delete(void* pointer) noexcept
+{
+    MemoryManager::free(pointer);
+}
+
+void operator delete[](void* pointer) noexcept
+{
+    MemoryManager::free(pointer);
+}
+
+void operator delete(void* pointer, std::size_t) noexcept
+{
+    MemoryManager::free(pointer);
+}
+
+void operator delete[](void* pointer, std::size_t) noexcept
+{
+    MemoryManager::free(pointer);
+}
+
+void operator delete(void* pointer, const std::nothrow_t&) noexcept
+{
+    MemoryManager::free(pointer);
+}
+
+void operator delete[](void* pointer, const std::nothrow_t&) noexcept
+{
+    MemoryManager::free(pointer);
+}
+
+void operator delete(void* pointer, std::align_val_t) noexcept
+{
+    MemoryManager::free(pointer);
+}
+
+void operator delete[](void* pointer, std::align_val_t) noexcept
+{
+    MemoryManager::free(pointer);
+}
+
+void operator delete(void* pointer, std::size_t, std::align_val_t) noexcept
+{
+    MemoryManager::free(pointer);
+}
+
+void operator delete[](void* pointer, std::size_t, std::align_val_t) noexcept
+{
+    MemoryManager::free(pointer);
+}
+
+void operator delete(void* pointer, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    MemoryManager::free(pointer);
+}
+
+void operator delete[](void* pointer, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    MemoryManager::free(pointer);
+}

@@ -1,0 +1,7 @@
+#include "foundation/performancemanager.h"
+
+void PerformanceManager::start() {}
+
+void PerformanceManager::stop() {}
+
+void PerformanceManager::update() {}

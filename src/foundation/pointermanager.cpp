@@ -1,0 +1,55 @@
+#include "foundation/pointermanager.h"
+
+#include "foundation/ekreport.h"
+#include "foundation/memorymanager.h"
+
+CPointerManager* PointerManager = nullptr;
+
+CPointerManager::~CPointerManager()
+{
+    Cleanup();
+}
+
+void CPointerManager::PtrAdd(const void* pointer)
+{
+    if (pointer != nullptr)
+        ++registrations[pointer];
+}
+
+void CPointerManager::PtrRemove(const void* pointer)
+{
+    if (pointer == nullptr)
+        return;
+    const auto found = registrations.find(pointer);
+    if (found == registrations.end())
+        return;
+    if (--found->second == 0)
+        registrations.erase(found);
+}
+
+bool CPointerManager::PtrExists(const void* pointer) const
+{
+    if (pointer == nullptr)
+        return false;
+    if (registrations.count(pointer) != 0)
+        return true;
+    EKReport::warning("CPointerManager::PtrExists() Could not find pointer.  Possibly already deleted. %s:%d\n",
+                      __FILE__, __LINE__);
+    return false;
+}
+
+void CPointerManager::Cleanup()
+{
+    registrations.clear();
+}
+
+void CreatePointerManager()
+{
+    PointerManager = EK_NEW CPointerManager;
+}
+
+void DeletePointerManager()
+{
+    delete PointerManager;
+    PointerManager = nullptr;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The registry of live objects: every draw item and window registers itself when constructed
+// and unregisters when destroyed; code holding a pointer to another object asks PtrExists
+// before touching it. A pointer registered twice needs two removals.
+
+#include <cstdint>
+#include <unordered_map>
+
+class CPointerManager {
+public:
+    CPointerManager() = default;
+    ~CPointerManager();
+    CPointerManager(const CPointerManager&) = delete;
+    CPointerManager& operator=(const CPointerManager&) = delete;
+
+    // Null is ignored.
+    void PtrAdd(const void* pointer);
+    // Null, and a pointer not registered, are ignored.
+    void PtrRemove(const void* pointer);
+    // Null answers false silently; an unknown pointer answers false with a warning.
+    [[nodiscard]] bool PtrExists(const void* pointer) const;
+    // Forgets every registration; the objects are not touched.
+    void Cleanup();
+
+private:
+    std::unordered_map<const void*, std::uint32_t> registrations;
+};
+
+// The one registry, made by main right after the memory service starts and deleted in the
+// shut-down chain. Null outside that span.
+extern CPointerManager* PointerManager;
+
+// Creation and deletion of the one registry, as main does it.
+void CreatePointerManager();
+void DeletePointerManager();

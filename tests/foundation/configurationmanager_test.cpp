@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/testsupport.h"
+
+namespace {
+
+// Each case loads its own "ek.cfg" into an empty store in a fresh process.
+struct Loaded {
+    ektest::TempDir dir;
+    ektest::ProcessResult result;
+    std::string log() const { return ektest::readFile(dir.file("EKReport0.log")); }
+};
+
+Loaded load(const std::string& file, const std::string& lookups)
+{
+    Loaded loaded;
+    ektest::writeFile(loaded.dir.file("ek.cfg"), file);
+    loaded.result = ektest::runProcess({FOUNDATION_PROBE, "config", lookups}, loaded.dir.path());
+    return loaded;
+}
+
+TEST(ConfigurationManager, LineRules)
+{
+    struct Case {
+        const char* file;
+        const char* lookups;
+        const char* answers;
+    };
+    const Case cases[] = {
+        {"UserLanguageCodeString=deu\n", "userlanguagecodestring", "userlanguagecodestring=deu\n"},
+        {"UserLanguageCodeString = deu\n", "UserLanguageCodeString,UserLanguageCodeString ",
+         "UserLanguageCodeString=(null)\nUserLanguageCodeString = deu\n"},
+        {"Volume=1\tthe remark\n", "volume", "volume=1\n"},
+        {"Server=a=b\r\n", "server", "server=a=b\n"},
+        {"Name=first\nNAME=second\n", "name", "name=first\n"},
+        {"Last=line", "last", "last=line\n"},
+        {"Empty=\n=nameless\n", "empty,", "empty=\n"},
+        {";Hidden=1\n", "hidden,;Hidden", "hidden=(null)\n;Hidden=(null)\n"},
+    };
+    for (const Case& c : cases) {
+        const Loaded loaded = load(c.file, c.lookups);
+        EXPECT_EQ(loaded.result.exitCode, 0) << c.file;
+        EXPECT_EQ(loaded.result.out, c.answers) << c.file;
+    }
+}
+
+TEST(ConfigurationManager, DuplicateNameIsLoggedAndTheFirstValueStays)
+{
+    const Loaded loaded = load("Name=first\nname=second\n", "Name");
+    EXPECT_EQ(loaded.result.out, "Name=first\n");
+    EXPECT_NE(loaded.log().find("EKReport::warning: ConfigurationManager::addToList: 'name' already in list. will not "
+                                "add.\n"),
+              std::string::npos);
+}
+
+TEST(ConfigurationManager, CommentsAndEmptyLinesOnly)
+{
+    const Loaded loaded = load(";one\n\n;two\n\n", "");
+    EXPECT_EQ(loaded.result.exitCode, 0);
+    const std::string log = loaded.log();
+    const std::string parseError = "EKReport::error: ConfigurationManager::Configuration::parseAndSet: cannot parse "
+                                   "line ''\n";
+    const std::size_t first = log.find(parseError);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(log.find(parseError, first + 1), std::string::npos);
+    EXPECT_NE(log.find("ConfigurationManager::report: no configurations are set.\n"), std::string::npos);
+}
+
+TEST(ConfigurationManager, ReportListsEntriesInFileOrder)
+{
+    const Loaded loaded = load("B=2\nA=1\n", "");
+    EXPECT_NE(loaded.log().find("ConfigurationManager::report: the following configurations are set:\n"
+                                " B = 2\n"
+                                " A = 1\n"),
+              std::string::npos);
+}
+
+TEST(ConfigurationManager, PasswordValuesNeverReachTheLog)
+{
+    const Loaded loaded = load("Password=hunter2\nacctpassword=swordfish\nFilterPassword=letmein\nAcctID=bob\n",
+                               "Password,AcctPassword,FilterPassword");
+    EXPECT_EQ(loaded.result.out, "Password=hunter2\nAcctPassword=swordfish\nFilterPassword=letmein\n");
+    const std::string log = loaded.log();
+    for (const char* secret : {"hunter2", "swordfish", "letmein"})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+    EXPECT_NE(log.find(" Password=***\n"), std::string::npos);
+    EXPECT_NE(log.find(" acctpassword = ***\n"), std::string::npos);
+    EXPECT_NE(log.find(" AcctID=bob\n"), std::string::npos);
+}
+
+TEST(ConfigurationManager, LoadingBeforeTheStartOrWithoutTheFileIsFatal)
+{
+    const ektest::TempDir dir;
+    ektest::writeFile(dir.file("ek.cfg"), "A=1\n");
+    const ektest::ProcessResult early = ektest::runProcess({FOUNDATION_PROBE, "config-before-start"}, dir.path());
+    EXPECT_NE(early.exitCode, 0);
+    EXPECT_EQ(early.err, "EKReport::fatal: ConfigurationManager::loadFromFile: !started\n");
+
+    const ektest::TempDir empty;
+    const ektest::ProcessResult missing = ektest::runProcess({FOUNDATION_PROBE, "config", "A"}, empty.path());
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_EQ(missing.err, "EKReport::fatal: ConfigurationManager::loadFromFile: cannot open file 'ek.cfg'\n");
+}
+
+}  // namespace

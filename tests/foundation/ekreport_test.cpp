@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/ekreport.h"
+#include "support/testsupport.h"
+
+namespace {
+
+struct ProbeRun {
+    ektest::TempDir dir;
+    ektest::ProcessResult result;
+    std::string log() const { return ektest::readFile(dir.file("EKReport0.log")); }
+    std::string errata() const { return ektest::readFile(dir.file("EKErrata0.log")); }
+};
+
+ProbeRun runProbe(const std::string& scenario)
+{
+    ProbeRun run;
+    run.result = ektest::runProcess({FOUNDATION_PROBE, scenario}, run.dir.path());
+    return run;
+}
+
+TEST(EKReport, LineBeforeStartOpensTheLogWithItsStartLines)
+{
+    const ProbeRun run = runProbe("log-before-start");
+    ASSERT_EQ(run.result.exitCode, 0);
+    EXPECT_EQ(run.log(),
+              "EKReport::message: EKReport: created file 'EKReport0.log' for writing.\n"
+              "EKReport::message: EKReport: starting up...\n"
+              "EKReport::message: EKReport: started.\n"
+              "EKReport::warning: EKReport::outputText: had to call 'start'\n"
+              "EKReport::warning: first line\n");
+    EXPECT_EQ(run.result.err, "");
+}
+
+TEST(EKReport, ErrorBeforeStartReachesStandardError)
+{
+    const ProbeRun run = runProbe("error-before-start");
+    ASSERT_EQ(run.result.exitCode, 0);
+    EXPECT_EQ(run.result.err, "EKReport::error: to standard error\n");
+    EXPECT_NE(run.log().find("EKReport::error: to standard error\n"), std::string::npos);
+}
+
+TEST(EKReport, LinesAfterStopGoToTheErrataFile)
+{
+    const ProbeRun run = runProbe("write-after-stop");
+    ASSERT_EQ(run.result.exitCode, 0);
+    const std::string log = run.log();
+    EXPECT_NE(log.find("EKReport::message: EKReport: stopping...\n"), std::string::npos);
+    EXPECT_EQ(log.find("after the stop"), std::string::npos);
+    EXPECT_EQ(run.errata(),
+              "EKReport::message: EKReport: created file 'EKErrata0.log' for writing.\n"
+              "EKReport::message: EKReport: started.\n"
+              "EKReport::warning: EKReport::outputText: had to call 'start'\n"
+              "EKReport::warning: after the stop\n"
+              "EKReport::warning: EKReport::stop: already stopped!\n");
+}
+
+TEST(EKReport, SecondStartWarns)
+{
+    const ProbeRun run = runProbe("second-start");
+    ASSERT_EQ(run.result.exitCode, 0);
+    const std::string log = run.log();
+    const std::string expectedTail = "EKReport::warning: EKReport::start: already started!\n"
+                                     "EKReport::message: EKReport: started.\n";
+    ASSERT_GE(log.size(), expectedTail.size());
+    EXPECT_EQ(log.substr(log.size() - expectedTail.size()), expectedTail);
+}
+
+TEST(EKReport, RawLineHasNoPrefix)
+{
+    const ProbeRun run = runProbe("raw-line");
+    const std::string log = run.log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log.substr(log.size() - 3), "\nx\n");
+}
+
+TEST(EKReport, LongTextIsCutTo2046Characters)
+{
+    const ProbeRun run = runProbe("long-line");
+    const std::string log = run.log();
+    const std::string cut(2046, 'a');
+    ASSERT_GE(log.size(), cut.size() + 1);
+    EXPECT_EQ(log.substr(log.size() - cut.size() - 1), "\n" + cut);
+}
+
+TEST(EKReport, FatalEndsWithoutTheShutdownChain)
+{
+    const ProbeRun run = runProbe("fatal");
+    EXPECT_NE(run.result.exitCode, 0);
+    EXPECT_EQ(run.result.signal, 0);
+    EXPECT_EQ(run.result.err, "EKReport::fatal: the end 7\n");
+    EXPECT_NE(run.log().find("EKReport::fatal: the end 7\n"), std::string::npos);
+    EXPECT_EQ(run.log().find("atexit chain ran"), std::string::npos);
+}
+
+TEST(EKReport, LevelsWriteTheirPrefixesAndOnlyErrorsReachStandardError)
+{
+    struct Case {
+        void (*write)(const char*, ...);
+        const char* prefix;
+        bool toStderr;
+    };
+    const Case cases[] = {
+        {EKReport::error, "EKReport::error: ", true},
+        {EKReport::warning, "EKReport::warning: ", false},
+        {EKReport::notice, "EKReport::notice: ", false},
+        {EKReport::message, "EKReport::message: ", false},
+        {EKReport::rawMessage, "", false},
+    };
+    for (const Case& level : cases) {
+        const ektest::LogWatch watch;
+        testing::internal::CaptureStderr();
+        level.write("level %s\n", "line");
+        // Read the log before the capture ends: ending it allocates, and an empty capture makes
+        // a zero-sized request that the heap remarks on in the log.
+        const std::string logged = watch.text();
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string line = std::string(level.prefix) + "level line\n";
+        EXPECT_EQ(logged, line);
+        EXPECT_EQ(err, level.toStderr ? line : "");
+    }
+}
+
+TEST(EKReport, OutsideTextAsArgumentIsNotInterpreted)
+{
+    const ektest::LogWatch watch;
+    EKReport::warning("Test::name: '%s'\n", "%s%n%d");
+    EXPECT_EQ(watch.text(), "EKReport::warning: Test::name: '%s%n%d'\n");
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "foundation/filemanager.h"
+#include "support/testsupport.h"
+
+namespace {
+
+// Each test starts the service afresh inside a directory of its own, which "./" then names.
+class FileManagerTest : public testing::Test {
+protected:
+    FileManagerTest() : cwd(dir.path())
+    {
+        FileManager::shutdown();
+        FileManager::startup();
+    }
+    ~FileManagerTest() override { FileManager::shutdown(); }
+
+    ektest::TempDir dir;
+    ektest::ScopedChdir cwd;
+};
+
+std::string readAll(std::FILE* fp)
+{
+    char buffer[256] = {};
+    const int got = FileManager::read(buffer, 1, sizeof buffer - 1, fp);
+    return std::string(buffer, static_cast<std::size_t>(got > 0 ? got : 0));
+}
+
+TEST_F(FileManagerTest, SearchOrderStartsWithTheHardDiskPath)
+{
+    const char* expected[] = {"./", "/mnt/cdrom/Client/", "/usr/games/EK/", "/home/ek/"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_STREQ(FileManager::getSearchPath(i), expected[i]);
+    EXPECT_EQ(FileManager::getSearchPath(-1), nullptr);
+    EXPECT_EQ(FileManager::getSearchPath(4), nullptr);
+    EXPECT_STREQ(FileManager::getHDPath(), "./");
+}
+
+TEST_F(FileManagerTest, NameInOtherCaseIsFoundAndReopenedFromTheTable)
+{
+    ektest::writeFile(dir.file("TileData.MUL"), "tiles");
+    const ektest::LogWatch watch;
+    std::FILE* fp = FileManager::open("tiledata.mul", "rb");
+    ASSERT_NE(fp, nullptr);
+    EXPECT_EQ(readAll(fp), "tiles");
+    FileManager::close(fp);
+    EXPECT_TRUE(watch.contains("FileManager::fuzzyFind: 'tiledata.mul' matches 'TileData.MUL'.\n"));
+
+    fp = FileManager::open("TILEDATA.mul", "rb");
+    ASSERT_NE(fp, nullptr);
+    EXPECT_TRUE(watch.contains("FileManager::open: file './TileData.MUL' now open 2 times.\n"));
+    EXPECT_EQ(readAll(fp), "tiles");
+    FileManager::close(fp);
+}
+
+TEST_F(FileManagerTest, OpeningAnOpenNameClosesTheFirstStream)
+{
+    ektest::writeFile(dir.file("art.mul"), "abc");
+    std::FILE* first = FileManager::open("art.mul", "rb");
+    ASSERT_NE(first, nullptr);
+    const ektest::LogWatch watch;
+    std::FILE* second = FileManager::open("art.mul", "rb");
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(watch.contains("EKReport::warning: FileManager::open: file './art.mul' currently open. closing.\n"));
+    EXPECT_EQ(readAll(second), "abc");
+    FileManager::close(second);
+}
+
+TEST_F(FileManagerTest, MissingFileAnswersNullWithWarnings)
+{
+    const ektest::LogWatch watch;
+    EXPECT_EQ(FileManager::open("nothing.mul", "rb"), nullptr);
+    EXPECT_TRUE(watch.contains("EKReport::warning: FileManager::open: failed to open 'nothing.mul' with given mode "
+                               "'rb' on any of paths in searchPaths, even by ignoring case.\n"));
+}
+
+TEST_F(FileManagerTest, WriteModeCreatesTheFileInTheFirstSearchPath)
+{
+    std::FILE* fp = FileManager::open("made.txt", "w");
+    ASSERT_NE(fp, nullptr);
+    EXPECT_EQ(FileManager::write("hello", 1, 5, fp), 5);
+    FileManager::close(fp);
+    EXPECT_EQ(ektest::readFile(dir.file("made.txt")), "hello");
+}
+
+TEST_F(FileManagerTest, ClosingAClosedStreamIsFatal)
+{
+    ektest::writeFile(dir.file("once.txt"), "x");
+    std::FILE* fp = FileManager::open("once.txt", "rb");
+    ASSERT_NE(fp, nullptr);
+    FileManager::close(fp);
+    EXPECT_EXIT(FileManager::close(fp), testing::ExitedWithCode(1),
+                "FileManager::close: trying to close unopened or unknown file!");
+}
+
+TEST_F(FileManagerTest, SeekingAnUnknownStreamIsFatal)
+{
+    std::FILE* foreign = std::tmpfile();
+    ASSERT_NE(foreign, nullptr);
+    EXPECT_EXIT(FileManager::seek(foreign, 0, SEEK_SET), testing::ExitedWithCode(1),
+                "FileManager::seek: trying to seek into unopened or unknown file!");
+    std::fclose(foreign);
+}
+
+TEST_F(FileManagerTest, NineSearchPathsAreAcceptedAndTheTenthIsFatal)
+{
+    for (int i = 4; i < 9; ++i)
+        FileManager::addSearchPath(("/extra" + std::to_string(i)).c_str(), true, false);
+    EXPECT_STREQ(FileManager::getSearchPath(8), "/extra8/");
+    EXPECT_EXIT(FileManager::addSearchPath("/one-too-many/", true, false), testing::ExitedWithCode(1),
+                "FileManager::addSearchPath: numSearchPaths >= MAX_SEARCH_PATHS");
+}
+
+TEST_F(FileManagerTest, TooLongASearchPathIsFatal)
+{
+    const std::string path(FileManager::MAX_PATH_LENGTH, 'p');
+    EXPECT_EXIT(FileManager::addSearchPath(path.c_str(), true, false), testing::ExitedWithCode(1),
+                "FileManager::addSearchPath: strlen\\(new_path\\) >= SearchPathInfo::MAX_PATH_LENGTH");
+}
+
+TEST_F(FileManagerTest, ANameThatCannotBeJoinedIsRefusedBeforeItIsBuilt)
+{
+    const std::string name(FileManager::MAX_RECORD_NAME_LENGTH, 'n');
+    EXPECT_EXIT(FileManager::open(name.c_str(), "rb"), testing::ExitedWithCode(1),
+                "FileManager::addFile: strlen\\(actual_filename\\)");
+}
+
+TEST_F(FileManagerTest, ExistsOfAMissingFileWritesItsSearchAndAnswersNull)
+{
+    const ektest::LogWatch watch;
+    EXPECT_EQ(FileManager::exists("./", "absent.txt"), nullptr);
+    EXPECT_EQ(watch.text(),
+              "FileManager::exists: searching for file 'absent.txt' in path './'.\n"
+              "FileManager::exists: currentFileName = './absent.txt'.\n"
+              "FileManager::fuzzyFind: opened directory './'.\n");
+}
+
+TEST_F(FileManagerTest, ExistsFindsExactAndOtherCaseNames)
+{
+    ektest::writeFile(dir.file("Verdata.mul"), "v");
+    EXPECT_STREQ(FileManager::exists("./", "Verdata.mul"), "./Verdata.mul");
+    EXPECT_STREQ(FileManager::exists("./", "VERDATA.MUL"), "./Verdata.mul");
+}
+
+TEST_F(FileManagerTest, LoadReadsAWholeFile)
+{
+    ektest::writeFile(dir.file("hues.mul"), std::string("\x01\x02\x00\x03", 4));
+    char* buffer = nullptr;
+    EXPECT_EQ(FileManager::load("hues.mul", buffer), 4);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(std::string(buffer, 4), std::string("\x01\x02\x00\x03", 4));
+    delete[] buffer;
+
+    char fixed[4];
+    char* given = fixed;
+    EXPECT_EQ(FileManager::load("hues.mul", given, sizeof fixed), 4);
+    EXPECT_EQ(std::memcmp(fixed, "\x01\x02\x00\x03", 4), 0);
+}
+
+TEST_F(FileManagerTest, LoadRefusesAFileLargerThanTheGivenBuffer)
+{
+    ektest::writeFile(dir.file("big.mul"), "0123456789");
+    char fixed[4] = {'k', 'e', 'e', 'p'};
+    char* given = fixed;
+    EXPECT_EQ(FileManager::load("big.mul", given, sizeof fixed), 0);
+    EXPECT_EQ(std::string(fixed, 4), "keep");
+}
+
+TEST_F(FileManagerTest, LoadOfAnEmptyFileFailsAndLeavesNoRecordOpen)
+{
+    ektest::writeFile(dir.file("empty.mul"), "");
+    char* buffer = nullptr;
+    const ektest::LogWatch watch;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(FileManager::load("empty.mul", buffer), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(buffer, nullptr);
+    EXPECT_TRUE(watch.contains("EKReport::error: FileManager::load: len=0.\n"));
+    EXPECT_TRUE(watch.contains("EKReport::warning: FileManager::load: failed to load 'empty.mul'.\n"));
+
+    const ektest::LogWatch report;
+    FileManager::reportOpenFiles();
+    EXPECT_TRUE(report.contains("   no           1            0        0            empty.mul ./empty.mul\n"));
+}
+
+TEST_F(FileManagerTest, ReportMarksOpenAndClosedRecords)
+{
+    ektest::writeFile(dir.file("open.txt"), "12");
+    ektest::writeFile(dir.file("shut.txt"), "123");
+    std::FILE* open = FileManager::open("open.txt", "rb");
+    std::FILE* shut = FileManager::open("shut.txt", "rb");
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(shut, nullptr);
+    FileManager::close(shut);
+    const ektest::LogWatch watch;
+    FileManager::reportOpenFiles();
+    EXPECT_EQ(watch.text(),
+              "FileManager::reportOpenFiles:\n"
+              " open timesOpened         size numreads            givenName actualName\n"
+              "  yes           1            2        0             open.txt ./open.txt\n"
+              "   no           1            3        0             shut.txt ./shut.txt\n");
+    FileManager::close(open);
+}
+
+TEST_F(FileManagerTest, FuzzyFindFoldsOnlyTheCaseOfTheName)
+{
+    ektest::writeFile(dir.file("MultI.IDX"), "");
+    EXPECT_STREQ(FileManager::fuzzyFind("./", "multi.idx"), "./MultI.IDX");
+    EXPECT_EQ(FileManager::fuzzyFind("./", "multi.id"), nullptr);
+    EXPECT_EQ(FileManager::fuzzyFind("./no-such-directory/", "multi.idx"), nullptr);
+}
+
+}  // namespace

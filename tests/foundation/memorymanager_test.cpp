@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "foundation/memorymanager.h"
+#include "support/testsupport.h"
+
+namespace {
+
+ektest::ProcessResult runProbe(const ektest::TempDir& dir, const std::string& scenario)
+{
+    return ektest::runProcess({FOUNDATION_PROBE, scenario}, dir.path());
+}
+
+std::string overheadLine(std::uint32_t records, std::uint32_t total)
+{
+    char line[128];
+    std::snprintf(line, sizeof line, " total overhead       == %4.2f%%\n",
+                  static_cast<double>(records) * sizeof(MemoryBlock) * 100.0 / total);
+    return line;
+}
+
+TEST(MemoryManager, ReportOfTenAndTwentyBytesWithTheFirstReleased)
+{
+    const ektest::TempDir dir;
+    const ektest::ProcessResult result = runProbe(dir, "heap-report");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string log = ektest::readFile(dir.file("EKReport0.log"));
+    const std::string report = "MemoryManager::shutdown: stopping...\n"
+                               "MemoryManager::report:\n"
+                               " maxAllocatedBlock    == 20\n"
+                               " numAllocatedBlocks   == 2\n"
+                               " totalAllocatedMemory == 30\n" +
+                               overheadLine(2, 30) +
+                               " totalFreedMemory     == 10\n"
+                               " total memory leaks   == 20\n"
+                               " memory leaks ratio   == 66.67% of total allocated\n"
+                               "MemoryManager::stopped.\n";
+    EXPECT_NE(log.find("MemoryManager::start\nMemoryManager::started\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(report), std::string::npos) << log;
+}
+
+TEST(MemoryManager, ReleasingWhatWasNotHandedOutIsFatal)
+{
+    for (const char* scenario : {"heap-double-release", "heap-foreign-pointer"}) {
+        const ektest::TempDir dir;
+        const ektest::ProcessResult result = runProbe(dir, scenario);
+        EXPECT_NE(result.exitCode, 0) << scenario;
+        EXPECT_EQ(result.signal, 0) << scenario;
+        EXPECT_EQ(result.err, "EKReport::fatal: MemoryManager::free: called for memory that was not allocated.\n")
+            << scenario;
+    }
+}
+
+TEST(MemoryManager, ReleaseAfterShutdownOnlyWarns)
+{
+    const ektest::TempDir dir;
+    const ektest::ProcessResult result = runProbe(dir, "heap-release-after-shutdown");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string log = ektest::readFile(dir.file("EKReport0.log"));
+    EXPECT_NE(log.find("EKReport::warning: MemoryManager::free: not started.\n"
+                       "EKReport::warning:  MemoryManager has shut down before all calls to global operator 'delete' "
+                       "or 'delete[]' have been made.\n"
+                       "EKReport::warning:  Memory leaks may have occurred.\n"),
+              std::string::npos)
+        << log;
+}
+
+TEST(MemoryManager, FiguresCountEveryFormOfAllocation)
+{
+    struct alignas(64) Wide {
+        char bytes[64];
+    };
+    const MemoryManager::Figures before = MemoryManager::figures();
+    int* plain = new int(3);
+    auto* sited = new (__FILE__, __LINE__) char[100];
+    auto* wide = new Wide;
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(wide) % 64, 0u);
+    const MemoryManager::Figures during = MemoryManager::figures();
+    EXPECT_EQ(during.liveBlocks, before.liveBlocks + 3);
+    EXPECT_EQ(during.numAllocatedBlocks - before.numAllocatedBlocks, 3u);
+    EXPECT_EQ(during.totalAllocatedMemory - before.totalAllocatedMemory, sizeof(int) + 100 + sizeof(Wide));
+    delete plain;
+    delete[] sited;
+    delete wide;
+    const MemoryManager::Figures after = MemoryManager::figures();
+    EXPECT_EQ(after.liveBlocks, before.liveBlocks);
+    EXPECT_EQ(after.totalFreedMemory - before.totalFreedMemory, sizeof(int) + 100 + sizeof(Wide));
+}
+
+TEST(MemoryManager, AddressOfAReleasedBlockCanBeHandedOutAndReleasedAgain)
+{
+    const MemoryManager::Figures before = MemoryManager::figures();
+    for (int round = 0; round < 100; ++round) {
+        char* block = EK_NEW char[24];
+        delete[] block;
+    }
+    const MemoryManager::Figures after = MemoryManager::figures();
+    EXPECT_EQ(after.liveBlocks, before.liveBlocks);
+    EXPECT_EQ(after.numFreedBlocks - before.numFreedBlocks, 100u);
+}
+
+TEST(MemoryManager, ManyLiveBlocksAreAllFoundOnRelease)
+{
+    constexpr int COUNT = 20000;
+    const MemoryManager::Figures before = MemoryManager::figures();
+    static char* blocks[COUNT];
+    for (int i = 0; i < COUNT; ++i)
+        blocks[i] = EK_NEW char[1 + i % 50];
+    EXPECT_EQ(MemoryManager::figures().liveBlocks, before.liveBlocks + COUNT);
+    for (int i = 0; i < COUNT; i += 2)
+        delete[] blocks[i];
+    for (int i = 1; i < COUNT; i += 2)
+        delete[] blocks[i];
+    EXPECT_EQ(MemoryManager::figures().liveBlocks, before.liveBlocks);
+}
+
+TEST(MemoryManager, GetMemOfZeroWritesTheSizeErrorAndStillReturnsABlock)
+{
+    const ektest::LogWatch watch;
+    testing::internal::CaptureStderr();
+    void* block = MemoryManager::GetMem(0, "test buffer");
+    testing::internal::GetCapturedStderr();
+    EXPECT_NE(block, nullptr);
+    EXPECT_TRUE(watch.contains("EKReport::error: MemoryManager::GetMem: size <= 0\n"));
+    MemoryManager::ReleaseMem(block, "test buffer");
+    MemoryManager::ReleaseMem(nullptr, "test buffer");
+}
+
+TEST(MemoryManager, ValidateRawPointer)
+{
+    struct Object {
+        std::uint32_t validity;
+    };
+    const Object live{MemoryManager::VALID_OBJECT_BIT_PATTERN};
+    const Object cleared{0};
+    struct Case {
+        const void* pointer;
+        std::uint32_t word;
+        bool valid;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {&live, live.validity, true, nullptr},
+        {nullptr, 0, false, "MemoryManager::validateRawPointer: p == 0, from file 'caller.cpp', line '12'\n"},
+        {reinterpret_cast<const void*>(std::uintptr_t{0xDDDDDDDDu}), 0, false,
+         "MemoryManager::validateRawPointer: p == 0xdddddddd, from file 'caller.cpp', line '12'\n"},
+        {reinterpret_cast<const void*>(MemoryManager::FREED_PATTERN_PTR), 0, false,
+         "MemoryManager::validateRawPointer: p == 0xdddddddd, from file 'caller.cpp', line '12'\n"},
+        {&cleared, cleared.validity, false,
+         "MemoryManager::validateRawPointer: validation_code != MemoryManager::VALID_OBJECT_BIT_PATTERN, from file "
+         "'caller.cpp', line '12'\n"},
+    };
+    for (const Case& c : cases) {
+        const ektest::LogWatch watch;
+        EXPECT_EQ(MemoryManager::validateRawPointer(c.pointer, c.word, "caller.cpp", 12), c.valid);
+        EXPECT_EQ(watch.text(), c.warning != nullptr ? std::string("EKReport::warning: ") + c.warning : "");
+    }
+}
+
+}  // namespace
