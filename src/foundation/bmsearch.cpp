@@ -138,6 +138,11 @@ int BMPattern::find(const std::uint16_t* text, int n, int from) const
     return search(text, n, from, UnicodeToLower);
 }
 
+int BMPattern::findFolded(const std::uint16_t* foldedText, int n, int from) const
+{
+    return search(foldedText, n, from, [](std::uint16_t unit) { return unit; });
+}
+
 int bmsearch(const char* pattern, const char* text)
 {
     BMPattern prepared;

@@ -18,6 +18,9 @@ public:
     // the text, or -1. An empty pattern is found at `from`.
     int find(const char* text, int n, int from = 0) const;
     int find(const std::uint16_t* text, int n, int from = 0) const;
+    // The same over a UTF-16 text already folded with UnicodeToLower, for searching one text for
+    // many patterns.
+    int findFolded(const std::uint16_t* foldedText, int n, int from = 0) const;
 
     // The pattern's length; -1 for a refused pattern.
     int getLength() const { return length; }

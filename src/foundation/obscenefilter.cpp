@@ -46,13 +46,17 @@ private:
 
 // Each search goes on where an occurrence could still begin: everything before the last
 // masked occurrence's reach was searched already and is unchanged, so the result equals a search
-// from the start each time.
-void maskWord(const BMPattern& word, std::uint16_t* text, int n)
+// from the start each time. The mask characters fold to themselves, so the folded copy stays the
+// folding of the text.
+void maskWord(const BMPattern& word, std::uint16_t* text, std::uint16_t* folded, int n)
 {
     const int m = word.getLength();
-    for (int at = word.find(text, n); at >= 0; at = word.find(text, n, std::max(0, at - m + 1)))
-        for (int k = at; k < at + m; ++k)
+    for (int at = word.findFolded(folded, n); at >= 0; at = word.findFolded(folded, n, std::max(0, at - m + 1))) {
+        for (int k = at; k < at + m; ++k) {
             text[k] = static_cast<std::uint16_t>(REPLACE[text[k] % NUM_REPLACE]);
+            folded[k] = text[k];
+        }
+    }
 }
 
 }  // namespace
@@ -74,8 +78,12 @@ void FilterObsceneText(std::uint16_t* text)
     if (text == nullptr)
         return;
     const int n = UnicodeStrlen(text);
+    ScratchText<std::uint16_t> folding(n);
+    std::uint16_t* folded = folding.data();
+    for (int i = 0; i < n; ++i)
+        folded[i] = UnicodeToLower(text[i]);
     for (int i = 0; i < wordList.count; ++i)
-        maskWord(wordList.words[i], text, n);
+        maskWord(wordList.words[i], text, folded, n);
 }
 
 void FilterObsceneText(char* text)
