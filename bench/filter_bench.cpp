@@ -68,46 +68,37 @@ void BM_SetWordList(benchmark::State& state)
 }
 BENCHMARK(BM_SetWordList);
 
-void BM_FilterLine8Bit(benchmark::State& state)
+// Filters a fresh copy of the fixture's line each time; an item is one line.
+template <typename Line, typename Unit>
+void filterLines(benchmark::State& state, const Line& source, void (*filter)(Unit*))
 {
     fixture().setList();
-    std::string line;
+    Line line;
     for (auto _ : state) {
-        line = fixture().line8;
-        FilterObsceneText(line.data());
+        line = source;
+        filter(line.data());
         benchmark::DoNotOptimize(line.data());
     }
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("items are lines");
 }
+
+void BM_FilterLine8Bit(benchmark::State& state)
+{
+    filterLines<std::string, char>(state, fixture().line8, FilterObsceneText);
+}
 BENCHMARK(BM_FilterLine8Bit);
 
 void BM_FilterLineUtf16(benchmark::State& state)
 {
-    fixture().setList();
-    std::vector<std::uint16_t> line;
-    for (auto _ : state) {
-        line = fixture().line16;
-        FilterObsceneText(line.data());
-        benchmark::DoNotOptimize(line.data());
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.SetLabel("items are lines");
+    filterLines<std::vector<std::uint16_t>, std::uint16_t>(state, fixture().line16, FilterObsceneText);
 }
 BENCHMARK(BM_FilterLineUtf16);
 
 // The filter of incoming UTF-16 speech, which filters the line's ASCII letters first.
 void BM_FilterSpeechUtf16(benchmark::State& state)
 {
-    fixture().setList();
-    std::vector<std::uint16_t> line;
-    for (auto _ : state) {
-        line = fixture().line16;
-        FilterObsceneTextUnicode(line.data());
-        benchmark::DoNotOptimize(line.data());
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.SetLabel("items are lines");
+    filterLines<std::vector<std::uint16_t>, std::uint16_t>(state, fixture().line16, FilterObsceneTextUnicode);
 }
 BENCHMARK(BM_FilterSpeechUtf16);
 

@@ -87,39 +87,18 @@ TEST(BMSearch, PreparedPatternSearchesFromAPosition)
     EXPECT_EQ(pattern.find(text, 5), 0);
 }
 
-// The naive search with the same folding, as the reference every answer must equal.
-template <typename Unit, typename Fold>
-int naiveSearch(const std::basic_string<Unit>& pattern, const std::basic_string<Unit>& text, Fold fold)
-{
-    if (pattern.size() > text.size())
-        return -1;
-    for (std::size_t at = 0; at + pattern.size() <= text.size(); ++at) {
-        std::size_t k = 0;
-        while (k < pattern.size() && fold(pattern[k]) == fold(text[at + k]))
-            ++k;
-        if (k == pattern.size())
-            return static_cast<int>(at);
-    }
-    return -1;
-}
-
 // Small alphabets make repeated suffixes and near-matches common, where the shift rules err.
 TEST(BMSearch, AgreesWithTheNaiveSearchOnRandomTexts)
 {
     std::mt19937 random(20240611);
     const std::u16string alphabet = u"abAB\u00c4\u00e4\u3042";
-    const auto pick = [&](std::size_t length) {
-        std::u16string text;
-        for (std::size_t i = 0; i < length; ++i)
-            text += alphabet[random() % alphabet.size()];
-        return text;
-    };
+    const auto pick = [&](std::size_t length) { return texttest::randomText(random, alphabet, length); };
     const auto foldWide = [](char16_t unit) { return UnicodeToLower(unit); };
     const auto foldByte = [](char byte) { return byte >= 'A' && byte <= 'Z' ? byte + 32 : byte; };
     for (int round = 0; round < 20000; ++round) {
         const std::u16string pattern = pick(1 + random() % 8);
         const std::u16string text = pick(random() % 40);
-        ASSERT_EQ(bmsearch(Units(pattern), Units(text)), naiveSearch(pattern, text, foldWide)) << round;
+        ASSERT_EQ(bmsearch(Units(pattern), Units(text)), texttest::naiveSearch(pattern, text, foldWide)) << round;
 
         std::string narrowPattern;
         std::string narrowText;
@@ -127,7 +106,7 @@ TEST(BMSearch, AgreesWithTheNaiveSearchOnRandomTexts)
             narrowPattern += static_cast<char>(unit == u'\u00c4' ? 'C' : unit == u'\u00e4' ? 'c' : unit & 0x7F);
         for (const char16_t unit : text)
             narrowText += static_cast<char>(unit == u'\u00c4' ? 'C' : unit == u'\u00e4' ? 'c' : unit & 0x7F);
-        ASSERT_EQ(bmsearch(narrowPattern.c_str(), narrowText.c_str()), naiveSearch(narrowPattern, narrowText, foldByte))
+        ASSERT_EQ(bmsearch(narrowPattern.c_str(), narrowText.c_str()), texttest::naiveSearch(narrowPattern, narrowText, foldByte))
             << round;
     }
 }

@@ -153,15 +153,8 @@ TEST_F(ObsceneFilterTest, EmptyListAndNullTextChangeNothing)
 std::u16string referenceFilter(std::u16string text, const std::vector<std::u16string>& list)
 {
     static const char REPLACE[] = "!@#$%&*";
-    const auto findFirst = [&text](const std::u16string& word) -> int {
-        for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
-            std::size_t k = 0;
-            while (k < word.size() && UnicodeToLower(word[k]) == UnicodeToLower(text[at + k]))
-                ++k;
-            if (k == word.size())
-                return static_cast<int>(at);
-        }
-        return -1;
+    const auto findFirst = [&text](const std::u16string& word) {
+        return texttest::naiveSearch(word, text, [](char16_t unit) { return UnicodeToLower(unit); });
     };
     for (const std::u16string& word : list)
         for (int at = findFirst(word); at >= 0; at = findFirst(word))
@@ -174,12 +167,7 @@ TEST_F(ObsceneFilterTest, AgreesWithSearchingFromTheStartEachTime)
 {
     std::mt19937 random(7);
     const std::u16string alphabet = u"aAbB!#$%&*\u00c4\u00e4";
-    const auto pick = [&](std::size_t length) {
-        std::u16string text;
-        for (std::size_t i = 0; i < length; ++i)
-            text += alphabet[random() % alphabet.size()];
-        return text;
-    };
+    const auto pick = [&](std::size_t length) { return texttest::randomText(random, alphabet, length); };
     for (int round = 0; round < 3000; ++round) {
         std::vector<std::u16string> list;
         for (int i = 0; i < 3; ++i)

@@ -4,6 +4,7 @@
 // byte by byte from the file layout, so that no stored binary file is needed.
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,30 @@ inline std::u16string text16(const std::uint16_t* units)
     for (; units != nullptr && *units != 0; ++units)
         text += static_cast<char16_t>(*units);
     return text;
+}
+
+// A text of `length` units drawn from the alphabet.
+inline std::u16string randomText(std::mt19937& random, const std::u16string& alphabet, std::size_t length)
+{
+    std::u16string text;
+    for (std::size_t i = 0; i < length; ++i)
+        text += alphabet[random() % alphabet.size()];
+    return text;
+}
+
+// The first occurrence of the pattern in the text, compared after folding, found position by
+// position: the reference the searches are measured against.
+template <typename Unit, typename Fold>
+int naiveSearch(const std::basic_string<Unit>& pattern, const std::basic_string<Unit>& text, Fold fold)
+{
+    for (std::size_t at = 0; at + pattern.size() <= text.size(); ++at) {
+        std::size_t k = 0;
+        while (k < pattern.size() && fold(pattern[k]) == fold(text[at + k]))
+            ++k;
+        if (k == pattern.size())
+            return static_cast<int>(at);
+    }
+    return -1;
 }
 
 // The text as a POSIX extended regular expression that matches it literally.
