@@ -24,12 +24,15 @@ public:
     static void shutdown();
 
     // The section asked for, loaded now unless it is loaded already; null when no file of it can
-    // be read, which is fatal when `required`. `force` reloads a loaded section.
+    // be read, which is fatal when `required`. `force` reloads a loaded section. A section is
+    // found again under the language and section name its file gives and under those it was
+    // asked for. Needs the service started.
     static LanguageSection* loadSection(const char* file, const char* language, const char* section, bool force,
                                         bool required);
     static void unloadSection(const char* file, const char* language, const char* section);
 
-    // The user language's code ("enu"); the default's before the user language is set.
+    // The user language's code ("enu"); the default's until the user language is set, and fatal
+    // before startup.
     static const char* getFileExtension();
     // The default language's code; fatal before startup.
     static const char* getDefaultFileExtension();

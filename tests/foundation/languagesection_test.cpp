@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -297,6 +300,75 @@ TEST(LanguageSection, KeyRecordOf1000KeysIsAccepted)
         record.push_back(5000 + key);
     loadSection(loaded, 1, 1, textChunk({"many"}) + chunk("TKEY", ints(record)));
     EXPECT_EQ(text16(loaded.section->getStr(5999)->chars()), u"many");
+}
+
+}  // namespace
+
+namespace {
+
+// Damages a file at random: a few bytes overwritten, a length field made huge, or the end cut off.
+std::string damaged(std::string file, std::mt19937& random)
+{
+    switch (random() % 3) {
+    case 0:
+        for (int i = 0, n = 1 + static_cast<int>(random() % 3); i < n; ++i)
+            file[random() % file.size()] = static_cast<char>(random());
+        break;
+    case 1: {
+        const std::size_t at = random() % (file.size() - 4);
+        file.replace(at, 4, iff::be32(0xFFFFFF00u | random() % 256));
+        break;
+    }
+    default:
+        file.resize(random() % file.size());
+        break;
+    }
+    return file;
+}
+
+// Each damaged file either loads or stops with the reader's diagnostic; nothing reads past the
+// bytes (the sanitizers would end the child otherwise).
+TEST(LanguageSection, DamagedFilesLoadOrStopWithADiagnostic)
+{
+    const std::string keys = ints({0, 2, 5, 7}) + ints({1, 1, 9});
+    const std::string whole =
+        sectionFile("enu", 1, "test", 2,
+                    textChunk({"first", "second"}) + chunk("COLR", ints({1, 2, 3, 4, 5, 6})) +
+                        chunk("FONT", ints({1, 2})) + chunk("POSN", ints({1, 2, 3, 4})) +
+                        chunk("TIME", ints({1, 2, 3, 4})) + chunk("TKEY", keys));
+    std::mt19937 random(1105);
+    for (int round = 0; round < 60; ++round) {
+        LanguageScene scene;
+        scene.write("test.enu", damaged(whole, random));
+        LanguageScene::start("enu");
+        const auto load = [] {
+            const LanguageSection* section = LanguageManager::loadSection("test", "enu", "test", false, false);
+            for (int n = -1; section != nullptr && n <= section->getStringCount(); ++n)
+                section->getStr(n);
+            std::fputs("loaded\n", stderr);
+            std::_Exit(1);
+        };
+        EXPECT_EXIT(load(), testing::ExitedWithCode(1), "EKReport::fatal: File:test\\.enu, Path:|loaded\n$")
+            << round;
+    }
+}
+
+TEST(LanguageManager, DamagedCodesFilesLoadOrStopWithADiagnostic)
+{
+    const std::string whole = iff::languageCodesFile(iff::codeChunk("deu", 'd', "Deutsch", "Deutschland") +
+                                                     iff::codeChunk("fra", 'f', "Francais", "France"));
+    std::mt19937 random(1106);
+    for (int round = 0; round < 30; ++round) {
+        LanguageScene scene;
+        scene.write("language/langcode.iff", damaged(whole, random));
+        const auto start = [] {
+            LanguageScene::start("deu");
+            std::fputs("loaded\n", stderr);
+            std::_Exit(1);
+        };
+        EXPECT_EXIT(start(), testing::ExitedWithCode(1), "EKReport::fatal: File:langcode\\.iff, Path:|loaded\n$")
+            << round;
+    }
 }
 
 }  // namespace
