@@ -23,7 +23,8 @@ std::vector<std::string> FileNames(const std::string& directory)
 TEST(DataSet, WritesEveryFileTheClientOpens)
 {
     const char* required[] = {
-        "map0.mul", "staidx0.mul", "statics0.mul", "verdata.mul", "regions.mul",
+        "map0.mul", "staidx0.mul", "statics0.mul", "verdata.mul", "regions.mul", "tiledata.mul",
+        "multi.idx", "multi.mul", "animdata.mul",
         "version.dat", "ek.cfg", "login.cfg",
     };
     for (const char* name : required)

@@ -1,8 +1,11 @@
 #include "datagen/dataset.h"
 
+#include "datagen/animdatawriter.h"
 #include "datagen/mapwriter.h"
+#include "datagen/multiwriter.h"
 #include "datagen/outputdir.h"
 #include "datagen/regionswriter.h"
+#include "datagen/tiledatawriter.h"
 #include "datagen/verdatawriter.h"
 
 namespace datagen {
@@ -14,6 +17,9 @@ bool WriteDataSet(const std::string& directory, const DataSetOptions& options, s
     WriteMapFiles(out);
     WritePatchFile(out);
     WriteRegionFiles(out);
+    WriteTileData(out);
+    WriteMultis(out);
+    WriteAnimData(out);
     error = out.Error();
     return out.Ok();
 }

@@ -1,7 +1,9 @@
 #include "datagen/verdatawriter.h"
 
+#include "datagen/animdatawriter.h"
 #include "datagen/mapwriter.h"
 #include "datagen/sampleworld.h"
+#include "datagen/tiledatawriter.h"
 
 namespace datagen {
 
@@ -10,10 +12,16 @@ std::vector<PatchEntry> SamplePatches()
     using namespace world;
     const int patchedBlock = BlockNumber(PATCHED_BLOCK_X, PATCHED_BLOCK_Y);
     const int hiddenBlock = BlockNumber(HIDDEN_STATICS_X, HIDDEN_STATICS_Y);
+    const std::size_t signGroup = item::PATCHED_SIGN / TILEDATA_GROUP_RECORDS;
+    const std::size_t blinkGroup = item::BLINKING_SIGN / ANIMDATA_GROUP_RECORDS;
     return {
         {patchfile::MAP, patchedBlock,
          MapBlockBytes(PATCHED_BLOCK_X / BLOCK_SIZE, PATCHED_BLOCK_Y / BLOCK_SIZE, true), 0},
         {patchfile::STATICS, hiddenBlock, {}, 0},
+        // Item groups of the tile data are numbered from 512, after the land groups.
+        {patchfile::TILEDATA, static_cast<std::int32_t>(TILEDATA_GROUPS + signGroup),
+         ItemTileGroupBytes(signGroup, true), 0},
+        {patchfile::ANIMDATA, static_cast<std::int32_t>(blinkGroup), AnimDataGroupBytes(blinkGroup, true), 0},
     };
 }
 
