@@ -10,6 +10,10 @@ namespace {
 
 void WriteRecord(ByteWriter& bytes, const world::AnimRecord& record)
 {
+    if (record.frameCount == 0) {
+        bytes.Zeros(ANIMDATA_RECORD_BYTES);
+        return;
+    }
     for (const std::int8_t offset : record.offsets)
         bytes.I8(offset);
     bytes.U8(0);  // the current frame, advanced in memory only

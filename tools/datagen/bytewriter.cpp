@@ -4,14 +4,18 @@ namespace datagen {
 
 void ByteWriter::U16(std::uint32_t value)
 {
-    U8(value & 0xFF);
-    U8((value >> 8) & 0xFF);
+    const std::size_t at = bytes.size();
+    bytes.resize(at + 2);
+    bytes[at] = static_cast<std::uint8_t>(value);
+    bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
 void ByteWriter::U32(std::uint32_t value)
 {
-    U16(value & 0xFFFF);
-    U16(value >> 16);
+    const std::size_t at = bytes.size();
+    bytes.resize(at + 4);
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 void ByteWriter::FixedText(std::string_view text, std::size_t width)

@@ -15,10 +15,11 @@ void IndexedFile::Alias(std::size_t entry, std::size_t sameAs)
     entries.at(entry) = entries.at(sameAs);
 }
 
-Bytes IndexedFile::IndexBytes() const
+Bytes IndexedFile::IndexBytes(std::size_t first, std::size_t count) const
 {
-    ByteWriter index(entries.size() * INDEX_ENTRY_SIZE);
-    for (const Entry& entry : entries) {
+    ByteWriter index(count * INDEX_ENTRY_SIZE);
+    for (std::size_t n = first; n < first + count; ++n) {
+        const Entry& entry = entries.at(n);
         index.I32(entry.offset);
         index.I32(entry.length);
         index.U32(entry.extra);

@@ -23,7 +23,9 @@ public:
     void Alias(std::size_t entry, std::size_t sameAs);
 
     std::size_t Count() const { return entries.size(); }
-    Bytes IndexBytes() const;
+    Bytes IndexBytes() const { return IndexBytes(0, entries.size()); }
+    // The bytes of `count` entries from entry `first` on.
+    Bytes IndexBytes(std::size_t first, std::size_t count) const;
     const Bytes& DataBytes() const { return data.Data(); }
 
 private:

@@ -74,14 +74,11 @@ void WriteStatics(OutputDir& out)
     for (const auto& [block, objects] : byBlock)
         columns[block / BLOCK_ROWS] = true;
 
-    const Bytes index = statics.IndexBytes();
     std::vector<OutputDir::Piece> pieces;
-    for (const auto& [column, used] : columns) {
-        const auto begin = index.begin() + static_cast<std::ptrdiff_t>(column * COLUMN_INDEX_BYTES);
+    for (const auto& [column, used] : columns)
         pieces.push_back({column * COLUMN_INDEX_BYTES,
-                          Bytes(begin, begin + static_cast<std::ptrdiff_t>(COLUMN_INDEX_BYTES))});
-    }
-    out.WriteSparse("staidx0.mul", index.size(), pieces);
+                          statics.IndexBytes(static_cast<std::size_t>(column) * BLOCK_ROWS, BLOCK_ROWS)});
+    out.WriteSparse("staidx0.mul", statics.Count() * INDEX_ENTRY_SIZE, pieces);
     out.Write("statics0.mul", statics.DataBytes());
 }
 

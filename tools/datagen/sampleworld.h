@@ -406,21 +406,44 @@ struct Region {
 };
 const std::vector<Region>& Regions();
 
-// Gump art (window art) of the sample set: id, size and what it shows.
+// Gump art (window art) of the sample set: id, size, the look it is drawn with and its label.
+// The ids come from the windows that use them; the sizes are chosen to hold each window's
+// children at the places the windows put them.
+enum class GumpKind {
+    Background,     // a full picture behind the front end
+    Panel,          // a window's face with its label as title
+    Button,         // a push button: up, pressed and hover pictures are three kinds
+    ButtonPressed,
+    ButtonHover,
+    Field,          // a text field's background
+    Check,          // a check box; its label "ON" or "OFF"
+    Piece,          // a piece of a frame drawn from several pieces
+    Icon,           // a small picture: arrows, marks, thumbs
+    Figure,         // a figure of the paperdoll, on a transparent background
+};
 struct Gump {
     int id;
     int width;
     int height;
+    GumpKind kind;
     std::string_view label;
 };
 const std::vector<Gump>& Gumps();
+const Gump* FindGump(int id);
 
-// Fixed gump ids the framework needs.
+// Fixed gump ids the framework and the front end need.
 namespace gump {
+constexpr int INDEX_ENTRIES = 65536;
 constexpr int TOOLTIP_FIRST = 83;  // 83-91: the tool-tip frame pieces, 16 x 16 each
+constexpr int TOOLTIP_PIECES = 9;
 constexpr int TOOLTIP_PIECE = 16;
-constexpr int MAIN_MENU = 1281;
 constexpr int BACKGROUND = 1000;
+constexpr int CHEST_FIRST = 1400;  // 1400-1415: the main menu's opening pictures
+constexpr int MAIN_MENU = 1281;
+constexpr int ACCOUNT_LOGIN = 1040;
+constexpr int CHARACTER_LIST = 1100;
+constexpr int MESSAGE_BOX = 2070;
+constexpr int LOGIN_MESSAGE_BOX = 1140;
 }  // namespace gump
 
 }  // namespace datagen::world

@@ -1,6 +1,9 @@
 #include "datagen/verdatawriter.h"
 
 #include "datagen/animdatawriter.h"
+#include "datagen/artpictures.h"
+#include "datagen/artwriter.h"
+#include "datagen/hueswriter.h"
 #include "datagen/mapwriter.h"
 #include "datagen/sampleworld.h"
 #include "datagen/tiledatawriter.h"
@@ -22,6 +25,13 @@ std::vector<PatchEntry> SamplePatches()
         {patchfile::TILEDATA, static_cast<std::int32_t>(TILEDATA_GROUPS + signGroup),
          ItemTileGroupBytes(signGroup, true), 0},
         {patchfile::ANIMDATA, static_cast<std::int32_t>(blinkGroup), AnimDataGroupBytes(blinkGroup, true), 0},
+        {patchfile::HUES, hue::PATCHED_GROUP, HueGroupBytes(hue::PATCHED_GROUP, true), 0},
+        // Two entries for the same art: the later one is the one to show.
+        {patchfile::ART, static_cast<std::int32_t>(ItemArtNumber(item::PATCHED_SIGN)),
+         EncodeItemArt(PatchedSignPicture(SignArt::FirstPatch)), 0},
+        {patchfile::ART, static_cast<std::int32_t>(ItemArtNumber(item::HIDDEN_SIGN)), {}, 0},
+        {patchfile::ART, static_cast<std::int32_t>(ItemArtNumber(item::PATCHED_SIGN)),
+         EncodeItemArt(PatchedSignPicture(SignArt::LatestPatch)), 0},
     };
 }
 
