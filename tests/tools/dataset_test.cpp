@@ -24,7 +24,10 @@ TEST(DataSet, WritesEveryFileTheClientOpens)
 {
     const char* required[] = {
         "map0.mul", "staidx0.mul", "statics0.mul", "verdata.mul", "regions.mul", "tiledata.mul",
-        "multi.idx", "multi.mul", "animdata.mul",
+        "multi.idx", "multi.mul", "animdata.mul", "artidx.mul", "art.mul", "anim.idx", "anim.mul",
+        "soundidx.mul", "sound.mul", "texidx.mul", "texmaps.mul", "gumpidx.mul", "gumpart.mul",
+        "skills.idx", "skills.mul", "hues.mul", "palette.mul", "animinfo.mul", "light.mul",
+        "lightidx.mul", "radarcol.mul",
         "version.dat", "ek.cfg", "login.cfg",
     };
     for (const char* name : required)

@@ -54,8 +54,8 @@ void Panel(Canvas& picture, const Gump& gump)
     const std::uint16_t face = PanelColour(gump.id);
     Bevel(picture, face, true);
     picture.FrameRect(3, 3, picture.Width() - 3, picture.Height() - 3, 1, Shade(face, 60));
-    const int scale = Canvas::TextWidth(gump.label, 2) + 8 <= picture.Width() ? 2 : 1;
-    picture.CentredText(picture.Width() / 2, 6, gump.label, WHITE, scale);
+    // The label and the id go along the bottom edge, where windows place no children.
+    picture.Text(6, picture.Height() - 12, gump.label, Shade(face, 190));
     const std::string id = std::to_string(gump.id);
     picture.Text(picture.Width() - Canvas::TextWidth(id) - 5, picture.Height() - 12, id, Shade(face, 160));
 }
