@@ -39,23 +39,16 @@ TEST(AnimDataWriter, FileHoldsTheCampfireCycle)
 
 TEST(AnimDataPatch, BlinkingSignAnimatesOnlyThroughThePatch)
 {
-    const std::string& verdata = SampleFile("verdata.mul");
-    const std::uint32_t count = U32At(verdata, 0);
     const std::size_t group = item::BLINKING_SIGN / 8;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t at = 4 + 20 * i;
-        if (I32At(verdata, at) != 31)
-            continue;
-        ASSERT_EQ(I32At(verdata, at + 4), static_cast<std::int32_t>(group));
-        ASSERT_EQ(I32At(verdata, at + 12), 548);
-        const Record sign = RecordIn(verdata.substr(U32At(verdata, at + 8), 548), item::BLINKING_SIGN, group);
-        EXPECT_EQ(sign.frameCount, 2u);
-        EXPECT_EQ(sign.interval, 5u);
-        EXPECT_EQ(sign.startDelay, 1u);
-        EXPECT_EQ(sign.offsets[1], 1);
-        return;
-    }
-    ADD_FAILURE() << "no animation data patch";
+    const PatchEntry* entry = FindPatch(31, static_cast<std::int32_t>(group));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->length, 548);
+    const Record sign = RecordIn(entry->data, item::BLINKING_SIGN, group);
+    EXPECT_EQ(sign.frameCount, 2u);
+    EXPECT_EQ(sign.interval, 5u);
+    EXPECT_EQ(sign.startDelay, 1u);
+    EXPECT_EQ(sign.offsets[1], 1);
+    EXPECT_EQ(RecordIn(entry->data, item::BLINKING_SIGN + 1, group).frameCount, 0u);
 }
 
 }  // namespace

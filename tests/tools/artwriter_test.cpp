@@ -140,21 +140,13 @@ TEST(ArtWriter, CursorsCarryTheirHotSpotMarkers)
 
 TEST(ArtWriter, PatchFileReplacesOneSignTwiceAndHidesAnother)
 {
-    const std::string& verdata = SampleFile("verdata.mul");
     std::vector<std::string> signVersions;
-    bool hidden = false;
-    for (std::size_t i = 0; i < U32At(verdata, 0); ++i) {
-        const std::size_t at = 4 + 20 * i;
-        if (I32At(verdata, at) != 4)
-            continue;
-        const std::uint32_t art = U32At(verdata, at + 4);
-        const std::string data = verdata.substr(U32At(verdata, at + 8), U32At(verdata, at + 12));
-        if (art == ItemArtNumber(item::PATCHED_SIGN))
-            signVersions.push_back(data);
-        if (art == ItemArtNumber(item::HIDDEN_SIGN))
-            hidden = data.empty();
-    }
-    EXPECT_TRUE(hidden);
+    for (const PatchEntry& entry : PatchEntries())
+        if (entry.fileId == 4 && entry.index == static_cast<std::int32_t>(ItemArtNumber(item::PATCHED_SIGN)))
+            signVersions.push_back(entry.data);
+    const PatchEntry* hidden = FindPatch(4, static_cast<std::int32_t>(ItemArtNumber(item::HIDDEN_SIGN)));
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(hidden->length, 0);
     EXPECT_FALSE(ArtRecord(ItemArtNumber(item::HIDDEN_SIGN)).empty());
     ASSERT_EQ(signVersions.size(), 2u);
     const std::string original = ArtRecord(ItemArtNumber(item::PATCHED_SIGN));

@@ -51,21 +51,12 @@ TEST(HuesWriter, LastTenHuesAreEmpty)
 
 TEST(HuesPatch, OneGroupOfEightHuesIsReplaced)
 {
-    const std::string& verdata = SampleFile("verdata.mul");
-    for (std::size_t i = 0; i < U32At(verdata, 0); ++i) {
-        const std::size_t at = 4 + 20 * i;
-        if (I32At(verdata, at) != 32)
-            continue;
-        ASSERT_EQ(I32At(verdata, at + 4), hue::PATCHED_GROUP);
-        ASSERT_EQ(I32At(verdata, at + 12), 708);
-        const std::string group = verdata.substr(U32At(verdata, at + 8), 708);
-        const std::string& hues = SampleFile("hues.mul");
-        EXPECT_EQ(TextAt(group, 4 + 68, 20), "patched hue 9");
-        EXPECT_EQ(TextAt(group, 4 + 7 * 88 + 68, 20), "patched hue 16");
-        EXPECT_NE(group.substr(4, 64), hues.substr(HueOffset(9), 64));
-        return;
-    }
-    ADD_FAILURE() << "no hue patch";
+    const PatchEntry* entry = FindPatch(32, hue::PATCHED_GROUP);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->length, 708);
+    EXPECT_EQ(TextAt(entry->data, 4 + 68, 20), "patched hue 9");
+    EXPECT_EQ(TextAt(entry->data, 4 + 7 * 88 + 68, 20), "patched hue 16");
+    EXPECT_NE(entry->data.substr(4, 64), SampleFile("hues.mul").substr(HueOffset(9), 64));
 }
 
 }  // namespace

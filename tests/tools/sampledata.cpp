@@ -80,4 +80,31 @@ std::string ItemOf(const std::string& index, const std::string& data, std::size_
     return data.substr(static_cast<std::size_t>(found.offset), static_cast<std::size_t>(found.length));
 }
 
+const std::vector<PatchEntry>& PatchEntries()
+{
+    static const std::vector<PatchEntry> entries = [] {
+        const std::string& file = SampleFile("verdata.mul");
+        std::vector<PatchEntry> all;
+        for (std::size_t i = 0; i < U32At(file, 0); ++i) {
+            const std::size_t at = 4 + 20 * i;
+            const std::int32_t offset = I32At(file, at + 8), length = I32At(file, at + 12);
+            const bool inside = offset >= 0 && length >= 0 && static_cast<std::size_t>(offset) <= file.size();
+            all.push_back({I32At(file, at), I32At(file, at + 4), offset, length,
+                           inside ? file.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(length)) : "",
+                           U32At(file, at + 16)});
+        }
+        return all;
+    }();
+    return entries;
+}
+
+const PatchEntry* FindPatch(std::int32_t fileId, std::int32_t index)
+{
+    const PatchEntry* last = nullptr;
+    for (const PatchEntry& entry : PatchEntries())
+        if (entry.fileId == fileId && entry.index == index)
+            last = &entry;
+    return last;
+}
+
 }  // namespace sampletest

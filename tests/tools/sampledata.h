@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sampletest {
 
@@ -30,5 +31,18 @@ struct IndexEntry {
 IndexEntry EntryAt(const std::string& index, std::size_t entry);
 // The data of an index entry, or an empty text for an empty entry.
 std::string ItemOf(const std::string& index, const std::string& data, std::size_t entry);
+
+// The entries of "verdata.mul" in file order, each with its data.
+struct PatchEntry {
+    std::int32_t fileId;
+    std::int32_t index;
+    std::int32_t offset;
+    std::int32_t length;
+    std::string data;  // what lies at the offset, cut at the end of the file
+    std::uint32_t extra;
+};
+const std::vector<PatchEntry>& PatchEntries();
+// The last entry for a file id and index (the one that counts), or null.
+const PatchEntry* FindPatch(std::int32_t fileId, std::int32_t index);
 
 }  // namespace sampletest

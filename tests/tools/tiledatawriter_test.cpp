@@ -122,22 +122,13 @@ TEST(TileDataWriter, MoveableItemsWeighAtMostNinety)
 
 TEST(TileDataPatch, ItemGroupOfTheSignIsReplacedWithItsNewName)
 {
-    const std::string& verdata = SampleFile("verdata.mul");
-    const std::uint32_t count = U32At(verdata, 0);
     const std::size_t group = item::PATCHED_SIGN / 32;
-    bool found = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t at = 4 + 20 * i;
-        if (I32At(verdata, at) != 30 || I32At(verdata, at + 4) != static_cast<std::int32_t>(512 + group))
-            continue;
-        found = true;
-        ASSERT_EQ(I32At(verdata, at + 12), 1188);
-        const std::string patched = verdata.substr(U32At(verdata, at + 8), 1188);
-        EXPECT_EQ(ItemRecordIn(patched, item::PATCHED_SIGN % 32).name, PATCHED_SIGN_NAME);
-        EXPECT_EQ(ItemRecordIn(patched, item::HIDDEN_SIGN % 32).name, "hidden sign");
-        EXPECT_EQ(ItemRecordIn(patched, item::BLINKING_SIGN % 32).flags, ItemRecordAt(item::BLINKING_SIGN).flags);
-    }
-    EXPECT_TRUE(found);
+    const PatchEntry* entry = FindPatch(30, static_cast<std::int32_t>(512 + group));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->length, 1188);
+    EXPECT_EQ(ItemRecordIn(entry->data, item::PATCHED_SIGN % 32).name, PATCHED_SIGN_NAME);
+    EXPECT_EQ(ItemRecordIn(entry->data, item::HIDDEN_SIGN % 32).name, "hidden sign");
+    EXPECT_EQ(ItemRecordIn(entry->data, item::BLINKING_SIGN % 32).flags, ItemRecordAt(item::BLINKING_SIGN).flags);
 }
 
 }  // namespace

@@ -342,8 +342,8 @@ Canvas LandTilePicture(std::uint16_t tile)
 {
     Canvas picture(LAND_TILE_SIZE, LAND_TILE_SIZE);
     for (int row = 0; row < LAND_TILE_SIZE; ++row) {
-        const int width = row < 22 ? 2 * (row + 1) : 2 * (LAND_TILE_SIZE - row);
-        const int left = 22 - width / 2;
+        const int width = LandRowWidth(row);
+        const int left = (LAND_TILE_SIZE - width) / 2;
         for (int x = left; x < left + width; ++x) {
             const bool edge = x == left || x == left + width - 1;
             const std::uint16_t colour = LandColour(tile, x, row);

@@ -14,6 +14,12 @@ namespace datagen {
 
 constexpr int LAND_TILE_SIZE = 44;
 
+// The pixels of row `row` of a land tile's diamond: 2, 4, ..., 44, 44, ..., 2, centred.
+constexpr int LandRowWidth(int row)
+{
+    return row < LAND_TILE_SIZE / 2 ? 2 * (row + 1) : 2 * (LAND_TILE_SIZE - row);
+}
+
 // Every land tile and item graphic that has art in the sample set.
 std::vector<std::uint16_t> LandArtTiles();
 std::vector<std::uint16_t> ItemArtGraphics();

@@ -71,8 +71,8 @@ Bytes EncodeLandTile(const Canvas& picture)
 {
     ByteWriter pixels(2 * LAND_TILE_PIXELS);
     for (int row = 0; row < LAND_TILE_SIZE; ++row) {
-        const int width = row < 22 ? 2 * (row + 1) : 2 * (LAND_TILE_SIZE - row);
-        for (int x = 22 - width / 2; x < 22 + width / 2; ++x)
+        const int width = LandRowWidth(row);
+        for (int x = (LAND_TILE_SIZE - width) / 2; x < (LAND_TILE_SIZE + width) / 2; ++x)
             pixels.U16(picture.At(x, row));
     }
     return pixels.Take();
