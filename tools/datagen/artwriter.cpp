@@ -16,7 +16,7 @@ struct Run {
 };
 using Row = std::vector<Run>;
 
-// Builds the record from rows of runs; `endSkip` is written as the skip of each row's end marker.
+// Builds the record from rows of runs; endSkips[r] is the skip written in row r's end marker.
 Bytes RunLengthRecord(int width, const std::vector<Row>& rows, const std::vector<int>& endSkips)
 {
     ByteWriter runs;

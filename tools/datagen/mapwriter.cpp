@@ -1,6 +1,7 @@
 #include "datagen/mapwriter.h"
 
 #include <map>
+#include <set>
 
 #include "datagen/indexedfile.h"
 #include "datagen/sampleworld.h"
@@ -67,15 +68,15 @@ void WriteStatics(OutputDir& out)
     for (const auto& [block, objects] : byBlock)
         statics.Set(static_cast<std::size_t>(block), StaticRecords(objects));
 
-    std::map<int, bool> columns;
+    std::set<int> columns;
     for (const BlockSpan& span : PaintedSpans())
         for (int column = span.column0; column <= span.column1; ++column)
-            columns[column] = true;
+            columns.insert(column);
     for (const auto& [block, objects] : byBlock)
-        columns[block / BLOCK_ROWS] = true;
+        columns.insert(block / BLOCK_ROWS);
 
     std::vector<OutputDir::Piece> pieces;
-    for (const auto& [column, used] : columns)
+    for (const int column : columns)
         pieces.push_back({column * COLUMN_INDEX_BYTES,
                           statics.IndexBytes(static_cast<std::size_t>(column) * BLOCK_ROWS, BLOCK_ROWS)});
     out.WriteSparse("staidx0.mul", statics.Count() * INDEX_ENTRY_SIZE, pieces);

@@ -1,6 +1,9 @@
 #pragma once
 // "map0.mul" (the land of 393,216 blocks of 196 bytes, written sparse) and the statics pair
-// "staidx0.mul" / "statics0.mul" (one index entry per map block; 7-byte records).
+// "staidx0.mul" / "statics0.mul" (one index entry per map block; 7-byte records
+// {u16 graphic, i8 x, i8 y, i8 height, u16 hue}). The index is written sparse too: the entries
+// of block columns without land or statics are holes and read as entries of length 0, which
+// hold no statics; the written columns mark empty blocks with offset -1.
 
 #include "datagen/bytewriter.h"
 #include "datagen/outputdir.h"

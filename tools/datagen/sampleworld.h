@@ -12,6 +12,12 @@
 //  - a cave of cave floor in the dungeon area (x 5120 and above, which does not wrap);
 //  - marker blocks at the map's corners and on both sides of x 5120, each at its own height, so
 //    that wrapping can be told from not wrapping.
+//
+// The patch file "verdata.mul" replaces the map block at PATCHED_BLOCK_X, PATCHED_BLOCK_Y (a
+// checker), hides the statics of the block at HIDDEN_STATICS_X, HIDDEN_STATICS_Y (a tree),
+// replaces the art of item::PATCHED_SIGN twice (the later entry, "NEW" on green, is the one to
+// show) and its tile data name, hides the art of item::HIDDEN_SIGN, makes item::BLINKING_SIGN
+// animate, and replaces hues 9-16.
 
 #include <array>
 #include <cstdint>

@@ -5,7 +5,7 @@ namespace datagen {
 std::string SettingsText()
 {
     // The data files are read from the directory the client starts in (a maximum install);
-    // sound stays on so that the sound index is used, and the intro is skipped.
+    // Sound keeps its default (on), so that the sound files are used; the intro is skipped.
     return "HdUsage=max\n"
            "CacheSize=4\n"
            "UseVerData=on\n"
