@@ -139,8 +139,12 @@ TEST(StaticsWriter, TheHouseAndItsSurroundingsStandWhereTheWorldSays)
     EXPECT_TRUE(HasStatic(HOUSE_X1, HOUSE_Y1 - 1, item::WALL_ALONG_Y, 0));
     EXPECT_TRUE(HasStatic(DOOR_X, DOOR_Y, item::DOOR, 0));
     EXPECT_FALSE(HasStatic(DOOR_X, DOOR_Y, item::WALL_ALONG_X, 0));
+    EXPECT_TRUE(HasStatic(HOUSE_X1, HOUSE_Y1, item::WALL_POST, 0));
     EXPECT_TRUE(HasStatic(HOUSE_X0 + 1, HOUSE_Y0 + 1, item::FLOOR, 0));
-    EXPECT_TRUE(HasStatic(HOUSE_X1, HOUSE_Y1, item::ROOF, ROOF_Z));
+    EXPECT_FALSE(HasStatic(HOUSE_X1, HOUSE_Y0, item::WALL_ALONG_X, 0));
+    EXPECT_TRUE(HasStatic(HOUSE_X0, HOUSE_Y0, item::ROOF, ROOF_Z));
+    EXPECT_TRUE(HasStatic(HOUSE_X1 - 1, HOUSE_Y1 - 1, item::ROOF, ROOF_Z));
+    EXPECT_FALSE(HasStatic(HOUSE_X1, HOUSE_Y1 - 1, item::ROOF, ROOF_Z));
     EXPECT_TRUE(HasStatic(CHAIR_X, CHAIR_Y, item::CHAIR, 0));
     EXPECT_TRUE(HasStatic(LAMP_X, LAMP_Y, item::LAMP_POST, 0));
     EXPECT_TRUE(HasStatic(CAMPFIRE_X, CAMPFIRE_Y, item::CAMPFIRE, 0));

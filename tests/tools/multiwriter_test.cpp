@@ -62,7 +62,7 @@ TEST(MultiWriter, HouseStartsWithItsHostGraphicAndHasAHiddenPiece)
     }
     EXPECT_EQ(hidden, 1);
     EXPECT_EQ(doors, 1);
-    EXPECT_EQ(roofs, 25);
+    EXPECT_EQ(roofs, 16);
 }
 
 TEST(MultiWriter, BoatReachesThreeCellsFromItsHost)

@@ -65,8 +65,11 @@ Canvas Wall(std::uint16_t graphic)
     Canvas picture = PictureFor(top);
     const IsoPainter paint(picture);
     const std::uint16_t mortar = Shade(STONE, 45);
-    if (graphic == item::WALL_CORNER) {
-        paint.Box(0, 0.25, 0, 0.25, 0, top, STONE);
+    if (graphic == item::WALL_POST) {
+        paint.Box(0, 0.22, 0, 0.22, 0, top, STONE);
+    } else if (graphic == item::WALL_CORNER) {
+        paint.Box(0, 0.22, 0, 1, 0, top, STONE);
+        paint.Box(0.22, 1, 0, 0.22, 0, top, STONE);
     } else if (graphic == item::WALL_ALONG_X) {
         paint.Box(0, 1, 0, 0.22, 0, top, STONE);
         for (int e = 16; e < top; e += 16)
@@ -396,6 +399,7 @@ Canvas ItemPicture(std::uint16_t graphic)
         return Coins(graphic == item::GOLD_COIN ? 1 : (graphic == item::GOLD_COIN + 1 ? 3 : 6));
     switch (graphic) {
     case item::WALL_CORNER:
+    case item::WALL_POST:
     case item::WALL_ALONG_X:
     case item::WALL_ALONG_Y:
         return Wall(graphic);

@@ -4,27 +4,38 @@ namespace datagen::world {
 
 namespace {
 
+struct HousePiece {
+    int x, y, z;
+    std::uint16_t graphic;
+};
+
+// A walled, floored and roofed house on the cells x0..x1, y0..y1 with a door in its south wall.
+// Walls stand on the north and west edges of their cells, so the south and east walls stand in
+// the last row and column, and the floor and the roof cover the cells inside them.
+std::vector<HousePiece> HousePieces(int x0, int y0, int x1, int y1, int doorX)
+{
+    std::vector<HousePiece> pieces = {{x0, y0, 0, item::WALL_CORNER}, {x1, y1, 0, item::WALL_POST}};
+    for (int x = x0 + 1; x < x1; ++x)
+        pieces.push_back({x, y0, 0, item::WALL_ALONG_X});
+    for (int y = y0 + 1; y < y1; ++y)
+        pieces.push_back({x0, y, 0, item::WALL_ALONG_Y});
+    for (int x = x0; x < x1; ++x)
+        pieces.push_back({x, y1, 0, x == doorX ? item::DOOR : item::WALL_ALONG_X});
+    for (int y = y0; y < y1; ++y)
+        pieces.push_back({x1, y, 0, item::WALL_ALONG_Y});
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            pieces.push_back({x, y, 0, item::FLOOR});
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            pieces.push_back({x, y, ROOF_Z, item::ROOF});
+    return pieces;
+}
+
 void AddHouse(std::vector<Static>& statics)
 {
-    for (int y = HOUSE_Y0; y <= HOUSE_Y1; ++y) {
-        for (int x = HOUSE_X0; x <= HOUSE_X1; ++x) {
-            const bool west = x == HOUSE_X0, north = y == HOUSE_Y0;
-            const bool east = x == HOUSE_X1, south = y == HOUSE_Y1;
-            if (west && north)
-                statics.push_back({x, y, 0, item::WALL_CORNER, 0});
-            else if (x == DOOR_X && y == DOOR_Y)
-                statics.push_back({x, y, 0, item::DOOR, 0});
-            else if (north || south)
-                statics.push_back({x, y, 0, item::WALL_ALONG_X, 0});
-            else if (west || east)
-                statics.push_back({x, y, 0, item::WALL_ALONG_Y, 0});
-            else
-                statics.push_back({x, y, 0, item::FLOOR, 0});
-        }
-    }
-    for (int y = HOUSE_Y0; y <= HOUSE_Y1; ++y)
-        for (int x = HOUSE_X0; x <= HOUSE_X1; ++x)
-            statics.push_back({x, y, ROOF_Z, item::ROOF, 0});
+    for (const HousePiece& piece : HousePieces(HOUSE_X0, HOUSE_Y0, HOUSE_X1, HOUSE_Y1, DOOR_X))
+        statics.push_back({piece.x, piece.y, static_cast<std::int8_t>(piece.z), piece.graphic, 0});
     statics.push_back({CHAIR_X, CHAIR_Y, 0, item::CHAIR, 0});
 }
 
@@ -69,6 +80,7 @@ const std::vector<ItemTile>& ItemTiles()
         {item::WALL_CORNER, BLOCKING, FIXED, 0, 0, WALL_HEIGHT, "stone wall"},
         {item::WALL_ALONG_X, BLOCKING, FIXED, 0, 0, WALL_HEIGHT, "stone wall"},
         {item::WALL_ALONG_Y, BLOCKING, FIXED, 0, 0, WALL_HEIGHT, "stone wall"},
+        {item::WALL_POST, BLOCKING, FIXED, 0, 0, WALL_HEIGHT, "stone wall"},
         {item::FLOOR, SURFACE, FIXED, 0, 0, 0, "wooden floor"},
         {item::ROOF, ROOF, FIXED, 0, 0, 3, "roof"},
         {item::DOOR, DOOR | BLOCKING | ARTICLE_A, FIXED, 0, 0, WALL_HEIGHT, "wooden door"},
@@ -131,23 +143,10 @@ std::vector<MultiPiece> MultiPieces(int multiNumber)
     if (multiNumber == multi::HOUSE) {
         // A 5 x 5 house around its host: the first record names the host's graphic.
         pieces.push_back({item::HOUSE_SIGN, 0, 0, 0, 0});
-        for (int y = -2; y <= 2; ++y) {
-            for (int x = -2; x <= 2; ++x) {
-                const bool edge = x == -2 || x == 2 || y == -2 || y == 2;
-                std::uint16_t graphic = item::FLOOR;
-                if (x == -2 && y == -2)
-                    graphic = item::WALL_CORNER;
-                else if (x == 0 && y == 2)
-                    graphic = item::DOOR;
-                else if (edge)
-                    graphic = (y == -2 || y == 2) ? item::WALL_ALONG_X : item::WALL_ALONG_Y;
-                pieces.push_back({graphic, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0, 1});
-            }
-        }
+        for (const HousePiece& piece : HousePieces(-2, -2, 2, 2, 0))
+            pieces.push_back({piece.graphic, static_cast<std::int16_t>(piece.x), static_cast<std::int16_t>(piece.y),
+                              static_cast<std::int16_t>(piece.z), 1});
         pieces.push_back({item::FLOOR, 0, 0, 0, 0});  // a piece that is not shown
-        for (int y = -2; y <= 2; ++y)
-            for (int x = -2; x <= 2; ++x)
-                pieces.push_back({item::ROOF, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), ROOF_Z, 1});
     } else if (multiNumber == multi::BOAT) {
         pieces.push_back({item::DECK, 0, 0, 0, 0});
         for (int y = -3; y <= 3; ++y)

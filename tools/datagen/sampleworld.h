@@ -90,9 +90,10 @@ constexpr std::uint32_t IMPASSABLE = 0x40;  // the same bit in land records
 // Item graphics (item art n is art number 16384 + n).
 namespace item {
 constexpr std::uint16_t UNKNOWN = 0;
-constexpr std::uint16_t WALL_CORNER = 128;
+constexpr std::uint16_t WALL_CORNER = 128;   // walls on the north and the west edge of its cell
 constexpr std::uint16_t WALL_ALONG_X = 129;  // a wall on the north edge of its cell
 constexpr std::uint16_t WALL_ALONG_Y = 130;  // a wall on the west edge of its cell
+constexpr std::uint16_t WALL_POST = 131;     // a post at the north corner of its cell
 constexpr std::uint16_t FLOOR = 1169;
 constexpr std::uint16_t ROOF = 1422;
 constexpr std::uint16_t DOOR = 1653;
@@ -169,6 +170,9 @@ constexpr int HOUSE_X0 = REGION_X + 22, HOUSE_Y0 = REGION_Y + 22, HOUSE_X1 = REG
 constexpr int WALL_HEIGHT = 20;   // tile data height of the walls and the door
 constexpr int ROOF_Z = 20;        // the roof lies on the walls
 constexpr int DOOR_X = REGION_X + 26, DOOR_Y = HOUSE_Y1;  // in the south wall
+// The walls stand on the north and west edges of their cells: the north wall in row HOUSE_Y0,
+// the south wall in row HOUSE_Y1, the west and east walls in columns HOUSE_X0 and HOUSE_X1; the
+// floor and the roof cover HOUSE_X0..HOUSE_X1 - 1 by HOUSE_Y0..HOUSE_Y1 - 1.
 constexpr int CHAIR_X = REGION_X + 25, CHAIR_Y = REGION_Y + 25;
 constexpr int LAMP_X = REGION_X + 31, LAMP_Y = REGION_Y + 27;
 constexpr int CAMPFIRE_X = REGION_X + 45, CAMPFIRE_Y = REGION_Y + 53;
