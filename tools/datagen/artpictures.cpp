@@ -47,9 +47,8 @@ public:
 
     void LineBetween(Point a, Point b, std::uint16_t colour) const { canvas.Line(a.x, a.y, b.x, b.y, 1.0, colour); }
 
-    Canvas& canvas;
-
 private:
+    Canvas& canvas;
     int originX;
     int originY;
 };
