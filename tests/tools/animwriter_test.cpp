@@ -58,8 +58,7 @@ Animation DecodeAnimation(int entry)
 
 TEST(AnimWriter, HumanHasWalkRunStandAndDeathInFiveDirections)
 {
-    ASSERT_EQ(SampleFile("anim.idx").size(),
-              static_cast<std::size_t>(AnimEntry(body::HUMAN, body::ACTION_DIE, 4) + 1) * 12);
+    ASSERT_EQ(SampleFile("anim.idx").size(), 140000u * 12);
     for (const BodyAction& action : HUMAN_ACTIONS) {
         for (int direction = 0; direction < body::DIRECTIONS; ++direction) {
             const int entry = 35000 + action.action * 5 + direction;
@@ -77,6 +76,7 @@ TEST(AnimWriter, HumanHasWalkRunStandAndDeathInFiveDirections)
     }
     EXPECT_EQ(DecodeAnimation(AnimEntry(body::HUMAN, 1, 0)).frameCount, 0u);
     EXPECT_EQ(DecodeAnimation(AnimEntry(1, 0, 0)).frameCount, 0u);
+    EXPECT_LT(EntryAt(SampleFile("anim.idx"), 139999).offset, 0);
 }
 
 TEST(AnimWriter, DirectionsAndWalkingFramesDiffer)

@@ -151,8 +151,7 @@ Bytes EncodeAnimRecord(const std::vector<AnimFrame>& frames)
 
 void WriteAnimations(OutputDir& out)
 {
-    const int lastEntry = AnimEntry(body::HUMAN, HUMAN_ACTIONS.back().action, body::DIRECTIONS - 1);
-    IndexedFile animations(static_cast<std::size_t>(lastEntry) + 1);
+    IndexedFile animations(ANIM_INDEX_ENTRIES);
     for (const BodyAction& action : HUMAN_ACTIONS) {
         for (int direction = 0; direction < body::DIRECTIONS; ++direction) {
             std::vector<AnimFrame> frames;

@@ -330,7 +330,7 @@ const std::vector<LandTile>& LandTiles();
 
 // Multis: entry n of "multi.idx" is multi number n (the host item's graphic is 16384 + n).
 namespace multi {
-constexpr int COUNT = 16;  // entries of the index; only the two below hold data
+constexpr int COUNT = 4096;  // entries of the index, one per multi number; two hold data
 constexpr int HOUSE = 1;
 constexpr int BOAT = 2;
 }  // namespace multi
@@ -368,13 +368,6 @@ constexpr int ACTION_DIE = 21;
 constexpr int DIRECTIONS = 5;
 }  // namespace body
 
-struct BodyAction {
-    int action;
-    int frames;
-};
-constexpr std::array<BodyAction, 4> HUMAN_ACTIONS = {{
-    {body::ACTION_WALK, 9}, {body::ACTION_RUN, 9}, {body::ACTION_STAND, 1}, {body::ACTION_DIE, 6}}};
-
 // The animation index entry of a body, action and direction.
 constexpr int AnimEntry(int bodyNumber, int action, int direction)
 {
@@ -384,6 +377,17 @@ constexpr int AnimEntry(int bodyNumber, int action, int direction)
         return 22000 + (bodyNumber - 200) * 65 + action * 5 + direction;
     return 35000 + (bodyNumber - 400) * 175 + action * 5 + direction;
 }
+
+// The index has an entry for every body below 1000 (35 actions of bodies 400 and up), so that a
+// body the server names is an empty entry rather than a number past the index.
+constexpr int ANIM_INDEX_ENTRIES = AnimEntry(999, 34, 4) + 1;
+
+struct BodyAction {
+    int action;
+    int frames;
+};
+constexpr std::array<BodyAction, 4> HUMAN_ACTIONS = {{
+    {body::ACTION_WALK, 9}, {body::ACTION_RUN, 9}, {body::ACTION_STAND, 1}, {body::ACTION_DIE, 6}}};
 
 // Sounds of "soundidx.mul"/"sound.mul" (numbers 0-653; the others are empty).
 namespace sound {
