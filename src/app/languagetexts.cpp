@@ -1,0 +1,5 @@
+#include "app/languagetexts.h"
+
+void StartLanguageTexts() {}
+
+void StopLanguageTexts() {}
