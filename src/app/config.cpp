@@ -16,10 +16,10 @@
 #include "app/loginservers.h"
 #include "app/scramble.h"
 #include "app/settings.h"
+#include "app/textcopy.h"
 #include "app/textlines.h"
 #include "foundation/ekreport.h"
 #include "foundation/filemanager.h"
-#include "foundation/memorymanager.h"
 #include "gui/helpgump.h"
 #include "gui/tooltipgump.h"
 #include "platform/keymap.h"
@@ -325,18 +325,10 @@ void copyText(char* target, std::size_t capacity, const char* value)
     std::snprintf(target, capacity, "%s", value);
 }
 
-char* copyOf(const char* text)
-{
-    const std::size_t length = std::strlen(text);
-    char* copy = EK_NEW char[length + 1];
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
-
 void replaceCopy(char*& target, const char* value)
 {
     delete[] target;
-    target = copyOf(value);
+    target = CopyText(value);
 }
 
 template <typename Setting, std::size_t N>

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "app/textcopy.h"
 #include "foundation/ekreport.h"
-#include "foundation/memorymanager.h"
 
 char* loginServerHost[MAX_LOGIN_SERVERS] = {};
 std::uint32_t loginServerIP[MAX_LOGIN_SERVERS] = {};
@@ -47,14 +47,6 @@ int countDigits(const char* text, int limit)
     while (count <= limit && std::isdigit(static_cast<unsigned char>(text[count])))
         ++count;
     return count;
-}
-
-char* copyOf(const char* text)
-{
-    const std::size_t length = std::strlen(text);
-    char* copy = EK_NEW char[length + 1];
-    std::memcpy(copy, text, length + 1);
-    return copy;
 }
 
 void clearList(char** hosts, std::uint32_t* addresses, std::uint16_t* ports, int& count)
@@ -129,7 +121,7 @@ void AddLoginServer(const char* value, bool backup)
         addresses[count] = PackAddress(a, b, c, d);
         ports[count] = static_cast<std::uint16_t>(port);
     } else {
-        hosts[count] = copyOf(value);
+        hosts[count] = CopyText(value);
         addresses[count] = 0;
         ports[count] = 0;
     }

@@ -10,22 +10,60 @@
 #include <cstring>
 #include <limits>
 
+#include "app/textcopy.h"
 #include "foundation/ekreport.h"
-#include "foundation/memorymanager.h"
 
 namespace {
 
 // The module's name in its log lines.
 constexpr const char* MODULE_PATH = "ar_unix/base/linmmap";
 
-constexpr mode_t CACHE_FILE_MODE = 0600;
+// A file made by a mapping (the disk cache) is private to the user.
+constexpr mode_t NEW_FILE_MODE = 0600;
 
-char* copyOf(const char* text)
+const char* shown(const char* path)
 {
-    const std::size_t length = std::strlen(text);
-    char* copy = EK_NEW char[length + 1];
-    std::memcpy(copy, text, length + 1);
-    return copy;
+    return path != nullptr ? path : "(null)";
+}
+
+// Logs "<what> '<path>'<after>." as the error of the function `who`, then the system's reason.
+void reportFailure(const char* who, const char* what, const char* path, const char* after, const char* perrorText)
+{
+    const int savedErrno = errno;
+    EKReport::error("File:%s, Function:%s: %s '%s'%s.\n", MODULE_PATH, who, what, shown(path), after);
+    errno = savedErrno;
+    std::perror(perrorText);
+}
+
+// Opens a file to be mapped and measures it; -1 (reported) when either fails.
+int openMeasured(const char* path, int flags, const char* who, off_t& size)
+{
+    errno = EINVAL;
+    const int fd = path != nullptr ? ::open(path, flags, NEW_FILE_MODE) : -1;
+    if (fd < 0) {
+        reportFailure(who, "cannot open file", path, "", "CMMF::Open - open");
+        return -1;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        reportFailure(who, "file", path, " does not exist", "CMMF::Open - fstat");
+        ::close(fd);
+        return -1;
+    }
+    size = status.st_size;
+    return fd;
+}
+
+// Unmaps `length` bytes at `data` when mapped, closes `fd` when open, and marks both gone.
+template <typename Pointer>
+void unmapAndClose(Pointer& data, std::size_t length, int& fd)
+{
+    if (data != nullptr)
+        ::munmap(data, length);
+    if (fd >= 0)
+        ::close(fd);
+    data = nullptr;
+    fd = -1;
 }
 
 }  // namespace
@@ -37,7 +75,7 @@ CMMF::CMMF()
 
 CMMF::CMMF(const char* path)
 {
-    EKReport::message("CMMF::CMMF: begin. file '%s'\n", path != nullptr ? path : "(null)");
+    EKReport::message("CMMF::CMMF: begin. file '%s'\n", shown(path));
     setName(path);
 }
 
@@ -56,46 +94,27 @@ void CMMF::setName(const char* path)
         return;
     }
     delete[] name;
-    name = copyOf(path);
-}
-
-void CMMF::Fail(const char* format, const char* perrorText)
-{
-    const int savedErrno = errno;
-    EKReport::error(format, MODULE_PATH, name != nullptr ? name : "(null)");
-    errno = savedErrno;
-    std::perror(perrorText);
-    if (fd >= 0)
-        ::close(fd);
-    fd = -1;
-    size = -1;
+    name = CopyText(path);
 }
 
 const char* CMMF::Open()
 {
     Close();
-    errno = EINVAL;
-    fd = name != nullptr ? ::open(name, O_RDONLY) : -1;
-    if (fd < 0) {
-        Fail("File:%s, Function:CMMF::Open(): cannot open file '%s'.\n", "CMMF::Open - open");
+    off_t fileSize = 0;
+    fd = openMeasured(name, O_RDONLY, "CMMF::Open()", fileSize);
+    if (fd < 0)
         return nullptr;
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        Fail("File:%s, Function:CMMF::Open(): file '%s' does not exist.\n", "CMMF::Open - fstat");
-        return nullptr;
-    }
-    if (status.st_size > std::numeric_limits<int>::max()) {
+    void* mapping = MAP_FAILED;
+    if (fileSize <= std::numeric_limits<int>::max())
+        mapping = ::mmap(nullptr, static_cast<std::size_t>(fileSize), PROT_READ, MAP_SHARED, fd, 0);
+    else
         errno = EFBIG;
-        Fail("File:%s, Function:CMMF::Open(): cannot map file '%s'.\n", "CMMF::Open - mmap");
-        return nullptr;
-    }
-    size = static_cast<int>(status.st_size);
-    void* mapping = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_SHARED, fd, 0);
     if (mapping == MAP_FAILED) {
-        Fail("File:%s, Function:CMMF::Open(): cannot map file '%s'.\n", "CMMF::Open - mmap");
+        reportFailure("CMMF::Open()", "cannot map file", name, "", "CMMF::Open - mmap");
+        Close();
         return nullptr;
     }
+    size = static_cast<int>(fileSize);
     data = static_cast<char*>(mapping);
     return data;
 }
@@ -105,7 +124,7 @@ bool CMMF::ReadData(int offset, int length, char* out) const
     const std::int64_t end = static_cast<std::int64_t>(offset) + length;
     if (data == nullptr || offset < 0 || length < 0 || end > size) {
         EKReport::warning("CMMF::ReadData: %d bytes at offset %d lie outside file '%s' of %d bytes.\n", length,
-                          offset, name != nullptr ? name : "(null)", size);
+                          offset, shown(name), size);
         return false;
     }
     std::memcpy(out, data + offset, static_cast<std::size_t>(length));
@@ -114,16 +133,11 @@ bool CMMF::ReadData(int offset, int length, char* out) const
 
 void CMMF::Close()
 {
-    if (data != nullptr)
-        ::munmap(data, static_cast<std::size_t>(size));
-    if (fd >= 0)
-        ::close(fd);
-    fd = -1;
+    unmapAndClose(data, static_cast<std::size_t>(size), fd);
     size = -1;
-    data = nullptr;
 }
 
-CMMF_Wr::CMMF_Wr(const char* path, int theCacheSize) : cacheSize(theCacheSize), name(copyOf(path))
+CMMF_Wr::CMMF_Wr(const char* path, int theCacheSize) : cacheSize(theCacheSize), name(CopyText(path))
 {
     EKReport::message("CMMF_Wr::CMMF_Wr(char *theName, int theSize): begin.\n");
 }
@@ -137,21 +151,11 @@ CMMF_Wr::~CMMF_Wr()
 char* CMMF_Wr::Open()
 {
     Close();
-    fd = ::open(name, O_RDWR | O_CREAT, CACHE_FILE_MODE);
-    if (fd < 0) {
-        EKReport::error("File:%s, Function:CMMF_Wr::Open(): cannot open file '%s'.\n", MODULE_PATH, name);
-        std::perror("CMMF::Open - open");
+    off_t measured = 0;
+    fd = openMeasured(name, O_RDWR | O_CREAT, "CMMF_Wr::Open()", measured);
+    if (fd < 0)
         return nullptr;
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        EKReport::error("File:%s, Function:CMMF_Wr::Open(): file '%s' does not exist.\n", MODULE_PATH, name);
-        std::perror("CMMF::Open - fstat");
-        ::close(fd);
-        fd = -1;
-        return nullptr;
-    }
-    fileSize = static_cast<int>(status.st_size);
+    fileSize = static_cast<int>(measured);
     EKReport::rawMessage("CMMF_Wr::Open(): mapping cache of %d bytes.\n", cacheSize);
     void* mapping =
         ::mmap(nullptr, static_cast<std::size_t>(cacheSize), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
@@ -167,11 +171,6 @@ char* CMMF_Wr::Open()
 
 void CMMF_Wr::Close()
 {
-    if (data != nullptr)
-        ::munmap(data, static_cast<std::size_t>(cacheSize));
-    if (fd >= 0)
-        ::close(fd);
-    fd = -1;
+    unmapAndClose(data, static_cast<std::size_t>(cacheSize), fd);
     fileSize = -1;
-    data = nullptr;
 }

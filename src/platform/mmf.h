@@ -33,8 +33,6 @@ public:
     const char* GetName() const { return name; }
 
 private:
-    void Fail(const char* format, const char* perrorText);
-
     int fd = -1;
     int size = -1;
     char* data = nullptr;

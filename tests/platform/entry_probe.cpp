@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "fakeframebuf.h"
 #include "foundation/memorymanager.h"
 #include "platform/entry.h"
 #include "platform/framebuf.h"
@@ -19,7 +20,7 @@ constexpr std::uint32_t RUN_MILLISECONDS = 300;
 const char* scenario = "run";
 int ticks = 0;
 
-class ProbeFrameBuf final : public FrameBuf {
+class ProbeFrameBuf final : public FakeFrameBuf {
 public:
     ~ProbeFrameBuf() override { std::printf("frame buffer deleted after %d passes\n", passes); }
     int OpenDisplay(int width, int height, int depth) override
@@ -29,14 +30,6 @@ public:
             return 0;
         return std::strcmp(scenario, "refuse-16") == 0 && depth == 16 ? 0 : 1;
     }
-    void CloseDisplay() override {}
-    void BlitFrame() override {}
-    void BlitFrame4(int, int) override {}
-    void ToggleFullScreen() override {}
-    void CreatePalette(unsigned char*) override {}
-    void SetPalette() override {}
-    void DestroyPalette() override {}
-    std::uint16_t* GetFramePtr() override { return nullptr; }
     // The window closes after a while of running.
     void HandleEvents() override
     {
@@ -45,8 +38,6 @@ public:
         if (GetTickCount() - start > RUN_MILLISECONDS)
             programShutdown = 1;
     }
-    int GetWidth() override { return 640; }
-    int GetHeight() override { return 480; }
 
 private:
     int passes = 0;

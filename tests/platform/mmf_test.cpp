@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include "platform/mmf.h"
@@ -87,6 +86,19 @@ INSTANTIATE_TEST_SUITE_P(Ranges, MmfRead,
                          testing::Values(ReadCase{0, 10, true}, ReadCase{3, 4, true}, ReadCase{10, 0, true},
                                          ReadCase{8, 3, false}, ReadCase{11, 0, false}, ReadCase{-1, 2, false},
                                          ReadCase{2, -1, false}, ReadCase{INT_MAX, 10, false}));
+
+TEST_F(MmfTest, AnEmptyFileCannotBeMapped)
+{
+    const std::string path = dir.file("empty.mul");
+    ektest::writeFile(path, "");
+    CMMF file(path.c_str());
+    const ektest::LogWatch watch;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(file.Open(), nullptr);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(watch.contains("Function:CMMF::Open(): cannot map file '" + path + "'.\n"));
+    EXPECT_EQ(file.GetSize(), -1);
+}
 
 TEST_F(MmfTest, ReadingWithoutAMappingIsRefused)
 {

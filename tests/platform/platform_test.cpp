@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <sys/time.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "fakeframebuf.h"
 #include "platform/framebuf.h"
 #include "platform/platform.h"
 #include "render/graphicmanager.h"
@@ -87,20 +87,9 @@ INSTANTIATE_TEST_SUITE_P(Zones, LocalTimeZone,
                                          TimeZoneCase{"EST5", -5}));
 
 // Records every blit; the rest of the frame buffer does nothing.
-class RecordingFrameBuf final : public FrameBuf {
+class RecordingFrameBuf final : public FakeFrameBuf {
 public:
-    int OpenDisplay(int, int, int) override { return 1; }
-    void CloseDisplay() override {}
-    void BlitFrame() override {}
     void BlitFrame4(int x, int y) override { blits.emplace_back(x, y); }
-    void ToggleFullScreen() override {}
-    void CreatePalette(unsigned char*) override {}
-    void SetPalette() override {}
-    void DestroyPalette() override {}
-    std::uint16_t* GetFramePtr() override { return nullptr; }
-    void HandleEvents() override {}
-    int GetWidth() override { return 640; }
-    int GetHeight() override { return 480; }
 
     std::vector<std::pair<int, int>> blits;
 };
