@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "foundation/bmsearch.h"
+
 namespace {
 
 constexpr const char* TITLES[] = {"Lord", "Lady", "GM", "Counselor", "Seer"};
@@ -51,22 +53,13 @@ bool beginsWithTitle(const char* name)
     return false;
 }
 
-// The first occurrence of `word` in `text` ignoring case, or null.
-const char* findIgnoringCase(const char* text, const char* word)
-{
-    const std::size_t length = std::strlen(word);
-    for (; *text != '\0'; ++text)
-        if (::strncasecmp(text, word, length) == 0)
-            return text;
-    return nullptr;
-}
-
 // Only the word's first occurrence counts.
 bool holdsWholeWord(const char* name, const char* word)
 {
-    const char* found = findIgnoringCase(name, word);
-    if (found == nullptr)
+    const int at = bmsearch(word, name);
+    if (at < 0)
         return false;
+    const char* found = name + at;
     const char after = found[std::strlen(word)];
     const bool startsWord = found == name || isSeparator(found[-1]);
     const bool endsWord = after == '\0' || isSeparator(after);

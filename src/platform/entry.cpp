@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "app/app.h"
-#include "app/languagetexts.h"
 #include "foundation/configurationmanager.h"
 #include "foundation/ekreport.h"
 #include "foundation/filemanager.h"
+#include "foundation/languagemanager.h"
 #include "foundation/memorymanager.h"
 #include "foundation/performancemanager.h"
 #include "foundation/pointermanager.h"
@@ -217,13 +217,13 @@ int ClientMain(FrameBufFactory createFrameBuf)
     TickSchedule schedule(GetTickCount());
     MouseThread cursorThread;
     cursorThread.Start();
-    StartLanguageTexts();
+    LanguageManager::startup();
     EKReport::rawMessage("Main Program Loop. Start.\n");
 
     RunMainLoop(schedule);
 
     EKReport::rawMessage("Main Program Loop. Start.\n");
-    StopLanguageTexts();
+    LanguageManager::shutdown();
     cursorThread.Join();
     SoundManager::Disable();
     DeleteRunObjects(netInfo);

@@ -134,6 +134,8 @@ TEST(ClientEntry, RunsTheLoopUntilTheWindowClosesAndCleansUpInOrder)
     const std::vector<std::string> run_and_stop = {
         "EKReport::message: CNetInfo::CNetInfo(): begin.\n",
         "EKReport::message: CInputWindow::CInputWindow(): begin.\n",
+        "EKReport::message: LanguageManager::startup: begin.\n",
+        "LanguageManager::startup: user language set to 'enu'.\n",
         "Main Program Loop. Start.\n",
         "Main Program Loop. Start.\n",
     };

@@ -1,5 +1,0 @@
-#include "app/languagetexts.h"
-
-void StartLanguageTexts() {}
-
-void StopLanguageTexts() {}
