@@ -3,7 +3,6 @@
 // client's settings, the account and character data of the login road, the user lists, the
 // character hues, the game clock and the frame interval, and drives the game's tick.
 
-#include <array>
 #include <cstdint>
 #include <ctime>
 #include <span>

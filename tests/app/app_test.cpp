@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -367,6 +368,23 @@ TEST_F(StartupTest, ReadsTheSettingsThenTheLoginServersOfTheChosenFile)
     char cwd[512];
     ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
     EXPECT_EQ(std::string(CApp::main_dir), std::string(cwd) + "/");
+}
+
+// The working directory is asked for with room for 382 characters; a deeper one is "./".
+TEST_F(StartupTest, AWorkingDirectoryTooLongToAskForLeavesTheMainDirectoryDotSlash)
+{
+    std::string deep = dir.path();
+    while (deep.size() < 400) {
+        deep += "/" + std::string(60, 'd');
+        ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0);
+    }
+    const ektest::ScopedChdir intoDeep(deep);
+    FileManager::shutdown();
+    FileManager::startup();
+    ektest::writeFile(deep + "/version.dat", "1");
+    ektest::writeFile(deep + "/ek.cfg", "Sound=on\n");
+    CApp::startup();
+    EXPECT_STREQ(CApp::main_dir, "./");
 }
 
 TEST_F(StartupTest, ASecondStartChangesNothing)
