@@ -1,0 +1,7 @@
+#pragma once
+// Network information that lives for the whole run.
+
+class CNetInfo {
+public:
+    CNetInfo();
+};
