@@ -114,21 +114,6 @@ const std::uint8_t* PatchedBytes(const PATCH_ENTRY& patch)
     return patch.length == 0 ? nullptr : verData + patch.offset;
 }
 
-int CacheMegabytes()
-{
-    if (CApp::cacheSize < 1) {
-        EKReport::warning("CDHDCache::Init(): CacheSize %d is below the smallest cache; using 1 megabyte.\n",
-                          CApp::cacheSize);
-        return 1;
-    }
-    if (CApp::cacheSize > MAX_CACHE_MEGABYTES) {
-        EKReport::warning("CDHDCache::Init(): CacheSize %d is above the largest cache; using %d megabytes.\n",
-                          CApp::cacheSize, MAX_CACHE_MEGABYTES);
-        return MAX_CACHE_MEGABYTES;
-    }
-    return CApp::cacheSize;
-}
-
 char* JoinedName(const char* directory, const char* name)
 {
     const std::size_t size = std::strlen(directory) + std::strlen(name) + 1;
@@ -232,9 +217,23 @@ void CDHDCache::Init()
         InitMaximum();
         return;
     }
-    InitCache(CacheMegabytes());
+    InitCache(CacheMegabytes(CApp::cacheSize));
     for (int file = 0; file < NUM_DATA_FILES; ++file)
         MapFileFromEitherPath(static_cast<FileNumber>(file));
+}
+
+std::int32_t CDHDCache::CacheMegabytes(std::int32_t setting)
+{
+    if (setting < 1) {
+        EKReport::warning("CDHDCache::Init(): CacheSize %d is below the smallest cache; using 1 megabyte.\n", setting);
+        return 1;
+    }
+    if (setting > MAX_CACHE_MEGABYTES) {
+        EKReport::warning("CDHDCache::Init(): CacheSize %d is above the largest cache; using %d megabytes.\n",
+                          setting, MAX_CACHE_MEGABYTES);
+        return MAX_CACHE_MEGABYTES;
+    }
+    return setting;
 }
 
 void CDHDCache::InitMaximum()

@@ -134,6 +134,11 @@ public:
     [[nodiscard]] static const std::uint8_t* GetCacheItem(FileNumber indexFile, FileNumber dataFile, int index,
                                                           std::int32_t* length, std::int32_t* extra);
 
+    // The size of the disk cache in megabytes for a CacheSize setting: at least 1, and no more
+    // than keeps its size in bytes a 32-bit number (a setting outside is brought inside, with a
+    // warning).
+    static std::int32_t CacheMegabytes(std::int32_t setting);
+
     // Per file: the mapping, its base (null while unmapped) and whether it is read straight from
     // the hard disk.
     static CMMF* cdFiles[NUM_DATA_FILES];
