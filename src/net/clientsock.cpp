@@ -202,20 +202,9 @@ void CClientSock::SendPacket(PDSTRUCT* packet)
 {
     const int length = PacketLength(packet);
     const std::uint8_t type = length > 0 ? packet->Type() : 0;
-    if (packet->bad || length < 1 || !IsKnownPacketType(type)) {
-        EKReport::error("CClientSock::SendPacket: packet 0x%02X was not built whole; dropped.\n", type);
-        return;
-    }
-    if (IsVariablePacket(type)) {
-        if (length < VARIABLE_HEADER_SIZE || length > 0xFFFF) {
-            EKReport::error("CClientSock::SendPacket: packet 0x%02X has %d bytes; dropped.\n", type, length);
-            return;
-        }
-        packet->data[1] = static_cast<std::uint8_t>(length >> 8);
-        packet->data[2] = static_cast<std::uint8_t>(length);
-    } else if (length != FixedPacketLength(type)) {
-        EKReport::error("CClientSock::SendPacket: packet 0x%02X has %d bytes, its type takes %d; dropped.\n", type,
-                        length, FixedPacketLength(type));
+    if (!FinishPacket(packet)) {
+        EKReport::error("CClientSock::SendPacket: packet 0x%02X of %d bytes was not built whole; dropped.\n", type,
+                        length);
         return;
     }
     if (length > BUFFER_SIZE - outCount && IsOpen())

@@ -220,6 +220,20 @@ void GetUnicodeFromPacket(PDSTRUCT* packet, int* offset, std::uint16_t* text, in
         text[kept] = 0;
 }
 
+bool FinishPacket(PDSTRUCT* packet)
+{
+    const int length = PacketLength(packet);
+    if (packet->bad || length < 1 || !IsKnownPacketType(packet->Type()))
+        return false;
+    if (!IsVariablePacket(packet->Type()))
+        return length == FixedPacketLength(packet->Type());
+    if (length < VARIABLE_HEADER_SIZE || length > 0xFFFF)
+        return false;
+    packet->data[1] = static_cast<std::uint8_t>(length >> 8);
+    packet->data[2] = static_cast<std::uint8_t>(length);
+    return true;
+}
+
 bool PacketIsBad(const PDSTRUCT* packet, const char* where)
 {
     if (!packet->bad)

@@ -92,6 +92,10 @@ inline int PacketLength(const PDSTRUCT* packet)
     return packet->position;
 }
 
+// Writes a variable packet's length, big-endian, into bytes 1-2 as it goes on the wire. False
+// when the packet cannot be sent: bad, of an unknown type, or of a length its type cannot have.
+[[nodiscard]] bool FinishPacket(PDSTRUCT* packet);
+
 // Read the field that starts `*offset` bytes after the header and advance the offset by its
 // width. Past the end of the packet the value is 0 and the packet is marked bad.
 void GetFromPacket(PDSTRUCT* packet, int* offset, std::uint8_t* value);
