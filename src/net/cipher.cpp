@@ -7,9 +7,6 @@ void MakeCipherKey(std::uint32_t seed, std::uint32_t key[CIPHER_KEY_WORDS])
     key[1] = ((complement & 0xAAAAAAAAu) | (seed & 0x55555555u)) ^ 0x7E151628u;
     key[2] = ((complement & 0xFFFF0000u) | (seed & 0x0000FFFFu)) ^ 0xAED2A6ABu;
     key[3] = ((seed & 0xAAAAAAAAu) | (complement & 0x55555555u)) ^ 0xF7158809u;
-    // The step keeps an all-zero pair at zero, which would leave the bytes as they are.
-    if (key[0] == 0 && key[1] == 0)
-        key[0] = 0x2B7E1516u;
 }
 
 void Encipher(std::uint32_t key[CIPHER_KEY_WORDS], const std::uint8_t* source, std::uint8_t* destination, int count)

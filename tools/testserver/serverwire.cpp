@@ -10,8 +10,6 @@ ClientCipher::ClientCipher(std::uint32_t seed)
     const std::uint32_t inverse = ~seed;
     low = ((seed & 0xFFFF0000u) | (inverse & 0x0000FFFFu)) ^ 0x2B7E1516u;
     high = ((inverse & 0xAAAAAAAAu) | (seed & 0x55555555u)) ^ 0x7E151628u;
-    if (low == 0 && high == 0)
-        low = 0x2B7E1516u;
 }
 
 // The client steps one 64-bit word; here the same xorshift runs on its two halves.
