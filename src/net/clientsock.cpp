@@ -162,7 +162,7 @@ int CClientSock::Connect(std::uint32_t ip, std::uint16_t port)
     cipherOn = 1;
     if (connectionSeed == 0)
         connectionSeed = localAddress;
-    MakeCipherKey(connectionSeed, cipherKey);
+    StartCipher(&cipher, connectionSeed);
 
     SetBlock();
     const std::uint32_t seed = htonl(connectionSeed);
@@ -179,7 +179,7 @@ int CClientSock::Connect(std::uint32_t ip, std::uint16_t port)
 void CClientSock::Append(const std::uint8_t* bytes, int count)
 {
     if (cipherOn != 0)
-        Encipher(cipherKey, bytes, outBuffer + outCount, count);
+        Encipher(&cipher, bytes, outBuffer + outCount, count);
     else
         std::memcpy(outBuffer + outCount, bytes, static_cast<std::size_t>(count));
     outCount += count;

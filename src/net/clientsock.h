@@ -124,7 +124,7 @@ private:
     std::uint8_t outBuffer[BUFFER_SIZE];
     int inCount = 0;
     int outCount = 0;
-    std::uint32_t cipherKey[CIPHER_KEY_WORDS] = {};
+    STREAM_CIPHER cipher;
     int cipherOn = 0;
     std::uint32_t localAddress = 0;
     int grouping = 0;

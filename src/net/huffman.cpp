@@ -1,5 +1,7 @@
 #include "net/huffman.h"
 
+#include <cstring>
+
 const HUFFMAN_CODE huffmanEncoding[HUFFMAN_SYMBOLS] = {
     {2, 0x000}, {5, 0x01F}, {6, 0x022}, {7, 0x034}, {7, 0x075}, {6, 0x028}, {6, 0x03B}, {7, 0x032},
     {8, 0x0E0}, {8, 0x062}, {7, 0x056}, {8, 0x079}, {9, 0x19D}, {8, 0x097}, {6, 0x02A}, {7, 0x057},
@@ -88,21 +90,6 @@ void BuildLookup()
     }
 }
 
-// The HUFFMAN_MAX_BITS bits at bit position `position`, zeros past the end of the input.
-std::uint32_t Window(const std::uint8_t* input, int count, std::int64_t position)
-{
-    const std::int64_t byte = position >> 3;
-    std::uint32_t bits = 0;
-    if (byte + 3 <= count) {
-        bits = (std::uint32_t{input[byte]} << 16) | (std::uint32_t{input[byte + 1]} << 8) | input[byte + 2];
-    } else {
-        for (std::int64_t i = byte; i < byte + 3; ++i)
-            bits = (bits << 8) | (i < count ? input[i] : 0u);
-    }
-    const int shift = 24 - HUFFMAN_MAX_BITS - static_cast<int>(position & 7);
-    return (bits >> shift) & (LOOKUP_SIZE - 1);
-}
-
 }  // namespace
 
 void LoadHuffmanInfo()
@@ -120,20 +107,44 @@ int HuffmanDecode(const std::uint8_t* input, int count, int* inputSkip, std::uin
                   int outputCapacity)
 {
     LoadHuffmanInfo();
-    const std::int64_t totalBits = std::int64_t{count} * 8;
-    std::int64_t position = *inputSkip;
+    if (count <= 0)
+        return 0;
+    // `bits` holds `available` unread bits from its top down. Below them it may already hold
+    // bits of the next bytes, which a later refill writes again in the same places.
+    std::uint64_t bits = std::uint64_t{input[0]} << (56 + *inputSkip);
+    int available = 8 - *inputSkip;
+    int next = 1;
     int top = *outputTop;
-    while (top < outputCapacity && position < totalBits) {
-        const LookupEntry entry = lookup[Window(input, count, position)];
-        if (entry.length > totalBits - position)
+    while (top < outputCapacity) {
+        if (available < HUFFMAN_MAX_BITS) {
+            if (next + 8 <= count) {
+                // Eight bytes at once; only the whole bytes that fit are counted as read.
+                std::uint64_t word;
+                std::memcpy(&word, input + next, sizeof word);
+                bits |= __builtin_bswap64(word) >> available;
+                next += (63 - available) >> 3;
+                available |= 56;
+            } else {
+                while (available <= 56 && next < count) {
+                    bits |= std::uint64_t{input[next++]} << (56 - available);
+                    available += 8;
+                }
+            }
+        }
+        const LookupEntry entry = lookup[bits >> (64 - HUFFMAN_MAX_BITS)];
+        if (entry.length > available)
             break;
-        position += entry.length;
+        int used = entry.length;
         if (entry.symbol == HUFFMAN_END_OF_PACKET)
-            position = (position + 7) & ~std::int64_t{7};
+            used += (available - used) & 7;
         else
             output[top++] = static_cast<std::uint8_t>(entry.symbol);
+        // A shift by 64 would keep the bits; only the end symbol can use every bit held.
+        bits = used < 64 ? bits << used : 0;
+        available -= used;
     }
     *outputTop = top;
-    *inputSkip = static_cast<int>(position & 7);
-    return static_cast<int>(position >> 3);
+    const std::int64_t consumed = std::int64_t{next} * 8 - available;
+    *inputSkip = static_cast<int>(consumed & 7);
+    return static_cast<int>(consumed >> 3);
 }

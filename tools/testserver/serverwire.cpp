@@ -12,11 +12,18 @@ ClientCipher::ClientCipher(std::uint32_t seed)
     high = ((inverse & 0xAAAAAAAAu) | (seed & 0x55555555u)) ^ 0x7E151628u;
 }
 
-// The client steps one 64-bit word; here the same xorshift runs on its two halves.
+// Step by step as the cipher is defined: rotate the pair by a byte after each byte, advance it
+// by the xorshift, on its two halves, after every eighth.
 void ClientCipher::Decipher(std::uint8_t* bytes, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i) {
         bytes[i] ^= static_cast<std::uint8_t>(low & 0xFF);
+        const std::uint32_t rotatedLow = (low >> 8) | (high << 24);
+        high = (high >> 8) | (low << 24);
+        low = rotatedLow;
+        if (++rotations < 8)
+            continue;
+        rotations = 0;
         std::uint32_t h = high ^ ((high << 13) | (low >> 19));
         std::uint32_t l = low ^ (low << 13);
         l ^= (l >> 7) | (h << 25);

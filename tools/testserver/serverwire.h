@@ -18,6 +18,7 @@ public:
 private:
     std::uint32_t low;   // the client's key word 0
     std::uint32_t high;  // the client's key word 1
+    int rotations = 0;   // since the pair last advanced
 };
 
 // One packet compressed the way a game server sends it: the code of every byte, the
