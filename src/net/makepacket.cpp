@@ -81,8 +81,7 @@ void PacketManager::MakePacket(PDSTRUCT_PRELOGIN* packet, const char* name, cons
     AddToPacket(packet, NO_SERIAL_MARKER);
     AddTextToPacket(packet, name, NAME_WIDTH);
     AddTextToPacket(packet, password, NAME_WIDTH);
-    AddToPacket(packet, slot);
-    AddToPacket(packet, localAddress);
+    AddFieldsToPacket(packet, slot, localAddress);
 }
 
 void PacketManager::MakePacket(PDSTRUCT_LOGIN* packet, const char* name, const char* password, std::uint8_t sex,
@@ -94,31 +93,13 @@ void PacketManager::MakePacket(PDSTRUCT_LOGIN* packet, const char* name, const c
                                std::uint32_t localAddress)
 {
     InitPacket(packet, PDSTRUCT_LOGIN::TYPE);
-    AddToPacket(packet, NO_SERIAL_MARKER);
-    AddToPacket(packet, std::uint16_t{0xFFFF});
-    AddToPacket(packet, std::uint16_t{0xFFFF});
-    AddToPacket(packet, std::uint8_t{0});
+    AddFieldsToPacket(packet, NO_SERIAL_MARKER, std::uint16_t{0xFFFF}, std::uint16_t{0xFFFF}, std::uint8_t{0});
     AddTextToPacket(packet, name, NAME_WIDTH);
     AddTextToPacket(packet, password, NAME_WIDTH);
-    AddToPacket(packet, sex);
-    AddToPacket(packet, strength);
-    AddToPacket(packet, dexterity);
-    AddToPacket(packet, intelligence);
-    AddToPacket(packet, skill1);
-    AddToPacket(packet, value1);
-    AddToPacket(packet, skill2);
-    AddToPacket(packet, value2);
-    AddToPacket(packet, skill3);
-    AddToPacket(packet, value3);
-    AddToPacket(packet, skinHue);
-    AddToPacket(packet, hairStyle);
-    AddToPacket(packet, hairHue);
-    AddToPacket(packet, facialHairStyle);
-    AddToPacket(packet, facialHairHue);
-    AddToPacket(packet, worldIndex);
-    AddToPacket(packet, city);
-    AddToPacket(packet, slot);
-    AddToPacket(packet, localAddress);
+    AddFieldsToPacket(packet, sex, strength, dexterity, intelligence);
+    AddFieldsToPacket(packet, skill1, value1, skill2, value2, skill3, value3);
+    AddFieldsToPacket(packet, skinHue, hairStyle, hairHue, facialHairStyle, facialHairHue);
+    AddFieldsToPacket(packet, worldIndex, city, slot, localAddress);
 }
 
 void PacketManager::MakePacket(PDSTRUCT_ACCT_DEL_CHAR* packet, const char* password, std::uint32_t slot,
@@ -126,8 +107,7 @@ void PacketManager::MakePacket(PDSTRUCT_ACCT_DEL_CHAR* packet, const char* passw
 {
     InitPacket(packet, PDSTRUCT_ACCT_DEL_CHAR::TYPE);
     AddTextToPacket(packet, password, NAME_WIDTH);
-    AddToPacket(packet, slot);
-    AddToPacket(packet, localAddress);
+    AddFieldsToPacket(packet, slot, localAddress);
 }
 
 void PacketManager::MakePacket(PDSTRUCT_CHG_CHAR_PW* packet, const char* oldPassword, const char* newPassword,
@@ -136,8 +116,7 @@ void PacketManager::MakePacket(PDSTRUCT_CHG_CHAR_PW* packet, const char* oldPass
     InitPacket(packet, PDSTRUCT_CHG_CHAR_PW::TYPE);
     AddTextToPacket(packet, oldPassword, NAME_WIDTH);
     AddTextToPacket(packet, newPassword, NAME_WIDTH);
-    AddToPacket(packet, slot);
-    AddToPacket(packet, localAddress);
+    AddFieldsToPacket(packet, slot, localAddress);
 }
 
 void PacketManager::MakePacket(PDSTRUCT_LOGOUT* packet)
@@ -148,8 +127,7 @@ void PacketManager::MakePacket(PDSTRUCT_LOGOUT* packet)
 void PacketManager::MakePacket(PDSTRUCT_REQ_MOVE* packet, std::uint8_t direction, std::uint8_t sequence)
 {
     InitPacket(packet, PDSTRUCT_REQ_MOVE::TYPE);
-    AddToPacket(packet, direction);
-    AddToPacket(packet, sequence);
+    AddFieldsToPacket(packet, direction, sequence);
 }
 
 void PacketManager::MakePacket(PDSTRUCT_OK_MOVE* packet)
@@ -183,35 +161,27 @@ void PacketManager::MakePacket(PDSTRUCT_REQ_DROPOBJ* packet, std::uint32_t seria
                                std::uint16_t y, std::int8_t z, std::uint32_t container)
 {
     MakeSerialRequest(packet, PDSTRUCT_REQ_DROPOBJ::TYPE, serial);
-    AddToPacket(packet, x);
-    AddToPacket(packet, y);
-    AddToPacket(packet, z);
-    AddToPacket(packet, container);
+    AddFieldsToPacket(packet, x, y, z, container);
 }
 
 void PacketManager::MakePacket(PDSTRUCT_REQ_OBJEQUIP* packet, std::uint32_t serial, std::uint8_t layer,
                                std::uint32_t mobile)
 {
     MakeSerialRequest(packet, PDSTRUCT_REQ_OBJEQUIP::TYPE, serial);
-    AddToPacket(packet, layer);
-    AddToPacket(packet, mobile);
+    AddFieldsToPacket(packet, layer, mobile);
 }
 
 void PacketManager::MakePacket(PDSTRUCT_CLIENTQUERY* packet, std::uint8_t type, std::uint32_t number)
 {
     MakeSerialRequest(packet, PDSTRUCT_CLIENTQUERY::TYPE, NO_SERIAL_MARKER);
-    AddToPacket(packet, type);
-    AddToPacket(packet, number);
+    AddFieldsToPacket(packet, type, number);
 }
 
 void PacketManager::MakePacket(PDSTRUCT_COMBAT* packet, std::uint8_t war, std::uint8_t fightValue1,
                                std::uint8_t fightValue2, std::uint8_t fightValue3)
 {
     InitPacket(packet, PDSTRUCT_COMBAT::TYPE);
-    AddToPacket(packet, war);
-    AddToPacket(packet, fightValue1);
-    AddToPacket(packet, fightValue2);
-    AddToPacket(packet, fightValue3);
+    AddFieldsToPacket(packet, war, fightValue1, fightValue2, fightValue3);
 }
 
 void PacketManager::MakePacket(PDSTRUCT_DEATH* packet, std::uint8_t choice)
@@ -231,14 +201,7 @@ void PacketManager::MakePacket(PDSTRUCT_TARGET* packet, std::uint8_t kind, std::
                                std::int16_t z, std::uint16_t graphic)
 {
     InitPacket(packet, PDSTRUCT_TARGET::TYPE);
-    AddToPacket(packet, kind);
-    AddToPacket(packet, targetPgm);
-    AddToPacket(packet, targMode);
-    AddToPacket(packet, serial);
-    AddToPacket(packet, x);
-    AddToPacket(packet, y);
-    AddToPacket(packet, z);
-    AddToPacket(packet, graphic);
+    AddFieldsToPacket(packet, kind, targetPgm, targMode, serial, x, y, z, graphic);
 }
 
 void PacketManager::MakePacket(PDSTRUCT_MOBNAME* packet, std::uint32_t serial)
@@ -257,9 +220,7 @@ void PacketManager::MakePacket(PDSTRUCT_SPEECH* packet, std::uint8_t mode, std::
                                const char* text, int length)
 {
     InitPacket(packet, PDSTRUCT_SPEECH::TYPE);
-    AddToPacket(packet, mode);
-    AddToPacket(packet, hue);
-    AddToPacket(packet, font);
+    AddFieldsToPacket(packet, mode, hue, font);
     AddCountedText(packet, text, length);
 }
 
@@ -267,8 +228,7 @@ void PacketManager::MakePacket(PDSTRUCT_TEXT_ENTRY* packet, std::uint32_t object
                                std::uint32_t ok, const char* text)
 {
     MakeSerialRequest(packet, PDSTRUCT_TEXT_ENTRY::TYPE, objectSerial);
-    AddToPacket(packet, promptId);
-    AddToPacket(packet, ok);
+    AddFieldsToPacket(packet, promptId, ok);
     AddTerminatedText(packet, text);
 }
 
@@ -323,20 +283,14 @@ void PacketManager::MakePacket(PDSTRUCT_TRADE* packet, std::uint8_t action, std:
                                std::uint32_t value1, std::uint32_t value2)
 {
     InitPacket(packet, PDSTRUCT_TRADE::TYPE);
-    AddToPacket(packet, action);
-    AddToPacket(packet, serial);
-    AddToPacket(packet, value1);
-    AddToPacket(packet, value2);
-    AddToPacket(packet, std::uint8_t{0});
+    AddFieldsToPacket(packet, action, serial, value1, value2, std::uint8_t{0});
 }
 
 void PacketManager::MakePacket(PDSTRUCT_BBOARD* packet, std::uint8_t command, std::uint32_t board,
                                std::uint32_t message)
 {
     InitPacket(packet, PDSTRUCT_BBOARD::TYPE);
-    AddToPacket(packet, command);
-    AddToPacket(packet, board);
-    AddToPacket(packet, message);
+    AddFieldsToPacket(packet, command, board, message);
 }
 
 void PacketManager::MakePacket(PDSTRUCT_BBOARD* packet, std::uint8_t command, std::uint32_t board,
@@ -356,17 +310,14 @@ void PacketManager::MakePacket(PDSTRUCT_BBOARD* packet, std::uint8_t command, st
 void PacketManager::MakePacket(PDSTRUCT_BOOKPAGE* packet, std::uint32_t book, std::uint16_t page)
 {
     MakeSerialRequest(packet, PDSTRUCT_BOOKPAGE::TYPE, book);
-    AddToPacket(packet, std::uint16_t{1});
-    AddToPacket(packet, page);
-    AddToPacket(packet, std::uint16_t{0xFFFF});
+    AddFieldsToPacket(packet, std::uint16_t{1}, page, std::uint16_t{0xFFFF});
 }
 
 void PacketManager::MakePacket(PDSTRUCT_BOOKPAGE* packet, std::uint32_t book, std::uint16_t page,
                                const char* const* lines, int lineCount)
 {
     MakeSerialRequest(packet, PDSTRUCT_BOOKPAGE::TYPE, book);
-    AddToPacket(packet, std::uint16_t{1});
-    AddToPacket(packet, page);
+    AddFieldsToPacket(packet, std::uint16_t{1}, page);
     if (lineCount < 0 || lineCount > 0xFFFF) {
         packet->bad = true;
         return;
@@ -379,8 +330,7 @@ void PacketManager::MakePacket(PDSTRUCT_BOOKPAGE* packet, std::uint32_t book, st
 void PacketManager::MakePacket(PDSTRUCT_BOOKHDR* packet, std::uint32_t book, const char* title, const char* author)
 {
     MakeSerialRequest(packet, PDSTRUCT_BOOKHDR::TYPE, book);
-    AddToPacket(packet, std::uint8_t{0});
-    AddToPacket(packet, std::uint16_t{0});
+    AddFieldsToPacket(packet, std::uint8_t{0}, std::uint16_t{0});
     AddTextToPacket(packet, title, BOOK_TITLE_WIDTH);
     AddTextToPacket(packet, author, BOOK_AUTHOR_WIDTH);
 }
@@ -389,20 +339,15 @@ void PacketManager::MakePacket(PDSTRUCT_MAP_COMMAND* packet, std::uint32_t map, 
                                std::uint8_t pin, std::int16_t x, std::int16_t y)
 {
     MakeSerialRequest(packet, PDSTRUCT_MAP_COMMAND::TYPE, map);
-    AddToPacket(packet, command);
-    AddToPacket(packet, pin);
-    AddToPacket(packet, static_cast<std::int16_t>(x - MAP_ART_LEFT));
-    AddToPacket(packet, static_cast<std::int16_t>(y - MAP_ART_TOP));
+    AddFieldsToPacket(packet, command, pin, static_cast<std::int16_t>(x - MAP_ART_LEFT),
+                      static_cast<std::int16_t>(y - MAP_ART_TOP));
 }
 
 void PacketManager::MakePacket(PDSTRUCT_PICKEDOBJ* packet, std::uint32_t menu, std::uint16_t menuId,
                                std::uint16_t index, std::uint16_t graphic, std::uint16_t hue)
 {
     MakeSerialRequest(packet, PDSTRUCT_PICKEDOBJ::TYPE, menu);
-    AddToPacket(packet, menuId);
-    AddToPacket(packet, index);
-    AddToPacket(packet, graphic);
-    AddToPacket(packet, hue);
+    AddFieldsToPacket(packet, menuId, index, graphic, hue);
 }
 
 void PacketManager::MakePacket(PDSTRUCT_STRING_RESPONSE* packet, std::uint32_t serial, std::uint16_t queryId,
@@ -410,8 +355,7 @@ void PacketManager::MakePacket(PDSTRUCT_STRING_RESPONSE* packet, std::uint32_t s
 {
     const std::size_t length = std::strlen(text) + 1;
     MakeSerialRequest(packet, PDSTRUCT_STRING_RESPONSE::TYPE, serial);
-    AddToPacket(packet, queryId);
-    AddToPacket(packet, ok);
+    AddFieldsToPacket(packet, queryId, ok);
     if (length > 0xFFFF) {
         packet->bad = true;
         return;
@@ -424,13 +368,11 @@ void PacketManager::MakePacket(PDSTRUCT_HUEPICKER* packet, std::uint32_t serial,
                                std::uint16_t hue)
 {
     MakeSerialRequest(packet, PDSTRUCT_HUEPICKER::TYPE, serial);
-    AddToPacket(packet, id);
-    AddToPacket(packet, hue);
+    AddFieldsToPacket(packet, id, hue);
 }
 
 void PacketManager::MakePacket(PDSTRUCT_REQ_TIP* packet, std::uint16_t tip, std::uint8_t flag)
 {
     InitPacket(packet, PDSTRUCT_REQ_TIP::TYPE);
-    AddToPacket(packet, tip);
-    AddToPacket(packet, flag);
+    AddFieldsToPacket(packet, tip, flag);
 }

@@ -76,6 +76,12 @@ void AddToPacket(PDSTRUCT* packet, std::uint16_t value);
 void AddToPacket(PDSTRUCT* packet, std::int16_t value);
 void AddToPacket(PDSTRUCT* packet, std::uint32_t value);
 void AddToPacket(PDSTRUCT* packet, std::int32_t value);
+// Several values, in order.
+template <typename... Values>
+void AddFieldsToPacket(PDSTRUCT* packet, Values... values)
+{
+    (AddToPacket(packet, values), ...);
+}
 // `count` raw bytes (a 0-terminated text with its 0: its length plus one).
 void AddToPacket(PDSTRUCT* packet, const char* bytes, int count);
 // A fixed text field of `width` bytes: the text up to its terminator (at most `width` bytes of it

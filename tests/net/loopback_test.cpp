@@ -216,6 +216,14 @@ void InstallLoginRoad()
     linkLossHooks.drawFrame = [] { ++road.draws; };
 }
 
+// Connects the road's first connection to the test server.
+void StartOnTheRoad(std::uint16_t port)
+{
+    road.port = port;
+    road.current = EK_NEW CClientSock;
+    ASSERT_EQ(road.current->Connect(LOOPBACK, port), 1);
+}
+
 // Runs poll passes on whatever connection the road holds until `done`.
 template <typename Done>
 void PlayPasses(Done done, int milliseconds = 8000)
@@ -235,9 +243,7 @@ TEST_F(Loopback, LostLinkOnTheLoginRoadReconnectsAtOnceThenEvery13Passes)
                   15000);
     InstallLoginRoad();
     attemptedLogin = 1;
-    road.port = run.Port();
-    road.current = EK_NEW CClientSock;
-    ASSERT_EQ(road.current->Connect(LOOPBACK, road.port), 1);
+    StartOnTheRoad(run.Port());
     SendAccountLogin(road.current, "admin");
     PlayPasses([] { return road.reconnectPasses.size() >= 4; }, 15000);
     const bool played = run.Finish();
@@ -259,9 +265,7 @@ TEST_F(Loopback, LostLinkInTheGameDoesNotReconnect)
     InstallLoginRoad();
     attemptedLogin = 1;
     inGame = 1;
-    road.port = run.Port();
-    road.current = EK_NEW CClientSock;
-    ASSERT_EQ(road.current->Connect(LOOPBACK, road.port), 1);
+    StartOnTheRoad(run.Port());
     SendAccountLogin(road.current, "admin");
     PlayPasses([] { return road.shown > 0 && road.pass > road.firstLossPass + 2 * CClientSock::RECONNECT_PASSES; });
     const bool played = run.Finish();
@@ -275,8 +279,7 @@ TEST_F(Loopback, LostLinkWithoutALoginShowsNothing)
 {
     ServerRun run("listen login\naccept login\nseed\nclose\n");
     InstallLoginRoad();
-    road.current = EK_NEW CClientSock;
-    ASSERT_EQ(road.current->Connect(LOOPBACK, run.Port()), 1);
+    StartOnTheRoad(run.Port());
     PlayPasses([] { return !road.current->IsOpen(); });
     const bool played = run.Finish();
     // Sending on the closed connection neither ends the process nor reports anything.
@@ -296,8 +299,7 @@ TEST_F(Loopback, SendToAServerThatClosedFindsTheLinkLost)
     InstallLoginRoad();
     inGame = 1;
     attemptedLogin = 1;
-    road.current = EK_NEW CClientSock;
-    ASSERT_EQ(road.current->Connect(LOOPBACK, run.Port()), 1);
+    StartOnTheRoad(run.Port());
     ASSERT_TRUE(run.Finish()) << run.Server().Failure();
     // Only sending: the first send after the close is answered with a reset, a later one fails.
     for (int i = 0; i < 50 && road.current->IsOpen(); ++i) {

@@ -9,28 +9,27 @@ namespace testserver {
 
 namespace {
 
-bool ParseHexNumber(const std::string& token, std::uint32_t& value)
+// A number of at most `digits` digits in the given base.
+bool ParseNumber(const std::string& token, int base, std::size_t digits, std::uint32_t& value)
 {
-    if (token.empty() || token.size() > 8)
+    if (token.empty() || token.size() > digits)
         return false;
     char* end = nullptr;
-    const unsigned long parsed = std::strtoul(token.c_str(), &end, 16);
+    const unsigned long parsed = std::strtoul(token.c_str(), &end, base);
     if (*end != '\0')
         return false;
     value = static_cast<std::uint32_t>(parsed);
     return true;
 }
 
+bool ParseHexNumber(const std::string& token, std::uint32_t& value)
+{
+    return ParseNumber(token, 16, 8, value);
+}
+
 bool ParseDecimal(const std::string& token, std::uint32_t& value)
 {
-    if (token.empty() || token.size() > 9)
-        return false;
-    char* end = nullptr;
-    const unsigned long parsed = std::strtoul(token.c_str(), &end, 10);
-    if (*end != '\0')
-        return false;
-    value = static_cast<std::uint32_t>(parsed);
-    return true;
+    return ParseNumber(token, 10, 9, value);
 }
 
 bool ParseHexPairs(const std::string& token, std::vector<std::uint8_t>& bytes)
