@@ -1,6 +1,7 @@
 // The builders of every packet the client sends, each laying out its fields in wire order.
 #include <cstring>
 
+#include "foundation/languagemanager.h"
 #include "net/packetmanager.h"
 
 namespace {
@@ -246,6 +247,11 @@ void PacketManager::MakePacket(PDSTRUCT_HELP_REQUEST* packet, std::uint32_t seri
     MakeSerialRequest(packet, PDSTRUCT_HELP_REQUEST::TYPE, serial);
     AddToPacket(packet, flag);
     AddTextToPacket(packet, languageCode, LANGUAGE_CODE_WIDTH);
+}
+
+void PacketManager::MakePacket(PDSTRUCT_HELP_REQUEST* packet, std::uint32_t serial, std::uint8_t flag)
+{
+    MakePacket(packet, serial, flag, LanguageManager::getFileExtension());
 }
 
 void PacketManager::MakePacket(PDSTRUCT_RENAME_MOB* packet, std::uint32_t serial, const char* name)

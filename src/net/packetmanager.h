@@ -83,7 +83,9 @@ public:
                            std::uint32_t ok, const char* text);
     // The text is cut to 256 bytes and 0-padded; a text of 256 or more has no 0 in the packet.
     static void MakePacket(PDSTRUCT_REQUEST_ASSIST* packet, std::uint8_t type, const char* text);
-    // `languageCode`: the three letters of the language files (LanguageManager::getFileExtension).
+    // With the three letters of the user's language files (LanguageManager::getFileExtension,
+    // which needs the language service started).
+    static void MakePacket(PDSTRUCT_HELP_REQUEST* packet, std::uint32_t serial, std::uint8_t flag);
     static void MakePacket(PDSTRUCT_HELP_REQUEST* packet, std::uint32_t serial, std::uint8_t flag,
                            const char* languageCode);
     static void MakePacket(PDSTRUCT_RENAME_MOB* packet, std::uint32_t serial, const char* name);

@@ -170,6 +170,11 @@ TEST_F(Loopback, GameServerInputIsDecodedAndDispatched)
                   "send 33 01\nsend 1d 40000001\nsend 33 00\nsend 55\nsend 73 00\nwait-close\n");
     connectedToUserserv = 1;
     auto sock = std::unique_ptr<CClientSock>(EK_NEW CClientSock);
+    // What an earlier stream left, an unfinished code, a packet waiting for its end and a group,
+    // does not reach the new connection.
+    const Bytes earlier = testserver::HuffmanCompress(Bytes{0x33, 0x01, 0x1C, 0x00, 0x40, 0xA6}.data(), 6);
+    sock->AcceptInput(earlier.data(), static_cast<int>(earlier.size()) - 1);
+    EXPECT_GT(sock->InputCount(), 0);
     ASSERT_EQ(sock->Connect(LOOPBACK, run.Port("game")), 1);
     PollUntil(sock.get(), [] { return Dispatched().size() >= 4; });
     sock.reset();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/languagemanager.h"
 #include "net/packetmanager.h"
 #include "scenario.h"
 
@@ -165,6 +166,14 @@ TEST(MakePacket, FixedPacketsHaveTheirTableLength)
         else
             EXPECT_EQ(static_cast<int>(bytes.size()), (bytes[1] << 8) | bytes[2]) << golden.name;
     }
+}
+
+TEST(MakePacket, HelpRequestCarriesTheUsersLanguage)
+{
+    LanguageManager::startup();
+    EXPECT_EQ(Build<PDSTRUCT_HELP_REQUEST>(0x40000001u, std::uint8_t{0}),
+              Wire(std::string("b6 40000001 00 \"") + LanguageManager::getFileExtension() + "\""));
+    LanguageManager::shutdown();
 }
 
 TEST(MakePacket, LongHelpTextIsCutWithoutTerminator)
