@@ -185,13 +185,18 @@ void CClientSock::Append(const std::uint8_t* bytes, int count)
     outCount += count;
 }
 
+bool CClientSock::MakeRoom(int count)
+{
+    if (count > BUFFER_SIZE - outCount && IsOpen())
+        DoSend();
+    return count <= BUFFER_SIZE - outCount;
+}
+
 void CClientSock::Write(const char* bytes, int count)
 {
     if (count <= 0)
         return;
-    if (count > BUFFER_SIZE - outCount && IsOpen())
-        DoSend();
-    if (count > BUFFER_SIZE - outCount) {
+    if (!MakeRoom(count)) {
         EKReport::error("CClientSock::Write: no room for %d bytes in the output buffer; dropped.\n", count);
         return;
     }
@@ -207,9 +212,7 @@ void CClientSock::SendPacket(PDSTRUCT* packet)
                         length);
         return;
     }
-    if (length > BUFFER_SIZE - outCount && IsOpen())
-        DoSend();
-    if (length > BUFFER_SIZE - outCount) {
+    if (!MakeRoom(length)) {
         EKReport::error("CClientSock::SendPacket: no room for packet 0x%02X (%d bytes); dropped.\n", type, length);
         return;
     }

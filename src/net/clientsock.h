@@ -117,6 +117,8 @@ private:
     void RejectInput(const char* why, unsigned value);
     void ResetInput();
     void Append(const std::uint8_t* bytes, int count);
+    // True when `count` more bytes fit the output buffer, after one attempt to send when needed.
+    bool MakeRoom(int count);
     void LinkLost();
     int ReceiveOnce();
 
