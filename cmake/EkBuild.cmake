@@ -7,9 +7,13 @@
 
 set(EK_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
 
-# ek_layer(<folder> <sources...>)
+# ek_layer(<folder> [<sources...>]): without a list, every .cpp file of the folder.
 function(ek_layer folder)
-    add_library(ek_${folder} OBJECT ${ARGN})
+    set(sources ${ARGN})
+    if(NOT sources)
+        file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    endif()
+    add_library(ek_${folder} OBJECT ${sources})
     target_include_directories(ek_${folder} PUBLIC ${EK_SOURCE_ROOT})
     target_link_libraries(ek_${folder} PUBLIC ek_foundation Threads::Threads)
     set_property(GLOBAL APPEND PROPERTY EK_CLIENT_LAYERS ek_${folder})
@@ -40,4 +44,19 @@ function(ek_test name)
         WORKING_DIRECTORY ${workdir}
         DISCOVERY_TIMEOUT 120
         PROPERTIES LABELS "${labels}")
+endfunction()
+
+# ek_test_folder(<name> [X11] [LIBS <libraries...>]): one test binary of every *_test.cpp file of the
+# current folder, so that tests are added by adding their file.
+function(ek_test_folder name)
+    cmake_parse_arguments(T "X11" "" "LIBS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    if(T_X11)
+        ek_test(${name} X11 SOURCES ${sources} LIBS ${T_LIBS})
+    else()
+        ek_test(${name} SOURCES ${sources} LIBS ${T_LIBS})
+    endif()
 endfunction()

@@ -24,3 +24,6 @@ extern std::uint16_t serverPort;
 
 // Poll passes until the lost-link step next tries to reconnect.
 extern int waitedTicks;
+
+// A text prompt of the server waits for the next line of the speech line.
+extern int bTextEntryHack;

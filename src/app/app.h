@@ -1,0 +1,202 @@
+#pragma once
+// The application object: a class of static members (never instantiated) that holds the
+// client's settings, the account and character data of the login road, the user lists, the
+// character hues, the game clock and the frame interval, and drives the game's tick.
+
+#include <cstdint>
+#include <ctime>
+#include <span>
+
+class CInputWindow;
+class CClientSock;
+struct MACRO;
+
+// Which user list a call means.
+enum ListType : std::int32_t {
+    LIST_OBSCENE = 0,
+    LIST_IGNORE = 1,
+};
+
+// One step of the tick's work.
+struct TickStep {
+    enum When : std::uint8_t {
+        EVERY_TICK,
+        SECOND_TICK,   // only on the tick that advanced the game clock's seconds
+        DRAWING_TICK,  // not when the tick was called with noDraw
+    };
+    void (*run)();
+    When when;
+};
+
+class CApp {
+public:
+    static constexpr int NAME_BYTES = 30;
+    static constexpr int LONG_NAME_BYTES = 60;
+    static constexpr int PATH_BYTES = 256;
+    static constexpr int MAIN_DIR_BYTES = 512;
+    static constexpr int NUM_CHARACTER_SLOTS = 5;
+    static constexpr int MAX_IGNORES = 20;
+    static constexpr int MAX_FRIENDS = 20;
+    static constexpr int MAX_OBSCENE_WORDS = 80;
+    static constexpr int OBSCENE_WORD_UNITS = 30;
+    static constexpr std::uint32_t TICK_WORK_GATE_MS = 75;
+    static constexpr std::time_t PING_INTERVAL_SECONDS = 60;
+
+    // Fills the defaults and reads "ek.cfg", then the login-server file; does nothing while
+    // started. A missing "version.dat" is fatal.
+    static void startup();
+    static void shutdown();
+
+    // The game's tick, called by the main loop on the frame interval; its work runs only when
+    // more than 75 ms passed since it last ran. `noDraw` nonzero skips the frame.
+    static void TimerUpdate(int noDraw);
+    // Returns the world to its empty state before a new login or a return to the main menu.
+    static void ResetAll();
+    // Creates the one player object.
+    static void LoadPlayerFile();
+    // The path of a data file found on the file service's search paths; fatal when none has it.
+    // Valid until the next call.
+    static const char* get_HDpath(const char* name);
+    // The name under the configured CD path; valid until the next call.
+    static const char* get_CDpath(const char* name);
+    // Called by the frame drawing every frame: refreshes the speech line under FrameCounter.
+    static void FrameCounter();
+    // Windows call it on every mouse move; nothing to do on this platform.
+    static void SetCursor(int cursor);
+
+    // Reads one settings file through the configuration directives; `skipLoginServers` is true
+    // for "ek.cfg" and false for the login-server file.
+    static void readConfig(const char* fileName, bool skipLoginServers);
+
+    // The user lists and the character hues.
+    static void readLists();
+    static void saveList(ListType which);
+    static void LoadCharData();
+    static void SaveCharData();
+
+    // Player commands.
+    // A typed character that no window took: -8 to -1 walk, Escape cancels, others are typed.
+    static void HandleChar(int ch);
+    // Runs the macro at 0-based position `index` of macroList.
+    static void ExecuteMacro(int index);
+    static void LoadMacros();
+    // Says a typed line in a speech mode (0 normal, 2 emote, 8 whisper, 9 yell).
+    static void SayText(char* text, int length, int mode);
+    static void SayTextUnicode(unsigned short* text, int length, int mode);
+    // Once per tick: the speech flood limiter's accumulator drains.
+    static void SpamTick();
+
+    static bool started;
+    static std::uint32_t FrameTime;  // the main loop's frame interval in ms
+    // Hour (0-23), minute (0-59) and the real seconds counted in the current game minute (0-19).
+    static std::int32_t gameTime[3];
+    static std::int32_t cacheSize;
+    static std::int32_t hdConfig;  // 1: the data files are used from the hard disk in full
+    static char CdRomPath[PATH_BYTES];
+    static char main_dir[MAIN_DIR_BYTES];  // the working directory at start-up and "/"
+    static char* alternateLoginServerFilename;  // owned; null means "login.cfg"
+
+    static char name[NAME_BYTES];
+    static char password[NAME_BYTES];
+    static char acctFirstName[NAME_BYTES];
+    static char acctLastName[LONG_NAME_BYTES];
+    static char acctPassword[NAME_BYTES];
+    static char filterPassword[NAME_BYTES];
+    static std::int32_t fSavePW;
+    static std::uint8_t nextLoginKey;
+    static std::int32_t currentChar;  // character slot 0-4
+    static std::uint32_t UserID;      // the player's serial, 0 until the login is confirmed
+    static std::int32_t usingKey;
+    static std::int32_t targetPgm;
+    static std::int32_t fightVal1;
+    static std::int32_t fightVal2;
+    static std::int32_t fightVal3;
+    static std::int32_t veylmarch;
+    static std::uint8_t city;
+
+    // The last game-server list (arrays of numVeylmarchs + 1 entries, allocated with new[]).
+    static std::int32_t numVeylmarchs;
+    static char** VeylmarchList;
+    static std::uint16_t* VeylmarchNums;
+    static std::uint8_t* percentFull;
+    static std::int8_t* timeZone;
+    static std::uint8_t* timeZoneDiffs;
+    static std::uint16_t* connection;
+    static std::uint32_t* serverIPs;
+    // The starting places of the last character list.
+    static std::int32_t numStartingPlaces;
+    static char** PlaceNameList;
+    static std::uint32_t* PlaceNameNum;
+
+    static std::int32_t numMacros;
+    static MACRO* macroList;
+
+    static std::int32_t spamAccumulator;
+    static std::uint32_t spamLastTickCount;
+
+    static std::uint16_t speechHue;
+    static std::uint16_t speechFont;
+    static std::uint16_t emoteHue;
+    static std::uint16_t emoteFont;
+    static std::uint16_t speechHueList[NUM_CHARACTER_SLOTS];
+    static std::uint16_t emoteHueList[NUM_CHARACTER_SLOTS];
+
+    static char IgnoreList[MAX_IGNORES][NAME_BYTES];
+    static std::uint32_t IgnoreIdList[MAX_IGNORES];
+    static std::int32_t numIgnores;
+    static std::uint16_t ObsceneListUnicode[MAX_OBSCENE_WORDS][OBSCENE_WORD_UNITS];
+    static std::int32_t numUnicodeObscene;
+
+    static char FriendList[MAX_FRIENDS][NAME_BYTES];
+    static std::uint32_t FriendIdList[MAX_FRIENDS];
+    static char FriendAllowList[MAX_FRIENDS][NAME_BYTES];
+    static std::uint32_t FriendAllowIdList[MAX_FRIENDS];
+    static std::uint8_t friendOnline[MAX_FRIENDS];
+    static std::uint8_t friendAllowed[MAX_FRIENDS];
+    static std::int32_t numFriends;
+    static std::int32_t numFriendsAllow;
+    static std::int32_t fAllowAllFriends;
+
+    static char characterNames[NUM_CHARACTER_SLOTS][NAME_BYTES];
+    static char characterPasswords[NUM_CHARACTER_SLOTS][NAME_BYTES];
+    static std::uint32_t characterNumbers[NUM_CHARACTER_SLOTS];
+    static std::int32_t numCharacters;
+
+    // The choices of character creation.
+    static std::uint8_t skill1, skill2, skill3;
+    static std::uint8_t skill1val, skill2val, skill3val;
+    static std::uint16_t hstyle, hcolor, scolor, facialhairstyle, facialhaircolor;
+    static std::uint8_t gender, hometown, s, d, i, voicefont;
+
+    static std::int32_t averageRoundTripTicks;  // the measured step latency
+
+    static CInputWindow* pInputWindow;  // the speech line; null until the program entry makes it
+    static CClientSock* pSock;          // the connection; null while there is none
+
+    // The tick's work in its fixed order. Tests point it at a table of their own.
+    static std::span<const TickStep> tickWork;
+    // The tick's work as the client runs it.
+    static std::span<const TickStep> DefaultTickWork();
+
+private:
+    static bool AdvanceGameClock(std::uint32_t now);
+    static void KeepAlive();
+    static void SetDefaults();
+    static void FreeServerLists();
+};
+
+// "Now" of the current tick, read by movement, object and ping code: milliseconds of the clock,
+// and seconds since the epoch.
+extern std::uint32_t mainLoopTime;
+extern std::time_t mainLoopSecs;
+// Seconds of the last keep-alive ping (or of the last tick while not connected).
+extern std::time_t lastPingTime;
+
+// The standard generator's next number modulo n; 0 when n is 0.
+int random(int n);
+
+// Installed as the allocation-failure handler: reports and ends the process with status 1.
+void OutOfMemoryFunc();
+
+// The installation medium's directory; this platform has none, so the text is empty.
+void getInstallCDPath(char* buffer, int size);

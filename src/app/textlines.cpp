@@ -1,0 +1,64 @@
+#include "app/textlines.h"
+
+#include <cstdint>
+
+#include "app/scramble.h"
+
+namespace {
+
+constexpr int LINE_FEED = '\n';
+constexpr int CARRIAGE_RETURN = '\r';
+constexpr long UNIT_BYTES = 2;
+
+bool isLineEnd(int c)
+{
+    return c == LINE_FEED || c == CARRIAGE_RETURN;
+}
+
+// The next unscrambled unit, or -1 at the end of the file (a lone last byte included).
+int readUnit(std::FILE* file)
+{
+    const int low = std::fgetc(file);
+    const int high = low == EOF ? EOF : std::fgetc(file);
+    if (high == EOF)
+        return -1;
+    return UnEncryptROT13(static_cast<unsigned short>(low | high << 8));
+}
+
+}  // namespace
+
+char* ReadLine(std::FILE* file)
+{
+    static char line[READ_LINE_CHARS];
+    int length = 0;
+    int c = std::fgetc(file);
+    for (; c != EOF && !isLineEnd(c); c = std::fgetc(file))
+        if (length < READ_LINE_CHARS - 1)
+            line[length++] = static_cast<char>(c);
+    line[length] = '\0';
+    if (c == EOF)
+        return line;
+    // The other line-end character right after this one belongs to the same line end.
+    const int next = std::fgetc(file);
+    if (next != EOF && !(isLineEnd(next) && next != c))
+        std::ungetc(next, file);
+    return line;
+}
+
+unsigned short* ReadLineUnicode(std::FILE* file)
+{
+    static unsigned short word[READ_LINE_CHARS];
+    int length = 0;
+    int unit = readUnit(file);
+    for (; unit >= 0 && !isLineEnd(unit); unit = readUnit(file))
+        if (length < READ_LINE_CHARS - 1)
+            word[length++] = static_cast<unsigned short>(unit);
+    word[length] = 0;
+    if (unit < 0)
+        return word;
+    const long afterEnd = std::ftell(file);
+    const int next = readUnit(file);
+    if (next >= 0 && !(isLineEnd(next) && next != unit))
+        std::fseek(file, afterEnd, SEEK_SET);
+    return word;
+}

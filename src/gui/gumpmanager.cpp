@@ -1,0 +1,21 @@
+#include "gui/gumpmanager.h"
+
+#include "foundation/ekreport.h"
+
+void CGumpManager::startup()
+{
+    EKReport::message("CGumpManager::startup(): begin.\n");
+}
+
+void CGumpManager::shutdown() {}
+
+void CGumpManager::ResizeWindow() {}
+
+void CGumpManager::Update() {}
+
+void CGumpManager::HandleEscape() {}
+
+CWaitingGump* CGumpManager::ErrorGump(const char*, CGump*, int, int, bool)
+{
+    return nullptr;
+}

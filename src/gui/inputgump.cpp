@@ -1,0 +1,3 @@
+#include "gui/inputgump.h"
+
+void CInputGump::Redraw(const char*, std::uint16_t, std::uint16_t) {}

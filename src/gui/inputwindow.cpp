@@ -1,0 +1,14 @@
+#include "gui/inputwindow.h"
+
+#include "foundation/ekreport.h"
+
+CInputWindow::CInputWindow()
+{
+    EKReport::message("CInputWindow::CInputWindow(): begin.\n");
+}
+
+void CInputWindow::Init() {}
+
+void CInputWindow::HandleChar(int) {}
+
+void CInputWindow::DoTextEntry(int, const char*) {}

@@ -1,0 +1,22 @@
+#pragma once
+// The mouse service: capture, cursor shapes, hover and popup help.
+
+#include <mutex>
+
+class MouseManager {
+public:
+    static void startup();
+    static void shutdown();
+    // Prepares the cursor pictures once the display is open.
+    static void LoadCursorArt();
+    static void ShowGraphicalMouse(int show);
+    // Hover and popup help; once per tick.
+    static void Update();
+    // Put the cursor into the frame before it is shown, and take it out after; called with
+    // glb_MouseRedrawSection held.
+    static void HandleMainDrawStart();
+    static void HandleMainDrawEnd();
+};
+
+// Held by the frame blit and by every window-system call that may meet the mouse thread.
+extern std::mutex glb_MouseRedrawSection;

@@ -1,0 +1,3 @@
+#include "gui/tooltipgump.h"
+
+std::int32_t ToolTipGump::fontNumber = 1;

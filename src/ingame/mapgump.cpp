@@ -1,0 +1,3 @@
+#include "ingame/mapgump.h"
+
+void PathFindUpdate() {}

@@ -1,0 +1,36 @@
+#pragma once
+// The frame buffer that the rest of the client draws into and shows: one block of 16-bit pixels
+// of the main window's size, shown in the window. The renderer keeps the world view in it as a
+// ring; BlitFrame4 shows the ring unrolled from a start pixel.
+
+#include <cstdint>
+
+class FrameBuf {
+public:
+    virtual ~FrameBuf() = default;
+    // Opens the display, the window and the frame; nonzero on success. Never ends the program.
+    virtual int OpenDisplay(int width, int height, int depth) = 0;
+    // Releases everything OpenDisplay made.
+    virtual void CloseDisplay() = 0;
+    // Copies the whole frame to the window at (0, 0).
+    virtual void BlitFrame() = 0;
+    // Copies the frame as a ring whose picture starts at pixel (x, y).
+    virtual void BlitFrame4(int x, int y) = 0;
+    virtual void ToggleFullScreen() = 0;
+    // 768 bytes of red, green, blue: a 256-entry colour map for 8-bit displays.
+    virtual void CreatePalette(unsigned char* rgb) = 0;
+    virtual void SetPalette() = 0;
+    virtual void DestroyPalette() = 0;
+    // The frame's first pixel, or null while the display is closed.
+    virtual std::uint16_t* GetFramePtr() = 0;
+    // Handles every pending window-system event, then returns.
+    virtual void HandleEvents() = 0;
+    virtual int GetWidth() = 0;
+    virtual int GetHeight() = 0;
+};
+
+// The one frame buffer, made by the program entry; null before and after.
+extern FrameBuf* frameBuf;
+
+// A new, closed frame buffer for this platform (owned by the caller).
+FrameBuf* CreateFrameBuf();

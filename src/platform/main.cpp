@@ -1,0 +1,8 @@
+// The program entry: no arguments, no environment.
+#include "platform/entry.h"
+#include "platform/framebuf.h"
+
+int main()
+{
+    return ClientMain(CreateFrameBuf);
+}

@@ -1,0 +1,114 @@
+#include "platform/platform.h"
+
+#include <sys/time.h>
+
+#include <cstdlib>
+#include <mutex>
+
+#include "gui/gumpmanager.h"
+#include "gui/mousemanager.h"
+#include "platform/framebuf.h"
+#include "render/graphicmanager.h"
+
+std::atomic<int> programShutdown{0};
+
+int screenWidth = 640;
+int screenHeight = 480;
+int screenLeft = 0;
+int screenTop = 0;
+
+bool use565 = false;
+bool mouseThread = true;
+bool frameSkipping = false;
+bool doShowIntro = true;
+
+int myTimeZone = 0;
+
+namespace {
+
+constexpr std::uint32_t DOUBLE_CLICK_MILLISECONDS = 250;
+constexpr int SECONDS_PER_HOUR = 3600;
+
+ClockSource clockSource{nullptr, nullptr};
+
+std::uint32_t systemMilliseconds()
+{
+    timeval now{};
+    ::gettimeofday(&now, nullptr);
+    const std::uint64_t milliseconds = static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+                                       static_cast<std::uint64_t>(now.tv_usec) / 1000u;
+    return static_cast<std::uint32_t>(milliseconds);
+}
+
+}  // namespace
+
+std::uint32_t GetTickCount()
+{
+    return clockSource.milliseconds != nullptr ? clockSource.milliseconds() : systemMilliseconds();
+}
+
+std::time_t GetClockSeconds()
+{
+    return clockSource.seconds != nullptr ? clockSource.seconds() : std::time(nullptr);
+}
+
+void SetClockSource(ClockSource source)
+{
+    clockSource = source;
+}
+
+int LocalTimeZoneHours()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (::localtime_r(&now, &local) == nullptr)
+        return 0;
+    return static_cast<int>(local.tm_gmtoff / SECONDS_PER_HOUR);
+}
+
+void ErrorMessage(const char* text, const char* caption, int fatal)
+{
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+    std::fflush(stderr);
+    if (fatal != 0)
+        std::_Exit(EXIT_FAILURE);
+}
+
+std::uint32_t GetDoubleClickTime()
+{
+    return DOUBLE_CLICK_MILLISECONDS;
+}
+
+void DoMainBlit()
+{
+    if (GraphicManager::pMainBitmap == nullptr || frameBuf == nullptr)
+        return;
+    const std::lock_guard<std::mutex> lock(glb_MouseRedrawSection);
+    MouseManager::HandleMainDrawStart();
+    // The picture starts at the ring offset, moved back by the gameplay area's place in the window.
+    int offset = drawOffset - screenLeft - screenTop * screenWidth;
+    if (offset < 0)
+        offset += screenWidth * screenHeight;
+    frameBuf->BlitFrame4(offset % screenWidth, offset / screenWidth);
+    MouseManager::HandleMainDrawEnd();
+}
+
+void GetMainWindowPos(int* x, int* y)
+{
+    *x = 0;
+    *y = 0;
+}
+
+int OpenWebBrowser(const char*)
+{
+    CGumpManager::ErrorGump("Web browser not found!", nullptr, 0, 0, false);
+    return 0;
+}
+
+void ShowIntroAnim() {}
+
+void PasteClipboard() {}
+
+void SwitchToWindowedMode() {}
+
+void setWindowText(const char*) {}

@@ -1,0 +1,67 @@
+#pragma once
+// The small platform services that the rest of the client calls as if they were operating-system
+// functions, and the process-wide state of the program entry and the main window.
+//
+// Times are 32-bit unsigned millisecond counts that wrap: compare two of them only by unsigned
+// subtraction.
+
+#include <atomic>
+#include <cstdint>
+#include <ctime>
+
+class FrameBuf;
+
+// Nonzero ends the main loop. The mouse thread reads it too, so it is atomic.
+extern std::atomic<int> programShutdown;
+
+// Size of the main window and of its frame, and the gameplay area's top-left corner in it.
+extern int screenWidth;
+extern int screenHeight;
+extern int screenLeft;
+extern int screenTop;
+
+// Settings read by the program entry (see the configuration directives).
+extern bool use565;         // open a 16-bit (565) display first
+extern bool mouseThread;    // run the mouse thread
+extern bool frameSkipping;  // a late tick first runs once without drawing
+extern bool doShowIntro;    // show the intro animation at start-up
+
+// The player's time zone, set at start-up: whole hours east of Greenwich, in the unit and sign of
+// the time-zone byte that the game servers report.
+extern int myTimeZone;
+
+// The wall clock: seconds x 1000 + microseconds / 1000, truncated to 32 bits. The only clock of
+// the client.
+std::uint32_t GetTickCount();
+// Seconds since the epoch, as `time` gives them, from the same clock source as GetTickCount.
+std::time_t GetClockSeconds();
+
+// Where GetTickCount and GetClockSeconds read the time. A null member reads the system clock;
+// tests install clocks of their own.
+struct ClockSource {
+    std::uint32_t (*milliseconds)();
+    std::time_t (*seconds)();
+};
+void SetClockSource(ClockSource source);
+
+// Hours east of Greenwich of the local time zone now.
+int LocalTimeZoneHours();
+
+// The report of last resort: "caption: text" on standard error; a nonzero `fatal` then ends the
+// process at once with status 1, without the shut-down chain.
+void ErrorMessage(const char* text, const char* caption, int fatal);
+
+// Milliseconds within which a second press makes a double click.
+std::uint32_t GetDoubleClickTime();
+
+// Shows the finished frame: the ring frame buffer unrolled from its picture start. Does nothing
+// while no frame exists.
+void DoMainBlit();
+
+// Platform hooks with fixed answers on this platform.
+void GetMainWindowPos(int* x, int* y);  // both 0
+int OpenWebBrowser(const char* url);    // no browser: tells the player so, answers 0
+void ShowIntroAnim();
+void PasteClipboard();
+void SwitchToWindowedMode();
+void setWindowText(const char* text);

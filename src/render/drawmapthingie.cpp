@@ -1,0 +1,5 @@
+#include "render/drawmapthingie.h"
+
+void DrawMapThingie::startup() {}
+
+void DrawMapThingie::shutdown() {}

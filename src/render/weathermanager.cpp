@@ -1,0 +1,12 @@
+#include "render/weathermanager.h"
+
+#include "foundation/ekreport.h"
+
+void WeatherManager::startup()
+{
+    EKReport::message("WeatherManager::startup: begin.\n");
+}
+
+void WeatherManager::shutdown() {}
+
+void WeatherManager::UpdateWeather() {}

@@ -1,0 +1,5 @@
+#include "world/animcrap.h"
+
+void animCrap::startup() {}
+
+void animCrap::shutdown() {}

@@ -1,0 +1,5 @@
+#include "world/combatmanager.h"
+
+void CombatManager::startup() {}
+
+void CombatManager::shutdown() {}

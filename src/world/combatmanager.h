@@ -1,0 +1,8 @@
+#pragma once
+// The fight list.
+
+class CombatManager {
+public:
+    static void startup();
+    static void shutdown();
+};

@@ -1,0 +1,7 @@
+#include "world/movemanager.h"
+
+void MoveManager::Update() {}
+
+void MoveManager::ResetAll() {}
+
+void MoveManager::KB_Move_Player(int, unsigned int) {}

@@ -1,0 +1,5 @@
+#include "world/regionmanager.h"
+
+void RegionManager::startup() {}
+
+void RegionManager::shutdown() {}

@@ -1,0 +1,8 @@
+#pragma once
+// The regions of the map.
+
+class RegionManager {
+public:
+    static void startup();
+    static void shutdown();
+};

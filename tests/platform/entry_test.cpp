@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/testsupport.h"
+
+namespace {
+
+struct ProgramRun {
+    ektest::TempDir dir;
+    ektest::ProcessResult result;
+    std::string log() const { return ektest::readFile(dir.file("EKReport0.log")); }
+};
+
+const std::map<std::string, std::string> INSTALLED = {{"ek.cfg", "Sound=on\r\n"}, {"version.dat", "1\n"}};
+
+ProgramRun runIn(const std::map<std::string, std::string>& files, const std::vector<std::string>& argv)
+{
+    ProgramRun run;
+    for (const auto& [name, bytes] : files)
+        ektest::writeFile(run.dir.file(name), bytes);
+    run.result = ektest::runProcess(argv, run.dir.path());
+    return run;
+}
+
+// Each marker must appear after the one before it.
+void expectInOrder(const std::string& text, const std::vector<std::string>& markers)
+{
+    std::size_t at = 0;
+    for (const std::string& marker : markers) {
+        const std::size_t found = text.find(marker, at);
+        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << marker;
+        at = found + marker.size();
+    }
+}
+
+// The log lines of the start-up up to the display, in the order they must come.
+const std::vector<std::string> START_UP = {
+    "EKReport::error: reached main!\n",
+    "MemoryManager::started\n",
+    "FileManager::startup: starting...\n",
+    "ConfigurationManager::loadFromFile: begin. file is 'ek.cfg'\n",
+    "EKReport::message: MouseManager::startup: begin.\n",
+    "EKReport::message: GraphicManager::startup: begin.\n",
+    "EKReport::message: DrawManager::startup: begin.\n",
+    "EKReport::message: TextManager::startup: begin.\n",
+    "EKReport::message: MapManager::startup: begin.\n",
+    "EKReport::message: SkipDrawHandler::startup: begin.\n",
+    "EKReport::message: CVersionManager::startup: begin.\n",
+    "EKReport::message: HueManager::startup: begin.",
+    "FontManager::startup: starting...\n",
+    "FontManager::startup: started.\n",
+    "EKReport::message: CObjectManager::startup: begin.\n",
+    "EKReport::message: CGumpManager::startup(): begin.\n",
+    "EKReport::message: PacketManager::startup: begin.\n",
+    "FileManager::open: begin. filename='version.dat'\n",
+    "FileManager::open: begin. filename='login.cfg'\n",
+    "CApp::LoadCharData: cannot open file 'chardata.mul'.\n",
+    "EKReport::message: CDHDCache::startup(): begin.\n",
+    "EKReport::message: MusicManager::startup: begin.\n",
+    "EKReport::message: SoundManager::CSoundManager(): begin.\n",
+    "EKReport::message: PathManager::startup: begin.\n",
+    "EKReport::message: MzudeRinager::startup: begin.\n",
+    "EKReport::message: WeatherManager::startup: begin.\n",
+    "thelightthingie::startup:",
+    "FileManager::open: begin. filename='ekbscene.lst'\n",
+    "FileManager::open: begin. filename='ignore.lst'\n",
+};
+
+// The shut-down chain: the reverse of the start.
+const std::vector<std::string> SHUT_DOWN = {
+    "thelightthingie::shutdown:",
+    "EKReport::message: MusicManager::shutdown: begin.\n",
+    "EKReport::message: CDHDCache::shutdown: shutting down...\n",
+    "EKReport::message: CApp::shutdown: begin.\n",
+    "FileManager::shutdown",
+    "MemoryManager::shutdown: stopping...\n",
+    "EKReport::message: EKReport: stopping...\n",
+};
+
+std::vector<std::string> concat(std::vector<std::string> first, const std::vector<std::string>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+TEST(ClientProgram, StartsEveryServiceInOrderAndEndsWhenNoDisplayOpens)
+{
+    const ProgramRun run = runIn(INSTALLED, {CLIENT_PROGRAM});
+    EXPECT_EQ(run.result.exitCode, 1);
+    EXPECT_NE(run.result.err.find("linstuff,main: Failed to initialize 640x480x16 display.\n"), std::string::npos);
+    expectInOrder(run.log(), concat(START_UP, SHUT_DOWN));
+}
+
+TEST(ClientProgram, NamesTheOtherDepthWhenTheFirstWas565)
+{
+    const ProgramRun run = runIn({{"ek.cfg", "use565=on\n"}, {"version.dat", "1\n"}}, {CLIENT_PROGRAM});
+    EXPECT_EQ(run.result.exitCode, 1);
+    EXPECT_NE(run.result.err.find("linstuff,main: Failed to initialize 640x480x15 display.\n"), std::string::npos);
+}
+
+TEST(ClientProgram, AMissingVersionFileIsFatal)
+{
+    const ProgramRun run = runIn({{"ek.cfg", "Sound=on\n"}}, {CLIENT_PROGRAM});
+    EXPECT_EQ(run.result.exitCode, 1);
+    EXPECT_NE(run.result.err.find("EKReport::fatal: Solvan Online does not appear to be installed correctly on your "
+                                  "system.\nPlease copy 'version.dat' to your hard disc and run again\n"),
+              std::string::npos);
+    // A fatal end runs no shut-down chain.
+    EXPECT_EQ(run.log().find("CApp::shutdown: begin."), std::string::npos);
+}
+
+TEST(ClientProgram, AMissingSettingsFileIsFatal)
+{
+    const ProgramRun run = runIn({{"version.dat", "1\n"}}, {CLIENT_PROGRAM});
+    EXPECT_EQ(run.result.exitCode, 1);
+    EXPECT_NE(run.result.err.find("ConfigurationManager::loadFromFile: cannot open file 'ek.cfg'"), std::string::npos);
+}
+
+TEST(ClientEntry, RunsTheLoopUntilTheWindowClosesAndCleansUpInOrder)
+{
+    const ProgramRun run = runIn(INSTALLED, {ENTRY_PROBE, "run"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    expectInOrder(run.result.out, {"OpenDisplay 640x480x15\n", "frame buffer deleted after", "speech line deleted, "
+                                                                                               "socket deleted\n",
+                                   "returned 0\n"});
+    EXPECT_EQ(run.result.out.find("OpenDisplay 640x480x16"), std::string::npos);
+    const std::size_t ticksAt = run.result.out.find("ticks ");
+    ASSERT_NE(ticksAt, std::string::npos);
+    EXPECT_GE(std::stoi(run.result.out.substr(ticksAt + 6)), 2);
+
+    const std::vector<std::string> run_and_stop = {
+        "EKReport::message: CNetInfo::CNetInfo(): begin.\n",
+        "EKReport::message: CInputWindow::CInputWindow(): begin.\n",
+        "EKReport::message: LanguageManager::startup: begin.\n",
+        "LanguageManager::startup: user language set to 'enu'.\n",
+        "Main Program Loop. Start.\n",
+        "Main Program Loop. Start.\n",
+    };
+    expectInOrder(run.log(), concat(concat(START_UP, run_and_stop), SHUT_DOWN));
+}
+
+TEST(ClientEntry, FallsBackToTheOtherDepthWithoutAMessage)
+{
+    const ProgramRun run = runIn({{"ek.cfg", "use565=on\n"}, {"version.dat", "1\n"}}, {ENTRY_PROBE, "refuse-16"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    expectInOrder(run.result.out, {"OpenDisplay 640x480x16\n", "OpenDisplay 640x480x15\n", "returned 0\n"});
+    EXPECT_EQ(run.result.err.find("Failed to initialize"), std::string::npos);
+}
+
+TEST(ClientEntry, BothDepthsRefusedEndsWithOneAfterDeletingTheFrameBuffer)
+{
+    const ProgramRun run = runIn(INSTALLED, {ENTRY_PROBE, "refuse-all"});
+    EXPECT_EQ(run.result.exitCode, 1);
+    expectInOrder(run.result.out, {"OpenDisplay 640x480x15\n", "OpenDisplay 640x480x16\n", "frame buffer deleted",
+                                   "returned 1\n"});
+    EXPECT_NE(run.result.err.find("linstuff,main: Failed to initialize 640x480x16 display.\n"), std::string::npos);
+    expectInOrder(run.log(), SHUT_DOWN);
+}
+
+TEST(ClientEntry, NoFrameBufferEndsWithOneAndNoMessage)
+{
+    const ProgramRun run = runIn(INSTALLED, {ENTRY_PROBE, "no-frame-buffer"});
+    EXPECT_EQ(run.result.exitCode, 1);
+    EXPECT_NE(run.result.out.find("returned 1\n"), std::string::npos);
+    EXPECT_EQ(run.result.err.find("Failed to initialize"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// The whole sample data set: every file the client opens, written into one directory.
+// Deterministic: the same options give the same bytes on every run.
+//
+// Not written yet: the fonts ("fonts.mul", "unifont.mul" and its numbered siblings, to be
+// rendered from a system font) and the language files ("language/langcode.iff" and the text
+// sections); they get writers of their own beside the others.
+
+#include <cstdint>
+#include <string>
+
+#include "datagen/settingswriter.h"
+
+namespace datagen {
+
+struct DataSetOptions {
+    std::uint16_t loginPort = DEFAULT_LOGIN_PORT;
+};
+
+// Writes the data set into `directory` (created when missing). False, with the first failure in
+// `error`, when a file cannot be written.
+bool WriteDataSet(const std::string& directory, const DataSetOptions& options, std::string& error);
+
+}  // namespace datagen

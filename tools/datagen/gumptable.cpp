@@ -1,0 +1,220 @@
+// The gump art of the sample set. Front-end screens and the framework's pieces are sized for
+// the children their windows place on them; the art of the in-game windows is a labelled
+// placeholder of a plausible size, so that every window the client opens finds its art.
+
+#include <algorithm>
+
+#include "datagen/sampleworld.h"
+
+namespace datagen::world {
+
+namespace {
+
+using K = GumpKind;
+
+class GumpList {
+public:
+    void Add(int id, int width, int height, GumpKind kind, std::string_view label = {})
+    {
+        gumps.push_back({id, width, height, kind, label});
+    }
+    // Up, pressed and hover pictures at id, id + 1 and id + 2.
+    void Buttons(int id, int width, int height, std::string_view label)
+    {
+        Add(id, width, height, K::Button, label);
+        Add(id + 1, width, height, K::ButtonPressed, label);
+        Add(id + 2, width, height, K::ButtonHover, label);
+    }
+    void Range(int first, int last, int width, int height, GumpKind kind, std::string_view label = {})
+    {
+        for (int id = first; id <= last; ++id)
+            Add(id, width, height, kind, label);
+    }
+    std::vector<Gump> Take()
+    {
+        std::sort(gumps.begin(), gumps.end(), [](const Gump& a, const Gump& b) { return a.id < b.id; });
+        return std::move(gumps);
+    }
+
+private:
+    std::vector<Gump> gumps;
+};
+
+void FrameworkGumps(GumpList& list)
+{
+    list.Range(gump::TOOLTIP_FIRST, gump::TOOLTIP_FIRST + gump::TOOLTIP_PIECES - 1, gump::TOOLTIP_PIECE,
+               gump::TOOLTIP_PIECE, K::Piece, "TOOLTIP");
+    list.Add(gump::MESSAGE_BOX, 180, 110, K::Panel);
+    list.Buttons(2071, 40, 20, "X");
+    list.Buttons(2074, 40, 20, "OK");
+    list.Add(5109, 20, 15, K::Icon, "HIGHLIGHT");
+    list.Range(2443, 2446, 200, 20, K::Field);
+    list.Add(5009, 200, 20, K::Field);
+    list.Range(2435, 2438, 12, 12, K::Icon, "ARROW");
+    list.Range(252, 257, 16, 16, K::Icon, "SCROLL");
+    list.Range(2700, 2714, 16, 16, K::Piece, "CHAT");
+    list.Add(1227, 12, 16, K::Icon, "THUMB");
+    list.Range(2360, 2362, 12, 12, K::Icon, "MARK");
+    list.Buttons(2363, 60, 20, "ZONE");
+    list.Buttons(2366, 60, 20, "FULL");
+    list.Buttons(2369, 60, 20, "PING");
+    list.Add(2372, 120, 16, K::Panel);
+}
+
+void FrontEndGumps(GumpList& list)
+{
+    list.Add(gump::BACKGROUND, 640, 480, K::Background, "SAMPLE DATA SET");
+    list.Range(gump::CHEST_FIRST, gump::CHEST_FIRST + 15, 640, 480, K::Background);
+    list.Add(1280, 640, 480, K::Background, "CREDITS");
+    list.Add(gump::MAIN_MENU, 420, 240, K::Panel, "MAIN MENU");
+    list.Buttons(1011, 90, 22, "PLAY");
+    list.Buttons(1014, 90, 22, "INTRO");
+    list.Buttons(1017, 90, 22, "SETUP");
+    list.Buttons(1020, 90, 22, "DOCS");
+    list.Buttons(1023, 90, 22, "ACCOUNT");
+    list.Buttons(1282, 90, 22, "QUIT");
+    list.Buttons(1285, 90, 22, "CREDITS");
+
+    list.Add(gump::ACCOUNT_LOGIN, 384, 160, K::Panel, "ACCOUNT LOGIN");
+    list.Range(1041, 1044, 180, 20, K::Field);
+    list.Range(1055, 1058, 180, 20, K::Field);
+    list.Buttons(1045, 70, 22, "CANCEL");
+    list.Buttons(1048, 60, 22, "OK");
+    list.Add(1051, 16, 16, K::Check, "OFF");
+    list.Add(1052, 16, 16, K::Check, "OFF");
+    list.Add(1053, 16, 16, K::Check, "ON");
+    list.Add(1054, 16, 16, K::Check, "ON");
+
+    list.Add(gump::CHARACTER_LIST, 400, 240, K::Panel, "CHARACTERS");
+    list.Buttons(1101, 80, 22, "DELETE");
+    list.Buttons(1104, 80, 22, "PASSWORD");
+    list.Buttons(1107, 80, 22, "NEW");
+    list.Buttons(1110, 80, 22, "CANCEL");
+    list.Buttons(1113, 80, 22, "PLAY");
+    list.Range(1116, 1130, 190, 18, K::Field);
+    list.Add(gump::LOGIN_MESSAGE_BOX, 400, 230, K::Panel);
+    list.Buttons(1141, 80, 22, "OK");
+    list.Buttons(1144, 80, 22, "CANCEL");
+    list.Buttons(1147, 80, 22, "OK");
+    list.Add(1226, 220, 300, K::Panel, "CHOOSE");
+    list.Add(1228, 390, 300, K::Panel, "CHOOSE");
+
+    // Character creation, steps 1 to 4.
+    list.Add(1200, 440, 320, K::Panel, "NEW CHARACTER");
+    list.Range(1201, 1208, 160, 20, K::Field);
+    list.Range(1209, 1210, 14, 14, K::Icon, "SLIDER");
+    list.Add(1211, 180, 300, K::Panel, "TEMPLATES");
+    list.Buttons(1212, 70, 22, "BACK");
+    list.Buttons(1215, 70, 22, "OK");
+    list.Buttons(1218, 70, 22, "PICK");
+    list.Add(1230, 440, 320, K::Panel, "SKILLS");
+    list.Add(1231, 120, 300, K::Panel);
+    list.Buttons(1232, 70, 22, "OK");
+    list.Buttons(1235, 70, 22, "BACK");
+    list.Buttons(1238, 30, 22, "1");
+    list.Buttons(1241, 30, 22, "2");
+    list.Buttons(1244, 30, 22, "3");
+    list.Add(1260, 440, 320, K::Panel, "APPEARANCE");
+    list.Range(1261, 1263, 120, 300, K::Panel);
+    list.Buttons(1265, 70, 22, "BACK");
+    list.Buttons(1268, 70, 22, "OK");
+    list.Buttons(1271, 30, 22, "1");
+    list.Buttons(1274, 30, 22, "2");
+    list.Buttons(1277, 30, 22, "3");
+    list.Add(1300, 440, 320, K::Panel, "CITY");
+    list.Buttons(1301, 70, 22, "BACK");
+    list.Buttons(1304, 70, 22, "OK");
+    list.Add(1307, 120, 300, K::Panel);
+    list.Buttons(1310, 70, 22, "HELP");
+}
+
+void InGameGumps(GumpList& list)
+{
+    list.Add(12, 180, 250, K::Figure, "BODY");
+    list.Add(13, 180, 250, K::Figure, "BODY");
+    for (const int equipment : {50434, 50480, 50622, 50987, 60449})
+        list.Add(equipment, 180, 250, K::Figure);
+    list.Add(2000, 260, 300, K::Panel, "PAPERDOLL");
+    list.Add(2001, 260, 300, K::Panel, "PAPERDOLL");
+    list.Add(2002, 60, 30, K::Icon, "DOLL");
+    list.Add(2030, 60, 30, K::Icon);
+    list.Add(2050, 210, 110, K::Panel, "STATUS");
+    list.Add(2051, 110, 40, K::Panel, "HEALTH");
+    list.Range(2053, 2056, 100, 6, K::Icon);
+    list.Add(2080, 280, 36, K::Piece, "JOURNAL");
+    list.Range(2081, 2082, 280, 20, K::Piece);
+    list.Add(2083, 280, 36, K::Piece);
+    list.Range(2084, 2106, 20, 20, K::Icon);
+    list.Add(2110, 160, 120, K::Panel, "COMBAT");
+    list.Range(2117, 2118, 14, 14, K::Icon);
+    list.Add(2131, 20, 20, K::Icon);
+    list.Add(2140, 220, 80, K::Panel, "AMOUNT");
+    list.Add(2141, 14, 14, K::Icon);
+    list.Add(2150, 300, 240, K::Panel, "TRADE");
+    list.Range(2151, 2154, 20, 20, K::Icon);
+    list.Range(2160, 2162, 240, 280, K::Panel, "VENDOR");
+    list.Add(2170, 380, 300, K::Panel, "BULLETIN BOARD");
+    list.Add(2179, 20, 20, K::Icon);
+    list.Add(2220, 360, 210, K::Panel, "SPELLBOOK");
+    list.Range(2221, 2240, 20, 20, K::Icon);
+    list.Range(2310, 2311, 200, 200, K::Panel, "HUES");
+    list.Add(2320, 300, 200, K::Panel, "MENU");
+    list.Add(2330, 230, 200, K::Panel, "CONTAINER");
+    list.Range(2431, 2433, 16, 16, K::Icon);
+    for (const int id : {2440, 2450, 2455, 2460, 2463, 2466, 2469, 2472})
+        list.Add(id, 60, 20, K::Icon);
+    list.Add(2507, 320, 240, K::Panel, "TIPS");
+    list.Range(2510, 2511, 20, 20, K::Icon);
+    list.Add(2516, 200, 300, K::Panel, "PROFILE");
+    list.Range(2642, 2643, 16, 16, K::Piece);
+    list.Add(60, 230, 200, K::Panel, "BACKPACK");
+    list.Add(69, 230, 200, K::Panel, "CHEST");
+    list.Add(70, 20, 20, K::Icon);
+    list.Add(80, 20, 20, K::Icon);
+    list.Add(82, 20, 20, K::Icon);
+    list.Range(92, 96, 16, 16, K::Piece);
+    list.Add(120, 20, 20, K::Icon);
+    list.Range(200, 203, 20, 20, K::Icon);
+    list.Range(208, 216, 20, 20, K::Icon);
+    list.Add(510, 400, 250, K::Panel, "BOOK");
+    list.Range(50, 59, 20, 20, K::Icon);
+    list.Add(5000, 540, 420, K::Panel, "OPTIONS");
+    list.Add(5001, 80, 24, K::Panel);
+    list.Range(5002, 5003, 20, 20, K::Icon);
+    list.Add(5010, 256, 256, K::Panel, "MAP");
+    list.Add(5011, 400, 400, K::Panel, "MAP");
+    list.Range(5016, 5021, 20, 20, K::Icon);
+    list.Add(5031, 20, 20, K::Icon);
+    list.Range(5042, 5043, 20, 20, K::Icon);
+    list.Add(5050, 20, 20, K::Icon);
+    list.Add(5100, 300, 200, K::Panel, "MENU");
+    list.Add(5170, 400, 300, K::Panel, "COURSE");
+    list.Range(5200, 5201, 20, 20, K::Icon);
+    list.Add(5401, 20, 20, K::Icon);
+    list.Add(5411, 20, 20, K::Icon);
+    list.Add(6000, 3, 3, K::Icon);
+    list.Add(6001, 1, 5, K::Icon);
+}
+
+}  // namespace
+
+const std::vector<Gump>& Gumps()
+{
+    static const std::vector<Gump> gumps = [] {
+        GumpList list;
+        FrameworkGumps(list);
+        FrontEndGumps(list);
+        InGameGumps(list);
+        return list.Take();
+    }();
+    return gumps;
+}
+
+const Gump* FindGump(int id)
+{
+    const std::vector<Gump>& gumps = Gumps();
+    const auto found = std::lower_bound(gumps.begin(), gumps.end(), id, [](const Gump& g, int wanted) { return g.id < wanted; });
+    return found != gumps.end() && found->id == id ? &*found : nullptr;
+}
+
+}  // namespace datagen::world

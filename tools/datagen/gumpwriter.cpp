@@ -1,0 +1,213 @@
+#include "datagen/gumpwriter.h"
+
+#include <string>
+
+#include "datagen/indexedfile.h"
+
+namespace datagen {
+
+namespace {
+
+using world::Gump;
+using world::GumpKind;
+
+constexpr std::uint16_t WHITE = Rgb(31, 31, 31);
+constexpr std::uint16_t BLACK = Rgb(0, 0, 0);
+
+// A colour of its own for each window, from its id.
+std::uint16_t PanelColour(int id)
+{
+    return Rgb(6 + id % 7, 8 + (id / 7) % 6, 14 + (id / 3) % 9);
+}
+
+void Bevel(Canvas& picture, std::uint16_t face, bool raised)
+{
+    const int w = picture.Width(), h = picture.Height();
+    picture.FillRect(0, 0, w, h, face);
+    picture.FillRect(0, 0, w, 1, raised ? Shade(face, 150) : Shade(face, 50));
+    picture.FillRect(0, 0, 1, h, raised ? Shade(face, 150) : Shade(face, 50));
+    picture.FillRect(0, h - 1, w, h, raised ? Shade(face, 50) : Shade(face, 150));
+    picture.FillRect(w - 1, 0, w, h, raised ? Shade(face, 50) : Shade(face, 150));
+}
+
+void Background(Canvas& picture, const Gump& gump)
+{
+    const int w = picture.Width(), h = picture.Height();
+    for (int y = 0; y < h; ++y)
+        picture.FillRect(0, y, w, y + 1, Rgb(2 + y * 6 / h, 3 + y * 4 / h, 8 + y * 10 / h));
+    if (gump.id >= world::gump::CHEST_FIRST && gump.id < world::gump::CHEST_FIRST + 16) {
+        // The chest opens over the sixteen pictures: its lid rises with the picture's number.
+        const int step = gump.id - world::gump::CHEST_FIRST;
+        picture.FillRect(220, 260, 420, 360, Rgb(18, 10, 4));
+        picture.FrameRect(220, 260, 420, 360, 4, Rgb(28, 22, 4));
+        const int lid = 260 - step * 6;
+        picture.FillRect(220, lid - 30, 420, lid, Rgb(20, 12, 5));
+        picture.FrameRect(220, lid - 30, 420, lid, 4, Rgb(28, 22, 4));
+        picture.FillRect(224, lid, 416, 260, Rgb(31, 27, 8));
+        picture.CentredText(w / 2, 400, std::to_string(step), WHITE, 3);
+    }
+    picture.CentredText(w / 2, 40, gump.label, WHITE, 4);
+}
+
+void Panel(Canvas& picture, const Gump& gump)
+{
+    const std::uint16_t face = PanelColour(gump.id);
+    Bevel(picture, face, true);
+    picture.FrameRect(3, 3, picture.Width() - 3, picture.Height() - 3, 1, Shade(face, 60));
+    // The label and the id go along the bottom edge, where windows place no children.
+    picture.Text(6, picture.Height() - 12, gump.label, Shade(face, 190));
+    const std::string id = std::to_string(gump.id);
+    picture.Text(picture.Width() - Canvas::TextWidth(id) - 5, picture.Height() - 12, id, Shade(face, 160));
+}
+
+void Button(Canvas& picture, const Gump& gump)
+{
+    const bool pressed = gump.kind == GumpKind::ButtonPressed;
+    const std::uint16_t face = gump.kind == GumpKind::ButtonHover ? Rgb(12, 20, 28)
+                                                                  : (pressed ? Rgb(6, 10, 16) : Rgb(9, 15, 22));
+    Bevel(picture, face, !pressed);
+    const int offset = pressed ? 1 : 0;
+    picture.CentredText(picture.Width() / 2 + offset, (picture.Height() - 7) / 2 + offset, gump.label,
+                        gump.kind == GumpKind::ButtonHover ? Rgb(31, 31, 12) : WHITE);
+}
+
+void Field(Canvas& picture, const Gump& gump)
+{
+    Bevel(picture, Rgb(3, 3, 5), false);
+    const std::uint16_t border = gump.id % 4 == 1 ? Rgb(14, 14, 16) : (gump.id % 4 == 2 ? Rgb(22, 22, 24) : Rgb(28, 24, 6));
+    picture.FrameRect(1, 1, picture.Width() - 1, picture.Height() - 1, 1, border);
+}
+
+void Check(Canvas& picture, const Gump& gump)
+{
+    Bevel(picture, Rgb(24, 24, 24), false);
+    if (gump.label == "ON") {
+        picture.Line(3, 3, picture.Width() - 3, picture.Height() - 3, 2, BLACK);
+        picture.Line(picture.Width() - 3, 3, 3, picture.Height() - 3, 2, BLACK);
+    }
+    if (gump.id % 2 == 0)
+        picture.FrameRect(0, 0, picture.Width(), picture.Height(), 1, Rgb(31, 28, 6));
+}
+
+// A frame piece: its position in a 3 x 3 frame is its order among the nine; the outer sides of
+// the frame get a dark border.
+void Piece(Canvas& picture, const Gump& gump)
+{
+    const bool tooltip = gump.label == "TOOLTIP";
+    const int position = tooltip ? gump.id - world::gump::TOOLTIP_FIRST : 4;
+    const std::uint16_t fill = tooltip ? Rgb(30, 29, 20) : PanelColour(gump.id);
+    const std::uint16_t border = tooltip ? Rgb(10, 8, 2) : Shade(fill, 50);
+    const int w = picture.Width(), h = picture.Height();
+    picture.FillRect(0, 0, w, h, fill);
+    if (position / 3 == 0)
+        picture.FillRect(0, 0, w, 2, border);
+    if (position / 3 == 2)
+        picture.FillRect(0, h - 2, w, h, border);
+    if (position % 3 == 0)
+        picture.FillRect(0, 0, 2, h, border);
+    if (position % 3 == 2)
+        picture.FillRect(w - 2, 0, w, h, border);
+    if (!tooltip)
+        picture.Text(2, 2, gump.label, WHITE);
+}
+
+void Icon(Canvas& picture, const Gump& gump)
+{
+    const std::uint16_t colour = Rgb(10 + gump.id % 20, 31 - gump.id % 17, 8 + gump.id % 13);
+    if (gump.label == "ARROW") {
+        const double w = picture.Width(), h = picture.Height();
+        const bool up = gump.id % 2 == 1;
+        picture.FillPolygon(up ? std::vector<Point>{{w / 2, 1}, {w - 1, h - 1}, {1, h - 1}}
+                               : std::vector<Point>{{1, 1}, {w - 1, 1}, {w / 2, h - 1}},
+                            colour);
+        return;
+    }
+    Bevel(picture, colour, true);
+}
+
+void Figure(Canvas& picture, const Gump& gump)
+{
+    const double w = picture.Width(), h = picture.Height();
+    if (gump.label == "BODY") {
+        picture.FillEllipse(w / 2, h * 0.14, w * 0.12, h * 0.09, Rgb(28, 21, 16));
+        picture.FillPolygon({{w * 0.3, h * 0.25}, {w * 0.7, h * 0.25}, {w * 0.65, h * 0.95}, {w * 0.35, h * 0.95}},
+                            Rgb(27, 20, 15));
+        return;
+    }
+    // A piece of clothing: a band across the body in a colour of its own.
+    const double top = h * (0.25 + (gump.id % 5) * 0.12);
+    picture.FillRect(static_cast<int>(w * 0.28), static_cast<int>(top), static_cast<int>(w * 0.72),
+                     static_cast<int>(top + h * 0.15), PanelColour(gump.id));
+}
+
+}  // namespace
+
+Canvas GumpPicture(const Gump& gump)
+{
+    Canvas picture(gump.width, gump.height);
+    switch (gump.kind) {
+    case GumpKind::Background:
+        Background(picture, gump);
+        break;
+    case GumpKind::Panel:
+        Panel(picture, gump);
+        break;
+    case GumpKind::Button:
+    case GumpKind::ButtonPressed:
+    case GumpKind::ButtonHover:
+        Button(picture, gump);
+        break;
+    case GumpKind::Field:
+        Field(picture, gump);
+        break;
+    case GumpKind::Check:
+        Check(picture, gump);
+        break;
+    case GumpKind::Piece:
+        Piece(picture, gump);
+        break;
+    case GumpKind::Icon:
+        Icon(picture, gump);
+        break;
+    case GumpKind::Figure:
+        Figure(picture, gump);
+        break;
+    }
+    return picture;
+}
+
+Bytes EncodeGump(const Canvas& picture)
+{
+    ByteWriter runs;
+    std::vector<std::uint32_t> rowOffsets;
+    const std::uint32_t tableWords = static_cast<std::uint32_t>(picture.Height());
+    const std::vector<std::uint16_t>& pixels = picture.Pixels();
+    const std::size_t width = static_cast<std::size_t>(picture.Width());
+    for (std::size_t row = 0; row < static_cast<std::size_t>(picture.Height()); ++row) {
+        rowOffsets.push_back(tableWords + static_cast<std::uint32_t>(runs.Size() / 4));
+        const std::uint16_t* line = pixels.data() + row * width;
+        for (std::size_t x = 0; x < width;) {
+            const std::size_t start = x;
+            while (x < width && line[x] == line[start])
+                ++x;
+            runs.U32(static_cast<std::uint32_t>(x - start) << 16 | line[start]);
+        }
+    }
+    ByteWriter record(4 * rowOffsets.size() + runs.Size());
+    for (const std::uint32_t offset : rowOffsets)
+        record.U32(offset);
+    record.Append(runs.Data());
+    return record.Take();
+}
+
+void WriteGumps(OutputDir& out)
+{
+    IndexedFile gumps(world::gump::INDEX_ENTRIES);
+    for (const Gump& gump : world::Gumps())
+        gumps.Set(static_cast<std::size_t>(gump.id), EncodeGump(GumpPicture(gump)),
+                  static_cast<std::uint32_t>(gump.width) << 16 | static_cast<std::uint32_t>(gump.height));
+    out.Write("gumpidx.mul", gumps.IndexBytes());
+    out.Write("gumpart.mul", gumps.DataBytes());
+}
+
+}  // namespace datagen
