@@ -14,10 +14,15 @@
 #include <cstring>
 #include <vector>
 
+#include "app/app.h"
 #include "foundation/ekreport.h"
+#include "foundation/memorymanager.h"
 #include "net/huffman.h"
+#include "net/loginserver.h"
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
+#include "platform/platform.h"
+#include "render/graphicmanager.h"
 
 LINK_LOSS_HOOKS linkLossHooks;
 
@@ -63,7 +68,7 @@ std::uint32_t LookUpLocalAddress()
 
 bool ShuttingDown()
 {
-    return linkLossHooks.shuttingDown != nullptr && linkLossHooks.shuttingDown();
+    return programShutdown != 0;
 }
 
 std::uint16_t BigEndian16(const std::uint8_t* bytes)
@@ -267,17 +272,21 @@ void CClientSock::Handle_Link_Loss(char*)
     --waitedTicks;
     if (waitedTicks < 1) {
         waitedTicks = RECONNECT_PASSES;
-        if (inGame == 0 && hooks.replaceConnection != nullptr) {
-            CClientSock* fresh = hooks.replaceConnection();
-            if (hooks.chooseLoginServer != nullptr)
-                hooks.chooseLoginServer();
-            if (fresh != nullptr && fresh->Connect(serverIP, serverPort) != 0 && hooks.logInAgain != nullptr)
-                hooks.logInAgain();
-        }
+        if (inGame == 0)
+            Reconnect();
     }
-    if (hooks.drawFrame != nullptr)
-        hooks.drawFrame();
+    GraphicManager::Draw_Map_Isometric();
     ::usleep(LINK_LOSS_SLEEP_MICROSECONDS);
+}
+
+void CClientSock::Reconnect()
+{
+    // The object being replaced may be the one whose poll runs now: it is kept until that ends.
+    Retire(CApp::pSock);
+    CApp::pSock = EK_NEW CClientSock;
+    ChooseServer(0);
+    if (CApp::pSock->Connect(serverIP, serverPort) != 0 && linkLossHooks.logInAgain != nullptr)
+        linkLossHooks.logInAgain();
 }
 
 void CClientSock::Retire(CClientSock* retiring)

@@ -35,23 +35,16 @@ protected:
     int sock = -1;
 };
 
-// What the lost-link step asks of the layers above the connection. Each owner sets its entry when
-// it starts; a null entry is skipped (nothing shown, nothing reconnected, nothing drawn).
+// What the lost-link step asks of the login road and its windows, which live above the
+// connection. Their owners set the entries when they start; a null entry is skipped.
 struct LINK_LOSS_HOOKS {
-    // True while the program is ending (programShutdown).
-    bool (*shuttingDown)() = nullptr;
     // True when a login status window is shown, so that "Connection lost" is not shown twice.
     bool (*loginStatusShown)() = nullptr;
     // Shows "Connection lost" as the login status window; its OK returns to the main menu.
     void (*showConnectionLost)() = nullptr;
-    // Puts a new unconnected CClientSock into CApp::pSock, retires the old one, answers the new.
-    CClientSock* (*replaceConnection)() = nullptr;
-    // Chooses the current login server into serverIP and serverPort (ChooseServer(0)).
-    void (*chooseLoginServer)() = nullptr;
-    // Sends the account login again on the new connection (Do_AcctLogin with the stored account).
+    // Sends the account login again on the new CApp::pSock (Do_AcctLogin with
+    // CApp::acctFirstName, CApp::acctPassword and CApp::nextLoginKey).
     void (*logInAgain)() = nullptr;
-    // Draws the world view and the windows (GraphicManager::Draw_Map_Isometric).
-    void (*drawFrame)() = nullptr;
 };
 extern LINK_LOSS_HOOKS linkLossHooks;
 
@@ -84,8 +77,9 @@ public:
     int DoSend();
     // Sends until everything is sent or the connection fails.
     void ForceAllSend();
-    // The lost-link step: "Connection lost", and on the login road a new connection to the login
-    // server now and every RECONNECT_PASSES passes. The argument is not used.
+    // The lost-link step: "Connection lost", and on the login road a new connection in
+    // CApp::pSock to the current login server now and every RECONNECT_PASSES passes; then the
+    // frame is drawn and the thread pauses. The argument is not used.
     void Handle_Link_Loss(char* unused);
 
     // Decodes (from a game server), frames and dispatches what the input buffer holds.
@@ -120,6 +114,8 @@ private:
     // True when `count` more bytes fit the output buffer, after one attempt to send when needed.
     bool MakeRoom(int count);
     void LinkLost();
+    // Replaces CApp::pSock by a new connection to the current login server.
+    static void Reconnect();
     int ReceiveOnce();
 
     std::uint8_t inBuffer[BUFFER_SIZE];

@@ -1,7 +1,9 @@
 // The builders of every packet the client sends, each laying out its fields in wire order.
 #include <cstring>
 
+#include "app/app.h"
 #include "foundation/languagemanager.h"
+#include "net/clientsock.h"
 #include "net/packetmanager.h"
 
 namespace {
@@ -50,6 +52,11 @@ void MakeSerialRequest(PDSTRUCT* packet, std::uint8_t type, std::uint32_t serial
 }
 
 }  // namespace
+
+std::uint32_t LocalClientAddress()
+{
+    return CApp::pSock != nullptr ? CApp::pSock->LocalAddress() : 0;
+}
 
 void PacketManager::MakePacket(PDSTRUCT_ACCT_LOGIN_REQ* packet, const char* account, const char* password,
                                std::uint8_t nextLoginKey)
@@ -215,6 +222,15 @@ void PacketManager::MakePacket(PDSTRUCT_GODCOMMAND* packet, std::uint8_t type, c
     InitPacket(packet, PDSTRUCT_GODCOMMAND::TYPE);
     AddToPacket(packet, type);
     AddCountedText(packet, text, length);
+}
+
+void PacketManager::MakePacket(PDSTRUCT_SPEECH* packet, std::uint8_t mode, const char* text, int length)
+{
+    constexpr std::uint8_t EMOTE = 2;
+    if (mode == EMOTE)
+        MakePacket(packet, mode, CApp::emoteHue, CApp::emoteFont, text, length);
+    else
+        MakePacket(packet, mode, CApp::speechHue, CApp::speechFont, text, length);
 }
 
 void PacketManager::MakePacket(PDSTRUCT_SPEECH* packet, std::uint8_t mode, std::uint16_t hue, std::uint16_t font,

@@ -14,6 +14,9 @@
 #include "net/pdstructs.h"
 #include "net/shopitem.h"
 
+// The local IPv4 address of CApp::pSock (host order), 0 while there is no connection object.
+std::uint32_t LocalClientAddress();
+
 class PacketManager {
 public:
     static void startup();
@@ -32,24 +35,25 @@ public:
     {
     }
 
-    // The login road. `localAddress` is the local IPv4 address of CApp::pSock (host order).
+    // The login road. `localAddress`: the local IPv4 address (host order), by default that of
+    // CApp::pSock.
     static void MakePacket(PDSTRUCT_ACCT_LOGIN_REQ* packet, const char* account, const char* password,
                            std::uint8_t nextLoginKey);
     static void MakePacket(PDSTRUCT_VEYLMARCH_SELECT* packet, std::uint16_t number);
     static void MakePacket(PDSTRUCT_POSTLOGIN* packet, std::uint32_t key, const char* account, const char* password);
     static void MakePacket(PDSTRUCT_PRELOGIN* packet, const char* name, const char* password, std::uint32_t slot,
-                           std::uint32_t localAddress);
+                           std::uint32_t localAddress = LocalClientAddress());
     static void MakePacket(PDSTRUCT_LOGIN* packet, const char* name, const char* password, std::uint8_t sex,
                            std::uint8_t strength, std::uint8_t dexterity, std::uint8_t intelligence,
                            std::uint16_t skinHue, std::uint16_t hairStyle, std::uint16_t hairHue,
                            std::uint16_t facialHairStyle, std::uint16_t facialHairHue, std::uint8_t skill1,
                            std::uint8_t value1, std::uint8_t skill2, std::uint8_t value2, std::uint8_t skill3,
                            std::uint8_t value3, std::uint8_t worldIndex, std::uint8_t city, std::uint32_t slot,
-                           std::uint32_t localAddress);
+                           std::uint32_t localAddress = LocalClientAddress());
     static void MakePacket(PDSTRUCT_ACCT_DEL_CHAR* packet, const char* password, std::uint32_t slot,
-                           std::uint32_t localAddress);
+                           std::uint32_t localAddress = LocalClientAddress());
     static void MakePacket(PDSTRUCT_CHG_CHAR_PW* packet, const char* oldPassword, const char* newPassword,
-                           std::uint32_t slot, std::uint32_t localAddress);
+                           std::uint32_t slot, std::uint32_t localAddress = LocalClientAddress());
     static void MakePacket(PDSTRUCT_LOGOUT* packet);
 
     // The world and the player.
@@ -77,6 +81,9 @@ public:
     static void MakePacket(PDSTRUCT_MOBNAME* packet, std::uint32_t serial);
     // The first `length` characters of `text`, then a 0.
     static void MakePacket(PDSTRUCT_GODCOMMAND* packet, std::uint8_t type, const char* text, int length);
+    // Mode 2 (emote) in CApp::emoteHue and CApp::emoteFont, every other mode in CApp::speechHue
+    // and CApp::speechFont.
+    static void MakePacket(PDSTRUCT_SPEECH* packet, std::uint8_t mode, const char* text, int length);
     static void MakePacket(PDSTRUCT_SPEECH* packet, std::uint8_t mode, std::uint16_t hue, std::uint16_t font,
                            const char* text, int length);
     static void MakePacket(PDSTRUCT_TEXT_ENTRY* packet, std::uint32_t objectSerial, std::uint32_t promptId,

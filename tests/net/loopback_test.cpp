@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+#include "app/app.h"
+#include "app/loginservers.h"
 #include "foundation/memorymanager.h"
 #include "netfixture.h"
 #include "serverwire.h"
@@ -186,15 +188,12 @@ TEST_F(Loopback, GameServerInputIsDecodedAndDispatched)
     EXPECT_EQ(Dispatched()[3], (Bytes{0x73, 0x00}));
 }
 
-// The login road as the lost-link step sees it, played by the test in place of the windows and
-// the account login.
+// The login road as the lost-link step sees it: the test plays the windows and the account login,
+// and counts the passes at which the connection in CApp::pSock was replaced.
 struct LoginRoad {
-    CClientSock* current = nullptr;
-    std::uint16_t port = 0;
     int pass = 0;
     int shown = 0;
     int firstLossPass = -1;
-    int draws = 0;
     std::vector<int> reconnectPasses;
 };
 LoginRoad road;
@@ -207,35 +206,28 @@ void InstallLoginRoad()
         ++road.shown;
         road.firstLossPass = road.pass;
     };
-    linkLossHooks.replaceConnection = [] {
-        CClientSock::Retire(road.current);
-        road.current = EK_NEW CClientSock;
-        road.reconnectPasses.push_back(road.pass);
-        return road.current;
-    };
-    linkLossHooks.chooseLoginServer = [] {
-        serverIP = LOOPBACK;
-        serverPort = road.port;
-    };
-    linkLossHooks.logInAgain = [] { SendAccountLogin(road.current, "again"); };
-    linkLossHooks.drawFrame = [] { ++road.draws; };
+    linkLossHooks.logInAgain = [] { SendAccountLogin(CApp::pSock, "again"); };
 }
 
-// Connects the road's first connection to the test server.
+// Connects the road's first connection to the test server, which is also the one login server.
 void StartOnTheRoad(std::uint16_t port)
 {
-    road.port = port;
-    road.current = EK_NEW CClientSock;
-    ASSERT_EQ(road.current->Connect(LOOPBACK, port), 1);
+    AddLoginServer(("127.0.0.1," + std::to_string(port)).c_str(), false);
+    currentLoginServ = 0;
+    CApp::pSock = EK_NEW CClientSock;
+    ASSERT_EQ(CApp::pSock->Connect(LOOPBACK, port), 1);
 }
 
-// Runs poll passes on whatever connection the road holds until `done`.
+// Runs poll passes on whatever connection CApp::pSock holds until `done`.
 template <typename Done>
 void PlayPasses(Done done, int milliseconds = 8000)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (!done() && std::chrono::steady_clock::now() < end) {
-        road.current->SelectPoll();
+        CClientSock* polled = CApp::pSock;
+        polled->SelectPoll();
+        if (CApp::pSock != polled)
+            road.reconnectPasses.push_back(road.pass);
         ++road.pass;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -249,10 +241,9 @@ TEST_F(Loopback, LostLinkOnTheLoginRoadReconnectsAtOnceThenEvery13Passes)
     InstallLoginRoad();
     attemptedLogin = 1;
     StartOnTheRoad(run.Port());
-    SendAccountLogin(road.current, "admin");
+    SendAccountLogin(CApp::pSock, "admin");
     PlayPasses([] { return road.reconnectPasses.size() >= 4; }, 15000);
     const bool played = run.Finish();
-    delete road.current;
     ASSERT_TRUE(played) << run.Server().Failure();
     ASSERT_EQ(run.Server().Packets().size(), 2u);
     EXPECT_EQ(run.Server().Packets()[1].bytes, AccountLogin("again"));
@@ -261,7 +252,6 @@ TEST_F(Loopback, LostLinkOnTheLoginRoadReconnectsAtOnceThenEvery13Passes)
     EXPECT_EQ(road.reconnectPasses[0], road.firstLossPass);
     EXPECT_EQ(road.reconnectPasses[2] - road.reconnectPasses[1], CClientSock::RECONNECT_PASSES);
     EXPECT_EQ(road.reconnectPasses[3] - road.reconnectPasses[2], CClientSock::RECONNECT_PASSES);
-    EXPECT_GT(road.draws, 0);
 }
 
 TEST_F(Loopback, LostLinkInTheGameDoesNotReconnect)
@@ -271,10 +261,9 @@ TEST_F(Loopback, LostLinkInTheGameDoesNotReconnect)
     attemptedLogin = 1;
     inGame = 1;
     StartOnTheRoad(run.Port());
-    SendAccountLogin(road.current, "admin");
+    SendAccountLogin(CApp::pSock, "admin");
     PlayPasses([] { return road.shown > 0 && road.pass > road.firstLossPass + 2 * CClientSock::RECONNECT_PASSES; });
     const bool played = run.Finish();
-    delete road.current;
     ASSERT_TRUE(played) << run.Server().Failure();
     EXPECT_EQ(road.shown, 1);
     EXPECT_TRUE(road.reconnectPasses.empty());
@@ -285,14 +274,13 @@ TEST_F(Loopback, LostLinkWithoutALoginShowsNothing)
     ServerRun run("listen login\naccept login\nseed\nclose\n");
     InstallLoginRoad();
     StartOnTheRoad(run.Port());
-    PlayPasses([] { return !road.current->IsOpen(); });
+    PlayPasses([] { return !CApp::pSock->IsOpen(); });
     const bool played = run.Finish();
     // Sending on the closed connection neither ends the process nor reports anything.
-    SendAccountLogin(road.current, "late");
-    road.current->ForceAllSend();
-    road.current->SelectPoll();
-    EXPECT_FALSE(road.current->IsOpen());
-    delete road.current;
+    SendAccountLogin(CApp::pSock, "late");
+    CApp::pSock->ForceAllSend();
+    CApp::pSock->SelectPoll();
+    EXPECT_FALSE(CApp::pSock->IsOpen());
     ASSERT_TRUE(played) << run.Server().Failure();
     EXPECT_EQ(road.shown, 0);
     EXPECT_TRUE(road.reconnectPasses.empty());
@@ -307,14 +295,13 @@ TEST_F(Loopback, SendToAServerThatClosedFindsTheLinkLost)
     StartOnTheRoad(run.Port());
     ASSERT_TRUE(run.Finish()) << run.Server().Failure();
     // Only sending: the first send after the close is answered with a reset, a later one fails.
-    for (int i = 0; i < 50 && road.current->IsOpen(); ++i) {
-        SendAccountLogin(road.current, "admin");
-        road.current->DoSend();
+    for (int i = 0; i < 50 && CApp::pSock->IsOpen(); ++i) {
+        SendAccountLogin(CApp::pSock, "admin");
+        CApp::pSock->DoSend();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_FALSE(road.current->IsOpen());
+    EXPECT_FALSE(CApp::pSock->IsOpen());
     EXPECT_EQ(road.shown, 1);
-    delete road.current;
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "foundation/languagemanager.h"
+#include "foundation/memorymanager.h"
+#include "net/clientsock.h"
 #include "net/packetmanager.h"
 #include "scenario.h"
 
@@ -174,6 +177,33 @@ TEST(MakePacket, HelpRequestCarriesTheUsersLanguage)
     EXPECT_EQ(Build<PDSTRUCT_HELP_REQUEST>(0x40000001u, std::uint8_t{0}),
               Wire(std::string("b6 40000001 00 \"") + LanguageManager::getFileExtension() + "\""));
     LanguageManager::shutdown();
+}
+
+TEST(MakePacket, SpeechTakesTheHueAndFontOfItsMode)
+{
+    CApp::speechHue = 0x0481;
+    CApp::speechFont = 3;
+    CApp::emoteHue = 0x0022;
+    CApp::emoteFont = 1;
+    EXPECT_EQ(Build<PDSTRUCT_SPEECH>(std::uint8_t{0}, "hi", 2), Wire("03 000b 00 0481 0003 \"hi\" 00"));
+    EXPECT_EQ(Build<PDSTRUCT_SPEECH>(std::uint8_t{2}, "hi", 2), Wire("03 000b 02 0022 0001 \"hi\" 00"));
+    EXPECT_EQ(Build<PDSTRUCT_SPEECH>(std::uint8_t{9}, "hi", 2), Wire("03 000b 09 0481 0003 \"hi\" 00"));
+}
+
+TEST(MakePacket, LoginRequestsCarryTheConnectionsLocalAddress)
+{
+    CApp::pSock = EK_NEW CClientSock;
+    const std::uint32_t local = CApp::pSock->LocalAddress();
+    const Bytes play = Build<PDSTRUCT_PRELOGIN>("Hero", "pw", 2u);
+    const Bytes remove = Build<PDSTRUCT_ACCT_DEL_CHAR>("pw", 3u);
+    delete CApp::pSock;
+    CApp::pSock = nullptr;
+    const Bytes address = {static_cast<std::uint8_t>(local >> 24), static_cast<std::uint8_t>(local >> 16),
+                           static_cast<std::uint8_t>(local >> 8), static_cast<std::uint8_t>(local)};
+    ASSERT_EQ(play.size(), 73u);
+    EXPECT_EQ(Bytes(play.end() - 4, play.end()), address);
+    EXPECT_EQ(Bytes(remove.end() - 4, remove.end()), address);
+    EXPECT_EQ(Build<PDSTRUCT_CHG_CHAR_PW>("old", "new", 4u), Wire("84 \"old\" z27 \"new\" z27 00000004 00000000"));
 }
 
 TEST(MakePacket, LongHelpTextIsCutWithoutTerminator)

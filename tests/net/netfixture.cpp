@@ -1,5 +1,9 @@
 #include "netfixture.h"
 
+#include "app/app.h"
+#include "app/loginservers.h"
+#include "platform/platform.h"
+
 namespace nettest {
 
 std::vector<Bytes>& Dispatched()
@@ -27,6 +31,12 @@ void ResetNetworkState()
     serverPort = 0;
     waitedTicks = 0;
     linkLossHooks = LINK_LOSS_HOOKS{};
+    programShutdown = 0;
+    delete CApp::pSock;
+    CApp::pSock = nullptr;
+    ClearLoginServers();
+    currentLoginServ = -1;
+    currentBackupLoginServ = -1;
     Dispatched().clear();
 }
 
