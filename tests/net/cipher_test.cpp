@@ -31,7 +31,7 @@ TEST(Cipher, ServerUndoesWhatTheClientEnciphers)
         STREAM_CIPHER cipher;
         StartCipher(&cipher, seed);
         Bytes wire(original.size());
-        // In pieces of odd sizes, as packets enter the output buffer one by one.
+        // In chunks of odd sizes, as packets enter the output buffer one by one.
         for (std::size_t at = 0; at < original.size();) {
             const std::size_t count = std::min<std::size_t>(1 + at % 997, original.size() - at);
             Encipher(&cipher, original.data() + at, wire.data() + at, static_cast<int>(count));

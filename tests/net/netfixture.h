@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the network tests: the dispatched packets, seen through the dispatch observer,
+// Shared helpers of the network tests: the dispatched packets, seen through the dispatch observer,
 // and a fixture that puts the shared network state back to its start before and after each test.
 
 #include <gtest/gtest.h>
