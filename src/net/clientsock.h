@@ -16,8 +16,6 @@
 #include "net/groupedpackets.h"
 #include "net/packet.h"
 
-class CClientSock;
-
 class CSocket {
 public:
     CSocket();
