@@ -15,9 +15,9 @@ namespace {
 
 constexpr const char* REGIONS_FILE_NAME = "regions.mul";
 
-// The layouts, chosen by the file's first u16: below 0xFACE the file has no version word.
+// The layouts, chosen by the file's first u16: 0xFACE, 0xFACF or more (the newest), and below
+// 0xFACE the oldest, which has no version word.
 constexpr std::uint16_t VERSION_FACE = 0xFACE;
-constexpr std::uint16_t VERSION_FACF = 0xFACF;
 enum class Layout { Oldest, Face, Newest };
 
 Layout LayoutOf(std::uint16_t firstWord)
