@@ -1,8 +1,5 @@
 #include "world/verdata.h"
 
-#include <algorithm>
-#include <array>
-
 #include "app/settings.h"
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
@@ -18,12 +15,6 @@ PATCH_ENTRY* verLookup[NUM_DATA_FILES][VERDATA_BUCKETS] = {};
 namespace {
 
 constexpr const char* VERDATA_FILE_NAME = "verdata.mul";
-constexpr std::size_t GROUP_HEADER_BYTES = 4;
-constexpr std::size_t LAND_RECORD_BYTES = 26;
-constexpr std::size_t ITEM_RECORD_BYTES = 37;
-constexpr std::size_t ANIMDATA_RECORD_BYTES = 68;
-constexpr std::size_t HUE_RECORD_BYTES = 88;
-constexpr std::uint8_t MAX_ANIM_FRAMES = ANIM_FRAME_SLOTS;
 
 std::int32_t verDataSize = 0;
 
@@ -54,12 +45,6 @@ ByteCursor DataOf(const VERDATA_ENTRY& entry)
     return ByteCursor(verData + entry.offset, static_cast<std::size_t>(entry.length));
 }
 
-void TakeName(ByteCursor& bytes, char (&name)[TILE_NAME_BYTES + 1])
-{
-    bytes.Copy(name, TILE_NAME_BYTES);
-    name[TILE_NAME_BYTES] = '\0';
-}
-
 void AddPatch(const VERDATA_ENTRY& entry)
 {
     const std::int32_t recordSize = cacheInfo[entry.fileId].recordSize;
@@ -71,122 +56,32 @@ void AddPatch(const VERDATA_ENTRY& entry)
     chain = EK_NEW PATCH_ENTRY{entry.index, entry.offset, entry.length, entry.extra, chain};
 }
 
-// Checks a group entry's number and size; the cursor then stands on its first record.
-bool OpenGroup(const VERDATA_ENTRY& entry, int groups, std::size_t groupBytes, ByteCursor& records)
+// Hands a checked block to its table's receiver.
+void Deliver(const VERDATA_ENTRY& entry, GroupPatchReceiver receiver)
 {
-    if (entry.index < 0 || entry.index >= groups) {
-        Skipped(entry, "has a group number outside its table");
-        return false;
+    if (receiver == nullptr) {
+        EKReport::rawMessage("LoadVersionFile(): no table takes entry %d (file id %d).\n", entry.number,
+                             entry.fileId);
+        return;
     }
-    if (static_cast<std::size_t>(entry.length) < groupBytes) {
-        Skipped(entry, "is shorter than its group");
-        return false;
-    }
-    records = DataOf(entry);
-    records.Skip(GROUP_HEADER_BYTES);
-    return true;
+    if (!receiver(entry.index, verData + entry.offset, static_cast<std::size_t>(entry.length)))
+        Skipped(entry, "was refused by its table");
 }
 
-void NoReceiver(const VERDATA_ENTRY& entry)
+// A group patch whose number lies in its table and whose block holds the whole group.
+void ApplyGroup(const VERDATA_ENTRY& entry, int groups, std::size_t groupBytes, GroupPatchReceiver receiver)
 {
-    EKReport::rawMessage("LoadVersionFile(): no table takes entry %d (file id %d).\n", entry.number, entry.fileId);
-}
-
-LAND_TILE_PATCH ReadLandTile(ByteCursor& bytes)
-{
-    LAND_TILE_PATCH record{};
-    record.flags = bytes.U32();
-    record.texture = bytes.U16();
-    TakeName(bytes, record.name);
-    return record;
-}
-
-ITEM_TILE_PATCH ReadItemTile(ByteCursor& bytes)
-{
-    ITEM_TILE_PATCH record{};
-    record.flags = bytes.U32();
-    record.weight = bytes.U8();
-    record.quality = bytes.U8();
-    record.amountWord = bytes.U32();
-    record.animation = bytes.U16();
-    record.hueWord = bytes.U16();
-    record.value = bytes.U16();
-    record.height = bytes.U8();
-    TakeName(bytes, record.name);
-    return record;
-}
-
-ANIMDATA_PATCH ReadAnimData(ByteCursor& bytes)
-{
-    ANIMDATA_PATCH record{};
-    bytes.Copy(record.frames, sizeof record.frames);
-    record.currentFrame = bytes.U8();
-    record.frameCount = std::min(bytes.U8(), MAX_ANIM_FRAMES);
-    record.interval = bytes.U8();
-    record.startDelay = bytes.U8();
-    return record;
-}
-
-HUE_PATCH ReadHue(ByteCursor& bytes)
-{
-    HUE_PATCH record{};
-    for (std::uint16_t& color : record.colors)
-        color = bytes.U16();
-    record.tableStart = bytes.U16();
-    record.tableEnd = bytes.U16();
-    bytes.Copy(record.name, sizeof record.name);
-    record.name[TILE_NAME_BYTES - 1] = '\0';
-    return record;
-}
-
-// Decodes the `count` records of a checked group and hands them to the receiver.
-template <typename Record, std::size_t count, typename Receiver>
-void DeliverGroup(ByteCursor& records, Record (*read)(ByteCursor&), Receiver receiver, int first)
-{
-    std::array<Record, count> decoded;
-    for (Record& record : decoded)
-        record = read(records);
-    receiver(first, std::span<const Record, count>(decoded));
+    if (entry.index < 0 || entry.index >= groups)
+        return Skipped(entry, "has a group number outside its table");
+    if (static_cast<std::size_t>(entry.length) < groupBytes)
+        return Skipped(entry, "is shorter than its group");
+    Deliver(entry, receiver);
 }
 
 void ApplyTileData(const VERDATA_ENTRY& entry)
 {
-    const bool land = entry.index < LAND_TILE_GROUPS;
-    const std::size_t recordBytes = land ? LAND_RECORD_BYTES : ITEM_RECORD_BYTES;
-    ByteCursor records(nullptr, 0);
-    if (!OpenGroup(entry, TILEDATA_GROUPS, GROUP_HEADER_BYTES + TILEDATA_GROUP_RECORDS * recordBytes, records))
-        return;
-    if (land && verDataReceivers.landTiles != nullptr)
-        DeliverGroup<LAND_TILE_PATCH, TILEDATA_GROUP_RECORDS>(records, ReadLandTile, verDataReceivers.landTiles,
-                                                               entry.index * TILEDATA_GROUP_RECORDS);
-    else if (!land && verDataReceivers.itemTiles != nullptr)
-        DeliverGroup<ITEM_TILE_PATCH, TILEDATA_GROUP_RECORDS>(
-            records, ReadItemTile, verDataReceivers.itemTiles, (entry.index - LAND_TILE_GROUPS) * TILEDATA_GROUP_RECORDS);
-    else
-        NoReceiver(entry);
-}
-
-void ApplyAnimData(const VERDATA_ENTRY& entry)
-{
-    ByteCursor records(nullptr, 0);
-    if (!OpenGroup(entry, ANIMDATA_GROUPS, GROUP_HEADER_BYTES + ANIMDATA_GROUP_RECORDS * ANIMDATA_RECORD_BYTES,
-                   records))
-        return;
-    if (verDataReceivers.animData == nullptr)
-        return NoReceiver(entry);
-    DeliverGroup<ANIMDATA_PATCH, ANIMDATA_GROUP_RECORDS>(records, ReadAnimData, verDataReceivers.animData,
-                                                         entry.index * ANIMDATA_GROUP_RECORDS);
-}
-
-void ApplyHues(const VERDATA_ENTRY& entry)
-{
-    ByteCursor records(nullptr, 0);
-    if (!OpenGroup(entry, HUE_GROUPS, GROUP_HEADER_BYTES + HUE_GROUP_RECORDS * HUE_RECORD_BYTES, records))
-        return;
-    if (verDataReceivers.hues == nullptr)
-        return NoReceiver(entry);
-    DeliverGroup<HUE_PATCH, HUE_GROUP_RECORDS>(records, ReadHue, verDataReceivers.hues,
-                                               entry.index * HUE_GROUP_RECORDS);
+    const std::size_t groupBytes = entry.index < LAND_TILE_GROUPS ? LAND_TILE_GROUP_BYTES : ITEM_TILE_GROUP_BYTES;
+    ApplyGroup(entry, TILEDATA_GROUPS, groupBytes, verDataReceivers.tileData);
 }
 
 // A font block has no group header: 224 glyphs of {width, height, vertical offset} and their
@@ -195,19 +90,16 @@ void ApplyFont(const VERDATA_ENTRY& entry)
 {
     if (entry.index < 0 || entry.index >= NUM_PATCH_FONTS)
         return Skipped(entry, "has a font number outside the fonts");
-    ByteCursor bytes = DataOf(entry);
-    std::array<FONT_GLYPH_PATCH, FONT_GLYPHS> glyphs{};
-    for (FONT_GLYPH_PATCH& glyph : glyphs) {
-        glyph.width = bytes.U8();
-        glyph.height = bytes.U8();
-        glyph.yOffset = bytes.U8();
-        glyph.pixels = bytes.Take(std::size_t{glyph.width} * glyph.height * sizeof(std::uint16_t));
+    ByteCursor glyphs = DataOf(entry);
+    for (int glyph = 0; glyph < FONT_GLYPHS && glyphs.Ok(); ++glyph) {
+        const std::size_t width = glyphs.U8();
+        const std::size_t height = glyphs.U8();
+        glyphs.Skip(1);
+        glyphs.Skip(width * height * sizeof(std::uint16_t));
     }
-    if (!bytes.Ok())
+    if (!glyphs.Ok())
         return Skipped(entry, "has glyphs that run past its data");
-    if (verDataReceivers.font == nullptr)
-        return NoReceiver(entry);
-    verDataReceivers.font(entry.index, std::span<const FONT_GLYPH_PATCH, FONT_GLYPHS>(glyphs));
+    Deliver(entry, verDataReceivers.font);
 }
 
 void ApplyEntry(const VERDATA_ENTRY& entry)
@@ -222,9 +114,9 @@ void ApplyEntry(const VERDATA_ENTRY& entry)
     case VERDATA_TILEDATA:
         return ApplyTileData(entry);
     case VERDATA_ANIMDATA:
-        return ApplyAnimData(entry);
+        return ApplyGroup(entry, ANIMDATA_GROUPS, ANIMDATA_GROUP_BYTES, verDataReceivers.animData);
     case VERDATA_HUES:
-        return ApplyHues(entry);
+        return ApplyGroup(entry, HUE_GROUPS, HUE_GROUP_BYTES, verDataReceivers.hues);
     case VERDATA_FONT:
         return ApplyFont(entry);
     default:

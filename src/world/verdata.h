@@ -5,7 +5,7 @@
 //    entry in verLookup, which CDHDCache::GetCacheItem consults before the file itself; of two
 //    entries for the same record the later one is found first; a length of 0 hides the record;
 //  - an entry for the tile data (30), the animation data (31), the hues (32) or a font (33) is
-//    decoded and handed to the receiver that the table's owner installed in verDataReceivers
+//    checked and handed to the receiver that the table's owner installed in verDataReceivers
 //    when it built the table; a table without a receiver takes no patch;
 //  - any other id is ignored.
 // Every count, offset, length, group number, font number and glyph size is checked against the
@@ -13,8 +13,8 @@
 //
 // The entries and the mapping live until FreeVersionFile (called by CDHDCache::shutdown).
 
+#include <cstddef>
 #include <cstdint>
-#include <span>
 
 #include "world/dhdcache.h"
 
@@ -38,73 +38,36 @@ struct PATCH_ENTRY {
     PATCH_ENTRY* next;    // the next entry of its chain (an earlier entry of the file)
 };
 
-// Records per group of each group patch, and the table ranges of the group and font numbers.
-constexpr int LAND_TILE_GROUPS = 512;  // groups 0-511 are land, 512-1023 items
-constexpr int TILEDATA_GROUPS = 1024;
-constexpr int TILEDATA_GROUP_RECORDS = 32;
+// The table ranges of the group and font numbers, and the bytes each group needs.
+constexpr int TILEDATA_GROUPS = 1024;  // groups 0-511 are land records, 512-1023 item records
+constexpr int LAND_TILE_GROUPS = 512;
 constexpr int ANIMDATA_GROUPS = 2048;
-constexpr int ANIMDATA_GROUP_RECORDS = 8;
 constexpr int HUE_GROUPS = 375;
-constexpr int HUE_GROUP_RECORDS = 8;
 constexpr int NUM_PATCH_FONTS = 25;
 constexpr int FONT_GLYPHS = 224;  // characters 32 to 255
-constexpr int TILE_NAME_BYTES = 20;
-constexpr int ANIM_FRAME_SLOTS = 64;
-constexpr int HUE_COLORS = 32;
+constexpr std::size_t LAND_TILE_GROUP_BYTES = 4 + 32 * 26;
+constexpr std::size_t ITEM_TILE_GROUP_BYTES = 4 + 32 * 37;
+constexpr std::size_t ANIMDATA_GROUP_BYTES = 4 + 8 * 68;
+constexpr std::size_t HUE_GROUP_BYTES = 4 + 8 * 88;
 
-// Decoded group records, as "tiledata.mul", "animdata.mul" and "hues.mul" hold them. Names are
-// the file's 20 bytes with a terminating 0 added.
-struct LAND_TILE_PATCH {
-    std::uint32_t flags;
-    std::uint16_t texture;
-    char name[TILE_NAME_BYTES + 1];
-};
+// A receiver of one kind of group patch. `number` is the entry's group number (for a font, its
+// font number), already checked against the table's range; `data` is the entry's block as the
+// table's own file lays out a group (its 4-byte header, then the records), or for a font its 224
+// glyphs {u8 width, u8 height, u8 vertical offset, width x height u16 pixels}, every one checked
+// to lie inside the block; `length` is the block's size, at least a whole group. The bytes stay in
+// the patch file: the receiver copies what it keeps. It answers false when it refuses the patch.
+// What each table takes: the tile data 32 land records (group g: tiles 32g to 32g + 31) or 32 item
+// records (group g: items 32(g - 512) on), each field by field; the animation data 8 records from
+// 8g, a frame count above 64 held at 64; the hues 8 records from table index 8g, the 20th name
+// byte set to 0 and none of the repairs made to loaded colours; a font replaces font `number`.
+using GroupPatchReceiver = bool (*)(int number, const std::uint8_t* data, std::size_t length);
 
-struct ITEM_TILE_PATCH {
-    std::uint32_t flags;
-    std::uint8_t weight;
-    std::uint8_t quality;
-    std::uint32_t amountWord;  // its low 16 bits are a static object's amount
-    std::uint16_t animation;
-    std::uint16_t hueWord;     // a static object's hue
-    std::uint16_t value;
-    std::uint8_t height;
-    char name[TILE_NAME_BYTES + 1];
-};
-
-struct ANIMDATA_PATCH {
-    std::int8_t frames[ANIM_FRAME_SLOTS];
-    std::uint8_t currentFrame;
-    std::uint8_t frameCount;  // at most 64: a larger count in the file is stored as 64
-    std::uint8_t interval;
-    std::uint8_t startDelay;
-};
-
-struct HUE_PATCH {
-    std::uint16_t colors[HUE_COLORS];
-    std::uint16_t tableStart;
-    std::uint16_t tableEnd;
-    char name[TILE_NAME_BYTES];  // the file's 20 bytes, the last one set to 0
-};
-
-// One glyph of a font patch; its pixels stay in the patch file: width x height 16-bit
-// little-endian 555 colours, row by row (the receiver copies them at once).
-struct FONT_GLYPH_PATCH {
-    std::uint8_t width;
-    std::uint8_t height;
-    std::uint8_t yOffset;
-    const std::uint8_t* pixels;
-};
-
-// Receivers of the group patches. The first number is the table index of the group's first
-// record: land tile, item tile, animation record, hue record (hue number - 1); for a font, the
-// font number 0-24.
+// The receivers, installed by the tables' owners; a null receiver leaves its patches unapplied.
 struct VerDataReceivers {
-    void (*landTiles)(int firstTile, std::span<const LAND_TILE_PATCH, TILEDATA_GROUP_RECORDS> records) = nullptr;
-    void (*itemTiles)(int firstItem, std::span<const ITEM_TILE_PATCH, TILEDATA_GROUP_RECORDS> records) = nullptr;
-    void (*animData)(int firstRecord, std::span<const ANIMDATA_PATCH, ANIMDATA_GROUP_RECORDS> records) = nullptr;
-    void (*hues)(int firstHue, std::span<const HUE_PATCH, HUE_GROUP_RECORDS> records) = nullptr;
-    void (*font)(int fontNumber, std::span<const FONT_GLYPH_PATCH, FONT_GLYPHS> glyphs) = nullptr;
+    GroupPatchReceiver tileData = nullptr;  // CObjectManager's land and item tables
+    GroupPatchReceiver animData = nullptr;  // animCrap::animData
+    GroupPatchReceiver hues = nullptr;      // HueManager::HueTables
+    GroupPatchReceiver font = nullptr;      // FontManager's fonts
 };
 extern VerDataReceivers verDataReceivers;
 

@@ -2,14 +2,14 @@
 // or hostile installation could hold them.
 //
 // Input: bit 0 of byte 0 chooses the file (0: "verdata.mul", 1: "regions.mul"); the rest is the
-// file. Every patch entry the reader keeps and every glyph it hands on must lie inside the file.
+// file. Every patch entry the reader keeps and every block it hands to a table must lie inside the
+// file.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <span>
 #include <string>
 
 #include "app/settings.h"
@@ -20,19 +20,18 @@
 
 namespace {
 
-const std::uint8_t* fileStart = nullptr;
-const std::uint8_t* fileEnd = nullptr;
-
+// Bytes that must lie inside the mapped patch file.
 void CheckInside(const std::uint8_t* bytes, std::size_t length)
 {
-    if (bytes < fileStart || bytes > fileEnd || length > static_cast<std::size_t>(fileEnd - bytes))
+    const std::uint8_t* fileEnd = verData + versionFile->GetSize();
+    if (bytes < verData || bytes > fileEnd || length > static_cast<std::size_t>(fileEnd - bytes))
         std::abort();
 }
 
-void CheckGlyphs(int, std::span<const FONT_GLYPH_PATCH, FONT_GLYPHS> glyphs)
+bool CheckBlock(int, const std::uint8_t* data, std::size_t length)
 {
-    for (const FONT_GLYPH_PATCH& glyph : glyphs)
-        CheckInside(glyph.pixels, std::size_t{glyph.width} * glyph.height * 2);
+    CheckInside(data, length);
+    return true;
 }
 
 // The files are written into a directory of their own, added to the search paths; the working
@@ -54,7 +53,7 @@ bool Prepare()
     FileManager::startup();
     FileManager::addSearchPath(directory, true, false);
     bUseVerData = true;
-    verDataReceivers.font = CheckGlyphs;
+    verDataReceivers = {CheckBlock, CheckBlock, CheckBlock, CheckBlock};
     return true;
 }
 
@@ -70,8 +69,6 @@ void LoadPatches()
 {
     LoadVersionFile();
     if (verData != nullptr) {
-        fileStart = verData;
-        fileEnd = verData + versionFile->GetSize();
         for (const auto& row : verLookup)
             for (const PATCH_ENTRY* patch : row)
                 for (; patch != nullptr; patch = patch->next)

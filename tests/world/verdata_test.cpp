@@ -61,21 +61,25 @@ datagen::Bytes Filled(std::size_t size, std::uint8_t value)
     return datagen::Bytes(size, value);
 }
 
-// What the receivers were handed.
-struct Received {
-    std::vector<std::pair<int, std::vector<LAND_TILE_PATCH>>> land;
-    std::vector<std::pair<int, std::vector<ITEM_TILE_PATCH>>> items;
-    std::vector<std::pair<int, std::vector<ANIMDATA_PATCH>>> anims;
-    std::vector<std::pair<int, std::vector<HUE_PATCH>>> hues;
-    std::vector<std::pair<int, std::vector<FONT_GLYPH_PATCH>>> fonts;
+// What the receivers were handed: the number, where the block lies in the patch file and its
+// length, per kind of group patch.
+struct Delivery {
+    int number;
+    std::ptrdiff_t offset;
+    std::size_t length;
+    bool operator==(const Delivery&) const = default;
 };
-Received received;
+std::vector<Delivery> received[4];
+bool refuse = false;
 
-template <typename Record, std::size_t N>
-std::vector<Record> Copied(std::span<const Record, N> records)
+template <int kind>
+bool Receive(int number, const std::uint8_t* data, std::size_t length)
 {
-    return std::vector<Record>(records.begin(), records.end());
+    received[kind].push_back({number, data - verData, length});
+    return !refuse;
 }
+
+enum Kind { TILES, ANIMS, HUES, FONTS };
 
 class PatchFileTest : public testing::Test {
 protected:
@@ -84,14 +88,10 @@ protected:
         FileManager::shutdown();
         FileManager::startup();
         bUseVerData = true;
-        received = {};
-        verDataReceivers = {
-            [](int first, auto records) { received.land.emplace_back(first, Copied(records)); },
-            [](int first, auto records) { received.items.emplace_back(first, Copied(records)); },
-            [](int first, auto records) { received.anims.emplace_back(first, Copied(records)); },
-            [](int first, auto records) { received.hues.emplace_back(first, Copied(records)); },
-            [](int font, auto glyphs) { received.fonts.emplace_back(font, Copied(glyphs)); },
-        };
+        for (std::vector<Delivery>& deliveries : received)
+            deliveries.clear();
+        refuse = false;
+        verDataReceivers = {Receive<TILES>, Receive<ANIMS>, Receive<HUES>, Receive<FONTS>};
     }
 
     ~PatchFileTest() override
@@ -144,118 +144,9 @@ TEST_F(PatchFileTest, EntriesOfOtherFileIdsChangeNothing)
     for (int file = 0; file < NUM_DATA_FILES; ++file)
         for (const PATCH_ENTRY* chain : verLookup[file])
             EXPECT_EQ(chain, nullptr);
-    EXPECT_TRUE(received.land.empty() && received.items.empty() && received.anims.empty() && received.hues.empty() &&
-                received.fonts.empty());
+    for (const std::vector<Delivery>& deliveries : received)
+        EXPECT_TRUE(deliveries.empty());
     EXPECT_FALSE(log.contains("EKReport::warning")) << log.text();
-}
-
-TEST_F(PatchFileTest, TileDataGroupsGoToTheLandOrTheItemTable)
-{
-    datagen::ByteWriter land;
-    land.U32(0);
-    for (int record = 0; record < 32; ++record) {
-        land.U32(0x100u + static_cast<std::uint32_t>(record));
-        land.U16(static_cast<std::uint32_t>(record + 1));
-        land.FixedText("a land name of twenty!", 20);
-    }
-    Load(PatchFile({{VERDATA_TILEDATA, 511, land.Take()},
-                    {VERDATA_TILEDATA, 512, datagen::ItemTileGroupBytes(0)},
-                    {VERDATA_TILEDATA, 512 + world::item::PATCHED_SIGN / 32,
-                     datagen::ItemTileGroupBytes(world::item::PATCHED_SIGN / 32, true)}}));
-    ASSERT_EQ(received.land.size(), 1u);
-    EXPECT_EQ(received.land[0].first, 16352);
-    EXPECT_EQ(received.land[0].second[31].flags, 0x11Fu);
-    EXPECT_EQ(received.land[0].second[31].texture, 32);
-    EXPECT_STREQ(received.land[0].second[31].name, "a land name of twent");
-
-    ASSERT_EQ(received.items.size(), 2u);
-    EXPECT_EQ(received.items[0].first, 0);
-    const ITEM_TILE_PATCH& sign = received.items[1].second[world::item::PATCHED_SIGN % 32];
-    EXPECT_EQ(received.items[1].first, world::item::PATCHED_SIGN / 32 * 32);
-    EXPECT_EQ(sign.name, world::PATCHED_SIGN_NAME);
-}
-
-TEST_F(PatchFileTest, ItemTileFieldsAreReadInTheirOrder)
-{
-    datagen::ByteWriter group;
-    group.U32(0);
-    group.U32(0x12345678);  // flags
-    group.U8(9);            // weight
-    group.U8(21);           // quality
-    group.U32(0x00050007);  // the word whose low half is a static's amount
-    group.U16(987);         // animation
-    group.U16(33);          // the static's hue
-    group.U16(4321);        // value
-    group.U8(15);           // height
-    group.FixedText("chair", 20);
-    group.Zeros(31 * 37);
-    Load(PatchFile({{VERDATA_TILEDATA, 600, group.Take()}}));
-    ASSERT_EQ(received.items.size(), 1u);
-    EXPECT_EQ(received.items[0].first, (600 - 512) * 32);
-    const ITEM_TILE_PATCH& record = received.items[0].second[0];
-    EXPECT_EQ(record.flags, 0x12345678u);
-    EXPECT_EQ(record.weight, 9);
-    EXPECT_EQ(record.quality, 21);
-    EXPECT_EQ(record.amountWord, 0x00050007u);
-    EXPECT_EQ(record.animation, 987);
-    EXPECT_EQ(record.hueWord, 33);
-    EXPECT_EQ(record.value, 4321);
-    EXPECT_EQ(record.height, 15);
-    EXPECT_STREQ(record.name, "chair");
-}
-
-TEST_F(PatchFileTest, AnAnimationFrameCountAbove64IsStoredAs64)
-{
-    datagen::ByteWriter group;
-    group.U32(0);
-    for (int record = 0; record < 8; ++record) {
-        for (int frame = 0; frame < 64; ++frame)
-            group.I8(frame - 32);
-        group.U8(3);                           // current frame
-        group.U8(record == 0 ? 80 : record == 1 ? 255 : 64);  // frame count
-        group.U8(7);                           // interval
-        group.U8(2);                           // start delay
-    }
-    Load(PatchFile({{VERDATA_ANIMDATA, 2047, group.Take()}}));
-    ASSERT_EQ(received.anims.size(), 1u);
-    EXPECT_EQ(received.anims[0].first, 2047 * 8);
-    const std::vector<ANIMDATA_PATCH>& records = received.anims[0].second;
-    EXPECT_EQ(records[0].frameCount, 64);
-    EXPECT_EQ(records[1].frameCount, 64);
-    EXPECT_EQ(records[2].frameCount, 64);
-    EXPECT_EQ(records[0].frames[0], -32);
-    EXPECT_EQ(records[0].frames[63], 31);
-    EXPECT_EQ(records[7].currentFrame, 3);
-    EXPECT_EQ(records[7].interval, 7);
-    EXPECT_EQ(records[7].startDelay, 2);
-}
-
-TEST_F(PatchFileTest, HuesKeepTheirColoursAndEndTheirNames)
-{
-    Load(PatchFile({{VERDATA_HUES, world::hue::PATCHED_GROUP, datagen::HueGroupBytes(world::hue::PATCHED_GROUP, true)},
-                    {VERDATA_HUES, 374, [] {
-                         datagen::ByteWriter group;
-                         group.U32(0);
-                         for (int hue = 0; hue < 8; ++hue) {
-                             for (int color = 0; color < 32; ++color)
-                                 group.U16(static_cast<std::uint32_t>(hue * 100 + color));
-                             group.U16(5);
-                             group.U16(6);
-                             group.FixedText("twenty characters!!!", 20);
-                         }
-                         return group.Take();
-                     }()}}));
-    ASSERT_EQ(received.hues.size(), 2u);
-    EXPECT_EQ(received.hues[0].first, world::hue::PATCHED_GROUP * 8);
-    const datagen::Bytes original = datagen::HueGroupBytes(world::hue::PATCHED_GROUP, true);
-    EXPECT_EQ(received.hues[0].second[0].colors[31], datagen::ReadU16(original, 4 + 62));
-    EXPECT_EQ(received.hues[1].first, 2992);
-    const HUE_PATCH& last = received.hues[1].second[7];
-    EXPECT_EQ(last.colors[0], 700);
-    EXPECT_EQ(last.colors[31], 731);
-    EXPECT_EQ(last.tableStart, 5);
-    EXPECT_EQ(last.tableEnd, 6);
-    EXPECT_EQ(std::string(last.name), "twenty characters!!");
 }
 
 datagen::Bytes Font(int glyphs, int width, int height)
@@ -271,18 +162,48 @@ datagen::Bytes Font(int glyphs, int width, int height)
     return font.Take();
 }
 
-TEST_F(PatchFileTest, AFontPatchGivesEveryGlyphInsideItsData)
+// The block of entry `entry` of the loaded file, as a delivery of group or font `number`.
+Delivery BlockOf(int entry, int number)
 {
-    Load(PatchFile({{VERDATA_FONT, 24, Font(FONT_GLYPHS, 3, 2)}}));
-    ASSERT_EQ(received.fonts.size(), 1u);
-    EXPECT_EQ(received.fonts[0].first, 24);
-    const FONT_GLYPH_PATCH& last = received.fonts[0].second[FONT_GLYPHS - 1];
-    EXPECT_EQ(last.width, 3);
-    EXPECT_EQ(last.height, 2);
-    EXPECT_EQ(last.yOffset, (FONT_GLYPHS - 1) % 5);
-    ASSERT_NE(last.pixels, nullptr);
-    EXPECT_EQ(last.pixels[0] | last.pixels[1] << 8, FONT_GLYPHS - 1);
-    EXPECT_EQ(last.pixels + 12, verData + versionFile->GetSize()) << "the last glyph ends the file";
+    const std::uint8_t* field = verData + 4 + 20 * entry + 8;
+    const std::int32_t offset = field[0] | field[1] << 8 | field[2] << 16 | field[3] << 24;
+    const std::int32_t length = field[4] | field[5] << 8 | field[6] << 16 | field[7] << 24;
+    return {number, offset, static_cast<std::size_t>(length)};
+}
+
+TEST_F(PatchFileTest, GroupPatchesReachTheirTablesWithTheirNumbersAndBlocks)
+{
+    Load(PatchFile({{VERDATA_TILEDATA, 511, Filled(LAND_TILE_GROUP_BYTES, 1)},
+                    {VERDATA_TILEDATA, 512, datagen::ItemTileGroupBytes(0)},
+                    {VERDATA_ANIMDATA, 2047, datagen::AnimDataGroupBytes(2047)},
+                    {VERDATA_HUES, 374, datagen::HueGroupBytes(374)},
+                    {VERDATA_HUES, 0, Filled(HUE_GROUP_BYTES + 10, 2)},
+                    {VERDATA_FONT, 24, Font(FONT_GLYPHS, 3, 2)}}));
+    EXPECT_EQ(received[TILES], (std::vector<Delivery>{BlockOf(0, 511), BlockOf(1, 512)}));
+    EXPECT_EQ(received[TILES][1].length, ITEM_TILE_GROUP_BYTES);
+    EXPECT_EQ(received[ANIMS], (std::vector<Delivery>{BlockOf(2, 2047)}));
+    EXPECT_EQ(received[HUES], (std::vector<Delivery>{BlockOf(3, 374), BlockOf(4, 0)}));
+    EXPECT_EQ(received[HUES][1].length, HUE_GROUP_BYTES + 10) << "a longer block is handed on whole";
+    EXPECT_EQ(received[FONTS], (std::vector<Delivery>{BlockOf(5, 24)}));
+}
+
+TEST_F(PatchFileTest, APatchItsTableRefusesIsLogged)
+{
+    refuse = true;
+    const ektest::LogWatch log;
+    Load(PatchFile({{VERDATA_HUES, 3, datagen::HueGroupBytes(3)}}));
+    EXPECT_EQ(received[HUES].size(), 1u);
+    EXPECT_TRUE(log.contains("entry 0 (file id 32, number 3) was refused by its table; skipped")) << log.text();
+}
+
+
+TEST_F(PatchFileTest, AFontPatchNeedsEveryGlyphInsideItsBlock)
+{
+    datagen::Bytes cut = Font(FONT_GLYPHS, 2, 2);
+    cut.pop_back();
+    datagen::Bytes empty = Font(FONT_GLYPHS, 0, 0);
+    Load(PatchFile({{VERDATA_FONT, 1, cut}, {VERDATA_FONT, 2, empty}, {VERDATA_FONT, 3, Font(FONT_GLYPHS, 255, 1)}}));
+    EXPECT_EQ(received[FONTS], (std::vector<Delivery>{BlockOf(1, 2), BlockOf(2, 3)}));
 }
 
 TEST_F(PatchFileTest, BadEntriesAreSkippedWithALogLineAndTheRestApplied)
@@ -300,7 +221,9 @@ TEST_F(PatchFileTest, BadEntriesAreSkippedWithALogLineAndTheRestApplied)
         {{MAP0_MUL, 5, Filled(195, 1)}, "is shorter than a record of its file"},
         {{VERDATA_TILEDATA, 1024, Filled(1188, 0)}, "has a group number outside its table"},
         {{VERDATA_TILEDATA, -1, Filled(1188, 0)}, "has a group number outside its table"},
-        {{VERDATA_TILEDATA, 512, Filled(1187, 0)}, "is shorter than its group"},
+        {{VERDATA_TILEDATA, 512, Filled(ITEM_TILE_GROUP_BYTES - 1, 0)}, "is shorter than its group"},
+        {{VERDATA_TILEDATA, 0, Filled(LAND_TILE_GROUP_BYTES - 1, 0)}, "is shorter than its group"},
+        {{VERDATA_ANIMDATA, 0, Filled(ANIMDATA_GROUP_BYTES - 1, 0)}, "is shorter than its group"},
         {{VERDATA_ANIMDATA, 2048, Filled(548, 0)}, "has a group number outside its table"},
         {{VERDATA_HUES, 375, Filled(708, 0)}, "has a group number outside its table"},
         {{VERDATA_HUES, 0, Filled(707, 0)}, "is shorter than its group"},
@@ -322,7 +245,8 @@ TEST_F(PatchFileTest, BadEntriesAreSkippedWithALogLineAndTheRestApplied)
     for (const int index : {1, 2, 3, 4, -4})
         EXPECT_EQ(FindPatch(ART_MUL, index), nullptr) << index;
     EXPECT_EQ(FindPatch(MAP0_MUL, 5), nullptr);
-    EXPECT_TRUE(received.items.empty() && received.hues.empty() && received.anims.empty() && received.fonts.empty());
+    for (const std::vector<Delivery>& deliveries : received)
+        EXPECT_TRUE(deliveries.empty());
     EXPECT_EQ(PatchedBytes(ART_MUL, 99), std::string(6, '\x09'));
 }
 
@@ -362,14 +286,15 @@ TEST_F(PatchFileTest, TheSampleSetsPatchesReachTheirTables)
     const ektest::LogWatch log;
     LoadVersionFile();
     EXPECT_FALSE(log.contains("EKReport::warning")) << log.text();
-    ASSERT_EQ(received.items.size(), 1u);
-    EXPECT_EQ(received.items[0].second[world::item::PATCHED_SIGN % 32].name, world::PATCHED_SIGN_NAME);
-    ASSERT_EQ(received.anims.size(), 1u);
-    EXPECT_EQ(received.anims[0].first, world::item::BLINKING_SIGN / 8 * 8);
-    EXPECT_EQ(received.anims[0].second[world::item::BLINKING_SIGN % 8].frameCount,
-              world::BlinkingSignAnimation().frameCount);
-    ASSERT_EQ(received.hues.size(), 1u);
-    EXPECT_EQ(received.hues[0].first, world::hue::PATCHED_GROUP * 8);
+    ASSERT_EQ(received[TILES].size(), 1u);
+    EXPECT_EQ(received[TILES][0].number, LAND_TILE_GROUPS + world::item::PATCHED_SIGN / 32);
+    const datagen::Bytes patchedGroup = datagen::ItemTileGroupBytes(world::item::PATCHED_SIGN / 32, true);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(verData + received[TILES][0].offset), received[TILES][0].length),
+              datatest::Bytes(patchedGroup));
+    ASSERT_EQ(received[ANIMS].size(), 1u);
+    EXPECT_EQ(received[ANIMS][0].number, world::item::BLINKING_SIGN / 8);
+    ASSERT_EQ(received[HUES].size(), 1u);
+    EXPECT_EQ(received[HUES][0].number, world::hue::PATCHED_GROUP);
 }
 
 }  // namespace
