@@ -18,6 +18,7 @@
 #include "support/testsupport.h"
 #include "world/datafiles.h"
 #include "world/dhdcache.h"
+#include "world/regionmanager.h"
 
 namespace {
 
@@ -153,10 +154,12 @@ int UsedBlocks()
     return used;
 }
 
-TEST(DataFileCache, MaximumInstallMapsEveryFileAndMakesNoCacheFile)
+TEST(DataFileCache, TheSampleSetOpensWithoutAWarningAndMakesNoCacheFile)
 {
     const ektest::LogWatch log;
     const OpenDataFiles files(SharedSample().path(), {});
+    RegionManager::startup();
+    RegionManager::shutdown();
     for (int file = 0; file < NUM_DATA_FILES; ++file)
         EXPECT_TRUE(CDHDCache::IsHDFile[file]) << cacheInfo[file].name;
     EXPECT_FALSE(ektest::fileExists(SharedSample().file("cache0.ek")));
