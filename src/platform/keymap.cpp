@@ -16,11 +16,13 @@ namespace {
 
 constexpr std::uint32_t MISC_KEYSYM_PAGE = 0xFF00;
 
-// A run of consecutive key-symbol low bytes that translate to consecutive codes.
+// A run of consecutive key-symbol low bytes that translate to consecutive codes, or (step 0) to
+// one code: the left and right keys of a modifier.
 struct KeyRun {
     int firstSymbol;
     int lastSymbol;
     int firstCode;
+    int step = 1;
 };
 
 // Symbols below 256 (Latin-1): the main keyboard's characters.
@@ -60,10 +62,10 @@ constexpr KeyRun MISC_RUNS[] = {
     {0xAA, 0xAB, 106},  // KP_Multiply, KP_Add
     {0xAD, 0xAF, 109},  // KP_Subtract, KP_Decimal, KP_Divide
     {0xBE, 0xC9, 112},  // F1-F12
-    {0xE1, 0xE2, 16},   // Shift_L, Shift_R
-    {0xE3, 0xE4, 17},   // Control_L, Control_R
-    {0xE5, 0xE5, 20},   // Caps_Lock
-    {0xE9, 0xEA, 18},   // Alt_L, Alt_R
+    {0xE1, 0xE2, 16, 0},  // Shift_L, Shift_R
+    {0xE3, 0xE4, 17, 0},  // Control_L, Control_R
+    {0xE5, 0xE5, 20},     // Caps_Lock
+    {0xE9, 0xEA, 18, 0},  // Alt_L, Alt_R
     {0xFF, 0xFF, 46},   // Delete
 };
 
@@ -72,7 +74,7 @@ void fill(int (&table)[KEYMAP_SIZE], const KeyRun (&runs)[N])
 {
     for (const KeyRun& run : runs) {
         for (int symbol = run.firstSymbol; symbol <= run.lastSymbol; ++symbol)
-            table[symbol] = run.firstCode + (symbol - run.firstSymbol);
+            table[symbol] = run.firstCode + run.step * (symbol - run.firstSymbol);
     }
 }
 

@@ -791,4 +791,5 @@ void ResizeMainWindow(int, int, int newWidth, int newHeight)
     const std::lock_guard<std::mutex> lock(glb_MouseRedrawSection);
     XResizeWindow(activeSession->display, activeSession->window, static_cast<unsigned int>(newWidth),
                   static_cast<unsigned int>(newHeight));
+    XFlush(activeSession->display);
 }
