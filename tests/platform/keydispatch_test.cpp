@@ -122,6 +122,11 @@ struct TabCase {
     bool releaseAsks;  // releasing asks for peace
 };
 
+void PrintTo(const TabCase& tab, std::ostream* out)
+{
+    *out << "pending " << tab.pending << (tab.warMode ? ", at war" : ", at peace");
+}
+
 class HoldTab : public KeyDispatch, public ::testing::WithParamInterface<TabCase> {};
 
 TEST_P(HoldTab, PressingAsksForWarAndReleasingForPeaceUnlessAlreadyThereOrAsked)

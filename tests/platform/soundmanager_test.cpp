@@ -180,6 +180,11 @@ const DeviceFailure FAILURES[] = {
      "dsp_getospace ioctl: Invalid argument\n"},
 };
 
+void PrintTo(const DeviceFailure& failure, std::ostream* out)
+{
+    *out << failure.name;
+}
+
 class SoundDeviceFailure : public SoundManagerTest, public ::testing::WithParamInterface<DeviceFailure> {};
 
 TEST_P(SoundDeviceFailure, IsReportedAndLeavesTheDeviceClosedWithSoundStillAssigningChannels)

@@ -68,7 +68,7 @@ XvfbServer::XvfbServer(const XvfbOptions& options)
     const std::string screen =
         std::to_string(options.width) + "x" + std::to_string(options.height) + "x" + std::to_string(options.depth);
     for (const std::string& arg : {std::string("Xvfb"), std::string("-screen"), std::string("0"), screen,
-                                   std::string("-nolisten"), std::string("tcp"), std::string("-displayfd"),
+                                   std::string("-nolisten"), std::string("tcp"), std::string("-noreset"), std::string("-displayfd"),
                                    std::to_string(pipeFds[1])})
         argv.push_back(arg);
     if (!options.sharedMemory) {

@@ -1,6 +1,7 @@
 #pragma once
 // X servers of our own for the tests: each Xvfb runs with the depth and extensions a test asks
-// for, on a display number it picks itself, and stops at the end of the test. While one lives,
+// for, on a display number it picks itself, and stops at the end of the test. It does not reset
+// when its last client leaves, so what a test set up stays and a new client is never refused. While one lives,
 // DISPLAY names it, so that the frame buffer (which opens the display named by the environment)
 // and the helper tools reach it.
 
