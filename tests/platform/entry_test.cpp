@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,8 +17,31 @@ struct ProgramRun {
 
 const std::map<std::string, std::string> INSTALLED = {{"ek.cfg", "Sound=on\r\n"}, {"version.dat", "1\n"}};
 
+// The client opens the display named by DISPLAY; these runs must find none.
+class NoDisplay {
+public:
+    NoDisplay()
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (display != nullptr)
+            saved = display;
+        ::unsetenv("DISPLAY");
+    }
+    ~NoDisplay()
+    {
+        if (!saved.empty())
+            ::setenv("DISPLAY", saved.c_str(), 1);
+    }
+    NoDisplay(const NoDisplay&) = delete;
+    NoDisplay& operator=(const NoDisplay&) = delete;
+
+private:
+    std::string saved;
+};
+
 ProgramRun runIn(const std::map<std::string, std::string>& files, const std::vector<std::string>& argv)
 {
+    const NoDisplay noDisplay;
     ProgramRun run;
     for (const auto& [name, bytes] : files)
         ektest::writeFile(run.dir.file(name), bytes);
