@@ -504,24 +504,16 @@ void releaseKey(XKeyEvent event, InputTargets& targets)
     DispatchKeyRelease(code, targets);
 }
 
-void pressButton(const XButtonEvent& event, InputTargets& targets)
+// Every button but the first acts as the right one.
+void forwardButton(const XButtonEvent& event, bool pressed, InputTargets& targets)
 {
     const auto x = static_cast<std::int16_t>(event.x);
     const auto y = static_cast<std::int16_t>(event.y);
-    if (event.button == Button1)
-        targets.MouseLButtonDown(x, y);
+    const bool left = event.button == Button1;
+    if (pressed)
+        left ? targets.MouseLButtonDown(x, y) : targets.MouseRButtonDown(x, y);
     else
-        targets.MouseRButtonDown(x, y);
-}
-
-void releaseButton(const XButtonEvent& event, InputTargets& targets)
-{
-    const auto x = static_cast<std::int16_t>(event.x);
-    const auto y = static_cast<std::int16_t>(event.y);
-    if (event.button == Button1)
-        targets.MouseLButtonUp(x, y);
-    else
-        targets.MouseRButtonUp(x, y);
+        left ? targets.MouseLButtonUp(x, y) : targets.MouseRButtonUp(x, y);
 }
 
 bool isCloseRequest(const X_FrameBuf::Session& s, const XClientMessageEvent& message)
@@ -545,10 +537,10 @@ bool handleEvent(X_FrameBuf::Session& s, XEvent& event, InputTargets& targets)
 {
     switch (event.type) {
     case ButtonPress:
-        pressButton(event.xbutton, targets);
+        forwardButton(event.xbutton, true, targets);
         break;
     case ButtonRelease:
-        releaseButton(event.xbutton, targets);
+        forwardButton(event.xbutton, false, targets);
         break;
     case MotionNotify:
         targets.MouseMove(static_cast<std::int16_t>(event.xmotion.x), static_cast<std::int16_t>(event.xmotion.y));

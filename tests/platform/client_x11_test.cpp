@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "programlog.h"
 #include "support/testsupport.h"
 #include "xvfbserver.h"
 
@@ -12,19 +13,6 @@
 #include "xtestdisplay.h"
 
 namespace {
-
-// Each marker must appear after the one before it.
-::testing::AssertionResult inOrder(const std::string& text, const std::vector<std::string>& markers)
-{
-    std::size_t at = 0;
-    for (const std::string& marker : markers) {
-        const std::size_t found = text.find(marker, at);
-        if (found == std::string::npos)
-            return ::testing::AssertionFailure() << "missing, or out of order: " << marker;
-        at = found + marker.size();
-    }
-    return ::testing::AssertionSuccess();
-}
 
 template <typename Condition>
 bool waitFor(Condition condition, int seconds)
@@ -46,17 +34,6 @@ const std::vector<std::string> START_AND_RUN = {
     "X_FrameBuf::OpenDisplay: wait for the window to show up.\n",
     "Main Program Loop. Start.\n",
     "Main Program Loop. Start.\n",
-};
-
-// The services stop in the reverse order of their start.
-const std::vector<std::string> SHUT_DOWN = {
-    "thelightthingie::shutdown:",
-    "EKReport::message: MusicManager::shutdown: begin.\n",
-    "EKReport::message: CDHDCache::shutdown: shutting down...\n",
-    "EKReport::message: CApp::shutdown: begin.\n",
-    "FileManager::shutdown",
-    "MemoryManager::shutdown: stopping...\n",
-    "EKReport::message: EKReport: stopping...\n",
 };
 
 class ClientWindow : public ::testing::TestWithParam<int> {};

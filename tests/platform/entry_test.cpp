@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "programlog.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -49,17 +50,6 @@ ProgramRun runIn(const std::map<std::string, std::string>& files, const std::vec
     return run;
 }
 
-// Each marker must appear after the one before it.
-void expectInOrder(const std::string& text, const std::vector<std::string>& markers)
-{
-    std::size_t at = 0;
-    for (const std::string& marker : markers) {
-        const std::size_t found = text.find(marker, at);
-        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << marker;
-        at = found + marker.size();
-    }
-}
-
 // The log lines of the start-up up to the display, in the order they must come.
 const std::vector<std::string> START_UP = {
     "EKReport::error: reached main!\n",
@@ -91,17 +81,6 @@ const std::vector<std::string> START_UP = {
     "thelightthingie::startup:",
     "FileManager::open: begin. filename='ekbscene.lst'\n",
     "FileManager::open: begin. filename='ignore.lst'\n",
-};
-
-// The shut-down chain: the reverse of the start.
-const std::vector<std::string> SHUT_DOWN = {
-    "thelightthingie::shutdown:",
-    "EKReport::message: MusicManager::shutdown: begin.\n",
-    "EKReport::message: CDHDCache::shutdown: shutting down...\n",
-    "EKReport::message: CApp::shutdown: begin.\n",
-    "FileManager::shutdown",
-    "MemoryManager::shutdown: stopping...\n",
-    "EKReport::message: EKReport: stopping...\n",
 };
 
 std::vector<std::string> concat(std::vector<std::string> first, const std::vector<std::string>& second)

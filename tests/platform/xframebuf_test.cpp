@@ -115,6 +115,23 @@ std::uint32_t shownPixel(std::uint16_t pixel, bool layout565, bool converted)
                                          << firstWrong / WIDTH << ")";
 }
 
+// A picture to judge by eye: red grows to the right, green downwards, blue in squares of 32
+// pixels. It is written into the ring as the renderer would, starting at (startX, startY).
+void paintRingPicture(std::uint16_t* frame, int startX, int startY, bool layout565)
+{
+    const std::size_t size = static_cast<std::size_t>(WIDTH * HEIGHT);
+    const std::size_t start = static_cast<std::size_t>(startY * WIDTH + startX);
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            const std::uint32_t red = static_cast<std::uint32_t>(x * 31 / (WIDTH - 1));
+            const std::uint32_t green = static_cast<std::uint32_t>(y * 31 / (HEIGHT - 1));
+            const std::uint32_t blue = ((x / 32 + y / 32) % 2) * 31;
+            const std::uint32_t pixel = layout565 ? red << 11 | green << 6 | blue : red << 10 | green << 5 | blue;
+            frame[(start + static_cast<std::size_t>(y * WIDTH + x)) % size] = static_cast<std::uint16_t>(pixel);
+        }
+    }
+}
+
 void keepScreenshot(const std::string& display, std::uint32_t window, const std::string& name)
 {
     const std::string directory = EK_ARTEFACT_DIR;
@@ -180,7 +197,6 @@ TEST_P(FrameBlit, OpensAsTheProgramDoesAndShowsTheRingUnrolledPixelForPixel)
     frame.BlitFrame4(37, 123);
     EXPECT_TRUE(showsUnrolledRing(reader.ReadWindow(window, WIDTH, HEIGHT), pixels, 37, 123, server.layout565,
                                   server.converted));
-    keepScreenshot(xvfb.name(), window, std::string("blit-ring-") + server.name);
 
     frame.BlitFrame4(WIDTH - 1, 0);
     EXPECT_TRUE(showsUnrolledRing(reader.ReadWindow(window, WIDTH, HEIGHT), pixels, WIDTH - 1, 0, server.layout565,
@@ -192,6 +208,12 @@ TEST_P(FrameBlit, OpensAsTheProgramDoesAndShowsTheRingUnrolledPixelForPixel)
     frame.BlitFrame();
     EXPECT_TRUE(showsUnrolledRing(reader.ReadWindow(window, WIDTH, HEIGHT), pixels, 0, 0, server.layout565,
                                   server.converted));
+
+    paintRingPicture(pixels, 211, 307, server.layout565);
+    frame.BlitFrame4(211, 307);
+    EXPECT_TRUE(showsUnrolledRing(reader.ReadWindow(window, WIDTH, HEIGHT), pixels, 211, 307, server.layout565,
+                                  server.converted));
+    keepScreenshot(xvfb.name(), window, std::string("blit-ring-") + server.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, FrameBlit, ::testing::ValuesIn(SERVERS),
