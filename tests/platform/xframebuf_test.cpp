@@ -662,3 +662,49 @@ TEST_F(XWindow, TheLayoutFileCanResizeTheWindow)
 }
 
 }  // namespace
+
+namespace {
+
+// Depth 8 chooses a palette visual, whose colour map the frame buffer builds from 768 bytes.
+TEST(PaletteWindow, ShowsEightBitPixelsThroughItsOwnColourMap)
+{
+    const SavedGlobals saved;
+    ektest::XvfbOptions options;
+    options.depth = 8;
+    const ektest::XvfbServer xvfb(options);
+    ASSERT_TRUE(xvfb.running()) << xvfb.error();
+    RecordingTargets targets;
+    X_FrameBuf frame(targets);
+    ASSERT_EQ(frame.OpenDisplay(WIDTH, HEIGHT, 8), 1);
+    unsigned char rgb[768];
+    for (int i = 0; i < 256; ++i) {
+        rgb[3 * i] = static_cast<unsigned char>(i);
+        rgb[3 * i + 1] = static_cast<unsigned char>(255 - i);
+        rgb[3 * i + 2] = 7;
+    }
+    frame.CreatePalette(rgb);
+    frame.SetPalette();
+    auto* pixels = reinterpret_cast<std::uint8_t*>(frame.GetFramePtr());
+    for (int i = 0; i < WIDTH * HEIGHT; ++i)
+        pixels[i] = static_cast<std::uint8_t>(i % 251);
+    frame.BlitFrame();
+
+    const XTestDisplay reader;
+    const Window window = frame.GetWindowId();
+    const std::vector<std::uint32_t> shown = reader.ReadWindow(window, WIDTH, HEIGHT);
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(WIDTH * HEIGHT));
+    for (int i = 0; i < WIDTH * HEIGHT; i += 97)
+        ASSERT_EQ(shown[i], static_cast<std::uint32_t>(i % 251)) << i;
+    XWindowAttributes attributes{};
+    ASSERT_NE(XGetWindowAttributes(reader.display(), window, &attributes), 0);
+    XColor color{};
+    color.pixel = 200;
+    XQueryColor(reader.display(), attributes.colormap, &color);
+    // The server keeps the high byte of each 16-bit channel.
+    EXPECT_EQ(color.red >> 8, 200);
+    EXPECT_EQ(color.green >> 8, 55);
+    EXPECT_EQ(color.blue >> 8, 7);
+    frame.DestroyPalette();
+}
+
+}  // namespace
