@@ -171,6 +171,8 @@ TEST_P(FrameBlit, OpensAsTheProgramDoesAndShowsTheRingUnrolledPixelForPixel)
     const SavedGlobals saved;
     use565 = false;
     const ektest::XvfbServer xvfb(server.server);
+    if (server.server.ownIpcNamespace && !xvfb.running())
+        GTEST_SKIP() << "a server of its own IPC namespace needs unshare(1) with the right to use it";
     ASSERT_TRUE(xvfb.running()) << xvfb.error();
     const ektest::LogWatch log;
     RecordingTargets targets;
