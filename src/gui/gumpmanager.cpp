@@ -2,6 +2,8 @@
 
 #include "foundation/ekreport.h"
 
+CBarkGump* CGumpManager::pNullBarks = nullptr;
+
 void CGumpManager::startup()
 {
     EKReport::message("CGumpManager::startup(): begin.\n");
