@@ -32,6 +32,7 @@ public:
 
     // Back to the dynamic pool, out of wherever it was.
     void Release() override;
+    bool IsDynamic() const override { return true; }
     // Out of the world, a container or a mobile's layer, and the windows that show it close.
     void ToVoid() override;
     // Into a container at a position of its window; the object must be in the void. The kinds
