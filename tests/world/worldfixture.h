@@ -130,7 +130,9 @@ protected:
         datagen::WriteAnimData(out);
         FileManager::shutdown();
         FileManager::startup();
-        CreatePointerManager();
+        // One registry for the whole process, as the client has: the pools outlive a test.
+        if (PointerManager == nullptr)
+            CreatePointerManager();
         CObjectManager::startup();
         animCrap::startup();
         CombatManager::startup();
@@ -143,7 +145,6 @@ protected:
         delete pPlayerObject;
         expectedCorpses.clear();
         CObjectManager::shutdown();
-        DeletePointerManager();
         FileManager::shutdown();
     }
 
