@@ -1,5 +1,6 @@
 #include "world/combatmanager.h"
 
+#include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
 #include "world/mobile.h"
 
@@ -8,6 +9,7 @@ CFight* CombatManager::fightListEnd = nullptr;
 
 void CombatManager::startup()
 {
+    EKReport::message("CombatManager::startup: begin.\n");
     fightList = nullptr;
     fightListEnd = nullptr;
 }

@@ -21,11 +21,7 @@ CContainerObj::CContainerObj() = default;
 
 CContainerObj::CContainerObj(std::uint32_t theSerial, std::uint16_t graphic, std::int8_t theIncrement, int listed)
 {
-    serial = theSerial;
-    objectType = graphic & GRAPHIC_MASK;
-    increment = theIncrement;
-    if (listed == 0)
-        Unlist();
+    Identify(theSerial, graphic, theIncrement, listed);
 }
 
 CContainerObj::~CContainerObj()

@@ -8,8 +8,7 @@ CCorpse::CCorpse() = default;
 CCorpse::CCorpse(std::uint32_t theSerial, std::uint16_t theType)
 {
     WORLD_ASSERT(theType == CORPSE_OBJ);
-    serial = theSerial;
-    objectType = theType;
+    Identify(theSerial, theType, 0);
     direction = 0;
 }
 

@@ -94,9 +94,13 @@ void CDynamicObj::ReleaseAttachments()
         pSpellBookObj = nullptr;
 }
 
-void CDynamicObj::Unlist()
+void CDynamicObj::Identify(std::uint32_t theSerial, std::uint16_t graphic, std::int8_t theIncrement, int listed)
 {
-    CObjectManager::RemoveDynamic(this);
+    serial = theSerial;
+    objectType = graphic & GRAPHIC_MASK;
+    increment = theIncrement;
+    if (listed == 0)
+        CObjectManager::RemoveDynamic(this);
 }
 
 bool CDynamicObj::IsEquipped() const
@@ -311,8 +315,6 @@ CDynamicObj* NewDynamicObj(std::uint32_t serial, std::uint16_t graphic, std::int
     CDynamicObj* object = dynamicPool.Take();
     object->CObj::Init();
     object->Init();
-    object->serial = serial;
-    object->objectType = graphic & CObj::GRAPHIC_MASK;
-    object->increment = increment;
+    object->Identify(serial, graphic, increment);
     return object;
 }

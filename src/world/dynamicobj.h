@@ -48,8 +48,9 @@ public:
 
     // The player's own light level (only the player has one).
     void LightChange(int level);
-    // Takes the object out of the dynamic list so that serial lookup no longer finds it.
-    void Unlist();
+    // Sets the serial, the graphic (its top two bits cleared) and the increment; `listed` 0
+    // takes the object out of the dynamic list so that serial lookup does not find it.
+    void Identify(std::uint32_t theSerial, std::uint16_t graphic, std::int8_t theIncrement, int listed = 1);
 
     std::uint32_t serial = 0;
     CContainerObj* containedBy = nullptr;

@@ -8,11 +8,7 @@ CMapObj::CMapObj() = default;
 
 CMapObj::CMapObj(std::uint32_t theSerial, std::uint16_t graphic, std::int8_t theIncrement, int listed)
 {
-    serial = theSerial;
-    objectType = graphic & GRAPHIC_MASK;
-    increment = theIncrement;
-    if (listed == 0)
-        Unlist();
+    Identify(theSerial, graphic, theIncrement, listed);
 }
 
 CMapObj::~CMapObj()

@@ -60,9 +60,7 @@ CMobile::CMobile()
 
 CMobile::CMobile(std::uint32_t theSerial, std::uint16_t body, std::int8_t theIncrement)
 {
-    serial = theSerial;
-    objectType = body & GRAPHIC_MASK;
-    increment = theIncrement;
+    Identify(theSerial, body, theIncrement);
     InitMobile();
 }
 

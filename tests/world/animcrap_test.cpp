@@ -26,13 +26,7 @@ protected:
 
 TEST_F(ItemAnimation, TheCampfireRecordIsReadFromTheFile)
 {
-    const datagen::world::AnimRecord expected = datagen::world::CampfireAnimation();
-    const ANIMDATA& record = animCrap::animData[item::CAMPFIRE];
-    EXPECT_EQ(record.frameCount, expected.frameCount);
-    EXPECT_EQ(record.interval, expected.interval);
-    EXPECT_EQ(record.startDelay, expected.startDelay);
-    for (int k = 0; k < expected.frameCount; ++k)
-        EXPECT_EQ(record.frameOffsets[k], expected.offsets[k]) << k;
+    ExpectAnimRecord(animCrap::animData[item::CAMPFIRE], datagen::world::CampfireAnimation());
     // A graphic the file leaves empty keeps no frames and does not animate.
     EXPECT_EQ(animCrap::animData[item::ORB].frameCount, 0);
     EXPECT_EQ(animCrap::animData[item::ORB].interval, 0);

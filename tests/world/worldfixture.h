@@ -119,6 +119,16 @@ inline testing::AssertionResult WorldListsConsistent()
     return testing::AssertionSuccess();
 }
 
+// A record of the animation table holds what the sample set gives for its graphic.
+inline void ExpectAnimRecord(const ANIMDATA& record, const datagen::world::AnimRecord& expected)
+{
+    EXPECT_EQ(record.frameCount, expected.frameCount);
+    EXPECT_EQ(record.interval, expected.interval);
+    EXPECT_EQ(record.startDelay, expected.startDelay);
+    for (int k = 0; k < expected.frameCount; ++k)
+        EXPECT_EQ(record.frameOffsets[k], expected.offsets[k]) << k;
+}
+
 // The generated tile and animation data in a directory of the test's own, the services started
 // there and a human player at the start position (in the void).
 class WorldTest : public testing::Test {
