@@ -18,20 +18,22 @@ class ObjectPools : public WorldTest {};
 
 TEST_F(ObjectPools, StaticsComeFromBlocksOf512HandedOutInAddressOrder)
 {
-    const int capacityBefore = maxStatics;
     const int inUseBefore = numStatics;
     std::vector<CObj*> taken;
-    const int freeBefore = capacityBefore - inUseBefore;
-    for (int i = 0; i < freeBefore + 513; ++i)
+    // Whatever the pool holds free goes first; the call that finds it empty builds a block.
+    for (const int capacity = maxStatics; maxStatics == capacity;)
         taken.push_back(NewStaticObj(item::CHEST));
-    // The pool grew by two blocks once the objects it had were gone.
-    EXPECT_EQ(maxStatics, capacityBefore + 1024);
-    EXPECT_EQ(numStatics, inUseBefore + freeBefore + 513);
-    // Within a new block the objects follow each other in address order.
-    const CObj* first = taken[freeBefore];
-    EXPECT_EQ(taken[freeBefore + 1], first + 1);
-    EXPECT_EQ(taken[freeBefore + 511], first + 511);
-    EXPECT_NE(taken[freeBefore + 512], first + 512);
+    const CObj* first = taken.back();
+    const int capacity = maxStatics;
+    for (int i = 1; i < 512; ++i) {
+        taken.push_back(NewStaticObj(item::CHEST));
+        EXPECT_EQ(taken.back(), first + i);
+    }
+    EXPECT_EQ(maxStatics, capacity);
+    // The 513th object of the block's turn builds the next block.
+    taken.push_back(NewStaticObj(item::CHEST));
+    EXPECT_EQ(maxStatics, capacity + 512);
+    EXPECT_EQ(numStatics, inUseBefore + static_cast<int>(taken.size()));
     for (CObj* object : taken)
         object->Release();
     EXPECT_EQ(numStatics, inUseBefore);
