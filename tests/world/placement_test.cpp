@@ -167,6 +167,20 @@ TEST_F(Placement, ObjectsLeaveContainersFromAnyPlace)
         object->Release();
 }
 
+TEST_F(Placement, APictureWhoseGumpArtIsMissingLeavesItsContainerQuietly)
+{
+    auto* chest = EK_NEW CContainerObj(ItemSerial(1), item::CHEST, 0, 1);
+    for (const std::uint16_t graphic : {13700, 13715, 13729, 13730}) {
+        CDynamicObj* picture = NewDynamicObj(ItemSerial(graphic), graphic, 0);
+        picture->ToContainer(chest, Coords(5, 5, 0));
+        picture->ToVoid();
+        EXPECT_EQ(picture->inVoid, 1);
+        picture->Release();
+    }
+    EXPECT_EQ(chest->contents, nullptr);
+    chest->Release();
+}
+
 TEST_F(Placement, ContainsSearchesEveryDepth)
 {
     auto* chest = EK_NEW CContainerObj(ItemSerial(1), item::CHEST, 0, 1);
