@@ -1,6 +1,7 @@
 #include "gui/gumpmanager.h"
 
 #include "foundation/ekreport.h"
+#include "platform/framebuf.h"
 
 CBarkGump* CGumpManager::pNullBarks = nullptr;
 
@@ -11,7 +12,11 @@ void CGumpManager::startup()
 
 void CGumpManager::shutdown() {}
 
-void CGumpManager::ResizeWindow() {}
+void CGumpManager::ResizeWindow()
+{
+    FreeMainBitmap();
+    AllocateMainBitmap();
+}
 
 void CGumpManager::Update() {}
 
