@@ -10,6 +10,7 @@
 #include "world/bytecursor.h"
 #include "world/obj.h"
 #include "world/objectmanager.h"
+#include "world/verdata.h"
 
 ANIMDATA animCrap::animData[NUM_RECORDS];
 std::uint32_t animCrap::tick = 0;
@@ -46,6 +47,15 @@ void ReadGroups(std::FILE* file)
     }
 }
 
+// A patch of one group, laid out as the file lays out a group.
+bool ReceiveAnimGroup(int group, const std::uint8_t* data, std::size_t length)
+{
+    if (length < GROUP_BYTES)
+        return false;
+    LoadGroup(group, data + animCrap::GROUP_HEADER_BYTES);
+    return true;
+}
+
 }  // namespace
 
 ANIMDATA ReadAnimRecord(const std::uint8_t* bytes)
@@ -69,6 +79,7 @@ void animCrap::startup()
     EKReport::message("animCrap::startup: begin.\n");
     tick = 0;
     ResetTable();
+    verDataReceivers.animData = ReceiveAnimGroup;
     std::FILE* file = FileManager::open(ANIM_DATA_FILE, "rb");
     if (file == nullptr)
         return;
@@ -76,7 +87,10 @@ void animCrap::startup()
     FileManager::close(file);
 }
 
-void animCrap::shutdown() {}
+void animCrap::shutdown()
+{
+    verDataReceivers.animData = nullptr;
+}
 
 void animCrap::Update()
 {

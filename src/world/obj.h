@@ -68,6 +68,9 @@ public:
     // Placement (server objects also go into containers and onto mobiles, see CDynamicObj).
     // Into the world at the position; the object must be in the void.
     void ToWorld(Coords position);
+    // Within n cells of the map centre in x and in y, measured at the outermost holder (at the
+    // last queued step of a mobile) and widened by a multi's radius; the player always is.
+    bool InRange(int n) const;
     // The tile name, plural for a stackable pile of more than one (GetPluralizedName's buffer).
     const char* GetName() const;
 

@@ -2,9 +2,11 @@
 
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
+#include "render/drawmanager.h"
 #include "world/animcrap.h"
 #include "world/barkinfo.h"
 #include "world/dynamicobj.h"
+#include "world/mapmanager.h"
 #include "world/mobile.h"
 #include "world/multi.h"
 #include "world/player.h"
@@ -103,6 +105,7 @@ void CObjectManager::startup()
     itemTileData = EK_NEW ITEM_TILE_DATA[NUM_TILE_RECORDS]{};
     terrTileData = EK_NEW LAND_TILE_DATA[NUM_TILE_RECORDS]{};
     LoadTileData();
+    InstallTileDataPatches();
     inDrag = 0;
     maxItemTile = NUM_TILE_RECORDS;
     maxTerrTile = NUM_TILE_RECORDS;
@@ -111,6 +114,7 @@ void CObjectManager::startup()
 
 void CObjectManager::shutdown()
 {
+    RemoveTileDataPatches();
     barkInfoList.RemoveAll();
     delete[] itemTileData;
     delete[] terrTileData;
@@ -190,6 +194,24 @@ CObj* CObjectManager::GetObjWithZAt(Coords position)
 bool CObjectManager::IsLegalDropLocation(int, int)
 {
     return true;
+}
+
+int CObjectManager::FindDropAltitudeAt(int x, int y)
+{
+    constexpr int NO_HEIGHT = -127;
+    int z = 0;
+    if (DrawManager::popTerrain == 0) {
+        const std::int8_t* corners = MapManager::GetElevationsAt(x, y);
+        z = (corners[1] + corners[3]) / 2;
+    }
+    for (const CObj* object = masterObjectList; object != nullptr; object = object->pNextObj) {
+        if (object->locX != x || object->locY != y || object->IsPopped())
+            continue;
+        const int top = object->locZ + object->GetHeight();
+        if (top > z)
+            z = top;
+    }
+    return z == NO_HEIGHT ? 0 : z;
 }
 
 void CObjectManager::AddMultiComp(CObj* object)

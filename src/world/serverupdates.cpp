@@ -2,12 +2,18 @@
 // container (HandleObjToObj).
 
 #include "app/app.h"
+#include "foundation/ekreport.h"
+#include "foundation/memorymanager.h"
 #include "world/containerobj.h"
 #include "world/corpse.h"
 #include "world/dynamicobj.h"
 #include "world/mapobj.h"
+#include "world/mapmanager.h"
 #include "world/mobile.h"
+#include "world/multi.h"
+#include "world/mzuderinager.h"
 #include "world/objectmanager.h"
+#include "world/objectwindows.h"
 #include "world/player.h"
 
 namespace {
@@ -75,4 +81,162 @@ void CObjectManager::HandleObjToObj(std::uint32_t serial, std::uint16_t graphic,
     object->hue = MakeHueValid(hue);
     object->amount = amount;
     object->ToContainer(container, Coords(x, y, 0));
+}
+
+namespace {
+
+constexpr int MULTI_GRAPHIC_BASE = 16384;
+constexpr std::uint16_t MULTI_HOST_GRAPHIC = 1;
+
+// Positions near the surface's edges are reported on the far side when the centre lies near the
+// opposite edge; the world keeps coordinates near the centre instead. The dungeon area does not
+// wrap.
+void WrapNearCentre(int& x, int& y)
+{
+    constexpr int SURFACE_WIDTH = 5120;
+    constexpr int SURFACE_HEIGHT = 4096;
+    constexpr int EDGE = 17;
+    if (MapManager::mapx >= SURFACE_WIDTH)
+        return;
+    if (MapManager::mapx <= EDGE && x >= SURFACE_WIDTH - EDGE)
+        x -= SURFACE_WIDTH;
+    else if (MapManager::mapx >= SURFACE_WIDTH - EDGE - 1 && x <= EDGE + 1)
+        x += SURFACE_WIDTH;
+    if (MapManager::mapy <= EDGE && y >= SURFACE_HEIGHT - EDGE)
+        y -= SURFACE_HEIGHT;
+    else if (MapManager::mapy >= SURFACE_HEIGHT - EDGE - 1 && y <= EDGE + 1)
+        y += SURFACE_HEIGHT;
+}
+
+// The status of a reported mobile: a mobile that becomes hidden closes its windows; a ghost is
+// never in war mode.
+void TakeMobileStatus(CMobile* mobile, std::uint8_t flags)
+{
+    const bool nowHidden = (flags & CDynamicObj::STATUS_HIDDEN) != 0;
+    const bool wasHidden = (mobile->status & CDynamicObj::STATUS_HIDDEN) != 0;
+    if (mobile != pPlayerObject && nowHidden && !wasHidden)
+        ObjectWindows::CloseTopLevelWindowsOf(mobile);
+    mobile->warMode = (flags & CDynamicObj::STATUS_WAR_MODE) != 0 && !mobile->IsGhost() ? 1 : 0;
+    mobile->status = flags;
+    mobile->idle = 0;
+}
+
+CMobile* NewReportedMobile(std::uint32_t serial, std::uint16_t graphic, std::int8_t increment, Coords position,
+                           std::uint8_t direction, std::uint16_t hue, std::uint8_t flags)
+{
+    auto* mobile = EK_NEW CMobile(serial, graphic, increment);
+    mobile->direction = direction & CMobile::DIRECTION_MASK;
+    mobile->running = (direction & CMobile::RUN_BIT) != 0 ? 1 : 0;
+    mobile->hue = hue;
+    mobile->drawZ = position.z;
+    mobile->ToWorld(position);
+    TakeMobileStatus(mobile, flags);
+    return mobile;
+}
+
+// A fifth step while four wait: the mobile jumps to the reported cell.
+void JumpMobile(CMobile* mobile, const MOBILE_STEP& step, std::uint16_t hue)
+{
+    const bool listed = mobile->inList != 0;
+    if (listed)
+        mobile->RemoveFromDrawList();
+    mobile->framesLeft = 1;
+    mobile->locX = step.x;
+    mobile->locY = step.y;
+    mobile->locZ = step.z;
+    mobile->objectType = step.graphic;
+    mobile->direction = step.direction & CMobile::DIRECTION_MASK;
+    mobile->hue = hue;
+    mobile->numSteps = 0;
+    TakeMobileStatus(mobile, step.flags);
+    if (listed)
+        mobile->AddToDrawList();
+}
+
+void MoveMobile(CMobile* mobile, const MOBILE_STEP& step, std::uint16_t hue)
+{
+    mobile->lastUpdate = mainLoopTime;
+    if (mobile->numSteps >= CMobile::MAX_STEPS) {
+        JumpMobile(mobile, step, hue);
+        return;
+    }
+    if (mobile->idle != 0) {
+        mobile->idle = 0;
+        if (mobile->inList != 0) {
+            mobile->RemoveFromDrawList();
+            mobile->AddToDrawList();
+        }
+    }
+    mobile->QueueStep(step);
+}
+
+// An item in the world; a host of a multi is placed by the multi manager.
+void PlaceItem(CDynamicObj* item, std::uint16_t graphic, std::int8_t increment, std::uint16_t amount,
+               Coords position, std::uint8_t direction, std::uint16_t hue, std::uint8_t flags, int multiNumber)
+{
+    item->increment = increment;
+    item->direction = direction;
+    item->amount = amount;
+    item->status = flags;
+    item->hue = hue;
+    if (multiNumber >= 0) {
+        MzudeRinager::HandleMultiMove(item, position, multiNumber);
+        return;
+    }
+    // A former host reported with a plain graphic leaves the world with its multi before it is
+    // placed again.
+    if (item->pMulti != nullptr) {
+        delete item->pMulti;
+        item->pMulti = nullptr;
+    }
+    if (item->inVoid == 0)
+        item->ToVoid();
+    item->objectType = graphic & CObj::GRAPHIC_MASK;
+    item->ToWorld(position);
+}
+
+}  // namespace
+
+void CObjectManager::HandleMove(std::uint32_t serial, std::uint16_t graphic, std::int8_t increment,
+                                std::uint16_t amount, int x, int y, std::int8_t z, std::uint8_t direction,
+                                std::uint16_t hue, std::uint8_t flags)
+{
+    WrapNearCentre(x, y);
+    int multiNumber = -1;
+    if (graphic >= MULTI_GRAPHIC_BASE) {
+        multiNumber = graphic - MULTI_GRAPHIC_BASE;
+        graphic = MULTI_HOST_GRAPHIC;
+    }
+    hue = MakeHueValid(hue);
+    const Coords position(x, y, z);
+    bool isNew = false;
+    CDynamicObj* object = GetDynamicObjById(serial);
+    if (object != nullptr) {
+        if (!MemoryManager::validateRawPointer(object, object->validWord, __FILE__, __LINE__)) {
+            EKReport::error("CObjectManager::HandleMove: either pointer 'pObj' is not valid, or the data it points "
+                            "to is not valid. the program may crash!\n");
+            return;
+        }
+        if (!object->IsMobile() && object->pMulti == nullptr && object->inVoid == 0)
+            object->ToVoid();
+    } else if (IsMobileSerial(serial)) {
+        object = NewReportedMobile(serial, graphic, increment, position, direction, hue, flags);
+        isNew = true;
+    } else {
+        object = NewItemOfKind(serial, graphic, increment);
+        isNew = true;
+    }
+
+    if (object->IsMobile()) {
+        const MOBILE_STEP step{position.x, position.y, position.z,
+                               static_cast<std::uint16_t>(graphic & CObj::GRAPHIC_MASK), direction, flags};
+        MoveMobile(static_cast<CMobile*>(object), step, hue);
+    } else {
+        PlaceItem(object, graphic, increment, amount, position, direction, hue, flags, multiNumber);
+    }
+
+    if (isNew)
+        GetBarks(object);
+    if (!object->InRange(CULL_RANGE) && !object->IsMultiComp())
+        object->Release();
 }

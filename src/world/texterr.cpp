@@ -1,5 +1,9 @@
 #include "world/texterr.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "world/mapmanager.h"
 #include "world/objectpool.h"
 #include "world/worldassert.h"
 
@@ -40,6 +44,63 @@ std::int32_t TopCorner(const std::int8_t* corners, const std::int32_t (&order)[3
 
 }  // namespace
 
+namespace {
+
+struct NORMAL {
+    std::int32_t x;
+    std::int32_t y;
+    std::int32_t z;
+};
+
+// The corners of a cell share the normals of the four cells around them, in the 3 x 3 block
+// around the cell numbered row by row from the north-west.
+constexpr int CORNER_CELLS[CTexTerr::NUM_CORNERS][4] = {{0, 1, 3, 4}, {1, 2, 4, 5}, {4, 5, 7, 8}, {3, 4, 6, 7}};
+constexpr NORMAL LIGHT_DIRECTION = {100, -30, 23};
+constexpr int MAX_VERTEX_LIGHT = 15;
+constexpr float NORMAL_LENGTH = 256.0f;
+
+NORMAL CellNormal(int x, int y)
+{
+    const std::int8_t* h = MapManager::GetElevationsAt(x, y);
+    const int z0 = 4 * h[0], z1 = 4 * h[1], z2 = 4 * h[2], z3 = 4 * h[3];
+    if (Distance(h[0], h[2]) <= Distance(h[1], h[3]))
+        return {22 * (z3 - z1), 22 * (z2 - z0), -968};
+    return {22 * (z3 - z1), 22 * (z0 - z2), 968};
+}
+
+std::int32_t VertexLight(NORMAL v)
+{
+    const float length = std::sqrt(static_cast<float>(v.x * v.x + v.y * v.y + v.z * v.z));
+    if (length == 0.0f)
+        return 0;
+    const float scale = NORMAL_LENGTH / length;
+    const auto nx = static_cast<std::int32_t>(static_cast<float>(v.x) * scale);
+    const auto ny = static_cast<std::int32_t>(static_cast<float>(v.y) * scale);
+    const auto nz = static_cast<std::int32_t>(static_cast<float>(v.z) * scale);
+    const std::int32_t light = (LIGHT_DIRECTION.x * nx + LIGHT_DIRECTION.y * ny + LIGHT_DIRECTION.z * nz) / 1000;
+    return std::clamp(light, 0, MAX_VERTEX_LIGHT);
+}
+
+}  // namespace
+
+void CTexTerr::ComputeVertexLights()
+{
+    NORMAL cells[9];
+    int n = 0;
+    for (int cy = locY - 1; cy <= locY + 1; ++cy)
+        for (int cx = locX - 1; cx <= locX + 1; ++cx)
+            cells[n++] = CellNormal(cx, cy);
+    for (int corner = 0; corner < NUM_CORNERS; ++corner) {
+        NORMAL sum{0, 0, 0};
+        for (const int cell : CORNER_CELLS[corner]) {
+            sum.x += cells[cell].x;
+            sum.y += cells[cell].y;
+            sum.z += cells[cell].z;
+        }
+        vertexLight[corner] = VertexLight({sum.x >> 2, sum.y >> 2, sum.z >> 2});
+    }
+}
+
 CTexTerr::CTexTerr()
 {
     WORLD_ASSERT(inNewTexTerr);
@@ -51,11 +112,10 @@ void CTexTerr::Init(int theTile, const Coords& position, const std::int8_t* corn
     locX = position.x;
     locY = position.y;
     locZ = position.z;
-    for (int i = 0; i < NUM_CORNERS; ++i) {
+    for (int i = 0; i < NUM_CORNERS; ++i)
         corners[i] = cornerHeights[i];
-        vertexLight[i] = 0;
-    }
     facesAway = corners[0] + FACES_AWAY_RISE <= corners[2] ? 1 : 0;
+    ComputeVertexLights();
     ChooseTriangles();
 }
 

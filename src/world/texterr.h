@@ -36,6 +36,8 @@ public:
     std::int32_t facesAway = 0;
 
 private:
+    // The shading of each corner from the slopes of the cells around it (read from the map).
+    void ComputeVertexLights();
     void ChooseTriangles();
 };
 

@@ -10,6 +10,7 @@
 #include "foundation/filemanager.h"
 #include "world/bytecursor.h"
 #include "world/objectmanager.h"
+#include "world/verdata.h"
 
 namespace {
 
@@ -79,7 +80,39 @@ const char* ArticleOf(std::uint32_t flags)
     }
 }
 
+// A patch of one group of either table, laid out as the file lays out a group.
+bool ReceiveTileDataGroup(int group, const std::uint8_t* data, std::size_t length)
+{
+    if (CObjectManager::itemTileData == nullptr || CObjectManager::terrTileData == nullptr)
+        return false;
+    const std::uint8_t* records = data + TILE_GROUP_HEADER_BYTES;
+    if (group < LAND_TILE_GROUPS) {
+        if (length < TILE_GROUP_HEADER_BYTES + TILE_GROUP_RECORDS * LAND_TILE_RECORD_BYTES)
+            return false;
+        for (int i = 0; i < TILE_GROUP_RECORDS; ++i)
+            CObjectManager::terrTileData[group * TILE_GROUP_RECORDS + i] =
+                ReadLandTileRecord(records + i * LAND_TILE_RECORD_BYTES);
+        return true;
+    }
+    if (length < TILE_GROUP_HEADER_BYTES + TILE_GROUP_RECORDS * ITEM_TILE_RECORD_BYTES)
+        return false;
+    for (int i = 0; i < TILE_GROUP_RECORDS; ++i)
+        CObjectManager::itemTileData[(group - LAND_TILE_GROUPS) * TILE_GROUP_RECORDS + i] =
+            ReadItemTileRecord(records + i * ITEM_TILE_RECORD_BYTES);
+    return true;
+}
+
 }  // namespace
+
+void InstallTileDataPatches()
+{
+    verDataReceivers.tileData = ReceiveTileDataGroup;
+}
+
+void RemoveTileDataPatches()
+{
+    verDataReceivers.tileData = nullptr;
+}
 
 const ITEM_TILE_DATA& GetItemTile(int graphic)
 {

@@ -62,6 +62,10 @@ const ITEM_TILE_DATA& GetItemTile(int graphic);
 // The record of a land tile, or a zero record outside 0-16383 and before loading.
 const LAND_TILE_DATA& GetLandTile(int tile);
 
+// Lets the patch file replace groups of records of the two tables while they exist.
+void InstallTileDataPatches();
+void RemoveTileDataPatches();
+
 // One record from its file layout; `bytes` holds ITEM_TILE_RECORD_BYTES (LAND_TILE_RECORD_BYTES).
 ITEM_TILE_DATA ReadItemTileRecord(const std::uint8_t* bytes);
 LAND_TILE_DATA ReadLandTileRecord(const std::uint8_t* bytes);

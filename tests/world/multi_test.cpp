@@ -1,0 +1,109 @@
+// Multis built from their records: the host's graphic, the shown pieces and the radius.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "world/multi.h"
+#include "world/mzuderinager.h"
+#include "worldfixture.h"
+
+using namespace worldtest;
+
+namespace {
+
+std::vector<std::uint8_t> Records(const std::vector<datagen::world::MultiPiece>& pieces)
+{
+    std::vector<std::uint8_t> bytes;
+    const auto put16 = [&bytes](int value) {
+        bytes.push_back(static_cast<std::uint8_t>(value));
+        bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+    };
+    for (const datagen::world::MultiPiece& piece : pieces) {
+        put16(piece.graphic);
+        put16(piece.x);
+        put16(piece.y);
+        put16(piece.z);
+        put16(static_cast<int>(piece.flags & 0xFFFF));
+        put16(static_cast<int>(piece.flags >> 16));
+    }
+    return bytes;
+}
+
+class Multis : public WorldTest {
+protected:
+    Multis() : host(NewDynamicObj(ItemSerial(1), 1, 0)) {}
+    ~Multis() override { host->Release(); }
+
+    void Build(const std::vector<datagen::world::MultiPiece>& pieces, std::size_t extraBytes = 0)
+    {
+        std::vector<std::uint8_t> bytes = Records(pieces);
+        bytes.resize(bytes.size() + extraBytes, 0xAB);
+        MzudeRinager::BuildMulti(7, host, bytes.data(), bytes.size());
+    }
+
+    int Components() const
+    {
+        int count = 0;
+        for (const MULTI_COMPONENT* c = host->pMulti->firstComponent; c != nullptr; c = c->next)
+            ++count;
+        return count;
+    }
+
+    CDynamicObj* host;
+};
+
+TEST_F(Multis, TheFirstRecordNamesTheHostAndHiddenPiecesGiveNoComponent)
+{
+    Build({{item::HOUSE_SIGN, 5, 5, 0, 1}, {item::FLOOR, 1, 0, 0, 0}, {item::WALL_POST, 3, -7, 0, 1},
+           {item::DECK, 0, 1, 0, 2}},
+          11);
+    ASSERT_NE(host->pMulti, nullptr);
+    EXPECT_EQ(host->objectType, item::HOUSE_SIGN);
+    EXPECT_EQ(Components(), 1);
+    const MULTI_COMPONENT* post = host->pMulti->firstComponent;
+    EXPECT_EQ(post->object->objectType, item::WALL_POST);
+    EXPECT_EQ(post->x, 3);
+    EXPECT_EQ(post->y, -7);
+    EXPECT_TRUE(post->object->IsMultiComp());
+    EXPECT_EQ(host->pMulti->radius, 7);
+    EXPECT_EQ(host->pMulti->multiNumber, 7);
+    EXPECT_EQ(host->pMulti->placed, 0);
+    EXPECT_EQ(CObjectManager::masterMultiCompList, post->object);
+}
+
+TEST_F(Multis, RebuildingReplacesEveryComponent)
+{
+    Build({{item::HOUSE_SIGN, 0, 0, 0, 0}, {item::WALL_POST, 1, 0, 0, 1}, {item::WALL_POST, 2, 0, 0, 1}});
+    Build({{item::DECK, 0, 0, 0, 0}, {item::MAST, 0, -1, 0, 1}});
+    EXPECT_EQ(host->objectType, item::DECK);
+    EXPECT_EQ(Components(), 1);
+    int listed = 0;
+    for (const CObj* c = CObjectManager::masterMultiCompList; c != nullptr; c = c->pNextMultiComp)
+        ++listed;
+    EXPECT_EQ(listed, 1);
+}
+
+TEST_F(Multis, ComponentsOutliveTheirMultiWhenDeletionIsDisabled)
+{
+    Build({{item::HOUSE_SIGN, 0, 0, 0, 0}, {item::WALL_POST, 1, 0, 0, 1}});
+    host->pMulti->Move(Coords(10, 10, 0));
+    CObj* post = host->pMulti->firstComponent->object;
+    EXPECT_EQ(post->locX, 11);
+    host->pMulti->DisableComponentDelete(1);
+    delete host->pMulti;
+    host->pMulti = nullptr;
+    EXPECT_EQ(CObjectManager::masterMultiCompList, post);
+    EXPECT_EQ(post->inVoid, 0);
+    post->Release();
+    EXPECT_EQ(CObjectManager::masterMultiCompList, nullptr);
+    EXPECT_TRUE(WorldListsConsistent());
+}
+
+TEST_F(Multis, AMultiWithoutDataIsNotMade)
+{
+    EXPECT_EQ(MzudeRinager::MakeIntoMulti(49151, host), 0);
+    EXPECT_EQ(host->pMulti, nullptr);
+}
+
+}  // namespace
