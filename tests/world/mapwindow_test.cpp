@@ -8,7 +8,6 @@
 
 #include "datagen/sampleworld.h"
 #include "foundation/memorymanager.h"
-#include "foundation/pointermanager.h"
 #include "render/drawmanager.h"
 #include "render/drawmapthingie.h"
 #include "world/datafiles.h"
@@ -26,15 +25,12 @@ namespace world = datagen::world;
 
 constexpr int BLOCK_ROWS = world::BLOCK_ROWS;
 
-// The sample data set opened in a maximum install, the object manager started over its tile data
-// and the player made, in the void until a test puts it into the world.
-class MapWindow : public testing::Test {
+// The sample world with the map started and the player made, in the void until a test puts it
+// into the world.
+class MapWindow : public SampleWorldTest {
 protected:
-    MapWindow() : files(SharedSample().path(), {})
+    MapWindow()
     {
-        if (PointerManager == nullptr)
-            CreatePointerManager();
-        CObjectManager::startup();
         MapManager::startup();
         DrawManager::startup();
         pPlayerObject = EK_NEW CPlayer(0x100, 400, 0);
@@ -45,7 +41,6 @@ protected:
         CObjectManager::ResetAll();
         delete pPlayerObject;
         pPlayerObject = nullptr;
-        CObjectManager::shutdown();
     }
 
     static void EnterWorldAt(int x, int y, int z)
@@ -53,8 +48,6 @@ protected:
         pPlayerObject->ToWorld(Coords(x, y, z));
         MapManager::point_at(x, y, z, 0);
     }
-
-    OpenDataFiles files;
 };
 
 using StaticKey = std::tuple<int, int, int, int, int>;  // graphic, x, y, z, hue

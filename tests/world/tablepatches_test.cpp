@@ -7,7 +7,6 @@
 #include "datagen/bytewriter.h"
 #include "datagen/sampleworld.h"
 #include "datagen/tiledatawriter.h"
-#include "foundation/pointermanager.h"
 #include "world/animcrap.h"
 #include "world/datafiles.h"
 #include "world/objectmanager.h"
@@ -19,26 +18,14 @@ namespace {
 using namespace datatest;
 namespace world = datagen::world;
 
-// The sample set opened, with the tables of the tile data and the animation data loaded from its
-// files; Reload applies the patch file to them as the start-up does, after the tables exist.
-class TablePatches : public testing::Test {
+// The sample world with the animation data loaded too; Reload applies the patch file to the
+// tables as the start-up does, after they exist.
+class TablePatches : public SampleWorldTest {
 protected:
-    TablePatches() : files(SharedSample().path(), {})
-    {
-        if (PointerManager == nullptr)
-            CreatePointerManager();
-        CObjectManager::startup();
-        animCrap::startup();
-    }
-    ~TablePatches() override
-    {
-        animCrap::shutdown();
-        CObjectManager::shutdown();
-    }
+    TablePatches() { animCrap::startup(); }
+    ~TablePatches() override { animCrap::shutdown(); }
 
     static void Reload() { LoadVersionFile(); }
-
-    OpenDataFiles files;
 };
 
 TEST_F(TablePatches, TheSampleSetsPatchesChangeTheTileAndAnimationTables)
