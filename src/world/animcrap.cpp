@@ -47,15 +47,6 @@ void ReadGroups(std::FILE* file)
     }
 }
 
-// A patch of one group, laid out as the file lays out a group.
-bool ReceiveAnimGroup(int group, const std::uint8_t* data, std::size_t length)
-{
-    if (length < GROUP_BYTES)
-        return false;
-    LoadGroup(group, data + animCrap::GROUP_HEADER_BYTES);
-    return true;
-}
-
 }  // namespace
 
 ANIMDATA ReadAnimRecord(const std::uint8_t* bytes)
@@ -79,7 +70,7 @@ void animCrap::startup()
     EKReport::message("animCrap::startup: begin.\n");
     tick = 0;
     ResetTable();
-    verDataReceivers.animData = ReceiveAnimGroup;
+    verDataReceivers.animData = PatchGroup;
     std::FILE* file = FileManager::open(ANIM_DATA_FILE, "rb");
     if (file == nullptr)
         return;
@@ -90,6 +81,14 @@ void animCrap::startup()
 void animCrap::shutdown()
 {
     verDataReceivers.animData = nullptr;
+}
+
+bool animCrap::PatchGroup(int group, const std::uint8_t* data, std::size_t length)
+{
+    if (group < 0 || group >= NUM_GROUPS || length < GROUP_BYTES)
+        return false;
+    LoadGroup(group, data + GROUP_HEADER_BYTES);
+    return true;
 }
 
 void animCrap::Update()

@@ -10,6 +10,8 @@
 #include "world/mobile.h"
 #include "world/multi.h"
 #include "world/player.h"
+#include "world/tiledata.h"
+#include "world/verdata.h"
 #include "world/worldassert.h"
 #include "world/worldview.h"
 
@@ -105,7 +107,7 @@ void CObjectManager::startup()
     itemTileData = EK_NEW ITEM_TILE_DATA[NUM_TILE_RECORDS]{};
     terrTileData = EK_NEW LAND_TILE_DATA[NUM_TILE_RECORDS]{};
     LoadTileData();
-    InstallTileDataPatches();
+    verDataReceivers.tileData = PatchTileDataGroup;
     inDrag = 0;
     maxItemTile = NUM_TILE_RECORDS;
     maxTerrTile = NUM_TILE_RECORDS;
@@ -114,7 +116,7 @@ void CObjectManager::startup()
 
 void CObjectManager::shutdown()
 {
-    RemoveTileDataPatches();
+    verDataReceivers.tileData = nullptr;
     barkInfoList.RemoveAll();
     delete[] itemTileData;
     delete[] terrTileData;
