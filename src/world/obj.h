@@ -71,6 +71,8 @@ public:
     // Within n cells of the map centre in x and in y, measured at the outermost holder (at the
     // last queued step of a mobile) and widened by a multi's radius; the player always is.
     bool InRange(int n) const;
+    // Within 3 cells of the player and in its line of sight.
+    bool WithinReach() const;
     // The tile name, plural for a stackable pile of more than one (GetPluralizedName's buffer).
     const char* GetName() const;
 

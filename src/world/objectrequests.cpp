@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/app.h"
+#include "foundation/ekreport.h"
 #include "gui/barkgump.h"
 #include "ingame/textmanager.h"
 #include "net/clientsock.h"
@@ -11,6 +12,7 @@
 #include "net/spellcasting.h"
 #include "world/dynamicobj.h"
 #include "world/mapobj.h"
+#include "world/mobile.h"
 #include "world/objectmanager.h"
 #include "world/objectwindows.h"
 
@@ -83,4 +85,65 @@ void CObjectManager::LookAt(CObj* object)
         std::snprintf(text, sizeof text, "%s", name);
     // The object's chain owns the new text.
     EK_NEW CBarkGump(object, text, LOOK_HUE, LOOK_FONT, nullptr, 0);
+}
+
+namespace {
+
+void SendPickUpRequest(std::uint32_t serial, std::uint16_t amount)
+{
+    if (CApp::pSock == nullptr)
+        return;
+    PacketStorage<PDSTRUCT_REQ_GETOBJ> packet;
+    PacketManager::MakePacket(&packet, serial, amount);
+    CApp::pSock->SendPacket(&packet);
+}
+
+// The layer of a mobile on which the item stands, or -1.
+int WornLayer(const CMobile* wearer, const CDynamicObj* item)
+{
+    for (int layer = 1; layer < CMobile::NUM_LAYERS; ++layer)
+        if (wearer->equippedItem[layer] == item)
+            return layer;
+    return -1;
+}
+
+}  // namespace
+
+void CObjectManager::GetObject(CDynamicObj* item, int amount)
+{
+    if (item == nullptr || !item->WithinReach())
+        return;
+    const std::uint32_t tileFlags = GetItemTile(item->TileNumber()).flags;
+    if (amount == 0 && item->amount > 1 && (tileFlags & TileFlag::STACKABLE) != 0) {
+        if (ObjectWindows::OpenAmountPicker(item) == nullptr)
+            EKReport::warning("CObjectManager::GetObject: Prevented client crash by testing for return value from "
+                              "'(CStackGump*)CGumpManager::OpenGump(pObj, 49, NULL, FALSE);'. It is NULL! Returning "
+                              "from function.\n");
+        return;
+    }
+    lockedLoc = Coords(item->locX, item->locY, item->locZ);
+    lockedType = item->objectType;
+    lockedFrame = item->increment;
+    lockedId = item->serial;
+    lockedHue = MakeHueValid(item->hue);
+    lockedQuantity = static_cast<std::uint16_t>(amount != 0 ? amount : item->amount);
+    lockedState = item->status;
+    lockedFlags = tileFlags;
+    pLockedContainer = nullptr;
+    pLockedMobile = nullptr;
+    lockedEqPos = 0;
+    if (CContainerObj* holder = item->containedBy) {
+        const int layer = holder->IsMobile() ? WornLayer(static_cast<CMobile*>(holder), item) : -1;
+        if (layer >= 0) {
+            pLockedMobile = static_cast<CMobile*>(holder);
+            lockedEqPos = layer;
+        } else {
+            pLockedContainer = holder;
+        }
+    }
+    // The item no longer exists here while it is dragged; the server's answers re-create it.
+    item->Release();
+    inDrag = 1;
+    SendPickUpRequest(lockedId, lockedQuantity);
+    pDragGump = ObjectWindows::OpenDragWindow();
 }

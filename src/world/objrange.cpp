@@ -1,4 +1,4 @@
-// How far an object is from the map centre.
+// How far an object is from the map centre and whether the player can reach it.
 
 #include <cstdlib>
 
@@ -9,8 +9,12 @@
 #include "world/multi.h"
 #include "world/obj.h"
 #include "world/player.h"
+#include "world/tiledata.h"
 
 namespace {
+
+constexpr int REACH = 3;
+constexpr int PLAYER_EYE_HEIGHT = 12;
 
 // What stands in the world for an object: itself, or the outermost of its holders.
 const CObj* StandIn(const CObj* object)
@@ -39,4 +43,14 @@ bool CObj::InRange(int n) const
             n += multi->radius;
     }
     return std::abs(position.x - MapManager::mapx) <= n && std::abs(position.y - MapManager::mapy) <= n;
+}
+
+bool CObj::WithinReach() const
+{
+    if (pPlayerObject == nullptr || !InRange(REACH))
+        return false;
+    const CObj* const standIn = StandIn(this);
+    const Coords from(standIn->locX, standIn->locY, standIn->locZ);
+    const Coords eyes(pPlayerObject->locX, pPlayerObject->locY, pPlayerObject->locZ + PLAYER_EYE_HEIGHT);
+    return MapManager::LineOfSight(from, eyes, TileFlag::BLOCKING) != 0;
 }

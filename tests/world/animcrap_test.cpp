@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "worldfixture.h"
+#include "world/worldfixture.h"
 
 using namespace worldtest;
 

@@ -11,7 +11,7 @@
 #include "ingame/textmanager.h"
 #include "platform/platform.h"
 #include "world/barkinfo.h"
-#include "worldfixture.h"
+#include "world/worldfixture.h"
 
 using namespace worldtest;
 

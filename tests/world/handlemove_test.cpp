@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "datafiles.h"
+#include "world/datafiles.h"
 #include "gui/barkgump.h"
 #include "world/corpse.h"
 #include "world/mapmanager.h"
 #include "world/mapobj.h"
 #include "world/multi.h"
-#include "worldfixture.h"
+#include "world/worldfixture.h"
 
 using namespace worldtest;
 namespace multi = datagen::world::multi;

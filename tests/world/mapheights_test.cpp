@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "datafiles.h"
+#include "world/datafiles.h"
 #include "render/drawmanager.h"
 #include "world/mapmanager.h"
 #include "world/texterr.h"
-#include "worldfixture.h"
+#include "world/worldfixture.h"
 
 using namespace worldtest;
 namespace sample = datagen::world;

@@ -4,7 +4,7 @@
 
 #include "world/bigmobcomponent.h"
 #include "world/corpse.h"
-#include "worldfixture.h"
+#include "world/worldfixture.h"
 
 using namespace worldtest;
 

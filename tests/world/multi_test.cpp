@@ -6,7 +6,7 @@
 
 #include "world/multi.h"
 #include "world/mzuderinager.h"
-#include "worldfixture.h"
+#include "world/worldfixture.h"
 
 using namespace worldtest;
 

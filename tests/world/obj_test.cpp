@@ -8,7 +8,7 @@
 #include "world/mapobj.h"
 #include "world/terrain.h"
 #include "world/texterr.h"
-#include "worldfixture.h"
+#include "world/worldfixture.h"
 
 using namespace worldtest;
 

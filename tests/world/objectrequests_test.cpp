@@ -8,7 +8,7 @@
 #include "net/clientsock.h"
 #include "net/spellcasting.h"
 #include "world/mapobj.h"
-#include "worldfixture.h"
+#include "world/worldfixture.h"
 
 using namespace worldtest;
 

@@ -8,7 +8,7 @@
 #include "render/thelightthingie.h"
 #include "world/corpse.h"
 #include "world/multi.h"
-#include "worldfixture.h"
+#include "world/worldfixture.h"
 
 using namespace worldtest;
 

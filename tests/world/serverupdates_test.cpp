@@ -5,7 +5,7 @@
 #include "app/app.h"
 #include "world/corpse.h"
 #include "world/mapobj.h"
-#include "worldfixture.h"
+#include "world/worldfixture.h"
 
 using namespace worldtest;
 

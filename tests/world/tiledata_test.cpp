@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "worldfixture.h"
+#include "world/worldfixture.h"
 
 using namespace worldtest;
 
