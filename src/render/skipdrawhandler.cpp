@@ -43,7 +43,7 @@ bool RowIsValid(const std::uint16_t* words, std::size_t numWords, std::size_t po
 {
     int x = 0;
     for (;;) {
-        if (numWords - position < RUN_HEADER_WORDS)
+        if (position > numWords || numWords - position < RUN_HEADER_WORDS)
             return false;
         const int skip = words[position];
         const int count = words[position + 1];
