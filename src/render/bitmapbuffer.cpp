@@ -1,8 +1,10 @@
 #include "render/bitmapbuffer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
+#include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
 
 namespace {
@@ -14,6 +16,10 @@ std::uint16_t* CreateBitmapBuffer(int width, int height, const char* tag)
     const int w = std::clamp(width, 0, MAX_BITMAP_SIDE), h = std::clamp(height, 0, MAX_BITMAP_SIDE);
     const std::size_t bytes = (BITMAP_HEADER_WORDS + static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) *
                               sizeof(std::uint16_t);
+    if (bytes > static_cast<std::size_t>(INT32_MAX)) {
+        EKReport::error("CreateBitmapBuffer: a buffer of %d x %d pixels is too large.\n", w, h);
+        return nullptr;
+    }
     auto* buffer = static_cast<std::uint16_t*>(MemoryManager::GetMem(static_cast<int>(bytes), tag));
     std::memset(buffer, 0, bytes);
     buffer[0] = static_cast<std::uint16_t>(w);

@@ -27,8 +27,9 @@ inline std::uint16_t* BitmapPixels(std::uint16_t* buffer)
     return buffer + BITMAP_HEADER_WORDS;
 }
 
-// A cleared buffer from MemoryManager::GetMem under `tag`; sizes are cut to 0-65535. Released
-// with ReleaseBitmapBuffer under the same tag.
+// A cleared buffer from MemoryManager::GetMem under `tag`; sizes are cut to 0-65535. Null, with
+// an error line, when the pixels would not fit 2 GB. Released with ReleaseBitmapBuffer under the
+// same tag.
 std::uint16_t* CreateBitmapBuffer(int width, int height, const char* tag);
 void ReleaseBitmapBuffer(std::uint16_t* buffer, const char* tag);
 
