@@ -361,7 +361,7 @@ void CApp::KeepAlive()
     lastPingTime = mainLoopSecs;
     if (pSock == nullptr)
         return;
-    PDSTRUCT_PING ping;
+    PacketStorage<PDSTRUCT_PING> ping;
     PacketManager::MakePacket(&ping, 0);
     pSock->SendPacket(&ping);
 }

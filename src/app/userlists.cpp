@@ -99,7 +99,8 @@ void writeIgnores(std::FILE* file)
 {
     for (int n = 0; n < CApp::numIgnores; ++n) {
         unsigned char record[IGNORE_RECORD_BYTES] = {};
-        std::strncpy(reinterpret_cast<char*>(record), CApp::IgnoreList[n], IGNORE_NAME_BYTES - 1);
+        const char* name = CApp::IgnoreList[n];
+        std::memcpy(record, name, ::strnlen(name, IGNORE_NAME_BYTES - 1));
         writeU32(record + IGNORE_NAME_BYTES, CApp::IgnoreIdList[n]);
         FileManager::write(record, 1, IGNORE_RECORD_BYTES, file);
     }

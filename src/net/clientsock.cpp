@@ -1,7 +1,525 @@
 #include "net/clientsock.h"
 
-CClientSock::CClientSock() = default;
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/select.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
-void CClientSock::SelectPoll() {}
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
 
-void CClientSock::SendPacket(PDSTRUCT*) {}
+#include "app/app.h"
+#include "foundation/ekreport.h"
+#include "foundation/memorymanager.h"
+#include "net/huffman.h"
+#include "net/loginserver.h"
+#include "net/netglobals.h"
+#include "net/packetmanager.h"
+#include "platform/platform.h"
+#include "render/graphicmanager.h"
+
+LINK_LOSS_HOOKS linkLossHooks;
+
+namespace {
+
+std::vector<CClientSock*>& RetiredSockets()
+{
+    static std::vector<CClientSock*> retired;
+    return retired;
+}
+
+// Polls running now; retired objects may still be on the stack while it is above 0.
+int pollDepth = 0;
+
+struct PollDepthGuard {
+    PollDepthGuard() { ++pollDepth; }
+    ~PollDepthGuard() { --pollDepth; }
+    PollDepthGuard(const PollDepthGuard&) = delete;
+    PollDepthGuard& operator=(const PollDepthGuard&) = delete;
+};
+
+bool NothingNow(int error)
+{
+    return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
+}
+
+std::uint32_t LookUpLocalAddress()
+{
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0)
+        return 0;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(name, nullptr, &hints, &found) != 0 || found == nullptr)
+        return 0;
+    const auto* address = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+    const std::uint32_t local = ntohl(address->sin_addr.s_addr);
+    ::freeaddrinfo(found);
+    return local;
+}
+
+bool ShuttingDown()
+{
+    return programShutdown != 0;
+}
+
+std::uint16_t BigEndian16(const std::uint8_t* bytes)
+{
+    return static_cast<std::uint16_t>((bytes[0] << 8) | bytes[1]);
+}
+
+void RemoveFront(std::uint8_t* buffer, int& count, int offset, int bytes)
+{
+    std::memmove(buffer + offset, buffer + offset + bytes, static_cast<std::size_t>(count - offset - bytes));
+    count -= bytes;
+}
+
+}  // namespace
+
+CSocket::CSocket()
+{
+    EKReport::message("CSocket::CSocket() begin.\n");
+}
+
+CSocket::~CSocket()
+{
+    Close();
+}
+
+void CSocket::Close()
+{
+    if (sock >= 0) {
+        ::close(sock);
+        sock = -1;
+    }
+}
+
+void CSocket::SetBlock()
+{
+    const int flags = ::fcntl(sock, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(sock, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+void CSocket::SetNonBlock()
+{
+    const int flags = ::fcntl(sock, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(sock, F_SETFL, flags | O_NONBLOCK);
+}
+
+CClientSock::CClientSock()
+{
+    EKReport::message("CClientSock::CClientSock(): begin.\n");
+    localAddress = LookUpLocalAddress();
+    LoadHuffmanInfo();
+}
+
+CClientSock::~CClientSock()
+{
+    Close();
+}
+
+void CClientSock::ResetInput()
+{
+    inCount = 0;
+    decode_top = 0;
+    input_skip = 0;
+    grouping = 0;
+    groupBytes = 0;
+    groupedPackets.Clear();
+    ++inputGeneration;
+}
+
+int CClientSock::Connect(std::uint32_t ip, std::uint16_t port)
+{
+    ResetInput();
+    outCount = 0;
+    Close();
+    cipherOn = 0;
+
+    sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (sock < 0) {
+        sock = -1;
+        return 0;
+    }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(ip);
+    int result;
+    do {
+        result = ::connect(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        Close();
+        return 0;
+    }
+
+    cipherOn = 1;
+    if (connectionSeed == 0)
+        connectionSeed = localAddress;
+    StartCipher(&cipher, connectionSeed);
+
+    SetBlock();
+    const std::uint32_t seed = htonl(connectionSeed);
+    if (::send(sock, &seed, sizeof seed, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof seed)) {
+        EKReport::error("CClientSock::Connect: the seed could not be sent.\n");
+        Close();
+        cipherOn = 0;
+        return 0;
+    }
+    SetNonBlock();
+    return 1;
+}
+
+void CClientSock::Append(const std::uint8_t* bytes, int count)
+{
+    if (cipherOn != 0)
+        Encipher(&cipher, bytes, outBuffer + outCount, count);
+    else
+        std::memcpy(outBuffer + outCount, bytes, static_cast<std::size_t>(count));
+    outCount += count;
+}
+
+bool CClientSock::MakeRoom(int count)
+{
+    if (count > BUFFER_SIZE - outCount && IsOpen())
+        DoSend();
+    return count <= BUFFER_SIZE - outCount;
+}
+
+void CClientSock::Write(const char* bytes, int count)
+{
+    if (count <= 0)
+        return;
+    if (!MakeRoom(count)) {
+        EKReport::error("CClientSock::Write: no room for %d bytes in the output buffer; dropped.\n", count);
+        return;
+    }
+    Append(reinterpret_cast<const std::uint8_t*>(bytes), count);
+}
+
+void CClientSock::SendPacket(PDSTRUCT* packet)
+{
+    const int length = PacketLength(packet);
+    const std::uint8_t type = length > 0 ? packet->Type() : 0;
+    if (!FinishPacket(packet)) {
+        EKReport::error("CClientSock::SendPacket: packet 0x%02X of %d bytes was not built whole; dropped.\n", type,
+                        length);
+        return;
+    }
+    if (!MakeRoom(length)) {
+        EKReport::error("CClientSock::SendPacket: no room for packet 0x%02X (%d bytes); dropped.\n", type, length);
+        return;
+    }
+    Append(packet->data, length);
+}
+
+int CClientSock::DoSend()
+{
+    if (!IsOpen()) {
+        if (ShuttingDown())
+            return 0;
+        LinkLost();
+        return 0;
+    }
+    if (outCount == 0)
+        return 0;
+    const ssize_t sent = ::send(sock, outBuffer, static_cast<std::size_t>(outCount), MSG_NOSIGNAL);
+    if (sent < 0) {
+        if (NothingNow(errno))
+            return 1;
+        Close();
+        LinkLost();
+        return 0;
+    }
+    RemoveFront(outBuffer, outCount, 0, static_cast<int>(sent));
+    return outCount > 0 ? 1 : 0;
+}
+
+void CClientSock::ForceAllSend()
+{
+    constexpr int WAIT_MILLISECONDS = 50;
+    while (DoSend() != 0) {
+        pollfd writable{sock, POLLOUT, 0};
+        ::poll(&writable, 1, WAIT_MILLISECONDS);
+    }
+}
+
+void CClientSock::LinkLost()
+{
+    if (attemptedLogin != 0)
+        Handle_Link_Loss(nullptr);
+}
+
+void CClientSock::Handle_Link_Loss(char*)
+{
+    if (attemptedLogin == 0)
+        return;
+    const LINK_LOSS_HOOKS& hooks = linkLossHooks;
+    const bool shown = hooks.loginStatusShown != nullptr && hooks.loginStatusShown();
+    if (!shown && hooks.showConnectionLost != nullptr)
+        hooks.showConnectionLost();
+    --waitedTicks;
+    if (waitedTicks < 1) {
+        waitedTicks = RECONNECT_PASSES;
+        if (inGame == 0)
+            Reconnect();
+    }
+    GraphicManager::Draw_Map_Isometric();
+    ::usleep(LINK_LOSS_SLEEP_MICROSECONDS);
+}
+
+void CClientSock::Reconnect()
+{
+    // The object being replaced may be the one whose poll runs now: it is kept until that ends.
+    Retire(CApp::pSock);
+    CApp::pSock = EK_NEW CClientSock;
+    ChooseServer(0);
+    if (CApp::pSock->Connect(serverIP, serverPort) != 0 && linkLossHooks.logInAgain != nullptr)
+        linkLossHooks.logInAgain();
+}
+
+void CClientSock::Retire(CClientSock* retiring)
+{
+    if (retiring == nullptr || retiring->retired)
+        return;
+    retiring->retired = true;
+    retiring->Close();
+    RetiredSockets().push_back(retiring);
+}
+
+void CClientSock::DeleteRetired()
+{
+    if (pollDepth > 0)
+        return;
+    std::vector<CClientSock*>& retired = RetiredSockets();
+    while (!retired.empty()) {
+        CClientSock* oldest = retired.back();
+        retired.pop_back();
+        delete oldest;
+    }
+}
+
+// Answers 1 when the pass goes on, 0 when the link was found lost.
+int CClientSock::ReceiveOnce()
+{
+    const int room = BUFFER_SIZE - inCount;
+    // A full buffer waits until the input stage has made room.
+    if (room == 0)
+        return 1;
+    const ssize_t received = ::recv(sock, inBuffer + inCount, static_cast<std::size_t>(room), 0);
+    if (received > 0) {
+        inCount += static_cast<int>(received);
+        return 1;
+    }
+    if (received < 0 && NothingNow(errno))
+        return 1;
+    // A failed receive, or the server closing its side.
+    Close();
+    LinkLost();
+    return 0;
+}
+
+void CClientSock::SelectPoll()
+{
+    DeleteRetired();
+    const PollDepthGuard depth;
+
+    if (!IsOpen()) {
+        if (ShuttingDown() || attemptedLogin == 0)
+            return;
+        Handle_Link_Loss(nullptr);
+        return;
+    }
+
+    fd_set readable;
+    fd_set writable;
+    fd_set failed;
+    FD_ZERO(&readable);
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    FD_SET(sock, &readable);
+    FD_SET(sock, &failed);
+    if (outCount > 0)
+        FD_SET(sock, &writable);
+    timeval noWait{0, 0};
+    if (::select(sock + 1, &readable, outCount > 0 ? &writable : nullptr, &failed, &noWait) < 0)
+        return;
+
+    if (FD_ISSET(sock, &failed)) {
+        Close();
+        LinkLost();
+        return;
+    }
+    const bool canSend = outCount > 0 && FD_ISSET(sock, &writable);
+    if (FD_ISSET(sock, &readable) && ReceiveOnce() == 0)
+        return;
+    if (canSend) {
+        DoSend();
+        if (retired)
+            return;
+    }
+    if (inCount > 0)
+        Handle_Input();
+}
+
+int CClientSock::AcceptInput(const std::uint8_t* bytes, int count)
+{
+    const int taken = std::min(count, BUFFER_SIZE - inCount);
+    std::memcpy(inBuffer + inCount, bytes, static_cast<std::size_t>(taken));
+    inCount += taken;
+    if (inCount > 0)
+        Handle_Input();
+    return taken;
+}
+
+void CClientSock::Handle_Input()
+{
+    if (connectedToUserserv != 0)
+        DecodeAndFrame();
+    else
+        FrameInput(inBuffer, inCount);
+}
+
+void CClientSock::DecodeAndFrame()
+{
+    const std::uint32_t generation = inputGeneration;
+    bool outputWasFull;
+    do {
+        const int used = HuffmanDecode(inBuffer, inCount, &input_skip, decoded_buffer, &decode_top, BUFFER_SIZE);
+        outputWasFull = decode_top == BUFFER_SIZE;
+        RemoveFront(inBuffer, inCount, 0, used);
+        FrameInput(decoded_buffer, decode_top);
+        if (generation != inputGeneration)
+            return;
+    } while (outputWasFull && decode_top < BUFFER_SIZE && inCount > 0);
+}
+
+void CClientSock::RejectInput(const char* why, unsigned value)
+{
+    EKReport::error(why, value);
+    ResetInput();
+    Close();
+}
+
+void CClientSock::FrameInput(std::uint8_t* buffer, int& count)
+{
+    const std::uint32_t generation = inputGeneration;
+    for (;;) {
+        const int held = groupBytes;
+        const int headerNeeded = count > held && IsKnownPacketType(buffer[held]) && IsVariablePacket(buffer[held])
+                                     ? VARIABLE_HEADER_SIZE
+                                     : 2;
+        if (count < held + headerNeeded) {
+            // A held group that leaves no room for the next packet's header can never end.
+            if (grouping != 0 && count == BUFFER_SIZE) {
+                HandleGroupedPackets(buffer, count);
+                if (generation != inputGeneration)
+                    return;
+                continue;
+            }
+            return;
+        }
+        const std::uint8_t type = buffer[held];
+        if (!IsKnownPacketType(type)) {
+            RejectInput("CClientSock::Handle_Input: packet type 0x%02X has no row in the packet table; "
+                        "closing the connection.\n",
+                        type);
+            return;
+        }
+        const int length = IsVariablePacket(type) ? BigEndian16(buffer + held + 1) : FixedPacketLength(type);
+        if (length < PacketHeaderSize(type)) {
+            RejectInput("CClientSock::Handle_Input: a variable packet gives the length %u; closing the connection.\n",
+                        static_cast<unsigned>(length));
+            return;
+        }
+        if (held + length > BUFFER_SIZE) {
+            HandleGroupedPackets(buffer, count);
+            if (generation != inputGeneration)
+                return;
+            continue;
+        }
+        if (count < held + length)
+            return;
+
+        PDSTRUCT packet(buffer + held, length);
+        const Framed framed = DoHandlePacket(&packet);
+        if (generation != inputGeneration)
+            return;
+        switch (framed) {
+        case Framed::Remove:
+        case Framed::CutMarker:
+            RemoveFront(buffer, count, held, length);
+            break;
+        case Framed::Hold:
+            break;
+        case Framed::RemoveGroup:
+            RemoveFront(buffer, count, 0, groupBytes);
+            groupBytes = 0;
+            break;
+        }
+    }
+}
+
+CClientSock::Framed CClientSock::DoHandlePacket(PDSTRUCT* packet)
+{
+    const bool isMarker = packet->Type() == PACKET_GROUP_MARKER;
+    const bool startsGroup = isMarker && packet->data[1] != 0;
+    if (grouping == 0) {
+        if (startsGroup)
+            grouping = 1;
+        else if (!isMarker)
+            PacketManager::Dispatch(packet);
+        return Framed::Remove;
+    }
+    if (!isMarker) {
+        AddGroupedPacket(packet);
+        return Framed::Hold;
+    }
+    if (startsGroup)
+        return Framed::CutMarker;
+
+    grouping = 0;
+    groupBytes += packet->size;
+    const std::uint32_t generation = inputGeneration;
+    for (int i = 0; i < groupedPackets.Count() && generation == inputGeneration; ++i) {
+        const HELD_PACKET& held = groupedPackets.At(i);
+        PDSTRUCT heldPacket(held.bytes, held.length);
+        PacketManager::Dispatch(&heldPacket);
+    }
+    groupedPackets.Clear();
+    return Framed::RemoveGroup;
+}
+
+void CClientSock::AddGroupedPacket(PDSTRUCT* packet)
+{
+    groupedPackets.Add(packet->data, packet->size);
+    grouping = 1;
+    groupBytes += packet->size;
+}
+
+void CClientSock::HandleGroupedPackets(std::uint8_t* buffer, int& count)
+{
+    grouping = 0;
+    const std::uint32_t generation = inputGeneration;
+    for (int i = 0; i < groupedPackets.Count() && generation == inputGeneration; ++i) {
+        const HELD_PACKET& held = groupedPackets.At(i);
+        PDSTRUCT heldPacket(held.bytes, held.length);
+        PacketManager::Dispatch(&heldPacket);
+    }
+    if (generation != inputGeneration)
+        return;
+    groupedPackets.Clear();
+    RemoveFront(buffer, count, 0, groupBytes);
+    groupBytes = 0;
+}

@@ -1,20 +1,139 @@
 #pragma once
-// The one connection to a login or game server.
+// The one TCP connection to a login server or a game server.
+//
+// Connect sends the 4-byte seed first, unenciphered; everything appended afterwards is
+// enciphered into the 64 KB output buffer (net/cipher.h) and leaves when a poll finds the socket
+// writable. What arrives goes into the 64 KB input buffer; from a game server it is Huffman-
+// decoded first (net/huffman.h); whole packets are then framed by the packet table and dispatched
+// in place (PacketManager::Dispatch), with server-marked groups held until their end.
+//
+// A connection object that is replaced while its own poll or input stage runs is retired, not
+// deleted: the poll that starts next deletes it.
 
-struct PDSTRUCT;
+#include <cstdint>
+
+#include "net/cipher.h"
+#include "net/groupedpackets.h"
+#include "net/packet.h"
 
 class CSocket {
 public:
-    virtual ~CSocket() = default;
+    CSocket();
+    virtual ~CSocket();
+    CSocket(const CSocket&) = delete;
+    CSocket& operator=(const CSocket&) = delete;
+
+    // Closes the descriptor when it is open.
+    void Close();
+    void SetBlock();
+    void SetNonBlock();
+    bool IsOpen() const { return sock >= 0; }
+
+protected:
+    int sock = -1;
 };
+
+// What the lost-link step asks of the login road and its windows, which live above the
+// connection. Their owners set the entries when they start; a null entry is skipped.
+struct LINK_LOSS_HOOKS {
+    // True when a login status window is shown, so that "Connection lost" is not shown twice.
+    bool (*loginStatusShown)() = nullptr;
+    // Shows "Connection lost" as the login status window; its OK returns to the main menu.
+    void (*showConnectionLost)() = nullptr;
+    // Sends the account login again on the new CApp::pSock (Do_AcctLogin with
+    // CApp::acctFirstName, CApp::acctPassword and CApp::nextLoginKey).
+    void (*logInAgain)() = nullptr;
+};
+extern LINK_LOSS_HOOKS linkLossHooks;
 
 class CClientSock : public CSocket {
 public:
-    // An unconnected socket.
+    static constexpr int BUFFER_SIZE = 65536;
+    // Passes between two reconnection attempts of the lost-link step, and its pause per pass.
+    static constexpr int RECONNECT_PASSES = 13;
+    static constexpr unsigned LINK_LOSS_SLEEP_MICROSECONDS = 76000;
+
+    // Unconnected; looks the local IPv4 address up (0 when that fails).
     CClientSock();
-    // All reading, decoding, dispatching and sending, with a zero time-out; returns at once while
-    // the socket is not open.
-    void SelectPoll();
-    // Appends one built packet to the output; it leaves on a later poll.
+    // Closes without sending what is still in the output buffer.
+    ~CClientSock() override;
+
+    // Connects to an IPv4 address and port (host order) and sends the seed. Blocks until the
+    // server accepts or refuses. Nonzero when connected.
+    int Connect(std::uint32_t ip, std::uint16_t port);
+
+    // Appends one built packet, enciphered, to the output buffer. A bad packet, or one that does
+    // not fit even after one attempt to send, is dropped with a log line.
     void SendPacket(PDSTRUCT* packet);
+    // The same for raw bytes.
+    void Write(const char* bytes, int count);
+
+    // One pass of the connection: lost-link handling, reading, sending, decoding, dispatch. Never
+    // waits, but for the lost-link step's pause.
+    void SelectPoll();
+    // Sends what the socket takes; nonzero while bytes remain.
+    int DoSend();
+    // Sends until everything is sent or the connection fails.
+    void ForceAllSend();
+    // The lost-link step: "Connection lost", and on the login road a new connection in
+    // CApp::pSock to the current login server now and every RECONNECT_PASSES passes; then the
+    // frame is drawn and the thread pauses. The argument is not used.
+    void Handle_Link_Loss(char* unused);
+
+    // Decodes (from a game server), frames and dispatches what the input buffer holds.
+    void Handle_Input();
+    // Takes bytes as if received and runs the input stage on them; answers how many fitted.
+    int AcceptInput(const std::uint8_t* bytes, int count);
+
+    // The local IPv4 address in host order, 0 when unknown.
+    std::uint32_t LocalAddress() const { return localAddress; }
+    int InputCount() const { return inCount; }
+    int OutputCount() const { return outCount; }
+
+    // Keeps a replaced connection object until no poll runs; DeleteRetired deletes them.
+    static void Retire(CClientSock* sock);
+    static void DeleteRetired();
+
+private:
+    // What framing does with a packet's bytes after DoHandlePacket.
+    enum class Framed { Remove, Hold, CutMarker, RemoveGroup };
+
+    Framed DoHandlePacket(PDSTRUCT* packet);
+    void AddGroupedPacket(PDSTRUCT* packet);
+    // Dispatches every held packet and removes them from the front of `buffer`.
+    void HandleGroupedPackets(std::uint8_t* buffer, int& count);
+    // Frames and dispatches whole packets from the front of `buffer`.
+    void FrameInput(std::uint8_t* buffer, int& count);
+    void DecodeAndFrame();
+    // Logs why, then closes the connection and forgets all input.
+    void RejectInput(const char* why, unsigned value);
+    void ResetInput();
+    void Append(const std::uint8_t* bytes, int count);
+    // True when `count` more bytes fit the output buffer, after one attempt to send when needed.
+    bool MakeRoom(int count);
+    void LinkLost();
+    // Replaces CApp::pSock by a new connection to the current login server.
+    static void Reconnect();
+    int ReceiveOnce();
+
+    std::uint8_t inBuffer[BUFFER_SIZE];
+    std::uint8_t outBuffer[BUFFER_SIZE];
+    int inCount = 0;
+    int outCount = 0;
+    STREAM_CIPHER cipher;
+    int cipherOn = 0;
+    std::uint32_t localAddress = 0;
+    int grouping = 0;
+    int groupBytes = 0;
+    GroupedPackets groupedPackets;
+    // The decoded bytes of a game server's stream not framed yet, and the bits of the input's
+    // first byte that are already decoded. Each connection has its own, so nothing of one stream
+    // reaches the next.
+    std::uint8_t decoded_buffer[BUFFER_SIZE];
+    int decode_top = 0;
+    int input_skip = 0;
+    // Changes whenever the input is reset, so that framing stops when a handler reconnects or
+    // rejects the input it runs on.
+    std::uint32_t inputGeneration = 0;
+    bool retired = false;
 };

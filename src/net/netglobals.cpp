@@ -1,9 +1,12 @@
 #include "net/netglobals.h"
 
-std::int32_t attemptedLogin = 0;
-std::int32_t gotUserServer = 0;
-std::int32_t connectedToUserserv = 0;
-std::int32_t isConnected = 0;
-std::int32_t inGame = 0;
+int attemptedLogin = 0;
+int gotUserServer = 0;
+int connectedToUserserv = 0;
+int isConnected = 0;
+int inGame = 0;
 std::uint32_t connectionSeed = 0;
-std::int32_t bTextEntryHack = 0;
+std::uint32_t serverIP = 0;
+std::uint16_t serverPort = 0;
+int waitedTicks = 0;
+int bTextEntryHack = 0;

@@ -1,14 +1,29 @@
 #pragma once
-// The flags that the network code, the screens and the shell share.
+// State of the one connection's road that the network code, the screens and the shell share.
 
 #include <cstdint>
 
-extern std::int32_t attemptedLogin;       // a login is in progress: a lost link is retried
-extern std::int32_t gotUserServer;        // relayed to a game server: input is compressed
-extern std::int32_t connectedToUserserv;  // connected to a game server
-extern std::int32_t isConnected;          // the world is entered
-extern std::int32_t inGame;               // the game has started
-extern std::uint32_t connectionSeed;      // the first four bytes of every connection
+// A login is in progress: a lost link is reported and, outside the game, retried.
+extern int attemptedLogin;
+// The relay to a game server has happened.
+extern int gotUserServer;
+// Connected to a game server: what arrives is Huffman-compressed.
+extern int connectedToUserserv;
+// The world has been entered.
+extern int isConnected;
+// The game has started: a lost link is no longer retried.
+extern int inGame;
+
+// The four bytes sent first on every connection: the relay's key, or the local IPv4 address
+// when it is still 0 at a connect.
+extern std::uint32_t connectionSeed;
+
+// The login server chosen last (host order), where a lost link reconnects to.
+extern std::uint32_t serverIP;
+extern std::uint16_t serverPort;
+
+// Poll passes until the lost-link step next tries to reconnect.
+extern int waitedTicks;
 
 // A text prompt of the server waits for the next line of the speech line.
-extern std::int32_t bTextEntryHack;
+extern int bTextEntryHack;

@@ -1,7 +1,8 @@
 #pragma once
-// Network information that lives for the whole run.
+// An object without data that main makes after the window set-up and deletes at its end.
 
 class CNetInfo {
 public:
     CNetInfo();
+    virtual ~CNetInfo() = default;
 };

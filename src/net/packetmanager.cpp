@@ -1,9 +1,34 @@
 #include "net/packetmanager.h"
 
+#include <array>
+
 #include "foundation/ekreport.h"
+#include "net/clientsock.h"
+
+PacketManager::DispatchObserver PacketManager::dispatchObserver = nullptr;
 
 namespace {
-constexpr std::uint8_t PACKET_PING = 0x73;
+
+using Handler = void (*)(PDSTRUCT* packet);
+
+template <typename Layout>
+void HandleAs(PDSTRUCT* packet)
+{
+    Layout layout(packet->data, packet->size);
+    PacketManager::HandlePacket(&layout);
+}
+
+constexpr std::array<Handler, NUM_PACKET_TYPES> MakeHandlerTable()
+{
+    std::array<Handler, NUM_PACKET_TYPES> table{};
+#define EK_HANDLER_ROW(code, NAME) table[code] = &HandleAs<PDSTRUCT_##NAME>;
+    EK_RECEIVED_PACKETS(EK_HANDLER_ROW)
+#undef EK_HANDLER_ROW
+    return table;
+}
+
+constexpr std::array<Handler, NUM_PACKET_TYPES> handlers = MakeHandlerTable();
+
 }  // namespace
 
 void PacketManager::startup()
@@ -11,11 +36,21 @@ void PacketManager::startup()
     EKReport::message("PacketManager::startup: begin.\n");
 }
 
-void PacketManager::shutdown() {}
-
-void PacketManager::MakePacket(PDSTRUCT_PING* packet, std::uint8_t sequence)
+void PacketManager::shutdown()
 {
-    packet->data[0] = PACKET_PING;
-    packet->data[1] = sequence;
-    packet->length = 2;
+    CClientSock::DeleteRetired();
+}
+
+void PacketManager::SetDispatchObserver(DispatchObserver observer)
+{
+    dispatchObserver = observer;
+}
+
+void PacketManager::Dispatch(PDSTRUCT* packet)
+{
+    if (dispatchObserver != nullptr)
+        dispatchObserver(packet);
+    const std::uint8_t type = packet->Type();
+    if (IsKnownPacketType(type) && handlers[type] != nullptr)
+        handlers[type](packet);
 }

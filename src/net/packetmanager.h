@@ -1,23 +1,131 @@
 #pragma once
-// The packet builders and handlers.
+// The packet service: the handler of every received packet and the builder of every sent one.
+//
+// Received packets reach HandlePacket as the layout of their type (Dispatch). A layout whose
+// handler is not written yet meets the template below, which drops it; a handler is added by
+// declaring its overload here, `static void HandlePacket(PDSTRUCT_MOVE* packet);`, and defining
+// it. Handlers read the packet in place and keep no pointer into it after they return.
+//
+// Builders fill the caller's PacketStorage of that layout; the caller then hands it to
+// CClientSock::SendPacket. Texts are 8-bit and 0-terminated unless a length is given.
 
 #include <cstdint>
 
-constexpr std::uint32_t MAX_PACKET_LENGTH = 0xFFFF;
+#include "net/pdstructs.h"
+#include "net/shopitem.h"
 
-// A packet as built or received: byte 0 the type, then the fields in wire order.
-struct PDSTRUCT {
-    std::uint32_t length = 0;
-    std::uint8_t data[MAX_PACKET_LENGTH] = {};
-};
-
-// 0x73, the keep-alive: the type and a sequence byte.
-struct PDSTRUCT_PING : PDSTRUCT {};
+// The local IPv4 address of CApp::pSock (host order), 0 while there is no connection object.
+std::uint32_t LocalClientAddress();
 
 class PacketManager {
 public:
     static void startup();
     static void shutdown();
 
+    // Hands one whole framed packet to the handler of its type; types without one are dropped.
+    static void Dispatch(PDSTRUCT* packet);
+
+    // Called with every packet that reaches Dispatch, before its handler (null: none). Lets the
+    // tests and the fuzz target see the dispatched sequence.
+    using DispatchObserver = void (*)(const PDSTRUCT* packet);
+    static void SetDispatchObserver(DispatchObserver observer);
+
+    template <typename Layout>
+    static void HandlePacket(Layout*)
+    {
+    }
+
+    // The login road. `localAddress`: the local IPv4 address (host order), by default that of
+    // CApp::pSock.
+    static void MakePacket(PDSTRUCT_ACCT_LOGIN_REQ* packet, const char* account, const char* password,
+                           std::uint8_t nextLoginKey);
+    static void MakePacket(PDSTRUCT_VEYLMARCH_SELECT* packet, std::uint16_t number);
+    static void MakePacket(PDSTRUCT_POSTLOGIN* packet, std::uint32_t key, const char* account, const char* password);
+    static void MakePacket(PDSTRUCT_PRELOGIN* packet, const char* name, const char* password, std::uint32_t slot,
+                           std::uint32_t localAddress = LocalClientAddress());
+    static void MakePacket(PDSTRUCT_LOGIN* packet, const char* name, const char* password, std::uint8_t sex,
+                           std::uint8_t strength, std::uint8_t dexterity, std::uint8_t intelligence,
+                           std::uint16_t skinHue, std::uint16_t hairStyle, std::uint16_t hairHue,
+                           std::uint16_t facialHairStyle, std::uint16_t facialHairHue, std::uint8_t skill1,
+                           std::uint8_t value1, std::uint8_t skill2, std::uint8_t value2, std::uint8_t skill3,
+                           std::uint8_t value3, std::uint8_t worldIndex, std::uint8_t city, std::uint32_t slot,
+                           std::uint32_t localAddress = LocalClientAddress());
+    static void MakePacket(PDSTRUCT_ACCT_DEL_CHAR* packet, const char* password, std::uint32_t slot,
+                           std::uint32_t localAddress = LocalClientAddress());
+    static void MakePacket(PDSTRUCT_CHG_CHAR_PW* packet, const char* oldPassword, const char* newPassword,
+                           std::uint32_t slot, std::uint32_t localAddress = LocalClientAddress());
+    static void MakePacket(PDSTRUCT_LOGOUT* packet);
+
+    // The world and the player.
+    // `direction` 0-7, with 0x80 when running.
+    static void MakePacket(PDSTRUCT_REQ_MOVE* packet, std::uint8_t direction, std::uint8_t sequence);
+    static void MakePacket(PDSTRUCT_OK_MOVE* packet);
+    static void MakePacket(PDSTRUCT_REQ_OBJUSE* packet, std::uint32_t serial);
+    static void MakePacket(PDSTRUCT_REQ_LOOK* packet, std::uint32_t serial);
+    static void MakePacket(PDSTRUCT_ATTACK* packet, std::uint32_t serial);
+    static void MakePacket(PDSTRUCT_REQ_GETOBJ* packet, std::uint32_t serial, std::uint16_t amount);
+    // Into a container: x = y = 0xFFFF, z = 0 and its serial; on the ground: the cell, the height
+    // and 0xFFFFFFFF.
+    static void MakePacket(PDSTRUCT_REQ_DROPOBJ* packet, std::uint32_t serial, std::uint16_t x, std::uint16_t y,
+                           std::int8_t z, std::uint32_t container);
+    static void MakePacket(PDSTRUCT_REQ_OBJEQUIP* packet, std::uint32_t serial, std::uint8_t layer,
+                           std::uint32_t mobile);
+    // `type` 4 asks for a mobile's status, 5 for the skills.
+    static void MakePacket(PDSTRUCT_CLIENTQUERY* packet, std::uint8_t type, std::uint32_t number);
+    static void MakePacket(PDSTRUCT_COMBAT* packet, std::uint8_t war, std::uint8_t fightValue1,
+                           std::uint8_t fightValue2, std::uint8_t fightValue3);
+    static void MakePacket(PDSTRUCT_DEATH* packet, std::uint8_t choice);
     static void MakePacket(PDSTRUCT_PING* packet, std::uint8_t sequence);
+    static void MakePacket(PDSTRUCT_TARGET* packet, std::uint8_t kind, std::uint32_t targetPgm, std::uint8_t targMode,
+                           std::uint32_t serial, std::int16_t x, std::int16_t y, std::int16_t z, std::uint16_t graphic);
+    static void MakePacket(PDSTRUCT_MOBNAME* packet, std::uint32_t serial);
+    // The first `length` characters of `text`, then a 0.
+    static void MakePacket(PDSTRUCT_GODCOMMAND* packet, std::uint8_t type, const char* text, int length);
+    // Mode 2 (emote) in CApp::emoteHue and CApp::emoteFont, every other mode in CApp::speechHue
+    // and CApp::speechFont.
+    static void MakePacket(PDSTRUCT_SPEECH* packet, std::uint8_t mode, const char* text, int length);
+    static void MakePacket(PDSTRUCT_SPEECH* packet, std::uint8_t mode, std::uint16_t hue, std::uint16_t font,
+                           const char* text, int length);
+    static void MakePacket(PDSTRUCT_TEXT_ENTRY* packet, std::uint32_t objectSerial, std::uint32_t promptId,
+                           std::uint32_t ok, const char* text);
+    // The text is cut to 256 bytes and 0-padded; a text of 256 or more has no 0 in the packet.
+    static void MakePacket(PDSTRUCT_REQUEST_ASSIST* packet, std::uint8_t type, const char* text);
+    // With the three letters of the user's language files (LanguageManager::getFileExtension,
+    // which needs the language service started).
+    static void MakePacket(PDSTRUCT_HELP_REQUEST* packet, std::uint32_t serial, std::uint8_t flag);
+    static void MakePacket(PDSTRUCT_HELP_REQUEST* packet, std::uint32_t serial, std::uint8_t flag,
+                           const char* languageCode);
+    static void MakePacket(PDSTRUCT_RENAME_MOB* packet, std::uint32_t serial, const char* name);
+
+    // Windows.
+    // Per bought line: layer, serial, quantity; no count.
+    static void MakePacket(PDSTRUCT_OFFERACCEPT* packet, std::uint32_t vendor, std::uint8_t flag,
+                           const SHOPITEM* items);
+    // The count of lines, then per sold line: serial, quantity.
+    static void MakePacket(PDSTRUCT_SHOP_OFFER* packet, std::uint32_t vendor, const SHOPITEM* items);
+    static void MakePacket(PDSTRUCT_TRADE* packet, std::uint8_t action, std::uint32_t serial, std::uint32_t value1,
+                           std::uint32_t value2);
+    // The request form: a command about a board and a message.
+    static void MakePacket(PDSTRUCT_BBOARD* packet, std::uint8_t command, std::uint32_t board, std::uint32_t message);
+    // The post form: board (0 without one), the answered message, the subject and the body lines.
+    static void MakePacket(PDSTRUCT_BBOARD* packet, std::uint8_t command, std::uint32_t board, std::uint32_t answered,
+                           const char* subject, const char* const* lines, int lineCount);
+    // The request form: one page of a book.
+    static void MakePacket(PDSTRUCT_BOOKPAGE* packet, std::uint32_t book, std::uint16_t page);
+    // The write form: one page with its lines.
+    static void MakePacket(PDSTRUCT_BOOKPAGE* packet, std::uint32_t book, std::uint16_t page,
+                           const char* const* lines, int lineCount);
+    static void MakePacket(PDSTRUCT_BOOKHDR* packet, std::uint32_t book, const char* title, const char* author);
+    // `x`, `y`: the pin in window coordinates; the packet carries them relative to the map art.
+    static void MakePacket(PDSTRUCT_MAP_COMMAND* packet, std::uint32_t map, std::uint8_t command, std::uint8_t pin,
+                           std::int16_t x, std::int16_t y);
+    static void MakePacket(PDSTRUCT_PICKEDOBJ* packet, std::uint32_t menu, std::uint16_t menuId, std::uint16_t index,
+                           std::uint16_t graphic, std::uint16_t hue);
+    static void MakePacket(PDSTRUCT_STRING_RESPONSE* packet, std::uint32_t serial, std::uint16_t queryId,
+                           std::uint8_t ok, const char* text);
+    static void MakePacket(PDSTRUCT_HUEPICKER* packet, std::uint32_t serial, std::uint16_t id, std::uint16_t hue);
+    static void MakePacket(PDSTRUCT_REQ_TIP* packet, std::uint16_t tip, std::uint8_t flag);
+
+private:
+    static DispatchObserver dispatchObserver;
 };

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "foundation/memorymanager.h"
+#include "net/huffman.h"
+#include "netfixture.h"
+#include "serverwire.h"
+
+namespace {
+
+using nettest::Bytes;
+
+std::string BitString(const HUFFMAN_CODE& code)
+{
+    std::string bits;
+    for (int bit = static_cast<int>(code.bitCount) - 1; bit >= 0; --bit)
+        bits += ((code.code >> bit) & 1) != 0 ? '1' : '0';
+    return bits;
+}
+
+// The decoding the tree describes, one bit at a time, for comparison with the fast decoder.
+Bytes DecodeByTree(const Bytes& input)
+{
+    LoadHuffmanInfo();
+    Bytes out;
+    const HUFFMAN_NODE* node = huffmanRoot;
+    for (std::size_t bit = 0; bit < input.size() * 8; ++bit) {
+        const int value = (input[bit / 8] >> (7 - bit % 8)) & 1;
+        node = value != 0 ? node->one : node->zero;
+        if (node->value < 0)
+            continue;
+        if (node->value == HUFFMAN_END_OF_PACKET)
+            bit |= 7;
+        else
+            out.push_back(static_cast<std::uint8_t>(node->value));
+        node = huffmanRoot;
+    }
+    return out;
+}
+
+Bytes DecodeAll(const Bytes& input)
+{
+    Bytes out(input.size() * 8);
+    int skip = 0;
+    int top = 0;
+    HuffmanDecode(input.data(), static_cast<int>(input.size()), &skip, out.data(), &top, static_cast<int>(out.size()));
+    out.resize(static_cast<std::size_t>(top));
+    return out;
+}
+
+Bytes Compress(const Bytes& packet)
+{
+    return testserver::HuffmanCompress(packet.data(), packet.size());
+}
+
+TEST(Huffman, CodeTableIsCompleteAndPrefixFree)
+{
+    std::uint32_t kraft = 0;
+    for (const HUFFMAN_CODE& code : huffmanEncoding) {
+        ASSERT_GE(code.bitCount, 2u);
+        ASSERT_LE(code.bitCount, 11u);
+        EXPECT_EQ(code.code >> code.bitCount, 0u);
+        kraft += 1u << (HUFFMAN_MAX_BITS - code.bitCount);
+    }
+    EXPECT_EQ(kraft, 1u << HUFFMAN_MAX_BITS);
+    for (int a = 0; a < HUFFMAN_SYMBOLS; ++a) {
+        for (int b = 0; b < HUFFMAN_SYMBOLS; ++b) {
+            if (a == b)
+                continue;
+            EXPECT_NE(BitString(huffmanEncoding[b]).rfind(BitString(huffmanEncoding[a]), 0), 0u) << a << " " << b;
+        }
+    }
+}
+
+TEST(Huffman, CodesAreTheTablesBitStrings)
+{
+    EXPECT_EQ(BitString(huffmanEncoding[0x00]), "00");
+    EXPECT_EQ(BitString(huffmanEncoding[0x01]), "11111");
+    EXPECT_EQ(BitString(huffmanEncoding[0x33]), "010011");
+    EXPECT_EQ(BitString(huffmanEncoding[0xA6]), "01110101110");
+    EXPECT_EQ(BitString(huffmanEncoding[0xFF]), "1100010");
+    EXPECT_EQ(BitString(huffmanEncoding[HUFFMAN_END_OF_PACKET]), "1101");
+}
+
+TEST(Huffman, FastDecoderGivesTheTreeWalksOutput)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 50; ++round) {
+        Bytes stream;
+        for (int packet = 0; packet < 20; ++packet) {
+            Bytes bytes(random() % 40 + 1);
+            for (std::uint8_t& byte : bytes)
+                byte = static_cast<std::uint8_t>(random() % (round % 2 == 0 ? 256 : 8));
+            const Bytes compressed = Compress(bytes);
+            stream.insert(stream.end(), compressed.begin(), compressed.end());
+        }
+        EXPECT_EQ(DecodeAll(stream), DecodeByTree(stream));
+    }
+}
+
+TEST(Huffman, BitsAfterTheEndOfPacketAreIgnored)
+{
+    Bytes first = Compress({0x73, 0x00});
+    const Bytes second = Compress({0x31});
+    // 0x73 0x00 take 9 + 2 bits and the end symbol 4: one padding bit, set to 1 here.
+    ASSERT_EQ(first.size(), 2u);
+    first.back() |= 0x01;
+    Bytes stream = first;
+    stream.insert(stream.end(), second.begin(), second.end());
+    EXPECT_EQ(DecodeAll(stream), (Bytes{0x73, 0x00, 0x31}));
+}
+
+TEST(Huffman, IncompleteCodeIsDecodedAgainWhenTheRestArrives)
+{
+    const Bytes stream = Compress({0xA6, 0xA6, 0x00, 0xFF});
+    for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
+        Bytes input(stream.begin(), stream.begin() + static_cast<long>(cut));
+        Bytes out(64);
+        int skip = 0;
+        int top = 0;
+        const int used = HuffmanDecode(input.data(), static_cast<int>(input.size()), &skip, out.data(), &top, 64);
+        input.erase(input.begin(), input.begin() + used);
+        input.insert(input.end(), stream.begin() + static_cast<long>(cut), stream.end());
+        HuffmanDecode(input.data(), static_cast<int>(input.size()), &skip, out.data(), &top, 64);
+        out.resize(static_cast<std::size_t>(top));
+        EXPECT_EQ(out, (Bytes{0xA6, 0xA6, 0x00, 0xFF})) << "cut " << cut;
+        EXPECT_EQ(skip, 0);
+    }
+}
+
+TEST(Huffman, FullOutputStopsAndTheRestFollowsLater)
+{
+    const Bytes stream = Compress({1, 2, 3, 4, 5, 6});
+    Bytes out(6);
+    int skip = 0;
+    int top = 0;
+    const int used = HuffmanDecode(stream.data(), static_cast<int>(stream.size()), &skip, out.data(), &top, 4);
+    EXPECT_EQ(top, 4);
+    Bytes rest(stream.begin() + used, stream.end());
+    HuffmanDecode(rest.data(), static_cast<int>(rest.size()), &skip, out.data(), &top, 6);
+    EXPECT_EQ(out, (Bytes{1, 2, 3, 4, 5, 6}));
+}
+
+class CompressedInput : public nettest::NetTest {};
+
+// The packets a game server sends, with a group among them.
+std::vector<Bytes> GameStream()
+{
+    using namespace nettest;
+    return {FixedPacket(0x1B), VariablePacket(0x1A, 19), FixedPacket(0x33, 0), FixedPacket(0x4F),
+            VariablePacket(0xAE, 40, 0x80), FixedPacket(0x33, 0xFF), FixedPacket(0x55), FixedPacket(0xB9)};
+}
+
+std::vector<Bytes> Dispatch(const std::vector<Bytes>& reads)
+{
+    nettest::Dispatched().clear();
+    auto sock = std::unique_ptr<CClientSock>(EK_NEW CClientSock);
+    for (const Bytes& read : reads)
+        EXPECT_EQ(sock->AcceptInput(read.data(), static_cast<int>(read.size())), static_cast<int>(read.size()));
+    return nettest::Dispatched();
+}
+
+TEST_F(CompressedInput, EveryCutIntoTwoReadsDispatchesTheSameSequence)
+{
+    connectedToUserserv = 1;
+    std::vector<Bytes> packets = GameStream();
+    packets[2][1] = 1;  // group start
+    packets[5][1] = 0;  // group end
+    Bytes stream;
+    for (const Bytes& packet : packets) {
+        const Bytes compressed = Compress(packet);
+        stream.insert(stream.end(), compressed.begin(), compressed.end());
+    }
+    // The group's packets come when its end marker does; the markers themselves are not handed on.
+    const std::vector<Bytes> expected = {packets[0], packets[1], packets[3], packets[4], packets[6], packets[7]};
+    EXPECT_EQ(Dispatch({stream}), expected);
+    for (std::size_t cut = 1; cut < stream.size(); ++cut) {
+        const Bytes head(stream.begin(), stream.begin() + static_cast<long>(cut));
+        const Bytes tail(stream.begin() + static_cast<long>(cut), stream.end());
+        ASSERT_EQ(Dispatch({head, tail}), expected) << "cut at " << cut;
+    }
+}
+
+}  // namespace

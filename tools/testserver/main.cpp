@@ -1,0 +1,48 @@
+// The scripted test server: testserver SCENARIO-FILE [TIMEOUT-MS]
+// Prints "listen NAME PORT" for every listener once they are open, then plays the scenario and
+// prints every seed and packet it received, and "ok" or "failed: REASON". Exit status 0 when the
+// whole scenario was played.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "testserver.h"
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: testserver SCENARIO-FILE [TIMEOUT-MS]\n");
+        return 2;
+    }
+    std::ifstream file(argv[1]);
+    if (!file) {
+        std::fprintf(stderr, "testserver: cannot read %s\n", argv[1]);
+        return 2;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    testserver::Scenario scenario;
+    std::string error;
+    if (!testserver::ParseScenario(text.str(), scenario, error)) {
+        std::fprintf(stderr, "testserver: %s\n", error.c_str());
+        return 2;
+    }
+    const int timeout = argc > 2 ? std::atoi(argv[2]) : 10000;
+
+    testserver::TestServer server(std::move(scenario));
+    if (!server.Listen()) {
+        std::printf("failed: %s\n", server.Failure().c_str());
+        return 1;
+    }
+    for (const auto& [name, port] : server.Ports())
+        std::printf("listen %s %u\n", name.c_str(), static_cast<unsigned>(port));
+    std::fflush(stdout);
+    const bool played = server.Run(timeout);
+    std::printf("%s", server.Report().c_str());
+    if (played)
+        std::printf("ok\n");
+    else
+        std::printf("failed: %s\n", server.Failure().c_str());
+    return played ? 0 : 1;
+}

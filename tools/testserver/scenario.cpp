@@ -1,0 +1,175 @@
+#include "scenario.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+namespace testserver {
+
+namespace {
+
+// A number of at most `digits` digits in the given base.
+bool ParseNumber(const std::string& token, int base, std::size_t digits, std::uint32_t& value)
+{
+    if (token.empty() || token.size() > digits)
+        return false;
+    char* end = nullptr;
+    const unsigned long parsed = std::strtoul(token.c_str(), &end, base);
+    if (*end != '\0')
+        return false;
+    value = static_cast<std::uint32_t>(parsed);
+    return true;
+}
+
+bool ParseHexNumber(const std::string& token, std::uint32_t& value)
+{
+    return ParseNumber(token, 16, 8, value);
+}
+
+bool ParseDecimal(const std::string& token, std::uint32_t& value)
+{
+    return ParseNumber(token, 10, 9, value);
+}
+
+bool ParseHexPairs(const std::string& token, std::vector<std::uint8_t>& bytes)
+{
+    if (token.size() % 2 != 0)
+        return false;
+    for (std::size_t i = 0; i < token.size(); i += 2) {
+        std::uint32_t value = 0;
+        if (!std::isxdigit(static_cast<unsigned char>(token[i])) ||
+            !std::isxdigit(static_cast<unsigned char>(token[i + 1])) || !ParseHexNumber(token.substr(i, 2), value))
+            return false;
+        bytes.push_back(static_cast<std::uint8_t>(value));
+    }
+    return true;
+}
+
+const std::map<std::string, StepKind>& Commands()
+{
+    static const std::map<std::string, StepKind> commands = {
+        {"listen", StepKind::Listen}, {"unlisten", StepKind::Unlisten}, {"accept", StepKind::Accept},
+        {"seed", StepKind::Seed},     {"expect", StepKind::Expect},     {"send", StepKind::Send},
+        {"relay", StepKind::Relay},   {"compress", StepKind::Compress}, {"close", StepKind::Close},
+        {"wait-close", StepKind::WaitClose}, {"sleep", StepKind::Sleep},
+    };
+    return commands;
+}
+
+// Fills the step's arguments from the rest of its line; false with a reason.
+bool ParseArguments(Step& step, std::istringstream& rest, std::string& why)
+{
+    std::string first;
+    std::string second;
+    switch (step.kind) {
+    case StepKind::Listen:
+        if (!(rest >> step.name))
+            return why = "listen needs a name", false;
+        if (rest >> first && !ParseDecimal(first, step.value))
+            return why = "bad port", false;
+        return true;
+    case StepKind::Unlisten:
+    case StepKind::Accept:
+        return (rest >> step.name) ? true : (why = "a listener name is needed", false);
+    case StepKind::Seed:
+        if (!(rest >> first) || first == "any")
+            return true;
+        if (first == "local")
+            return step.seedCheck = SeedCheck::Local, true;
+        step.seedCheck = SeedCheck::Value;
+        return ParseHexNumber(first, step.value) ? true : (why = "bad seed", false);
+    case StepKind::Expect: {
+        if (!(rest >> first) || !ParseHexNumber(first, step.value) || step.value > 0xFF)
+            return why = "expect needs a packet type", false;
+        std::string tail;
+        std::getline(rest, tail);
+        return ParseBytes(tail, step.bytes, why);
+    }
+    case StepKind::Send: {
+        std::string tail;
+        std::getline(rest, tail);
+        if (!ParseBytes(tail, step.bytes, why))
+            return false;
+        return step.bytes.empty() ? (why = "send needs bytes", false) : true;
+    }
+    case StepKind::Relay:
+        if (!(rest >> step.name >> first) || !ParseHexNumber(first, step.value))
+            return why = "relay needs a listener and a key", false;
+        return true;
+    case StepKind::Compress:
+        if (!(rest >> first) || (first != "on" && first != "off"))
+            return why = "compress takes on or off", false;
+        step.value = first == "on" ? 1 : 0;
+        return true;
+    case StepKind::Sleep:
+        return (rest >> first && ParseDecimal(first, step.value)) ? true : (why = "sleep needs milliseconds", false);
+    case StepKind::Close:
+    case StepKind::WaitClose:
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ParseBytes(const std::string& text, std::vector<std::uint8_t>& bytes, std::string& error)
+{
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (std::isspace(static_cast<unsigned char>(text[at]))) {
+            ++at;
+            continue;
+        }
+        if (text[at] == '"') {
+            const std::size_t close = text.find('"', at + 1);
+            if (close == std::string::npos)
+                return error = "unterminated text", false;
+            bytes.insert(bytes.end(), text.begin() + static_cast<long>(at) + 1, text.begin() + static_cast<long>(close));
+            at = close + 1;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])))
+            ++end;
+        const std::string token = text.substr(at, end - at);
+        std::uint32_t zeros = 0;
+        if (token[0] == 'z' && ParseDecimal(token.substr(1), zeros))
+            bytes.insert(bytes.end(), zeros, 0);
+        else if (!ParseHexPairs(token, bytes))
+            return error = "bad byte token '" + token + "'", false;
+        at = end;
+    }
+    return true;
+}
+
+bool ParseScenario(const std::string& text, Scenario& scenario, std::string& error)
+{
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        std::istringstream words(line);
+        std::string command;
+        if (!(words >> command) || command[0] == '#')
+            continue;
+        const auto known = Commands().find(command);
+        if (known == Commands().end()) {
+            error = "line " + std::to_string(number) + ": unknown command '" + command + "'";
+            return false;
+        }
+        Step step;
+        step.kind = known->second;
+        step.line = number;
+        std::string why;
+        if (!ParseArguments(step, words, why)) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        }
+        scenario.steps.push_back(std::move(step));
+    }
+    return true;
+}
+
+}  // namespace testserver

@@ -1,0 +1,54 @@
+#pragma once
+// The scenario a test server plays: one step per line, a command and its arguments; a line whose
+// first word starts with '#' is a comment. Packet bytes are written as tokens: hexadecimal digits
+// in pairs ("a8", "0001"), a quoted text ("admin" in quotes: its characters, no terminator) and zN
+// for N zero bytes.
+//
+//   listen NAME [PORT]      a listener on 127.0.0.1 (port 0 or none: any free port)
+//   unlisten NAME           closes a listener: connections to it are refused from then on
+//   accept NAME             waits for the next connection to that listener; it becomes current
+//   seed [HEX8|local|any]   reads the 4-byte seed and keys the decipher; checks the value given
+//                           ("local": the seed must be the client's local IPv4 address as the
+//                           server sees the connection come from it)
+//   expect TYPE [BYTES...]  reads the next packet the client sends; its type must be TYPE and,
+//                           with bytes, the whole packet must equal them
+//   send BYTES...           sends the bytes as one packet, compressed while compression is on
+//   relay NAME KEY          sends the relay packet 0x8C: 127.0.0.1, the port of listener NAME,
+//                           the key (hexadecimal)
+//   compress on|off         from now on sends as a game server (on) or a login server (off)
+//   close                   closes the current connection
+//   wait-close              reads until the client closes the current connection
+//   sleep MS                waits
+//
+// Every packet received, in every step, is recorded in order.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testserver {
+
+enum class StepKind { Listen, Unlisten, Accept, Seed, Expect, Send, Relay, Compress, Close, WaitClose, Sleep };
+
+enum class SeedCheck { Any, Value, Local };
+
+struct Step {
+    StepKind kind = StepKind::Sleep;
+    int line = 0;
+    std::string name;                  // listener
+    std::uint32_t value = 0;           // port, type, key, seed, milliseconds, on/off
+    SeedCheck seedCheck = SeedCheck::Any;
+    std::vector<std::uint8_t> bytes;   // packet bytes (send, expect)
+};
+
+struct Scenario {
+    std::vector<Step> steps;
+};
+
+// Parses a scenario text; false with a message naming the line on the first fault.
+bool ParseScenario(const std::string& text, Scenario& scenario, std::string& error);
+
+// Parses byte tokens (hexadecimal pairs, quoted texts, zN) separated by blanks.
+bool ParseBytes(const std::string& text, std::vector<std::uint8_t>& bytes, std::string& error);
+
+}  // namespace testserver

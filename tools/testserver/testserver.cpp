@@ -1,0 +1,312 @@
+#include "testserver.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace testserver {
+
+namespace {
+
+constexpr std::uint32_t LOOPBACK = 0x7F000001u;
+constexpr std::uint8_t RELAY_TYPE = 0x8C;
+
+std::int64_t NowMilliseconds()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string Hex(const std::vector<std::uint8_t>& bytes)
+{
+    std::string text;
+    char pair[3];
+    for (const std::uint8_t byte : bytes) {
+        std::snprintf(pair, sizeof pair, "%02x", byte);
+        text += pair;
+    }
+    return text;
+}
+
+void PutBigEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value, int width)
+{
+    for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
+        bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+}  // namespace
+
+TestServer::TestServer(Scenario played) : scenario(std::move(played)) {}
+
+TestServer::~TestServer()
+{
+    CloseCurrent();
+    for (const auto& [name, descriptor] : listeners)
+        ::close(descriptor);
+}
+
+bool TestServer::Listen()
+{
+    for (const Step& step : scenario.steps) {
+        if (step.kind != StepKind::Listen || listeners.count(step.name) != 0)
+            continue;
+        const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int on = 1;
+        ::setsockopt(descriptor, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(LOOPBACK);
+        address.sin_port = htons(static_cast<std::uint16_t>(step.value));
+        socklen_t length = sizeof address;
+        if (descriptor < 0 || ::bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(descriptor, 8) != 0 ||
+            ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            if (descriptor >= 0)
+                ::close(descriptor);
+            return Fail(step, "cannot listen on 127.0.0.1");
+        }
+        listeners[step.name] = descriptor;
+        ports[step.name] = ntohs(address.sin_port);
+    }
+    return true;
+}
+
+std::uint16_t TestServer::Port(const std::string& listener) const
+{
+    const auto found = ports.find(listener);
+    return found != ports.end() ? found->second : 0;
+}
+
+bool TestServer::Run(int timeoutMilliseconds)
+{
+    deadline = NowMilliseconds() + timeoutMilliseconds;
+    for (const Step& step : scenario.steps) {
+        if (step.kind != StepKind::Listen && !RunStep(step))
+            return false;
+    }
+    return true;
+}
+
+std::string TestServer::Report() const
+{
+    std::string text;
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        char line[48];
+        std::snprintf(line, sizeof line, "seed %zu %08x\n", i + 1, seeds[i]);
+        text += line;
+    }
+    for (const ReceivedPacket& packet : packets)
+        text += "packet " + std::to_string(packet.connection) + " " + Hex(packet.bytes) + "\n";
+    return text;
+}
+
+bool TestServer::RunStep(const Step& step)
+{
+    switch (step.kind) {
+    case StepKind::Listen:
+        return true;
+    case StepKind::Unlisten: {
+        const auto found = listeners.find(step.name);
+        if (found == listeners.end())
+            return Fail(step, "no listener " + step.name);
+        ::close(found->second);
+        listeners.erase(found);
+        return true;
+    }
+    case StepKind::Accept:
+        return Accept(step.name) || Fail(step, "no connection to " + step.name);
+    case StepKind::Seed:
+        return ReadSeed(step);
+    case StepKind::Expect:
+        return ExpectPacket(step);
+    case StepKind::Send:
+        return SendBytes(step.bytes) || Fail(step, "cannot send");
+    case StepKind::Relay: {
+        if (Port(step.name) == 0)
+            return Fail(step, "no listener " + step.name);
+        std::vector<std::uint8_t> relay{RELAY_TYPE};
+        PutBigEndian(relay, LOOPBACK, 4);
+        PutBigEndian(relay, Port(step.name), 2);
+        PutBigEndian(relay, step.value, 4);
+        return SendBytes(relay) || Fail(step, "cannot send");
+    }
+    case StepKind::Compress:
+        compressing = step.value != 0;
+        return true;
+    case StepKind::Close:
+        CloseCurrent();
+        return true;
+    case StepKind::WaitClose:
+        return WaitClose() || Fail(step, "the client did not close the connection");
+    case StepKind::Sleep:
+        std::this_thread::sleep_for(std::chrono::milliseconds(step.value));
+        return true;
+    }
+    return false;
+}
+
+bool TestServer::Accept(const std::string& listener)
+{
+    const auto found = listeners.find(listener);
+    if (found == listeners.end())
+        return false;
+    pollfd waiting{found->second, POLLIN, 0};
+    if (::poll(&waiting, 1, MillisecondsLeft()) <= 0)
+        return false;
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    const int descriptor = ::accept(found->second, reinterpret_cast<sockaddr*>(&peer), &length);
+    if (descriptor < 0)
+        return false;
+    CloseCurrent();
+    current.descriptor = descriptor;
+    current.number = ++connections;
+    current.peerAddress = ntohl(peer.sin_addr.s_addr);
+    nextUnexpected = packets.size();
+    return true;
+}
+
+bool TestServer::ReadSeed(const Step& step)
+{
+    if (current.descriptor < 0)
+        return Fail(step, "no connection");
+    std::vector<std::uint8_t> raw;
+    while (raw.size() < 4) {
+        bool closed = false;
+        if (!ReadSome(raw, closed) && raw.size() < 4)
+            return Fail(step, closed ? "closed before the seed" : "no seed in time");
+    }
+    const std::uint32_t seed = (std::uint32_t{raw[0]} << 24) | (std::uint32_t{raw[1]} << 16) |
+                               (std::uint32_t{raw[2]} << 8) | raw[3];
+    seeds.push_back(seed);
+    current.seeded = true;
+    current.cipher = ClientCipher(seed);
+    std::vector<std::uint8_t> rest(raw.begin() + 4, raw.end());
+    current.cipher.Decipher(rest.data(), rest.size());
+    current.pending.insert(current.pending.end(), rest.begin(), rest.end());
+    if (!FramePending())
+        return Fail(step, "the client's stream cannot be framed");
+    if (step.seedCheck == SeedCheck::Value && seed != step.value)
+        return Fail(step, "unexpected seed");
+    if (step.seedCheck == SeedCheck::Local && seed != current.peerAddress)
+        return Fail(step, "the seed is not the client's address");
+    return true;
+}
+
+bool TestServer::ExpectPacket(const Step& step)
+{
+    while (nextUnexpected >= packets.size()) {
+        std::vector<std::uint8_t> raw;
+        bool closed = false;
+        if (!ReadSome(raw, closed))
+            return Fail(step, closed ? "closed before the packet" : "no packet in time");
+        current.cipher.Decipher(raw.data(), raw.size());
+        current.pending.insert(current.pending.end(), raw.begin(), raw.end());
+        if (!FramePending())
+            return Fail(step, "the client's stream cannot be framed");
+    }
+    const ReceivedPacket& packet = packets[nextUnexpected++];
+    if (packet.bytes[0] != step.value)
+        return Fail(step, "received packet " + Hex({packet.bytes[0]}) + " instead");
+    if (!step.bytes.empty() && packet.bytes != step.bytes)
+        return Fail(step, "received " + Hex(packet.bytes));
+    return true;
+}
+
+bool TestServer::SendBytes(const std::vector<std::uint8_t>& bytes)
+{
+    const std::vector<std::uint8_t> wire = compressing ? HuffmanCompress(bytes.data(), bytes.size()) : bytes;
+    std::size_t sent = 0;
+    while (sent < wire.size() && current.descriptor >= 0) {
+        const ssize_t result = ::send(current.descriptor, wire.data() + sent, wire.size() - sent, MSG_NOSIGNAL);
+        if (result < 0 && errno != EINTR)
+            return false;
+        if (result > 0)
+            sent += static_cast<std::size_t>(result);
+    }
+    return sent == wire.size();
+}
+
+bool TestServer::WaitClose()
+{
+    for (;;) {
+        std::vector<std::uint8_t> raw;
+        bool closed = false;
+        const bool read = ReadSome(raw, closed);
+        if (current.seeded) {
+            current.cipher.Decipher(raw.data(), raw.size());
+            current.pending.insert(current.pending.end(), raw.begin(), raw.end());
+            FramePending();
+        }
+        if (closed) {
+            nextUnexpected = packets.size();
+            CloseCurrent();
+            return true;
+        }
+        if (!read)
+            return false;
+    }
+}
+
+bool TestServer::ReadSome(std::vector<std::uint8_t>& raw, bool& closed)
+{
+    closed = false;
+    if (current.descriptor < 0) {
+        closed = true;
+        return false;
+    }
+    pollfd readable{current.descriptor, POLLIN, 0};
+    const int left = MillisecondsLeft();
+    if (left <= 0 || ::poll(&readable, 1, left) <= 0)
+        return false;
+    std::uint8_t buffer[8192];
+    const ssize_t received = ::recv(current.descriptor, buffer, sizeof buffer, 0);
+    if (received <= 0) {
+        closed = received == 0 || errno != EINTR;
+        return false;
+    }
+    raw.insert(raw.end(), buffer, buffer + received);
+    return true;
+}
+
+bool TestServer::FramePending()
+{
+    for (;;) {
+        const int length = WholePacketLength(current.pending.data(), current.pending.size());
+        if (length < 0)
+            return false;
+        if (length == 0)
+            return true;
+        packets.push_back({current.number, {current.pending.begin(), current.pending.begin() + length}});
+        current.pending.erase(current.pending.begin(), current.pending.begin() + length);
+    }
+}
+
+int TestServer::MillisecondsLeft() const
+{
+    return static_cast<int>(std::max<std::int64_t>(0, deadline - NowMilliseconds()));
+}
+
+bool TestServer::Fail(const Step& step, const std::string& why)
+{
+    if (failure.empty())
+        failure = "line " + std::to_string(step.line) + ": " + why;
+    return false;
+}
+
+void TestServer::CloseCurrent()
+{
+    if (current.descriptor >= 0)
+        ::close(current.descriptor);
+    current = Connection{};
+}
+
+}  // namespace testserver

@@ -1,0 +1,82 @@
+#pragma once
+// A scripted login and game server on 127.0.0.1 for the tests: it plays a scenario (scenario.h),
+// reads the client's seed, undoes its cipher, compresses what it sends as a game server, and
+// records every packet it receives in order. The program in main.cpp runs one; tests can run one
+// in a thread of their own.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "scenario.h"
+#include "serverwire.h"
+
+namespace testserver {
+
+struct ReceivedPacket {
+    int connection;                   // 1 for the first accepted connection, and so on
+    std::vector<std::uint8_t> bytes;  // deciphered, the whole packet
+};
+
+class TestServer {
+public:
+    explicit TestServer(Scenario scenario);
+    ~TestServer();
+    TestServer(const TestServer&) = delete;
+    TestServer& operator=(const TestServer&) = delete;
+
+    // Opens the listeners named by the scenario's listen steps, before the run, so that their
+    // ports are known at once. False with Failure() when one cannot be opened.
+    bool Listen();
+    // The port of a listener, 0 when there is none of that name.
+    std::uint16_t Port(const std::string& listener) const;
+    const std::map<std::string, std::uint16_t>& Ports() const { return ports; }
+
+    // Plays the steps; false with Failure() at the first that fails or when the time is up.
+    bool Run(int timeoutMilliseconds);
+
+    const std::vector<ReceivedPacket>& Packets() const { return packets; }
+    const std::vector<std::uint32_t>& Seeds() const { return seeds; }
+    const std::string& Failure() const { return failure; }
+    // The lines the program prints: "seed N XXXXXXXX" and "packet N <hex>" in order.
+    std::string Report() const;
+
+private:
+    struct Connection {
+        int descriptor = -1;
+        int number = 0;
+        std::uint32_t peerAddress = 0;
+        bool seeded = false;
+        ClientCipher cipher{0};
+        std::vector<std::uint8_t> pending;  // deciphered bytes not yet framed
+    };
+
+    bool RunStep(const Step& step);
+    bool Accept(const std::string& listener);
+    bool ReadSeed(const Step& step);
+    bool ExpectPacket(const Step& step);
+    bool SendBytes(const std::vector<std::uint8_t>& bytes);
+    bool WaitClose();
+    // Reads whatever arrives within the remaining time; false on a closed connection.
+    bool ReadSome(std::vector<std::uint8_t>& raw, bool& closed);
+    // Moves whole packets from `pending` into `packets`; false when the stream cannot be framed.
+    bool FramePending();
+    int MillisecondsLeft() const;
+    bool Fail(const Step& step, const std::string& why);
+    void CloseCurrent();
+
+    Scenario scenario;
+    std::map<std::string, int> listeners;
+    std::map<std::string, std::uint16_t> ports;
+    Connection current;
+    int connections = 0;
+    bool compressing = false;
+    std::size_t nextUnexpected = 0;  // packets before this index were matched by expect steps
+    std::int64_t deadline = 0;
+    std::vector<ReceivedPacket> packets;
+    std::vector<std::uint32_t> seeds;
+    std::string failure;
+};
+
+}  // namespace testserver
