@@ -80,31 +80,56 @@ constexpr std::uint16_t BlendHalf(std::uint16_t s, std::uint16_t d)
     return static_cast<std::uint16_t>((((s & MASK1_555) + (d & MASK1_555)) >> 1) | NEVER_TRANSPARENT);
 }
 
-// Every pixel becomes result(s, d).
-template <typename Result>
-void EveryPixel(std::uint16_t* dst, const std::uint16_t* src, int count, Result result)
-{
-    for (int i = 0; i < count; ++i)
-        dst[i] = result(src[i], dst[i]);
-}
+// Every pixel becomes result(s, d); with Transparency::Skip, pixels with a source of 0 keep the
+// destination. Written as a select rather than a branch, so that the compiler can vectorise it.
+enum class Transparency { Copy, Skip };
 
-// Pixels with a source of 0 keep the destination. Written as a select, not a branch, so that
-// the compiler can vectorise the loop.
-template <typename Result>
-void OpaquePixels(std::uint16_t* dst, const std::uint16_t* src, int count, Result result)
+template <Transparency transparency, typename Result>
+void ApplyToPixels(std::uint16_t* dst, const std::uint16_t* src, int count, Result result)
 {
     for (int i = 0; i < count; ++i) {
         const std::uint16_t s = src[i];
-        dst[i] = s != 0 ? result(s, dst[i]) : dst[i];
+        if constexpr (transparency == Transparency::Skip)
+            dst[i] = s != 0 ? result(s, dst[i]) : dst[i];
+        else
+            dst[i] = result(s, dst[i]);
     }
 }
 
-void HueOpaquePartly(std::uint16_t* dst, const std::uint16_t* src, int count, const std::uint16_t* ramp)
+// The rules of the hued operations, given the ramp of their hue.
+constexpr std::uint16_t Hue(const std::uint16_t* ramp, std::uint16_t s, std::uint16_t)
 {
-    OpaquePixels(dst, src, count, [ramp](std::uint16_t s, std::uint16_t) { return IsGrey(s) ? ramp[Red(s)] : s; });
+    return ramp[Red(s)];
+}
+constexpr std::uint16_t PartlyHue(const std::uint16_t* ramp, std::uint16_t s, std::uint16_t)
+{
+    return IsGrey(s) ? ramp[Red(s)] : s;
+}
+constexpr std::uint16_t HueTranslucent(const std::uint16_t* ramp, std::uint16_t s, std::uint16_t d)
+{
+    return BlendThreeQuarters(ramp[Red(s)], d);
+}
+constexpr std::uint16_t PartlyHueTranslucent(const std::uint16_t* ramp, std::uint16_t s, std::uint16_t d)
+{
+    return IsGrey(s) ? BlendThreeQuarters(ramp[Red(s)], d) : s;
 }
 
-std::uint16_t CensoredPixel(std::uint16_t s)
+using HueRule = std::uint16_t (*)(const std::uint16_t* ramp, std::uint16_t s, std::uint16_t d);
+
+// A hued operation: the rule with the ramp of the hue index, or the unhued operation when the
+// index lies outside the table.
+template <Transparency transparency, HueRule rule>
+void ApplyHued(std::uint16_t* dst, const std::uint16_t* src, int count, int hueIndex, PixelOp unhued)
+{
+    const std::uint16_t* ramp = HueManager::Ramp(hueIndex);
+    if (ramp == nullptr) {
+        unhued(dst, src, count);
+        return;
+    }
+    ApplyToPixels<transparency>(dst, src, count, [ramp](std::uint16_t s, std::uint16_t d) { return rule(ramp, s, d); });
+}
+
+std::uint16_t CensoredPixel(std::uint16_t s, std::uint16_t)
 {
     const int red = Red(s);
     if (red <= Green(s) + Blue(s))
@@ -113,6 +138,11 @@ std::uint16_t CensoredPixel(std::uint16_t s)
     const auto colour = static_cast<std::uint16_t>(censoredBloodColor);
     return static_cast<std::uint16_t>(level[Red(colour)] << RSHIFT_555 | level[Green(colour)] << GSHIFT_555 |
                                       level[Blue(colour)]);
+}
+
+constexpr std::uint16_t Source(std::uint16_t s, std::uint16_t)
+{
+    return s;
 }
 
 }  // namespace
@@ -125,107 +155,77 @@ void pixcpy(std::uint16_t* dst, const std::uint16_t* src, int count)
 
 void tp_pixcpy(std::uint16_t* dst, const std::uint16_t* src, int count)
 {
-    OpaquePixels(dst, src, count, [](std::uint16_t s, std::uint16_t) { return s; });
+    ApplyToPixels<Transparency::Skip>(dst, src, count, Source);
 }
 
 void pixcpy_hue(std::uint16_t* dst, const std::uint16_t* src, int count)
 {
-    const std::uint16_t* ramp = HueManager::Ramp(drawSkipParam);
-    if (ramp == nullptr)
-        return pixcpy(dst, src, count);
-    EveryPixel(dst, src, count, [ramp](std::uint16_t s, std::uint16_t) { return ramp[Red(s)]; });
+    ApplyHued<Transparency::Copy, Hue>(dst, src, count, drawSkipParam, pixcpy);
 }
 
 void tp_pixcpy_hue(std::uint16_t* dst, const std::uint16_t* src, int count)
 {
-    const std::uint16_t* ramp = HueManager::Ramp(drawSkipParam);
-    if (ramp == nullptr)
-        return tp_pixcpy(dst, src, count);
-    OpaquePixels(dst, src, count, [ramp](std::uint16_t s, std::uint16_t) { return ramp[Red(s)]; });
+    ApplyHued<Transparency::Skip, Hue>(dst, src, count, drawSkipParam, tp_pixcpy);
 }
 
 void pixcpy_phue(std::uint16_t* dst, const std::uint16_t* src, int count)
 {
-    const std::uint16_t* ramp = HueManager::Ramp(drawSkipParam);
-    if (ramp == nullptr)
-        return pixcpy(dst, src, count);
-    EveryPixel(dst, src, count, [ramp](std::uint16_t s, std::uint16_t) { return IsGrey(s) ? ramp[Red(s)] : s; });
+    ApplyHued<Transparency::Copy, PartlyHue>(dst, src, count, drawSkipParam, pixcpy);
 }
 
 void tp_pixcpy_phue(std::uint16_t* dst, const std::uint16_t* src, int count)
 {
-    tp_memcpy_w_phue(dst, src, count, drawSkipParam);
+    ApplyHued<Transparency::Skip, PartlyHue>(dst, src, count, drawSkipParam, tp_pixcpy);
 }
 
 void tp_memcpy_w_phue(std::uint16_t* dst, const std::uint16_t* src, int count, int hueIndex)
 {
-    const std::uint16_t* ramp = HueManager::Ramp(hueIndex);
-    if (ramp == nullptr)
-        return tp_pixcpy(dst, src, count);
-    HueOpaquePartly(dst, src, count, ramp);
+    ApplyHued<Transparency::Skip, PartlyHue>(dst, src, count, hueIndex, tp_pixcpy);
 }
 
 void pixcpy_tl(std::uint16_t* dst, const std::uint16_t* src, int count)
 {
-    EveryPixel(dst, src, count, BlendThreeQuarters);
+    ApplyToPixels<Transparency::Copy>(dst, src, count, BlendThreeQuarters);
 }
 
 void tp_pixcpy_tl(std::uint16_t* dst, const std::uint16_t* src, int count)
 {
-    OpaquePixels(dst, src, count, BlendThreeQuarters);
+    ApplyToPixels<Transparency::Skip>(dst, src, count, BlendThreeQuarters);
 }
 
 void pixcpy_tl4(std::uint16_t* dst, const std::uint16_t* src, int count)
 {
-    EveryPixel(dst, src, count, BlendOneQuarter);
+    ApplyToPixels<Transparency::Copy>(dst, src, count, BlendOneQuarter);
 }
 
 void tp_pixcpy_tl2(std::uint16_t* dst, const std::uint16_t* src, int count)
 {
-    OpaquePixels(dst, src, count, BlendHalf);
+    ApplyToPixels<Transparency::Skip>(dst, src, count, BlendHalf);
 }
 
 void pixcpy_tl_hue(std::uint16_t* dst, const std::uint16_t* src, int count)
 {
-    const std::uint16_t* ramp = HueManager::Ramp(drawSkipParam);
-    if (ramp == nullptr)
-        return pixcpy_tl(dst, src, count);
-    EveryPixel(dst, src, count,
-               [ramp](std::uint16_t s, std::uint16_t d) { return BlendThreeQuarters(ramp[Red(s)], d); });
+    ApplyHued<Transparency::Copy, HueTranslucent>(dst, src, count, drawSkipParam, pixcpy_tl);
 }
 
 void tp_pixcpy_tl_hue(std::uint16_t* dst, const std::uint16_t* src, int count)
 {
-    const std::uint16_t* ramp = HueManager::Ramp(drawSkipParam);
-    if (ramp == nullptr)
-        return tp_pixcpy_tl(dst, src, count);
-    OpaquePixels(dst, src, count,
-                 [ramp](std::uint16_t s, std::uint16_t d) { return BlendThreeQuarters(ramp[Red(s)], d); });
+    ApplyHued<Transparency::Skip, HueTranslucent>(dst, src, count, drawSkipParam, tp_pixcpy_tl);
 }
 
 void pixcpy_tl_phue(std::uint16_t* dst, const std::uint16_t* src, int count)
 {
-    const std::uint16_t* ramp = HueManager::Ramp(drawSkipParam);
-    if (ramp == nullptr)
-        return pixcpy_tl(dst, src, count);
-    EveryPixel(dst, src, count, [ramp](std::uint16_t s, std::uint16_t d) {
-        return IsGrey(s) ? BlendThreeQuarters(ramp[Red(s)], d) : s;
-    });
+    ApplyHued<Transparency::Copy, PartlyHueTranslucent>(dst, src, count, drawSkipParam, pixcpy_tl);
 }
 
 void tp_pixcpy_tl_phue(std::uint16_t* dst, const std::uint16_t* src, int count)
 {
-    const std::uint16_t* ramp = HueManager::Ramp(drawSkipParam);
-    if (ramp == nullptr)
-        return tp_pixcpy_tl(dst, src, count);
-    OpaquePixels(dst, src, count, [ramp](std::uint16_t s, std::uint16_t d) {
-        return IsGrey(s) ? BlendThreeQuarters(ramp[Red(s)], d) : s;
-    });
+    ApplyHued<Transparency::Skip, PartlyHueTranslucent>(dst, src, count, drawSkipParam, tp_pixcpy_tl);
 }
 
 void pixcpy_censor(std::uint16_t* dst, const std::uint16_t* src, int count)
 {
-    EveryPixel(dst, src, count, [](std::uint16_t s, std::uint16_t) { return CensoredPixel(s); });
+    ApplyToPixels<Transparency::Copy>(dst, src, count, CensoredPixel);
 }
 
 namespace {
