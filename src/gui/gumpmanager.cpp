@@ -1,6 +1,7 @@
 #include "gui/gumpmanager.h"
 
 #include "foundation/ekreport.h"
+#include "platform/framebuf.h"
 
 void CGumpManager::startup()
 {
@@ -9,7 +10,11 @@ void CGumpManager::startup()
 
 void CGumpManager::shutdown() {}
 
-void CGumpManager::ResizeWindow() {}
+void CGumpManager::ResizeWindow()
+{
+    FreeMainBitmap();
+    AllocateMainBitmap();
+}
 
 void CGumpManager::Update() {}
 

@@ -11,4 +11,6 @@ void CInputWindow::Init() {}
 
 void CInputWindow::HandleChar(int) {}
 
+void CInputWindow::HandleKeyDown(unsigned int, unsigned int) {}
+
 void CInputWindow::DoTextEntry(int, const char*) {}

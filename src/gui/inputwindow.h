@@ -17,6 +17,8 @@ public:
     void Init();
     // A typed character that no window took.
     void HandleChar(int ch);
+    // A translated key (virtual-key code and long parameter) that no window or macro took.
+    void HandleKeyDown(unsigned int code, unsigned int longParam);
     // Answers the pending text prompt of the server (ok 0 cancels) and empties the line.
     void DoTextEntry(int ok, const char* text);
 

@@ -20,3 +20,13 @@ void MouseManager::Update() {}
 void MouseManager::HandleMainDrawStart() {}
 
 void MouseManager::HandleMainDrawEnd() {}
+
+void HandleMouseLButtonDown(std::int16_t, std::int16_t) {}
+
+void HandleMouseLButtonUp(std::int16_t, std::int16_t) {}
+
+void HandleMouseRButtonDown(std::int16_t, std::int16_t) {}
+
+void HandleMouseRButtonUp(std::int16_t, std::int16_t) {}
+
+void HandleMouseMove(std::int16_t, std::int16_t) {}

@@ -1,6 +1,7 @@
 #pragma once
 // The mouse service: capture, cursor shapes, hover and popup help.
 
+#include <cstdint>
 #include <mutex>
 
 class MouseManager {
@@ -20,3 +21,10 @@ public:
 
 // Held by the frame blit and by every window-system call that may meet the mouse thread.
 extern std::mutex glb_MouseRedrawSection;
+
+// The pointer events of the window system, in window coordinates, forwarded to the mouse manager.
+void HandleMouseLButtonDown(std::int16_t x, std::int16_t y);
+void HandleMouseLButtonUp(std::int16_t x, std::int16_t y);
+void HandleMouseRButtonDown(std::int16_t x, std::int16_t y);
+void HandleMouseRButtonUp(std::int16_t x, std::int16_t y);
+void HandleMouseMove(std::int16_t x, std::int16_t y);

@@ -81,9 +81,6 @@ constexpr Service MANAGERS[] = {
     {thelightthingie::startup, thelightthingie::shutdown},
 };
 
-constexpr int DEPTH_555 = 15;
-constexpr int DEPTH_565 = 16;
-
 void StartRuntimeServices()
 {
     EKReport::start();
@@ -121,10 +118,8 @@ void LoadStartData()
 // Tries the preferred depth, then the other one; on failure reports and deletes the frame buffer.
 bool OpenMainDisplay()
 {
-    const int firstDepth = use565 ? DEPTH_565 : DEPTH_555;
-    const int secondDepth = DEPTH_555 + DEPTH_565 - firstDepth;
-    if (frameBuf->OpenDisplay(screenWidth, screenHeight, firstDepth) != 0 ||
-        frameBuf->OpenDisplay(screenWidth, screenHeight, secondDepth) != 0)
+    const int secondDepth = OtherDepth(PreferredDepth());
+    if (OpenAtEitherDepth(*frameBuf, screenWidth, screenHeight) != 0)
         return true;
     std::fprintf(stderr, "linstuff,main: Failed to initialize %dx%dx%d display.\n", screenWidth, screenHeight,
                  secondDepth);

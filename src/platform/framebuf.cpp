@@ -1,32 +1,72 @@
 #include "platform/framebuf.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
 #include "foundation/memorymanager.h"
+#include "gui/mousemanager.h"
+#include "platform/clientinputtargets.h"
+#include "platform/platform.h"
+#include "platform/xframebuf.h"
+#include "render/graphicmanager.h"
 
 FrameBuf* frameBuf = nullptr;
 
+FrameBuf* CreateFrameBuf()
+{
+    return EK_NEW X_FrameBuf(ProgramInputTargets());
+}
+
+int PreferredDepth()
+{
+    return use565 ? DEPTH_565 : DEPTH_555;
+}
+
+int OtherDepth(int depth)
+{
+    return DEPTH_555 + DEPTH_565 - depth;
+}
+
+int OpenAtEitherDepth(FrameBuf& frameBuffer, int width, int height)
+{
+    const int first = PreferredDepth();
+    if (frameBuffer.OpenDisplay(width, height, first) != 0)
+        return 1;
+    return frameBuffer.OpenDisplay(width, height, OtherDepth(first));
+}
+
 namespace {
 
-// The frame buffer of a build without a window system: no display can be opened, so the program
-// entry reports that it cannot initialize the display and ends.
-class ClosedFrameBuf final : public FrameBuf {
-public:
-    int OpenDisplay(int, int, int) override { return 0; }
-    void CloseDisplay() override {}
-    void BlitFrame() override {}
-    void BlitFrame4(int, int) override {}
-    void ToggleFullScreen() override {}
-    void CreatePalette(unsigned char*) override {}
-    void SetPalette() override {}
-    void DestroyPalette() override {}
-    std::uint16_t* GetFramePtr() override { return nullptr; }
-    void HandleEvents() override {}
-    int GetWidth() override { return 0; }
-    int GetHeight() override { return 0; }
-};
+void reopenAtScreenSize()
+{
+    frameBuf->CloseDisplay();
+    const int firstDepth = PreferredDepth();
+    if (OpenAtEitherDepth(*frameBuf, screenWidth, screenHeight) != 0)
+        return;
+    std::fprintf(stderr, "AllocateMainBitmap: Failed to initialize %dx%dx%d display.\n", screenWidth, screenHeight,
+                 firstDepth);
+    delete frameBuf;
+    frameBuf = nullptr;
+    std::exit(EXIT_FAILURE);
+}
 
 }  // namespace
 
-FrameBuf* CreateFrameBuf()
+void AllocateMainBitmap()
 {
-    return EK_NEW ClosedFrameBuf();
+    if (frameBuf == nullptr) {
+        GraphicManager::pMainBitmap = nullptr;
+        return;
+    }
+    const std::lock_guard<std::mutex> lock(glb_MouseRedrawSection);
+    KeepGameAreaInWindow();
+    if (frameBuf->GetWidth() != screenWidth || frameBuf->GetHeight() != screenHeight)
+        reopenAtScreenSize();
+    GraphicManager::pMainBitmap = frameBuf->GetFramePtr();
+}
+
+void FreeMainBitmap()
+{
+    GraphicManager::pMainBitmap = nullptr;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The frame buffer that the rest of the client draws into and shows: one block of 16-bit pixels
-// of the main window's size, shown in the window. The renderer keeps the world view in it as a
-// ring; BlitFrame4 shows the ring unrolled from a start pixel.
+// of the main window's size (GetWidth() pixels to a row, no padding), shown in the window. The
+// renderer keeps the world view in it as a ring; BlitFrame4 shows the ring unrolled from a start
+// pixel.
 
 #include <cstdint>
 
@@ -34,3 +35,22 @@ extern FrameBuf* frameBuf;
 
 // A new, closed frame buffer for this platform (owned by the caller).
 FrameBuf* CreateFrameBuf();
+
+// Display depths: 555 and 565 pixels.
+constexpr int DEPTH_555 = 15;
+constexpr int DEPTH_565 = 16;
+
+// The depth a display is asked for first: 16 when use565 is set, else 15.
+int PreferredDepth();
+// The depth asked for when the preferred one is refused.
+int OtherDepth(int depth);
+// Opens the display at the preferred depth, or else once more at the other one; nonzero when
+// either opened.
+int OpenAtEitherDepth(FrameBuf& frameBuffer, int width, int height);
+
+// Fits the frame to screenWidth x screenHeight, reopening the display (a new window) when the
+// size changed, and points GraphicManager::pMainBitmap at it. When no display opens at the new
+// size the program ends with status 1.
+void AllocateMainBitmap();
+// Forgets the main bitmap (GraphicManager::pMainBitmap becomes null); the frame itself stays.
+void FreeMainBitmap();

@@ -2,6 +2,7 @@
 
 #include <sys/time.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
@@ -41,6 +42,12 @@ std::uint32_t systemMilliseconds()
 }
 
 }  // namespace
+
+void KeepGameAreaInWindow()
+{
+    screenLeft = std::max(0, std::min(screenLeft, screenWidth - GAME_AREA_WIDTH));
+    screenTop = std::max(0, std::min(screenTop, screenHeight - GAME_AREA_HEIGHT));
+}
 
 std::uint32_t GetTickCount()
 {

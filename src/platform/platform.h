@@ -20,6 +20,14 @@ extern int screenHeight;
 extern int screenLeft;
 extern int screenTop;
 
+// The gameplay area: the smallest window, held whole inside a larger one.
+constexpr int GAME_AREA_WIDTH = 640;
+constexpr int GAME_AREA_HEIGHT = 480;
+
+// Moves screenLeft and screenTop so that the gameplay area lies inside the window, never above
+// or left of it.
+void KeepGameAreaInWindow();
+
 // Settings read by the program entry (see the configuration directives).
 extern bool use565;         // open a 16-bit (565) display first
 extern bool mouseThread;    // run the mouse thread
@@ -57,6 +65,9 @@ std::uint32_t GetDoubleClickTime();
 // Shows the finished frame: the ring frame buffer unrolled from its picture start. Does nothing
 // while no frame exists.
 void DoMainBlit();
+
+// Resizes the main window to width x height (x and y are ignored); nothing while it is closed.
+void ResizeMainWindow(int x, int y, int width, int height);
 
 // Platform hooks with fixed answers on this platform.
 void GetMainWindowPos(int* x, int* y);  // both 0

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "programlog.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -16,24 +18,36 @@ struct ProgramRun {
 
 const std::map<std::string, std::string> INSTALLED = {{"ek.cfg", "Sound=on\r\n"}, {"version.dat", "1\n"}};
 
+// The client opens the display named by DISPLAY; these runs must find none.
+class NoDisplay {
+public:
+    NoDisplay()
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (display != nullptr)
+            saved = display;
+        ::unsetenv("DISPLAY");
+    }
+    ~NoDisplay()
+    {
+        if (!saved.empty())
+            ::setenv("DISPLAY", saved.c_str(), 1);
+    }
+    NoDisplay(const NoDisplay&) = delete;
+    NoDisplay& operator=(const NoDisplay&) = delete;
+
+private:
+    std::string saved;
+};
+
 ProgramRun runIn(const std::map<std::string, std::string>& files, const std::vector<std::string>& argv)
 {
+    const NoDisplay noDisplay;
     ProgramRun run;
     for (const auto& [name, bytes] : files)
         ektest::writeFile(run.dir.file(name), bytes);
     run.result = ektest::runProcess(argv, run.dir.path());
     return run;
-}
-
-// Each marker must appear after the one before it.
-void expectInOrder(const std::string& text, const std::vector<std::string>& markers)
-{
-    std::size_t at = 0;
-    for (const std::string& marker : markers) {
-        const std::size_t found = text.find(marker, at);
-        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << marker;
-        at = found + marker.size();
-    }
 }
 
 // The log lines of the start-up up to the display, in the order they must come.
@@ -67,17 +81,6 @@ const std::vector<std::string> START_UP = {
     "thelightthingie::startup:",
     "FileManager::open: begin. filename='ekbscene.lst'\n",
     "FileManager::open: begin. filename='ignore.lst'\n",
-};
-
-// The shut-down chain: the reverse of the start.
-const std::vector<std::string> SHUT_DOWN = {
-    "thelightthingie::shutdown:",
-    "EKReport::message: MusicManager::shutdown: begin.\n",
-    "EKReport::message: CDHDCache::shutdown: shutting down...\n",
-    "EKReport::message: CApp::shutdown: begin.\n",
-    "FileManager::shutdown",
-    "MemoryManager::shutdown: stopping...\n",
-    "EKReport::message: EKReport: stopping...\n",
 };
 
 std::vector<std::string> concat(std::vector<std::string> first, const std::vector<std::string>& second)

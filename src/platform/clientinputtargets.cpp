@@ -1,0 +1,89 @@
+#include "platform/clientinputtargets.h"
+
+#include "app/app.h"
+#include "gui/gumpmanager.h"
+#include "gui/inputwindow.h"
+#include "gui/mousemanager.h"
+
+void ClientInputTargets::MouseLButtonDown(std::int16_t x, std::int16_t y)
+{
+    HandleMouseLButtonDown(x, y);
+}
+
+void ClientInputTargets::MouseLButtonUp(std::int16_t x, std::int16_t y)
+{
+    HandleMouseLButtonUp(x, y);
+}
+
+void ClientInputTargets::MouseRButtonDown(std::int16_t x, std::int16_t y)
+{
+    HandleMouseRButtonDown(x, y);
+}
+
+void ClientInputTargets::MouseRButtonUp(std::int16_t x, std::int16_t y)
+{
+    HandleMouseRButtonUp(x, y);
+}
+
+void ClientInputTargets::MouseMove(std::int16_t x, std::int16_t y)
+{
+    HandleMouseMove(x, y);
+}
+
+// War mode is asked for by the player commands of the network layer and kept on the player
+// object of the world model; until both exist no request is pending, the player is at peace and
+// nothing is asked.
+int ClientInputTargets::CombatRequestPending()
+{
+    return -1;
+}
+
+bool ClientInputTargets::PlayerInWarMode()
+{
+    return false;
+}
+
+void ClientInputTargets::ToggleCombat(int) {}
+
+// The keyboard focus belongs to the window framework; until it exists no window can hold it, so
+// neither the macro-key field nor any other window takes keys.
+bool ClientInputTargets::MacroKeyFieldHasFocus()
+{
+    return false;
+}
+
+void ClientInputTargets::MacroKeyFieldChanged() {}
+
+bool ClientInputTargets::WindowHasFocus()
+{
+    return false;
+}
+
+void ClientInputTargets::FocusedWindowChar(int) {}
+
+void ClientInputTargets::ExecuteMacro(int index)
+{
+    CApp::ExecuteMacro(index);
+}
+
+void ClientInputTargets::SpeechLineKeyDown(int code, int longParam)
+{
+    if (CApp::pInputWindow != nullptr)
+        CApp::pInputWindow->HandleKeyDown(static_cast<unsigned int>(code), static_cast<unsigned int>(longParam));
+}
+
+void ClientInputTargets::HandleChar(int ch)
+{
+    CApp::HandleChar(ch);
+}
+
+void ClientInputTargets::ResizeWindow()
+{
+    CGumpManager::ResizeWindow();
+}
+
+InputTargets& ProgramInputTargets()
+{
+    static ClientInputTargets targets;
+    return targets;
+}
