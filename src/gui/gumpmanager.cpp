@@ -3,6 +3,8 @@
 #include "foundation/ekreport.h"
 #include "platform/framebuf.h"
 
+CBarkGump* CGumpManager::pNullBarks = nullptr;
+
 void CGumpManager::startup()
 {
     EKReport::message("CGumpManager::startup(): begin.\n");

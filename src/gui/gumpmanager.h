@@ -1,6 +1,7 @@
 #pragma once
 // The window manager.
 
+class CBarkGump;
 class CWaitingGump;
 class CGump;
 
@@ -16,4 +17,7 @@ public:
     static void HandleEscape();
     // Shows a message to the player in a modal box; the box, or null when none can be shown.
     static CWaitingGump* ErrorGump(const char* text, CGump* owner, int loginStyle, int toMainMenu, bool unicode);
+
+    // The newest system text (an overhead text without object), or null.
+    static CBarkGump* pNullBarks;
 };

@@ -1,8 +1,32 @@
 #pragma once
-// The fight list.
+// The fight list: each fight names a defending mobile, whose in-combat flag is 1 while it is in
+// the list. Nothing in this client adds a fight yet, so the list stays empty.
+
+class CMobile;
+
+class CFight {
+public:
+    CFight* next = nullptr;
+    CFight* prev = nullptr;
+    CMobile* defender = nullptr;
+};
 
 class CombatManager {
 public:
     static void startup();
     static void shutdown();
+
+    // Appends a fight of the defender and marks it in combat.
+    static CFight* AddFight(CMobile* defender);
+    // Unlinks a fight and clears its defender's flag; the caller owns the fight afterwards.
+    static void RemoveFight(CFight* fight);
+    // Removes and frees every fight (when combat mode is toggled).
+    static void RemoveAllFights();
+    // The fight of a defender, or null.
+    static CFight* GetFightByDefender(const CMobile* defender);
+    // Removes and frees the fight of a defender, when there is one (a mobile that dies).
+    static void EndFightOf(const CMobile* defender);
+
+    static CFight* fightList;
+    static CFight* fightListEnd;
 };

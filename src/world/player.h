@@ -1,23 +1,36 @@
 #pragma once
-// The player's own mobile: one object, made at start-up, that lives for the whole run.
+// CPlayer: the player's own mobile, one object (pPlayerObject) made at start-up that lives for
+// the whole run; it only leaves and re-enters the world.
 
 #include <cstdint>
 
-#include "foundation/memorymanager.h"
+#include "world/mobile.h"
 
-class CPlayer {
+class CPlayer : public CMobile {
 public:
-    CPlayer(std::uint32_t serial, std::int32_t body, std::int32_t increment);
-    virtual ~CPlayer();
+    static constexpr int NUM_RESERVED_WORDS = 3;
 
-    // VALID_OBJECT_BIT_PATTERN from construction until destruction.
-    std::uint32_t validWord = MemoryManager::VALID_OBJECT_BIT_PATTERN;
-    std::uint32_t serial;
-    std::int32_t body;
-    std::int32_t increment;
-    // The player's own light level, taken off the darkness.
-    std::int32_t personalLightLevel = 0;
+    CPlayer();
+    CPlayer(std::uint32_t serial, std::uint16_t body, std::int8_t increment);
+    ~CPlayer() override;
+
+    bool IsPlayer() const override { return true; }
+    // Stores the notoriety and repaints every mobile (their highlights follow the player's own).
+    void SetNotoriety(int value) override;
+    bool CanFreelyHurt() const override { return true; }
+    bool CanFreelyHelp() const override { return true; }
+
+    std::int32_t hitPoints = 0;
+    std::int32_t maxHitPoints = 0;
+    std::int32_t mana = 0;
+    std::int32_t maxMana = 0;
+    std::int32_t stamina = 0;
+    std::int32_t maxStamina = 0;
+    std::int32_t spareWord = 0;
+    std::int32_t following = 0;
+    std::uint32_t followSerial = 0;
+    std::int32_t reserved[NUM_RESERVED_WORDS] = {};
 };
 
-// The player, null outside the run.
+// The player; null before the start-up makes it and after the program entry deletes it.
 extern CPlayer* pPlayerObject;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "datagen/dataset.h"
 #include "programlog.h"
 #include "support/testsupport.h"
 
@@ -40,10 +42,16 @@ private:
     std::string saved;
 };
 
+// Runs the program in a directory of the sample data files, with the settings files of the test
+// (and only those) beside them.
 ProgramRun runIn(const std::map<std::string, std::string>& files, const std::vector<std::string>& argv)
 {
     const NoDisplay noDisplay;
     ProgramRun run;
+    std::string error;
+    EXPECT_TRUE(datagen::WriteDataSet(run.dir.path(), {}, error)) << error;
+    for (const char* settings : {"ek.cfg", "login.cfg", "version.dat"})
+        std::remove(run.dir.file(settings).c_str());
     for (const auto& [name, bytes] : files)
         ektest::writeFile(run.dir.file(name), bytes);
     run.result = ektest::runProcess(argv, run.dir.path());

@@ -1,0 +1,91 @@
+#include "net/spellcasting.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/app.h"
+#include "net/clientsock.h"
+#include "net/packetmanager.h"
+#include "world/dynamicobj.h"
+
+char spellName[SPELL_NAME_BYTES] = {};
+std::int32_t targType = 0;
+std::uint32_t spellObjId = 0;
+std::int32_t isTargeting = 0;
+void (*targetFunc)(CDrawItem* target) = nullptr;
+
+namespace {
+
+constexpr int CAST_BY_NAME = 39;
+constexpr int CAST_FROM_OBJECT = 47;
+constexpr int TARGET_NONE = 0;
+constexpr int TARGET_PLACE = 1;
+constexpr int TARGET_MOBILE = 2;
+constexpr int COMMAND_TEXT_BYTES = 128;
+
+// The command text of a cast: the source (serial or name), then the target's details.
+bool CastText(const CDrawItem* target, char (&text)[COMMAND_TEXT_BYTES])
+{
+    const bool fromObject = spellObjId != 0;
+    switch (targType) {
+    case TARGET_NONE:
+        if (fromObject)
+            std::snprintf(text, sizeof text, "%u", spellObjId);
+        else
+            std::snprintf(text, sizeof text, "%s", spellName);
+        return true;
+    case TARGET_PLACE:
+        if (target == nullptr)
+            return false;
+        if (fromObject)
+            std::snprintf(text, sizeof text, "%u %d %d %d", spellObjId, target->locX, target->locY, target->locZ);
+        else
+            std::snprintf(text, sizeof text, "%s %d %d %d", spellName, target->locX, target->locY, target->locZ);
+        return true;
+    case TARGET_MOBILE: {
+        if (target == nullptr || !target->IsMobile())
+            return false;
+        const std::uint32_t mobile = static_cast<const CDynamicObj*>(target)->serial;
+        if (fromObject)
+            std::snprintf(text, sizeof text, "%u %u", spellObjId, mobile);
+        else
+            std::snprintf(text, sizeof text, "%s %u", spellName, mobile);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+void StartCastingSpell(const char* name, int targetType, std::uint32_t objectId)
+{
+    std::snprintf(spellName, sizeof spellName, "%s", name != nullptr ? name : "");
+    targType = targetType;
+    spellObjId = objectId;
+    if (targetType == TARGET_NONE) {
+        CastSpellNow(nullptr);
+    } else if (targetType == TARGET_PLACE || targetType == TARGET_MOBILE) {
+        isTargeting = 1;
+        targetFunc = CastSpellNow;
+    }
+}
+
+void CastSpellNow(CDrawItem* target)
+{
+    targetFunc = nullptr;
+    char text[COMMAND_TEXT_BYTES];
+    if (CastText(target, text))
+        SendGodCommand(spellObjId != 0 ? CAST_FROM_OBJECT : CAST_BY_NAME, text);
+    isTargeting = 0;
+}
+
+void SendGodCommand(int type, const char* text)
+{
+    if (CApp::pSock == nullptr)
+        return;
+    PacketStorage<PDSTRUCT_GODCOMMAND> packet;
+    PacketManager::MakePacket(&packet, static_cast<std::uint8_t>(type), text, static_cast<int>(std::strlen(text)));
+    CApp::pSock->SendPacket(&packet);
+}

@@ -1,0 +1,71 @@
+#include "world/barkinfo.h"
+
+#include "foundation/memorymanager.h"
+#include "gui/barkgump.h"
+#include "world/dynamicobj.h"
+#include "world/objectmanager.h"
+
+std::int32_t rebark = 0;
+
+namespace {
+
+// Saved texts belong to server objects, found again by serial.
+const CDynamicObj* ServerObject(const CObj* object)
+{
+    return object != nullptr && object->IsDynamic() ? static_cast<const CDynamicObj*>(object) : nullptr;
+}
+
+}  // namespace
+
+void CObjectManager::SaveBarks(CObj* object)
+{
+    const CDynamicObj* const owner = ServerObject(object);
+    if (owner == nullptr)
+        return;
+    for (const CBarkGump* text = owner->pBarks; text != nullptr; text = text->pNext) {
+        CBarkInfo* info = EK_NEW CBarkInfo;
+        info->serial = owner->serial;
+        info->text = text->text;
+        info->hue = text->hue;
+        info->font = text->font;
+        info->creationTime = text->creationTime;
+        info->lifetime = text->lifetime;
+        barkInfoList.AddTail(info);
+    }
+}
+
+// From the tail, so that an object's texts come back oldest first and the newest ends on top.
+void CObjectManager::GetBarks(CObj* object)
+{
+    const CDynamicObj* const owner = ServerObject(object);
+    if (owner == nullptr)
+        return;
+    CNode<CBarkInfo>* node = barkInfoList.GetTail();
+    while (node != nullptr) {
+        const CBarkInfo* info = CList<CBarkInfo>::GetAt(node);
+        if (info->serial != owner->serial) {
+            node = node->previous;
+            continue;
+        }
+        const std::int32_t previous = rebark;
+        rebark = 1;
+        object->ReduceBarks();
+        CBarkGump* text = EK_NEW CBarkGump(object, info->text, info->hue, info->font, nullptr, 0);
+        rebark = previous;
+        text->creationTime = info->creationTime;
+        text->lifetime = info->lifetime;
+        node = barkInfoList.Remove(node, 0);
+    }
+}
+
+void CObjectManager::AgeBarks()
+{
+    CNode<CBarkInfo>* node = barkInfoList.GetHead();
+    while (node != nullptr) {
+        CBarkInfo* info = CList<CBarkInfo>::GetAt(node);
+        if (++info->age >= CBarkInfo::MAX_AGE)
+            node = barkInfoList.Remove(node, 1);
+        else
+            node = node->next;
+    }
+}

@@ -1,0 +1,4 @@
+#include "world/brush.h"
+
+BrushManager* brushManager = nullptr;
+CBrush* currentBrush = nullptr;

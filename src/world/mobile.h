@@ -1,0 +1,125 @@
+#pragma once
+// CMobile: a creature or person, a container with 30 equipment layers (1 and 2 the hands, 25 the
+// mount), the server's queued steps (at most four) and the motion and animation state that the
+// motion code and the renderer keep. Every mobile is linked at the head of
+// CObjectManager::masterMobileList while it exists.
+//
+// Virtual operations added after CObj's, in slot order: GetSittingPixel, GetCurFrame,
+// FixDrawVals, IsGhost, PlaySoundForCurFrame, SetNotoriety, CanFreelyHurt, CanFreelyHelp.
+
+#include <cstdint>
+
+#include "world/containerobj.h"
+
+class CSequence;
+
+// One step the server reported for a mobile.
+struct MOBILE_STEP {
+    std::int16_t x;
+    std::int16_t y;
+    std::int16_t z;
+    std::uint16_t graphic;
+    std::uint8_t direction;  // bit 7: running
+    std::uint8_t flags;
+};
+
+class CMobile : public CContainerObj {
+public:
+    static constexpr int NUM_LAYERS = 30;
+    static constexpr int LAYER_RIGHT_HAND = 1;
+    static constexpr int LAYER_LEFT_HAND = 2;
+    static constexpr int LAYER_MOUNT = 25;
+    static constexpr int MAX_STEPS = 4;
+    static constexpr std::uint8_t RUN_BIT = 0x80;
+    static constexpr std::uint8_t DIRECTION_MASK = 0x7F;
+    static constexpr int MOBILE_HEIGHT = 15;
+
+    CMobile();
+    CMobile(std::uint32_t serial, std::uint16_t body, std::int8_t increment);
+    ~CMobile() override;
+
+    void AddToDrawList() override;
+    void RemoveFromDrawList() override;
+    bool IsMobile() const override { return true; }
+    std::uint32_t GetFlags() const override { return 0; }
+    bool IsMoveable() const override { return false; }
+    int GetHeight() const override { return MOBILE_HEIGHT; }
+    int GetValue() const override { return 1; }
+    // A small figure for 16 bodies (where a mobile is shown as an item), else null.
+    std::uint16_t* GetArt() const override;
+
+    // The seated picture's pixel at a world point, 0 where it is empty.
+    virtual std::uint16_t GetSittingPixel(int x, int y);
+    // The current frame of the action animation, or -1 when none runs.
+    virtual int GetCurFrame() const;
+    virtual void FixDrawVals();
+    // Bodies 402 and 403.
+    virtual bool IsGhost() const;
+    virtual void PlaySoundForCurFrame();
+    // Stores the notoriety and marks the mobile for repainting.
+    virtual void SetNotoriety(int value);
+    // True unless the highlight type is 1 (innocent).
+    virtual bool CanFreelyHurt() const;
+    // True unless the highlight type is 4, 5 or 6.
+    virtual bool CanFreelyHelp() const;
+
+    // The notoriety modulo 100.
+    int GetHighlightType() const;
+    // The small-figure art number of the body, or -1.
+    int GetFigureArtNumber() const;
+    // Registers the corpse this mobile's death leaves (see expectedcorpse.h) and starts the
+    // death animation.
+    void HandleDeathAnim(std::uint32_t corpseSerial, int form);
+    // Starts an action animation.
+    void StartAnimation(std::uint16_t theAction, std::uint16_t frames, std::uint16_t theDelay,
+                        std::uint16_t theRepetitions, std::uint16_t isBackwards, std::uint16_t doesBounce);
+    // Queues a reported step unless it equals the last queued one (or the current state).
+    void QueueStep(const MOBILE_STEP& step);
+    // The cell the mobile will stand on: its last queued step, else its own.
+    Coords DestinationCell() const;
+
+    CMobile* pNextMobile = nullptr;
+    CMobile* pPrevMobile = nullptr;
+    CDynamicObj* equippedItem[NUM_LAYERS] = {};
+    std::int32_t framesLeft = 0;
+    std::int32_t walkFrame = 0;
+    std::int32_t running = 0;
+    std::int32_t idle = 0;
+    std::uint32_t lastUpdate = 0;
+    std::int32_t warMode = 0;
+    MOBILE_STEP steps[MAX_STEPS] = {};
+    std::int16_t prevX = 0;
+    std::int16_t prevY = 0;
+    std::int16_t prevZ = 0;
+    std::int32_t numSteps = 0;
+    std::int32_t drawOffsetX = 0;
+    std::int32_t drawOffsetY = 0;
+    std::int32_t drawZ = 0;
+    std::int32_t mounted = 0;
+    std::int32_t falling = 0;
+    std::int32_t fallHeight = 0;
+    std::int32_t armed = 0;
+    std::int32_t animating = 0;
+    std::uint16_t curFrame = 0;
+    std::uint16_t frameCount = 0;
+    std::uint16_t action = 0;
+    std::uint16_t delayCounter = 0;
+    std::uint16_t delay = 0;
+    std::uint16_t backwards = 0;
+    std::uint16_t bounce = 0;
+    std::uint16_t repetitions = 0;
+    std::uint16_t curRepetition = 0;
+    std::int32_t inCombat = 0;
+    CGump* pEffects = nullptr;
+    CSequence* pWaitingSequence = nullptr;
+    std::int32_t rectWiden = 0;
+    std::int32_t rectRaise = 0;
+    std::int32_t animSlot = -1;
+    CGump* pTradeGump = nullptr;
+    std::int32_t notoriety = 0;
+
+private:
+    void InitMobile();
+    bool SameAsCurrentState(const MOBILE_STEP& step) const;
+    void ReleaseEquipment();
+};

@@ -1,0 +1,260 @@
+#include "world/obj.h"
+
+#include "foundation/ekreport.h"
+#include "foundation/memorymanager.h"
+#include "gui/barkgump.h"
+#include "platform/platform.h"
+#include "render/thelightthingie.h"
+#include "world/objectmanager.h"
+#include "world/objectpool.h"
+#include "world/objectwindows.h"
+#include "world/player.h"
+#include "world/tiledata.h"
+#include "world/worldassert.h"
+#include "world/worldview.h"
+
+std::int32_t numStatics = 0;
+std::int32_t maxStatics = 0;
+bool inNewStatic = false;
+
+namespace {
+
+constexpr int STATIC_BLOCK_SIZE = 512;
+constexpr int ITEM_ART_BASE = 16384;
+constexpr int MAX_TEXTS_BEFORE_NEW = 2;
+constexpr std::uint16_t SINGLE_ART_AMOUNT = 1;
+constexpr std::uint16_t SMALL_PILE_AMOUNT = 5;
+
+ObjectPool<CObj, STATIC_BLOCK_SIZE, &CObj::pNextObj> staticPool(
+    inNewStatic, numStatics, maxStatics,
+    "NewStaticObj: either pointer '&(p[i])' is not valid, or the data it points to is not valid. the program "
+    "may crash!\n");
+
+int CountTexts(const CBarkGump* newest)
+{
+    int count = 0;
+    for (; newest != nullptr; newest = newest->pNext)
+        ++count;
+    return count;
+}
+
+CBarkGump* OldestText(CBarkGump* newest)
+{
+    while (newest != nullptr && newest->pNext != nullptr)
+        newest = newest->pNext;
+    return newest;
+}
+
+}  // namespace
+
+CObj::CObj()
+{
+    if (!MemoryManager::validateRawPointer(this, validWord, __FILE__, __LINE__))
+        EKReport::error("CObj::CObj: either pointer 'this' is not valid, or the data it points to is not valid. the "
+                        "program may crash!\n");
+    if (!inNewStatic)
+        Init();
+}
+
+CObj::~CObj()
+{
+    if (programShutdown != 0)
+        return;
+    if (inVoid == 0)
+        CObj::ToVoid();
+    DeleteBarks();
+    if ((flags & FLAG_MULTI_COMP) != 0)
+        CObjectManager::RemoveMultiComp(this);
+}
+
+void CObj::Init()
+{
+    pNextObj = pPrevObj = nullptr;
+    pNextLight = pPrevLight = nullptr;
+    pNextAnim = pPrevAnim = nullptr;
+    pNextFoliage = pPrevFoliage = nullptr;
+    pNextMultiComp = pPrevMultiComp = nullptr;
+    pBarks = nullptr;
+    objectType = 0;
+    increment = 0;
+    amount = 0;
+    hue = 0;
+    direction = 0;
+    foliagePopped = 0;
+    flags = 0;
+    inVoid = 1;
+    inLightList = 0;
+    locX = -1;
+    locY = -1;
+    locZ = 0;
+}
+
+void CObj::Release()
+{
+    --numStatics;
+    if (inVoid == 0)
+        ToVoid();
+    DeleteBarks();
+    if (IsMultiComp())
+        CObjectManager::RemoveMultiComp(this);
+    staticPool.Give(this);
+}
+
+std::uint32_t CObj::GetFlags() const
+{
+    return GetItemTile(TileNumber()).flags;
+}
+
+void CObj::ToVoid()
+{
+    WORLD_ASSERT(!inVoid);
+    if (inList != 0)
+        RemoveFromDrawList();
+    LeaveWorldLists();
+    CObjectManager::RemoveFromWorld(this);
+    inVoid = 1;
+}
+
+void CObj::LeaveWorldLists()
+{
+    if ((GetItemTile(objectType).flags & TileFlag::ANIMATED) != 0)
+        CObjectManager::RemoveAnim(this);
+    if (inLightList != 0)
+        CObjectManager::RemoveLight(this);
+    if ((GetFlags() & TileFlag::FOLIAGE) != 0)
+        CObjectManager::RemoveFoliage(this);
+}
+
+int CObj::GetHeight() const
+{
+    return GetItemTile(TileNumber()).height;
+}
+
+int CObj::GetValue() const
+{
+    return GetItemTile(TileNumber()).value;
+}
+
+int CObj::GetArtNumber() const
+{
+    if (objectType > ITEM_ART_BASE)
+        return -1;
+    if (!HasGenericArt())
+        return TileNumber() + ITEM_ART_BASE;
+    if (amount <= SINGLE_ART_AMOUNT)
+        return objectType + ITEM_ART_BASE;
+    if (amount <= SMALL_PILE_AMOUNT)
+        return objectType + ITEM_ART_BASE + 1;
+    return objectType + ITEM_ART_BASE + 2;
+}
+
+std::uint16_t* CObj::GetArt() const
+{
+    const int number = GetArtNumber();
+    return number >= 0 ? WorldView::GetArtAddress(number) : nullptr;
+}
+
+bool CObj::DrawShifted() const
+{
+    return (GetFlags() & TileFlag::STACKABLE) != 0 && !HasGenericArt() && amount > 1;
+}
+
+bool CObj::HasGenericArt() const
+{
+    return CObjectManager::HasGenericArt(objectType);
+}
+
+bool CObj::IsBlood() const
+{
+    return IsBloodType(TileNumber());
+}
+
+bool CObj::IsFlesh() const
+{
+    return IsFleshType(TileNumber());
+}
+
+void CObj::ToWorld(Coords position)
+{
+    WORLD_ASSERT(inVoid);
+    CObjectManager::AppendToWorld(this);
+    locX = position.x;
+    locY = position.y;
+    locZ = position.z;
+    inVoid = 0;
+    AddToDrawList();
+    if ((GetItemTile(objectType).flags & TileFlag::ANIMATED) != 0)
+        CObjectManager::AddAnim(this);
+    const std::uint32_t tileFlags = GetFlags();
+    if ((tileFlags & TileFlag::FOLIAGE) != 0)
+        CObjectManager::AddFoliage(this);
+    if ((tileFlags & TileFlag::LIGHT_SOURCE) != 0 && inLightList == 0)
+        CObjectManager::AddLight(this);
+    if (this == pPlayerObject && pPlayerObject->personalLightLevel != 0) {
+        ambientLightLevel += pPlayerObject->personalLightLevel;
+        ObjectWindows::RedrawRadar();
+        WorldView::InvalidateScreen();
+    }
+}
+
+const char* CObj::GetName() const
+{
+    const bool plural = (GetFlags() & TileFlag::STACKABLE) != 0 && amount > 1;
+    return GetPluralizedName(TileNumber(), plural ? 1 : 0);
+}
+
+void CObj::Bark(const char* text, int theHue, int font, CGump* owner, int nonDisposable)
+{
+    ReduceBarks();
+    // The object's chain owns the new text.
+    EK_NEW CBarkGump(this, text, theHue, font, owner, nonDisposable);
+}
+
+void CObj::EBark(const char* text, int theHue, int font, CGump* owner)
+{
+    EraseBarks();
+    EK_NEW CBarkGump(this, text, theHue, font, owner, 0);
+}
+
+void CObj::EraseBarks()
+{
+    CBarkGump* text = pBarks;
+    while (text != nullptr) {
+        CBarkGump* const older = text->pNext;
+        if (!text->IsNonDisposable())
+            delete text;
+        text = older;
+    }
+}
+
+void CObj::ReduceBarks()
+{
+    for (int count = CountTexts(pBarks); count > MAX_TEXTS_BEFORE_NEW; --count) {
+        CBarkGump* victim = OldestText(pBarks);
+        while (victim != nullptr && victim->IsNonDisposable())
+            victim = victim->pPrev;
+        if (victim == nullptr)
+            return;
+        delete victim;
+    }
+}
+
+void CObj::DeleteBarks()
+{
+    const std::int32_t previous = Cheesola;
+    Cheesola = 1;
+    while (pBarks != nullptr)
+        delete pBarks;
+    Cheesola = previous;
+}
+
+CObj* NewStaticObj(std::uint16_t graphic)
+{
+    CObj* object = staticPool.Take();
+    object->Init();
+    object->objectType = graphic & CObj::GRAPHIC_MASK;
+    const ITEM_TILE_DATA& tile = GetItemTile(object->objectType);
+    object->amount = static_cast<std::uint16_t>(tile.amountWord & 0xFFFF);
+    object->hue = tile.hueWord;
+    return object;
+}

@@ -1,0 +1,86 @@
+// The requests the player makes on an object: use (double click), look (single click on a
+// static) and pick up.
+
+#include <cstdio>
+
+#include "app/app.h"
+#include "gui/barkgump.h"
+#include "ingame/textmanager.h"
+#include "net/clientsock.h"
+#include "net/packetmanager.h"
+#include "net/spellcasting.h"
+#include "world/dynamicobj.h"
+#include "world/mapobj.h"
+#include "world/objectmanager.h"
+#include "world/objectwindows.h"
+
+std::uint32_t lastObjUsed = 0;
+
+namespace {
+
+constexpr int LOOK_HUE = 946;
+constexpr int LOOK_FONT = 3;
+constexpr int JOURNAL_YOU_SEE = 3;
+constexpr int LOOK_TEXT_BYTES = 160;
+
+// Scrolls that cast their spell without asking the server, with the target kind they want.
+struct SCROLL_SPELL {
+    std::uint16_t graphic;
+    std::int32_t targetKind;
+};
+constexpr SCROLL_SPELL SCROLL_SPELLS[] = {
+    {3827, 1}, {3828, 1}, {3829, 0}, {3830, 0}, {3833, 0}, {899, 2}, {3831, 2}, {3832, 2},
+};
+
+const SCROLL_SPELL* ScrollSpellOf(std::uint16_t graphic)
+{
+    for (const SCROLL_SPELL& scroll : SCROLL_SPELLS)
+        if (scroll.graphic == graphic)
+            return &scroll;
+    return nullptr;
+}
+
+void SendUseRequest(std::uint32_t serial)
+{
+    if (CApp::pSock == nullptr)
+        return;
+    PacketStorage<PDSTRUCT_REQ_OBJUSE> packet;
+    PacketManager::MakePacket(&packet, serial);
+    CApp::pSock->SendPacket(&packet);
+}
+
+}  // namespace
+
+void CObjectManager::UseObject(CObj* object)
+{
+    if (object == nullptr || !object->IsDynamic())
+        return;
+    const CDynamicObj* const used = static_cast<const CDynamicObj*>(object);
+    lastObjUsed = used->serial;
+    if (used->IsMap()) {
+        if (!ObjectWindows::RaiseMapWindow(static_cast<const CMapObj*>(object)))
+            SendUseRequest(used->serial);
+        return;
+    }
+    if (const SCROLL_SPELL* scroll = ScrollSpellOf(used->objectType)) {
+        StartCastingSpell("scroll", scroll->targetKind, used->serial);
+        return;
+    }
+    SendUseRequest(used->serial);
+}
+
+void CObjectManager::LookAt(CObj* object)
+{
+    if (object == nullptr || object->pBarks != nullptr || object->IsDynamic())
+        return;
+    TextManager::incomingBarkType = JOURNAL_YOU_SEE;
+    const bool plural = (object->GetFlags() & TileFlag::STACKABLE) != 0 && object->amount >= 2;
+    const char* name = GetPluralizedName(object->TileNumber(), plural ? 1 : 0);
+    char text[LOOK_TEXT_BYTES];
+    if (plural)
+        std::snprintf(text, sizeof text, "%d %s", object->amount, name);
+    else
+        std::snprintf(text, sizeof text, "%s", name);
+    // The object's chain owns the new text.
+    EK_NEW CBarkGump(object, text, LOOK_HUE, LOOK_FONT, nullptr, 0);
+}

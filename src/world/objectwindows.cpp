@@ -1,0 +1,46 @@
+#include "world/objectwindows.h"
+
+CDynamicObj* pSpellBookObj = nullptr;
+
+void ObjectWindows::ForgetShownObject(CGump*) {}
+
+void ObjectWindows::CloseShownWindow(CGump*, bool) {}
+
+void ObjectWindows::ForgetPressedObject(const CDynamicObj*) {}
+
+void ObjectWindows::DeleteContainerWindow(CGump*) {}
+
+void ObjectWindows::CloseTopLevelWindowsOf(const CDynamicObj*) {}
+
+void ObjectWindows::ContainerGained(CGump*, CContainerObj*, CDynamicObj*) {}
+
+void ObjectWindows::RedrawContainerWindows(const CContainerObj*, const RECT*) {}
+
+void ObjectWindows::RedrawPaperdolls(const CMobile*) {}
+
+void ObjectWindows::RedrawSpellBook(const CContainerObj*) {}
+
+void ObjectWindows::RedrawRadar() {}
+
+void ObjectWindows::RefreshBuyWindows(const CMobile*, std::uint32_t) {}
+
+void ObjectWindows::DeleteEffectWindows(const CMobile*) {}
+
+void ObjectWindows::CancelTrade(CMobile*) {}
+
+void ObjectWindows::DeleteMapWindow(CGump*) {}
+
+bool ObjectWindows::RaiseMapWindow(const CMapObj*)
+{
+    return false;
+}
+
+CGump* ObjectWindows::OpenAmountPicker(CDynamicObj*)
+{
+    return nullptr;
+}
+
+CGump* ObjectWindows::OpenDragWindow()
+{
+    return nullptr;
+}

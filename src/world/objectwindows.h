@@ -1,0 +1,68 @@
+#pragma once
+// The window hooks of the world model: the few places where a change of a world object reaches
+// the windows that show it (containers, paperdolls, vendors, spell books, bulletin boards, maps,
+// trades, the minimap) or opens a window of the pick-up. Each hook is named for what the world
+// model needs to happen; the window classes themselves live in the in-game windows and answer
+// through these hooks. Until those windows exist no object has a window, and the hooks have
+// nothing to reach: they do nothing and answer null.
+
+#include <cstdint>
+
+#include "render/rect.h"
+
+class CContainerObj;
+class CDynamicObj;
+class CGump;
+class CMapObj;
+class CMobile;
+
+class ObjectWindows {
+public:
+    // A window that showed a released object forgets it.
+    static void ForgetShownObject(CGump* window);
+    // A window that closes with its object: a bulletin-board line is removed from its board
+    // (`mayBeBoardLine` true for the first window of an object), every other window deleted.
+    static void CloseShownWindow(CGump* window, bool mayBeBoardLine);
+    // Every top-level container window, and every container window inside a top-level trade
+    // window, whose pressed object is `object` forgets it.
+    static void ForgetPressedObject(const CDynamicObj* object);
+    // Deletes a container's window when the registry knows it; a trade window holding it forgets
+    // it first.
+    static void DeleteContainerWindow(CGump* window);
+    // Deletes every top-level window that shows `object` (a mobile that became hidden).
+    static void CloseTopLevelWindowsOf(const CDynamicObj* object);
+
+    // An object entered a container whose window is `window`: a spell-book window redraws, a
+    // container window adds the object, a bulletin-board window asks the server for the message.
+    static void ContainerGained(CGump* window, CContainerObj* container, CDynamicObj* object);
+    // Every container window of the container redraws `area` (window coordinates), or the whole
+    // window when `area` is null.
+    static void RedrawContainerWindows(const CContainerObj* container, const RECT* area);
+    // Every open paperdoll window of the mobile redraws.
+    static void RedrawPaperdolls(const CMobile* mobile);
+    // The spell-book window of a container, when one is open, redraws.
+    static void RedrawSpellBook(const CContainerObj* container);
+    // The minimap, when open, rebuilds its picture.
+    static void RedrawRadar();
+    // Every open buy window (a vendor window not in sell mode) of the vendor recomputes its bill
+    // for an item and redraws.
+    static void RefreshBuyWindows(const CMobile* vendor, std::uint32_t serial);
+
+    // Effect windows drawn on the mobile or aimed at it are deleted.
+    static void DeleteEffectWindows(const CMobile* mobile);
+    // A trade with the mobile is cancelled (the trade cancel goes to the server) and its window
+    // deleted.
+    static void CancelTrade(CMobile* mobile);
+    // Deletes a map item's window.
+    static void DeleteMapWindow(CGump* window);
+    // Raises the open window of a map item; false when none is open.
+    static bool RaiseMapWindow(const CMapObj* map);
+
+    // Opens the amount picker for a pile and lets it follow the pointer; null when it cannot.
+    static CGump* OpenAmountPicker(CDynamicObj* pile);
+    // Opens the drag window that carries the picked-up item; null when it cannot.
+    static CGump* OpenDragWindow();
+};
+
+// The object of the open spell-book window, or null.
+extern CDynamicObj* pSpellBookObj;

@@ -1,0 +1,47 @@
+#pragma once
+// CTexTerr: a stretched, textured land cell in the draw list, from its own pool. Its four corner
+// heights are those of the cell itself (0), its east (1), south-east (2) and south (3)
+// neighbours. Constructed only while the pool builds a block.
+
+#include <cstdint>
+
+#include "world/coords.h"
+#include "world/drawitem.h"
+
+class CTexTerr : public CDrawItem {
+public:
+    static constexpr int BLOCK_SIZE = 128;
+    static constexpr int NUM_CORNERS = 4;
+    // Corner 2 this far above corner 0 turns the cell away from the viewer.
+    static constexpr int FACES_AWAY_RISE = 11;
+
+    CTexTerr();
+
+    // Stores tile, position and corner heights, then works out the faces-away flag, the two
+    // triangles with their top corners and the vertex lights.
+    void Init(int theTile, const Coords& position, const std::int8_t* cornerHeights);
+
+    void Release() override;
+    bool IsTerrain() const override { return true; }
+    bool IsTexTerr() const override { return true; }
+    bool IsDynamic() const override { return false; }
+
+    std::int32_t tile = 0;
+    std::int32_t vertexLight[NUM_CORNERS] = {};
+    std::int32_t triangleA[3] = {};
+    std::int32_t triangleB[3] = {};
+    std::int32_t topA = 0;
+    std::int32_t topB = 0;
+    std::int8_t corners[NUM_CORNERS] = {};
+    std::int32_t facesAway = 0;
+
+private:
+    void ChooseTriangles();
+};
+
+// A stretched land cell from its pool.
+CTexTerr* NewTexTerrObj(int tile, const Coords& position, const std::int8_t* cornerHeights);
+
+extern std::int32_t numTexTerr;
+extern std::int32_t maxTexTerr;
+extern bool inNewTexTerr;

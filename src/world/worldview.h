@@ -1,0 +1,28 @@
+#pragma once
+// What the world model asks of the world view's drawing: repaint marks and the sizes of
+// pictures. The frame, the lighting pass and the art services belong to the renderer; until its
+// frame and lighting exist there is nothing to mark, and until its art service answers, no
+// picture is known (null art, 0 x 0 gump art).
+
+#include <cstdint>
+
+class CObj;
+
+// The world pixel at the view's top-left corner, kept by the movement code; an item's screen
+// rectangle is its world rectangle minus this pair.
+extern std::int32_t theScreenX;
+extern std::int32_t theScreenY;
+
+class WorldView {
+public:
+    // The whole world view is repainted at the next frame.
+    static void InvalidateScreen();
+    // The light area of a light source is repainted.
+    static void DirtyLight(const CObj* object);
+    // The run-length art record of an art number, or null.
+    static std::uint16_t* GetArtAddress(int artNumber);
+    // Width and height of a run-length art record; both 0 for null.
+    static void GetArtSize(const std::uint16_t* art, int* width, int* height);
+    // Width and height of gump art; both 0 when it does not exist.
+    static void GetGumpDimensions(int gumpId, int* width, int* height);
+};
