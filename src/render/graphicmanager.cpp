@@ -6,6 +6,7 @@
 #include "foundation/ekreport.h"
 #include "foundation/filemanager.h"
 #include "gui/gumpmanager.h"
+#include "render/skipdrawhandler.h"
 
 std::int32_t GraphicManager::gameplayWindowPixelWidth = 640;
 std::int32_t GraphicManager::gameplayWindowPixelHeight = 480;
@@ -28,6 +29,8 @@ constexpr const char* PALETTE_FILE = "palette.mul";
 constexpr const char* ANIM_INFO_FILE = "animinfo.mul";
 constexpr ANIM_INFO DEFAULT_ANIM_INFO = {4, 2};
 constexpr int ANIM_INFO_ENTRY_BYTES = 2;
+constexpr unsigned short LAND_ID_BITS = 0x7FFF;
+constexpr int FALLBACK_LAND_TILE = 0;
 
 // Reads up to `capacity` bytes of a file; the count read, 0 when the file is missing.
 int ReadUpTo(const char* name, std::uint8_t* buffer, int capacity)
@@ -78,6 +81,14 @@ void GraphicManager::Graphic_Setup()
 void GraphicManager::Draw_Map_Isometric() {}
 
 void GraphicManager::Update_Animation() {}
+
+// Land ids of 16384 and above name item art; read as a land tile, a record must still hold the
+// tile's pixels, so such an id cannot lead a land drawer past its record.
+const std::uint16_t* GraphicManager::GetTerrTileAddr(unsigned short landId)
+{
+    const std::uint16_t* tile = SkipDrawHandler::GetLandTileAddress(landId & LAND_ID_BITS);
+    return tile != nullptr ? tile : SkipDrawHandler::GetLandTileAddress(FALLBACK_LAND_TILE);
+}
 
 std::uint32_t GraphicManager::ToRGB(unsigned short colour)
 {

@@ -31,6 +31,10 @@ public:
     static int getGameplayWindowPixelWidthHalved() { return gameplayWindowPixelWidth / 2; }
     static int getGameplayWindowPixelHeightHalved() { return gameplayWindowPixelHeight / 2; }
 
+    // The land tile of the low 15 bits of landId, or land tile 0 when that one does not exist;
+    // null when neither does. Valid until the next data-file lookup.
+    static const std::uint16_t* GetTerrTileAddr(unsigned short landId);
+
     // Each 5-bit component times 8 (31 gives 248).
     static std::uint32_t ToRGB(unsigned short colour);
     // The 555 colour of 8-bit components (each keeps its top five bits).

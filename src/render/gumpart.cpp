@@ -1,10 +1,13 @@
 #include "render/gumpart.h"
 
 #include <algorithm>
+#include <cstdint>
 
+#include "foundation/ekreport.h"
 #include "platform/platform.h"
 #include "render/bitmapbuffer.h"
 #include "render/littleendian.h"
+#include "world/dhdcache.h"
 
 namespace {
 
@@ -42,6 +45,41 @@ void ExpandRow(const GumpImage& image, int row, std::uint16_t* pixels)
         return covered < image.width;
     });
     std::fill(pixels + covered, pixels + image.width, std::uint16_t{0});
+}
+
+constexpr int NO_GUMP = -1;
+// The last gump art refused, so that a damaged image drawn again and again is reported once.
+int lastRefusedGump = NO_GUMP;
+
+void ReportRefusedGump(int id)
+{
+    if (id == lastRefusedGump)
+        return;
+    lastRefusedGump = id;
+    EKReport::warning("FetchGumpImage: the record of gump art %d is damaged; it is not drawn.\n", id);
+}
+
+struct PieceSize {
+    int width;
+    int height;
+};
+
+PieceSize SizeOf(int id)
+{
+    PieceSize size;
+    GetGumpDimensions(id, &size.width, &size.height);
+    return size;
+}
+
+// A frame whose middle pieces after the first are missing would never grow: refused whole.
+bool MiddlePiecesExist(int id, int middleCount)
+{
+    if (middleCount < 1)
+        return false;
+    for (int i = 2; i <= middleCount; ++i)
+        if (SizeOf(id + i).height == 0)
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -95,4 +133,86 @@ void CopyGumpImageToBufClip(PixelOp op, const GumpImage& image, const RECT* clip
         if (use565)
             convertOpaque555To565(dst, row + span.leftSkip, span.count);
     }
+}
+
+GumpImage FetchGumpImage(int id)
+{
+    GumpImage image;
+    std::int32_t length = 0, extra = 0;
+    const std::uint8_t* record = CDHDCache::GetCacheItem(GUMPIDX_MUL, GUMPART_MUL, id, &length, &extra);
+    if (record == nullptr || length <= 0)
+        return image;
+    if (!MakeGumpImage(record, static_cast<std::size_t>(length), static_cast<std::uint32_t>(extra), image))
+        ReportRefusedGump(id);
+    return image;
+}
+
+int GetGumpDimensions(int id, int* width, int* height)
+{
+    const GumpImage image = FetchGumpImage(id);
+    *width = image.width;
+    *height = image.height;
+    return image.height;
+}
+
+std::uint16_t GetGumpPixelAt(int id, int x, int y)
+{
+    return GumpImagePixelAt(FetchGumpImage(id), x, y);
+}
+
+void CopyGumpToBuf(PixelOp op, int id, int x, int y, std::uint16_t* pixels, int bufW, int bufH)
+{
+    CopyGumpImageToBuf(op, FetchGumpImage(id), x, y, pixels, bufW, bufH);
+}
+
+void CopyGumpToBufClip(PixelOp op, int id, const RECT* clip, int x, int y, std::uint16_t* pixels, int bufW, int bufH)
+{
+    CopyGumpImageToBufClip(op, FetchGumpImage(id), clip, x, y, pixels, bufW, bufH);
+}
+
+void DrawBar(int x, int y, int id, std::uint16_t* buffer, const RECT* clip)
+{
+    const GumpImage piece = FetchGumpImage(id);
+    if (piece.record == nullptr || x > clip->right)
+        return;
+    const int bufW = BitmapWidth(buffer), bufH = BitmapHeight(buffer);
+    std::uint16_t* pixels = BitmapPixels(buffer);
+    // Pieces wholly left of the buffer show nothing, and none starts beyond its right edge.
+    if (x < -piece.width)
+        x += static_cast<int>((-static_cast<std::int64_t>(x) / piece.width - 1) * piece.width);
+    const int last = std::min(clip->right, bufW);
+    for (; x <= last; x += piece.width) {
+        if (static_cast<std::int64_t>(x) + piece.width < clip->right)
+            CopyGumpImageToBuf(tp_pixcpy, piece, x, y, pixels, bufW, bufH);
+        else
+            CopyGumpImageToBufClip(tp_pixcpy, piece, clip, x, y, pixels, bufW, bufH);
+    }
+}
+
+void DrawVertResized(int id, int middleCount, std::uint16_t* buffer, int y, int bottomMargin)
+{
+    if (!MiddlePiecesExist(id, middleCount))
+        return;
+    const int bufW = BitmapWidth(buffer), bufH = BitmapHeight(buffer);
+    std::uint16_t* pixels = BitmapPixels(buffer);
+    const PieceSize top = SizeOf(id), middle = SizeOf(id + 1), bottom = SizeOf(id + middleCount + 1);
+    const int bottomY = bufH - bottom.height - bottomMargin;
+    CopyGumpToBuf(tp_pixcpy, id, 0, y, pixels, bufW, bufH);
+    const int xOffset = middle.width < top.width ? (top.width - middle.width) / 2 : 0;
+    if (middle.width == 0)
+        return;
+    // The first middle piece overlaps the last row of the top piece.
+    int curY = y + top.height - 1;
+    const RECT clip = {0, top.height, bufW, bottomY + 1};
+    for (int i = 0; curY < bottomY; i = (i + 1) % middleCount) {
+        const int piece = id + 1 + i;
+        const int height = SizeOf(piece).height;
+        if (curY + height > bottomY)
+            CopyGumpToBufClip(tp_pixcpy, piece, &clip, xOffset, curY, pixels, bufW, bufH);
+        else
+            CopyGumpToBuf(tp_pixcpy, piece, xOffset, curY, pixels, bufW, bufH);
+        curY += height;
+    }
+    CopyGumpToBuf(tp_pixcpy, id + middleCount + 1, bottom.width == top.width ? 0 : xOffset, bottomY - 1, pixels, bufW,
+                  bufH);
 }

@@ -45,3 +45,27 @@ void CopyGumpImageToBuf(PixelOp op, const GumpImage& image, int x, int y, std::u
 // As CopyGumpImageToBuf, only inside `clip`.
 void CopyGumpImageToBufClip(PixelOp op, const GumpImage& image, const RECT* clip, int x, int y,
                             std::uint16_t* pixels, int bufW, int bufH);
+
+// The image of gump art `id` from the data files; empty when it does not exist, and, with a
+// warning, when its record is refused. Its record is valid until the next data-file lookup.
+GumpImage FetchGumpImage(int id);
+
+// The following fetch gump art `id` from the data files and draw or measure it at once; a missing
+// or refused image measures 0 x 0, has no opaque pixel and draws nothing.
+
+// Sets the size of the image; returns its height.
+int GetGumpDimensions(int id, int* width, int* height);
+std::uint16_t GetGumpPixelAt(int id, int x, int y);
+void CopyGumpToBuf(PixelOp op, int id, int x, int y, std::uint16_t* pixels, int bufW, int bufH);
+void CopyGumpToBufClip(PixelOp op, int id, const RECT* clip, int x, int y, std::uint16_t* pixels, int bufW, int bufH);
+
+// Tiles image `id` into a bitmap buffer from x to the clip's right edge (transparent copies), the
+// piece that reaches the edge cut by the clip.
+void DrawBar(int x, int y, int id, std::uint16_t* buffer, const RECT* clip);
+
+// A vertically stretched frame in a bitmap buffer: top piece `id` at (0, y), then middle pieces
+// id + 1 to id + middleCount in turn down to the bottom piece id + middleCount + 1, which ends
+// `bottomMargin` rows above the buffer's bottom. Nothing is drawn for a middleCount below 1 or
+// when a middle piece after the first is missing; a missing first middle piece leaves only the
+// top piece.
+void DrawVertResized(int id, int middleCount, std::uint16_t* buffer, int y, int bottomMargin);

@@ -7,6 +7,7 @@
 #include "foundation/ekreport.h"
 #include "foundation/filemanager.h"
 #include "render/littleendian.h"
+#include "world/verdata.h"
 
 HUE_RECORD HueManager::HueTables[HueManager::MAX_HUES] = {};
 
@@ -113,6 +114,7 @@ void HueManager::startup()
     LoadHuesFile();
     CorrectRampColours();
     ResolveHighlightColours();
+    verDataReceivers.hues = PatchGroup;
 }
 
 void HueManager::shutdown() {}

@@ -27,7 +27,8 @@ public:
     static constexpr int NUM_HUE_GROUPS = MAX_HUES / HUES_PER_GROUP;
     static constexpr int NO_HUE_INDEX = -1;
 
-    // Loads and corrects the table from "hues.mul" and resolves the highlight colours.
+    // Loads and corrects the table from "hues.mul", resolves the highlight colours, and makes
+    // PatchGroup the receiver of the hue groups of the patch file.
     static void startup();
     static void shutdown();
 
@@ -41,9 +42,9 @@ public:
     // The 32 colours of a table index, or null for an index outside the table.
     static const std::uint16_t* Ramp(int hueIndex);
 
-    // Replaces the 8 records of a group with a patch: `data` is the group as "hues.mul" holds it
-    // (a 4-byte header, then 8 records), `length` its size in bytes. False, with nothing changed,
-    // for a group outside 0-374 or data too short.
+    // Replaces the 8 records of a group with a patch, as they come (the name's 20th byte set to
+    // 0): `data` is the group as "hues.mul" holds it (a 4-byte header, then 8 records), `length`
+    // its size in bytes. False, with nothing changed, for a group outside 0-374 or data too short.
     [[nodiscard]] static bool PatchGroup(int group, const std::uint8_t* data, std::size_t length);
 
     static HUE_RECORD HueTables[MAX_HUES];

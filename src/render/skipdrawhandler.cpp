@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "foundation/ekreport.h"
+#include "world/dhdcache.h"
 
 static_assert(std::endian::native == std::endian::little, "art records are drawn in place as host words");
 
@@ -75,6 +76,52 @@ void DrawClippedRun(PixelOp op, std::uint16_t* row, int start, int count, const 
     }
 }
 
+constexpr int NO_ART = -1;
+// The last art number refused, so that a damaged record drawn in every frame is reported once.
+int lastRefusedArt = NO_ART;
+
+void ReportRefusedArt(int n)
+{
+    if (n == lastRefusedArt)
+        return;
+    lastRefusedArt = n;
+    EKReport::warning("SkipDrawHandler::GetArtAddress: the record of art %d is damaged; it is not drawn.\n", n);
+}
+
+// The record of art n with its length in bytes, or null.
+const std::uint8_t* FetchArt(int n, std::size_t& length)
+{
+    length = 0;
+    if (n < 0)
+        return nullptr;
+    std::int32_t itemLength = 0;
+    const std::uint8_t* record = CDHDCache::GetCacheItem(ARTIDX_MUL, ART_MUL, n, &itemLength, nullptr);
+    if (record == nullptr || itemLength <= 0)
+        return nullptr;
+    length = static_cast<std::size_t>(itemLength);
+    return record;
+}
+
+bool IsLandTile(const std::uint8_t* record, std::size_t length)
+{
+    return reinterpret_cast<std::uintptr_t>(record) % alignof(std::uint16_t) == 0 && length >= LAND_TILE_BYTES;
+}
+
+// The record as the words it is drawn from, or null (with a report) when `sound` refused it.
+template <typename Check>
+const std::uint16_t* CheckedArt(int n, Check sound)
+{
+    std::size_t length = 0;
+    const std::uint8_t* record = FetchArt(n, length);
+    if (record == nullptr)
+        return nullptr;
+    if (!sound(record, length)) {
+        ReportRefusedArt(n);
+        return nullptr;
+    }
+    return reinterpret_cast<const std::uint16_t*>(record);
+}
+
 }  // namespace
 
 void SkipDrawHandler::startup()
@@ -83,6 +130,18 @@ void SkipDrawHandler::startup()
 }
 
 void SkipDrawHandler::shutdown() {}
+
+const std::uint16_t* SkipDrawHandler::GetArtAddress(int n)
+{
+    if (n < FIRST_ITEM_ART)
+        return GetLandTileAddress(n);
+    return CheckedArt(n, [](const std::uint8_t* record, std::size_t length) { return IsValidArtRecord(record, length); });
+}
+
+const std::uint16_t* SkipDrawHandler::GetLandTileAddress(int n)
+{
+    return CheckedArt(n, IsLandTile);
+}
 
 std::uint16_t SkipDrawHandler::GetPixel(const std::uint16_t* art, int x, int y)
 {

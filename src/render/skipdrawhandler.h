@@ -65,6 +65,15 @@ public:
     static void startup();
     static void shutdown();
 
+    // The record of art number n from the data files: a land tile below FIRST_ITEM_ART, a
+    // run-length record from it on. Null when the entry does not exist, and, with a warning, when
+    // its record is damaged (a land tile shorter than its pixels, a run-length record that
+    // IsValidArtRecord refuses). Valid until the next data-file lookup.
+    static const std::uint16_t* GetArtAddress(int n);
+    // The record of art number n read as a land tile: null unless it exists and holds
+    // LAND_TILE_PIXELS pixels.
+    static const std::uint16_t* GetLandTileAddress(int n);
+
     // The pixel of a run-length record at (x, y); 0 where no run covers it, for a null record, a
     // negative x and a y outside the record.
     static std::uint16_t GetPixel(const std::uint16_t* art, int x, int y);

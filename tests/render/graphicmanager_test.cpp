@@ -7,6 +7,8 @@
 #include "datagen/outputdir.h"
 #include "datagen/tablewriters.h"
 #include "render/graphicmanager.h"
+#include "render/skipdrawhandler.h"
+#include "renderdata.h"
 
 namespace {
 
@@ -88,6 +90,34 @@ TEST(GameplayWindow, IsSixHundredFortyByFourHundredEighty)
     EXPECT_EQ(GraphicManager::getGameplayWindowPixelHeight(), 480);
     EXPECT_EQ(GraphicManager::getGameplayWindowPixelWidthHalved(), 320);
     EXPECT_EQ(GraphicManager::getGameplayWindowPixelHeightHalved(), 240);
+}
+
+}  // namespace
+
+namespace {
+
+namespace testart = rendertest::art;
+
+class GetTerrTileAddr : public rendertest::PictureFilesTest {};
+
+TEST_F(GetTerrTileAddr, AnswersTheTileOfTheLow15BitsOrTileZero)
+{
+    const std::uint16_t* zero = SkipDrawHandler::GetArtAddress(testart::LAND_ZERO);
+    const std::uint16_t* patched = SkipDrawHandler::GetArtAddress(testart::LAND_PATCHED);
+    ASSERT_NE(zero, nullptr);
+    ASSERT_NE(patched, nullptr);
+    EXPECT_EQ(GraphicManager::GetTerrTileAddr(testart::LAND_PATCHED), patched);
+    EXPECT_EQ(GraphicManager::GetTerrTileAddr(0x8000 | testart::LAND_PATCHED), patched);
+    EXPECT_EQ(GraphicManager::GetTerrTileAddr(testart::LAND_MISSING), zero);
+    EXPECT_EQ(GraphicManager::GetTerrTileAddr(testart::LAND_SHORT), zero);
+    // An id that names item art gets no shorter record than a tile's pixels.
+    EXPECT_EQ(GraphicManager::GetTerrTileAddr(testart::SAMPLE), zero);
+}
+
+TEST_F(GetTerrTileAddr, IsNullWhenNeitherTileExists)
+{
+    files.Close();
+    EXPECT_EQ(GraphicManager::GetTerrTileAddr(testart::LAND_MISSING), nullptr);
 }
 
 }  // namespace

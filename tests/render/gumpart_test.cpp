@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "render/bitmapbuffer.h"
 #include "render/gumpart.h"
+#include "renderdata.h"
 #include "rendertest.h"
 
 namespace {
@@ -237,6 +238,156 @@ TEST(GumpArt, DamagedRowsDrawOnlyWhatTheirRunsCover)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(GumpImagePixelAt(gump.image, x, lastRow), c.row[static_cast<std::size_t>(x)]) << c.name << x;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace rendertest;
+namespace testgump = rendertest::gump;
+
+class GumpArtFiles : public PictureFilesTest {};
+
+TEST_F(GumpArtFiles, MeasuresAndReadsImagesById)
+{
+    int width = -1, height = -1;
+    EXPECT_EQ(GetGumpDimensions(testgump::SAMPLE, &width, &height), 4);
+    EXPECT_EQ(width, 6);
+    EXPECT_EQ(height, 4);
+    EXPECT_EQ(GetGumpDimensions(testgump::MISSING, &width, &height), 0);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
+    EXPECT_EQ(GetGumpPixelAt(testgump::SAMPLE, 0, 1), 0x7C00);
+    EXPECT_EQ(GetGumpPixelAt(testgump::SAMPLE, 2, 1), 0);
+    EXPECT_EQ(GetGumpPixelAt(testgump::SAMPLE, 5, 1), 0x001F);
+    EXPECT_EQ(GetGumpPixelAt(testgump::MISSING, 0, 0), 0);
+}
+
+TEST_F(GumpArtFiles, DrawsByIdAsTheGolden)
+{
+    const auto goldens = rendertest::LoadGoldens("gump.txt");
+    std::vector<std::uint16_t> buffer = Background();
+    CopyGumpToBuf(tp_pixcpy, testgump::SAMPLE, 1, 1, buffer.data(), BUF_W, BUF_H);
+    EXPECT_EQ(buffer, goldens.at("tp_pixcpy inside 555"));
+    buffer = Background();
+    const RECT clip = {2, 1, 6, 4};
+    CopyGumpToBufClip(tp_pixcpy, testgump::SAMPLE, &clip, 1, 0, buffer.data(), BUF_W, BUF_H);
+    EXPECT_EQ(buffer, goldens.at("tp_pixcpy clip 555"));
+    const std::vector<std::uint16_t> untouched = Background();
+    buffer = untouched;
+    CopyGumpToBuf(pixcpy, testgump::MISSING, 0, 0, buffer.data(), BUF_W, BUF_H);
+    EXPECT_EQ(buffer, untouched);
+}
+
+TEST_F(GumpArtFiles, AnImageWiderThanTheRowBufferIsRefusedAndReportedOnce)
+{
+    const ektest::LogWatch log;
+    int width = -1, height = -1;
+    EXPECT_EQ(GetGumpDimensions(testgump::TOO_WIDE, &width, &height), 0);
+    EXPECT_EQ(width, 0);
+    std::vector<std::uint16_t> buffer(4, 0x4444);
+    CopyGumpToBuf(pixcpy, testgump::TOO_WIDE, 0, 0, buffer.data(), 4, 1);
+    EXPECT_EQ(buffer, std::vector<std::uint16_t>(4, 0x4444));
+    const std::string line = "EKReport::warning: FetchGumpImage: the record of gump art 11 is damaged; it is not drawn.\n";
+    const std::string text = log.text();
+    EXPECT_NE(text.find(line), std::string::npos);
+    EXPECT_EQ(text.find(line), text.rfind(line));
+}
+
+// A bitmap buffer for the tilers, with its pixels as rows.
+class TestBitmap {
+public:
+    TestBitmap(int w, int h) : buffer(CreateBitmapBuffer(w, h, "test bitmap")) {}
+    ~TestBitmap() { ReleaseBitmapBuffer(buffer, "test bitmap"); }
+    TestBitmap(const TestBitmap&) = delete;
+    TestBitmap& operator=(const TestBitmap&) = delete;
+
+    std::uint16_t At(int x, int y) const { return buffer[2 + y * BitmapWidth(buffer) + x]; }
+    std::uint16_t* buffer;
+};
+
+TEST_F(GumpArtFiles, DrawBarTilesToTheClipsRightEdge)
+{
+    TestBitmap bitmap(120, 3);
+    const RECT clip = {0, 1, 100, 2};
+    DrawBar(0, 0, testgump::BAR, bitmap.buffer, &clip);
+    for (int x = 0; x < 120; ++x) {
+        // Pieces at 0, 30 and 60 are drawn whole; the one at 90 is cut by the clip, to 10
+        // columns and to its row.
+        const std::uint16_t colour = x < 100 ? static_cast<std::uint16_t>(x % 30 + 1) : 0;
+        EXPECT_EQ(bitmap.At(x, 1), colour) << x;
+        EXPECT_EQ(bitmap.At(x, 0), x < 90 ? colour : 0) << x;
+    }
+}
+
+TEST_F(GumpArtFiles, DrawBarFromFarLeftKeepsThePiecesInStep)
+{
+    TestBitmap bitmap(40, 1);
+    const RECT clip = {0, 0, 40, 1};
+    DrawBar(-1000000, 0, testgump::BAR, bitmap.buffer, &clip);
+    for (int x = 0; x < 40; ++x)
+        EXPECT_EQ(bitmap.At(x, 0), (x + 1000000) % 30 + 1) << x;
+}
+
+TEST_F(GumpArtFiles, DrawBarOfAMissingPieceDrawsNothing)
+{
+    TestBitmap bitmap(40, 1);
+    const RECT clip = {0, 0, 40, 1};
+    DrawBar(0, 0, testgump::MISSING, bitmap.buffer, &clip);
+    DrawBar(41, 0, testgump::BAR, bitmap.buffer, &clip);
+    for (int x = 0; x < 40; ++x)
+        EXPECT_EQ(bitmap.At(x, 0), 0) << x;
+}
+
+TEST_F(GumpArtFiles, DrawVertResizedStretchesTheMiddleDownToTheBottomPiece)
+{
+    // 200 rows, top 30 high, middles 25 high, bottom 20 high, bottom margin 10: the middles start
+    // at rows 29, 54, ..., 154 and stop at row 170, the last cut there; the bottom starts at 169.
+    TestBitmap bitmap(20, 200);
+    DrawVertResized(testgump::FRAME, 1, bitmap.buffer, 0, 10);
+    const auto inRows = [](int y, int first, int last) { return y >= first && y <= last; };
+    for (int y = 0; y < 200; ++y) {
+        // Column 0: the top piece, then the bottom piece's opaque columns.
+        EXPECT_EQ(bitmap.At(0, y), inRows(y, 0, 29) ? FRAME_TOP : inRows(y, 169, 188) ? FRAME_BOTTOM : 0) << y;
+        // Columns 2-17: the 16-wide middle pieces centred under the 20-wide top.
+        for (const int x : {2, 17})
+            EXPECT_EQ(bitmap.At(x, y), inRows(y, 0, 28) ? FRAME_TOP : inRows(y, 29, 170) ? FRAME_MIDDLE : 0) << y;
+        EXPECT_EQ(bitmap.At(18, y), inRows(y, 0, 29) ? FRAME_TOP : 0) << y;
+    }
+}
+
+TEST_F(GumpArtFiles, DrawVertResizedUsesTheMiddlePiecesInTurn)
+{
+    TestBitmap bitmap(10, 20);
+    DrawVertResized(testgump::STRIPES, 2, bitmap.buffer, 0, 0);
+    // Top rows 0-3, then 3 rows of A from row 3, 2 of B, and so on down to row 18 (bottom piece at
+    // 17, 2 rows), row 19 untouched.
+    const std::string expected = "TTTAAABBAAABBAAABZZ.";
+    std::string drawn;
+    for (int y = 0; y < 20; ++y) {
+        const std::uint16_t p = bitmap.At(5, y);
+        drawn += p == FRAME_TOP ? 'T' : p == STRIPE_A ? 'A' : p == STRIPE_B ? 'B' : p == FRAME_BOTTOM ? 'Z' : '.';
+    }
+    EXPECT_EQ(drawn, expected);
+}
+
+TEST_F(GumpArtFiles, DrawVertResizedWithoutItsMiddleDrawsNoFrame)
+{
+    const auto column = [](const TestBitmap& bitmap) {
+        std::string drawn;
+        for (int y = 0; y < 20; ++y)
+            drawn += bitmap.At(5, y) == 0 ? '.' : 'x';
+        return drawn;
+    };
+    TestBitmap noCount(10, 20), noSecond(10, 20), noMiddle(10, 20);
+    DrawVertResized(testgump::STRIPES, 0, noCount.buffer, 0, 0);
+    EXPECT_EQ(column(noCount), std::string(20, '.'));
+    DrawVertResized(testgump::NO_SECOND, 2, noSecond.buffer, 0, 0);
+    EXPECT_EQ(column(noSecond), std::string(20, '.'));
+    // Without a first middle piece only the top piece is drawn.
+    DrawVertResized(testgump::NO_MIDDLE, 1, noMiddle.buffer, 0, 0);
+    EXPECT_EQ(column(noMiddle), "xxxx" + std::string(16, '.'));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "datagen/outputdir.h"
 #include "datagen/sampleworld.h"
 #include "render/huemanager.h"
+#include "world/datafiles.h"
+#include "world/verdata.h"
 
 namespace {
 
@@ -197,6 +199,38 @@ TEST(GetColorVal, ReadsHexColoursHueNumbersAndDecimalColours)
                                 {"-946", -946},      {"#12", 0x0800},     {"#0000F8", 0x001F}};
     for (const ColourCase& c : cases)
         EXPECT_EQ(GetColorVal(c.text), c.value) << c.text;
+}
+
+}  // namespace
+
+namespace {
+
+// The sample data set's patch file replaces hue group 1 (hues 9-16) once the hue table has been
+// loaded and has installed its receiver.
+TEST(HuePatch, ThePatchFileReplacesItsGroupAfterStartUp)
+{
+    const std::string& dataSet = datatest::SharedSample().path();
+    {
+        const ektest::ScopedChdir cwd(dataSet);
+        FileManager::shutdown();
+        FileManager::startup();
+        HueManager::startup();
+        FileManager::shutdown();
+    }
+    ASSERT_EQ(verDataReceivers.hues, &HueManager::PatchGroup);
+    {
+        const datatest::OpenDataFiles files(dataSet, {});
+        const datagen::Bytes patched = datagen::HueGroupBytes(datagen::world::hue::PATCHED_GROUP, true);
+        for (int i = 0; i < 8; ++i) {
+            const HUE_RECORD& record = HueManager::HueTables[8 + i];
+            for (int c = 0; c < HUE_RAMP_SIZE; ++c)
+                EXPECT_EQ(record.colours[c], datagen::ReadU16(patched, 4 + 88 * static_cast<std::size_t>(i) + 2 * c))
+                    << "hue " << 9 + i << " colour " << c;
+        }
+        EXPECT_EQ(HueManager::HueTables[16].colours[31], datagen::HueColour(17, 31));  // the next group stays
+    }
+    verDataReceivers.hues = nullptr;
+    std::memset(HueManager::HueTables, 0, sizeof(HueManager::HueTables));
 }
 
 }  // namespace

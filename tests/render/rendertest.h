@@ -48,6 +48,22 @@ inline std::vector<std::uint16_t> ArtRecord(int width, const std::vector<std::ve
     return words;
 }
 
+// 7 x 5 with every kind of run: a full row; runs after skips with a gap between them; an empty
+// row; adjacent runs and a run ending on the right edge; a 0 pixel inside a run and an end marker
+// whose skip is not 0. Grey, coloured, blood-red and one out-of-format pixel (bit 15).
+inline std::vector<std::uint16_t> SampleArt()
+{
+    return ArtRecord(7,
+                     {
+                         {{0, {0x7FFF, 0x4210, 0x7C00, 0x03E0, 0x001F, 0x5294, 0x6000}}},
+                         {{1, {0x2108, 0x7C1F}}, {1, {0x1CE7, 0xFC00}}},
+                         {},
+                         {{0, {0x318C, 0x4A52}}, {0, {0x3DEF}}, {3, {0x7BDE}}},
+                         {{2, {0x0421, 0x0000, 0x56B5, 0x7400, 0x0001}}},
+                     },
+                     9);
+}
+
 inline std::size_t ByteLength(const std::vector<std::uint16_t>& words)
 {
     return words.size() * sizeof(std::uint16_t);

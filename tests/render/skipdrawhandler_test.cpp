@@ -8,6 +8,7 @@
 
 #include "render/pixelops.h"
 #include "render/skipdrawhandler.h"
+#include "renderdata.h"
 #include "rendertest.h"
 
 namespace {
@@ -15,26 +16,11 @@ namespace {
 using rendertest::ArtRecord;
 using rendertest::ArtRun;
 using rendertest::ByteLength;
+using rendertest::SampleArt;
 
 void PartlyHuedWithTestHue(std::uint16_t* dst, const std::uint16_t* src, int count)
 {
     tp_memcpy_w_phue(dst, src, count, rendertest::TEST_HUE_INDEX);
-}
-
-// 7 x 5 with every kind of run: a full row; runs after skips with a gap between them; an empty
-// row; adjacent runs and a run ending on the right edge; a 0 pixel inside a run and an end marker
-// whose skip is not 0. Grey, coloured, blood-red and one out-of-format pixel (bit 15).
-std::vector<std::uint16_t> SampleArt()
-{
-    return ArtRecord(7,
-                     {
-                         {{0, {0x7FFF, 0x4210, 0x7C00, 0x03E0, 0x001F, 0x5294, 0x6000}}},
-                         {{1, {0x2108, 0x7C1F}}, {1, {0x1CE7, 0xFC00}}},
-                         {},
-                         {{0, {0x318C, 0x4A52}}, {0, {0x3DEF}}, {3, {0x7BDE}}},
-                         {{2, {0x0421, 0x0000, 0x56B5, 0x7400, 0x0001}}},
-                     },
-                     9);
 }
 
 constexpr int DEST_W = 10;
@@ -296,6 +282,70 @@ TEST(LandTile, RowsMakeADiamond)
     EXPECT_EQ(LandRowStart(1), 2);
     EXPECT_EQ(LandRowStart(22), 22 * 23);
     EXPECT_EQ(LandRowStart(43), LAND_TILE_PIXELS - 2);
+}
+
+}  // namespace
+
+namespace {
+
+using rendertest::PictureFilesTest;
+namespace testart = rendertest::art;
+
+class GetArtAddress : public PictureFilesTest {};
+
+TEST_F(GetArtAddress, AnswersItemArtAndLandTilesFromTheDataFiles)
+{
+    const std::uint16_t* sample = SkipDrawHandler::GetArtAddress(testart::SAMPLE);
+    ASSERT_NE(sample, nullptr);
+    const std::vector<std::uint16_t> expected = SampleArt();
+    EXPECT_EQ(std::vector<std::uint16_t>(sample, sample + expected.size()), expected);
+    const std::uint16_t* land = SkipDrawHandler::GetArtAddress(testart::LAND_ZERO);
+    ASSERT_NE(land, nullptr);
+    EXPECT_EQ(land[0], 1);
+    EXPECT_EQ(land[LAND_TILE_PIXELS - 1], LAND_TILE_PIXELS);
+    EXPECT_NE(SkipDrawHandler::GetArtAddress(testart::LAND_PATCHED), nullptr);
+}
+
+TEST_F(GetArtAddress, AFetchedRecordDrawsAsTheGolden)
+{
+    const auto goldens = rendertest::LoadGoldens("drawskip.txt");
+    std::vector<std::uint16_t> dest = Background();
+    SetSkipDest(dest.data(), DEST_W);
+    DoDrawSkip(tp_pixcpy, SkipDrawHandler::GetArtAddress(testart::SAMPLE), &PLACEMENTS[1].clip, PLACEMENTS[1].x,
+               PLACEMENTS[1].y);
+    EXPECT_EQ(dest, goldens.at("tp_pixcpy left"));
+}
+
+TEST_F(GetArtAddress, MissingArtIsNullWithoutAWord)
+{
+    const ektest::LogWatch log;
+    EXPECT_EQ(SkipDrawHandler::GetArtAddress(testart::MISSING), nullptr);
+    EXPECT_EQ(SkipDrawHandler::GetArtAddress(testart::LAND_MISSING), nullptr);
+    EXPECT_EQ(SkipDrawHandler::GetArtAddress(-1), nullptr);
+    EXPECT_FALSE(log.contains("GetArtAddress"));
+}
+
+TEST_F(GetArtAddress, DamagedRecordsAreRefusedAndReportedOnce)
+{
+    for (const int n : {testart::TRUNCATED, testart::RUN_PAST_WIDTH, testart::HUGE_HEADER, testart::ODD_ADDRESS,
+                        testart::ONE_BYTE, testart::LAND_SHORT}) {
+        const ektest::LogWatch log;
+        EXPECT_EQ(SkipDrawHandler::GetArtAddress(n), nullptr) << n;
+        EXPECT_EQ(SkipDrawHandler::GetArtAddress(n), nullptr) << n;
+        const std::string line = "EKReport::warning: SkipDrawHandler::GetArtAddress: the record of art " +
+                                 std::to_string(n) + " is damaged; it is not drawn.\n";
+        const std::string text = log.text();
+        EXPECT_NE(text.find(line), std::string::npos) << n;
+        EXPECT_EQ(text.find(line), text.rfind(line)) << "reported twice: " << n;
+    }
+}
+
+TEST_F(GetArtAddress, ALandTileNeedsAllItsPixels)
+{
+    EXPECT_NE(SkipDrawHandler::GetLandTileAddress(testart::LAND_ZERO), nullptr);
+    EXPECT_EQ(SkipDrawHandler::GetLandTileAddress(testart::LAND_SHORT), nullptr);
+    // Item art read as a land tile: the sample record is far shorter than a tile.
+    EXPECT_EQ(SkipDrawHandler::GetLandTileAddress(testart::SAMPLE), nullptr);
 }
 
 }  // namespace
