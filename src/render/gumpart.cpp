@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "render/bitmapbuffer.h"
 #include "render/littleendian.h"
+#include "render/reportfilter.h"
 #include "world/dhdcache.h"
 
 namespace {
@@ -47,16 +48,12 @@ void ExpandRow(const GumpImage& image, int row, std::uint16_t* pixels)
     std::fill(pixels + covered, pixels + image.width, std::uint16_t{0});
 }
 
-constexpr int NO_GUMP = -1;
-// The last gump art refused, so that a damaged image drawn again and again is reported once.
-int lastRefusedGump = NO_GUMP;
+ReportFilter refusedGumps;
 
 void ReportRefusedGump(int id)
 {
-    if (id == lastRefusedGump)
-        return;
-    lastRefusedGump = id;
-    EKReport::warning("FetchGumpImage: the record of gump art %d is damaged; it is not drawn.\n", id);
+    if (refusedGumps.IsNew(id))
+        EKReport::warning("FetchGumpImage: the record of gump art %d is damaged; it is not drawn.\n", id);
 }
 
 struct PieceSize {

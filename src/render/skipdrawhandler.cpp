@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "foundation/ekreport.h"
+#include "render/reportfilter.h"
 #include "world/dhdcache.h"
 
 static_assert(std::endian::native == std::endian::little, "art records are drawn in place as host words");
@@ -76,16 +77,12 @@ void DrawClippedRun(PixelOp op, std::uint16_t* row, int start, int count, const 
     }
 }
 
-constexpr int NO_ART = -1;
-// The last art number refused, so that a damaged record drawn in every frame is reported once.
-int lastRefusedArt = NO_ART;
+ReportFilter refusedArt;
 
 void ReportRefusedArt(int n)
 {
-    if (n == lastRefusedArt)
-        return;
-    lastRefusedArt = n;
-    EKReport::warning("SkipDrawHandler::GetArtAddress: the record of art %d is damaged; it is not drawn.\n", n);
+    if (refusedArt.IsNew(n))
+        EKReport::warning("SkipDrawHandler::GetArtAddress: the record of art %d is damaged; it is not drawn.\n", n);
 }
 
 // The record of art n with its length in bytes, or null.
