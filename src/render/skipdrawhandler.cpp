@@ -79,10 +79,10 @@ void DrawClippedRun(PixelOp op, std::uint16_t* row, int start, int count, const 
 
 ReportFilter refusedArt;
 
-void ReportRefusedArt(int n)
+void ReportRefusedArt(const char* who, int n)
 {
     if (refusedArt.IsNew(n))
-        EKReport::warning("SkipDrawHandler::GetArtAddress: the record of art %d is damaged; it is not drawn.\n", n);
+        EKReport::warning("%s: the record of art %d is damaged; it is not drawn.\n", who, n);
 }
 
 // The record of art n with its length in bytes, or null.
@@ -104,16 +104,17 @@ bool IsLandTile(const std::uint8_t* record, std::size_t length)
     return reinterpret_cast<std::uintptr_t>(record) % alignof(std::uint16_t) == 0 && length >= LAND_TILE_BYTES;
 }
 
-// The record as the words it is drawn from, or null (with a report) when `sound` refused it.
+// The record as the words it is drawn from, or null (with a report in the name of `who`) when
+// `sound` refused it.
 template <typename Check>
-const std::uint16_t* CheckedArt(int n, Check sound)
+const std::uint16_t* CheckedArt(const char* who, int n, Check sound)
 {
     std::size_t length = 0;
     const std::uint8_t* record = FetchArt(n, length);
     if (record == nullptr)
         return nullptr;
     if (!sound(record, length)) {
-        ReportRefusedArt(n);
+        ReportRefusedArt(who, n);
         return nullptr;
     }
     return reinterpret_cast<const std::uint16_t*>(record);
@@ -132,12 +133,13 @@ const std::uint16_t* SkipDrawHandler::GetArtAddress(int n)
 {
     if (n < FIRST_ITEM_ART)
         return GetLandTileAddress(n);
-    return CheckedArt(n, [](const std::uint8_t* record, std::size_t length) { return IsValidArtRecord(record, length); });
+    return CheckedArt("SkipDrawHandler::GetArtAddress", n,
+                      [](const std::uint8_t* record, std::size_t length) { return IsValidArtRecord(record, length); });
 }
 
 const std::uint16_t* SkipDrawHandler::GetLandTileAddress(int n)
 {
-    return CheckedArt(n, IsLandTile);
+    return CheckedArt("SkipDrawHandler::GetLandTileAddress", n, IsLandTile);
 }
 
 std::uint16_t SkipDrawHandler::GetPixel(const std::uint16_t* art, int x, int y)

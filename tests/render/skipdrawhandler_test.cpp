@@ -332,7 +332,8 @@ TEST_F(GetArtAddress, DamagedRecordsAreRefusedAndReportedOnce)
         const ektest::LogWatch log;
         EXPECT_EQ(SkipDrawHandler::GetArtAddress(n), nullptr) << n;
         EXPECT_EQ(SkipDrawHandler::GetArtAddress(n), nullptr) << n;
-        const std::string line = "EKReport::warning: SkipDrawHandler::GetArtAddress: the record of art " +
+        const char* who = n < FIRST_ITEM_ART ? "GetLandTileAddress" : "GetArtAddress";
+        const std::string line = std::string("EKReport::warning: SkipDrawHandler::") + who + ": the record of art " +
                                  std::to_string(n) + " is damaged; it is not drawn.\n";
         const std::string text = log.text();
         EXPECT_NE(text.find(line), std::string::npos) << n;
