@@ -10,6 +10,7 @@
 #include "world/bytecursor.h"
 #include "world/obj.h"
 #include "world/objectmanager.h"
+#include "world/verdata.h"
 
 ANIMDATA animCrap::animData[NUM_RECORDS];
 std::uint32_t animCrap::tick = 0;
@@ -69,6 +70,7 @@ void animCrap::startup()
     EKReport::message("animCrap::startup: begin.\n");
     tick = 0;
     ResetTable();
+    verDataReceivers.animData = PatchGroup;
     std::FILE* file = FileManager::open(ANIM_DATA_FILE, "rb");
     if (file == nullptr)
         return;
@@ -76,7 +78,18 @@ void animCrap::startup()
     FileManager::close(file);
 }
 
-void animCrap::shutdown() {}
+void animCrap::shutdown()
+{
+    verDataReceivers.animData = nullptr;
+}
+
+bool animCrap::PatchGroup(int group, const std::uint8_t* data, std::size_t length)
+{
+    if (group < 0 || group >= NUM_GROUPS || length < GROUP_BYTES)
+        return false;
+    LoadGroup(group, data + GROUP_HEADER_BYTES);
+    return true;
+}
 
 void animCrap::Update()
 {

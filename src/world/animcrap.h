@@ -9,6 +9,7 @@
 // Items of one graphic share one record, so they show the same frame, and the frame advances
 // once per tick however many such items there are.
 
+#include <cstddef>
 #include <cstdint>
 
 struct ANIMDATA {
@@ -34,6 +35,10 @@ public:
     // Reads "animdata.mul"; without it every record keeps interval 8 and no frames.
     static void startup();
     static void shutdown();
+    // Replaces the 8 records of group `group` with a patch of "verdata.mul": `data` is the group as
+    // "animdata.mul" holds it (a 4-byte header, then 8 records), `length` its size in bytes.
+    // False, with nothing changed, for a group outside 0-2047 or data too short.
+    [[nodiscard]] static bool PatchGroup(int group, const std::uint8_t* data, std::size_t length);
     // One tick: every animated item in the world whose interval has come shows its next frame.
     static void Update();
 

@@ -1,10 +1,23 @@
 #include "world/mapmanager.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "foundation/ekreport.h"
+#include "render/drawmanager.h"
+#include "render/drawmapthingie.h"
 #include "world/bytecursor.h"
 #include "world/dhdcache.h"
+#include "world/drawitem.h"
+#include "world/obj.h"
+#include "world/objectmanager.h"
+#include "world/objectwindows.h"
+#include "world/player.h"
+#include "world/terrain.h"
+#include "world/texterr.h"
+#include "world/tiledata.h"
+#include "world/worldview.h"
 
 int MapManager::mapx = 0;
 int MapManager::mapy = 0;
@@ -18,12 +31,23 @@ int MapManager::mapWidth = MapManager::MAP_WIDTH;
 int MapManager::mapHeight = MapManager::MAP_HEIGHT;
 int MapManager::widthChunks = MapManager::MAP_WIDTH / MapManager::BLOCK_SIZE;
 int MapManager::heightChunks = MapManager::MAP_HEIGHT / MapManager::BLOCK_SIZE;
+int MapManager::loadedChunks[MapManager::NUM_LOADED_CHUNKS] = {};
+int MapManager::lastChunkX = MapManager::NO_WINDOW;
+int MapManager::lastChunkY = MapManager::NO_WINDOW;
 
 namespace {
 
 constexpr int BLOCK_HEADER_BYTES = 4;
 constexpr int CELL_BYTES = 3;
-constexpr int SURFACE_HEIGHT = MapManager::MAP_HEIGHT;
+constexpr int BLOCK_SHIFT = 3;  // cell to block: an arithmetic shift, so that negative cells round down
+constexpr int RING_MASK = DrawMapThingie::RING_SIZE - 1;
+constexpr std::uint16_t LAND_TILE_MASK = 0x7FFF;
+constexpr int STATIC_RECORD_BYTES = 7;
+constexpr std::uint16_t MAX_STATIC_GRAPHIC = 0x3FFF;
+constexpr std::uint16_t SHOWN_FOR_BAD_GRAPHIC = 1;
+// Land higher than this above the player's feet is hidden.
+constexpr int LAND_POP_HEIGHT = 16;
+constexpr int FIXED_POINT_SHIFT = 16;
 
 // The corners of a cell: itself, east, south-east, south.
 constexpr int xdif[MapManager::NUM_CORNERS] = {0, 1, 1, 0};
@@ -37,6 +61,11 @@ struct LandCell {
 bool InsideMap(int x, int y)
 {
     return x >= 0 && x < MapManager::mapWidth && y >= 0 && y < MapManager::mapHeight;
+}
+
+bool OnSurface(int x)
+{
+    return x < MapManager::SURFACE_WIDTH;
 }
 
 // A cell of the map, known to lie inside it; a block the files do not give is tile 0 at height 0.
@@ -58,9 +87,17 @@ int Wrapped(int value, int size)
     return rest < 0 ? rest + size : rest;
 }
 
-bool OnSurface(int x)
+// One wrap into 0..size-1 of a value at most one size outside it.
+int WrappedOnce(int value, int size)
 {
-    return x < MapManager::SURFACE_WIDTH;
+    if (value < 0)
+        return value + size;
+    return value > size - 1 ? value - size : value;
+}
+
+int FloorQuarter(int sum)
+{
+    return sum >= 0 ? sum / 4 : -((-sum + 3) / 4);
 }
 
 // The distance along one axis of the surface, the shorter way round.
@@ -68,6 +105,217 @@ int AroundDistance(int difference, int size)
 {
     const int straight = std::abs(difference);
     return size - straight < straight ? size - straight : straight;
+}
+
+bool PlayerInWorld()
+{
+    return pPlayerObject != nullptr && pPlayerObject->inVoid == 0;
+}
+
+CDrawItem*& RingCell(int x, int y)
+{
+    return DrawMapThingie::table[y & RING_MASK][x & RING_MASK];
+}
+
+CDrawItem* LandItemAt(int x, int y)
+{
+    for (CDrawItem* item = RingCell(x, y); item != nullptr; item = item->next)
+        if (item->IsTerrain() && item->locX == x && item->locY == y)
+            return item;
+    return nullptr;
+}
+
+// Moves every draw item by a whole surface width or height, which keeps it in its ring cell, and
+// lists it again there.
+void ShiftWorld(int dx, int dy)
+{
+    WorldView::InvalidateScreen();
+    std::vector<CDrawItem*> items;
+    for (auto& row : DrawMapThingie::table)
+        for (CDrawItem* head : row)
+            for (CDrawItem* item = head; item != nullptr; item = item->next) {
+                item->locX = static_cast<std::int16_t>(item->locX + dx);
+                item->locY = static_cast<std::int16_t>(item->locY + dy);
+                items.push_back(item);
+            }
+    for (CDrawItem* item : items) {
+        item->RemoveFromDrawList();
+        item->AddToDrawList();
+    }
+}
+
+// The centre after a step on the surface, wrapped over its edges.
+void WrapCentre()
+{
+    if (MapManager::mapx > MapManager::SURFACE_WIDTH - 1) {
+        MapManager::mapx -= MapManager::SURFACE_WIDTH;
+        ShiftWorld(-MapManager::SURFACE_WIDTH, 0);
+    }
+    if (MapManager::mapx < 0) {
+        MapManager::mapx += MapManager::SURFACE_WIDTH;
+        ShiftWorld(MapManager::SURFACE_WIDTH, 0);
+    }
+    if (MapManager::mapy > MapManager::MAP_HEIGHT - 1) {
+        MapManager::mapy -= MapManager::MAP_HEIGHT;
+        ShiftWorld(0, -MapManager::MAP_HEIGHT);
+    }
+    if (MapManager::mapy < 0) {
+        MapManager::mapy += MapManager::MAP_HEIGHT;
+        ShiftWorld(0, MapManager::MAP_HEIGHT);
+    }
+}
+
+// Equal corners make a flat cell only when the 4 x 4 cells around it (read positions) are as high
+// too, or reach past the map; the first other height makes it stretched.
+bool SurroundingsFlat(int x, int y, int z)
+{
+    for (int cy = y - 1; cy <= y + 2; ++cy)
+        for (int cx = x - 1; cx <= x + 2; ++cx) {
+            if (!InsideMap(cx, cy))
+                return true;
+            if (CellAt(cx, cy).z != z)
+                return false;
+        }
+    return true;
+}
+
+bool IsFlatLand(int tile, int readX, int readY, const std::int8_t (&corners)[MapManager::NUM_CORNERS])
+{
+    if (GetLandTile(tile).texture == 0)
+        return true;
+    if (std::any_of(corners + 1, corners + MapManager::NUM_CORNERS, [&](std::int8_t z) { return z != corners[0]; }))
+        return false;
+    return SurroundingsFlat(readX, readY, corners[0]);
+}
+
+// A land cell at (x, y) made from the map at (readX, readY).
+CDrawItem* MakeLand(int x, int y, int readX, int readY, int tile)
+{
+    std::int8_t corners[MapManager::NUM_CORNERS];
+    std::copy_n(MapManager::GetElevationsAt(readX, readY), MapManager::NUM_CORNERS, corners);
+    CDrawItem* land = nullptr;
+    if (IsFlatLand(tile, readX, readY, corners)) {
+        land = NewTerrainObj(tile, Coords(x, y, corners[0]));
+    } else {
+        const int average = FloorQuarter(corners[0] + corners[1] + corners[2] + corners[3]);
+        land = NewTexTerrObj(tile, Coords(x, y, average), corners);
+    }
+    land->AddToDrawList();
+    return land;
+}
+
+void MakeMissingLand()
+{
+    const bool surface = OnSurface(MapManager::mapx);
+    for (int y = MapManager::mapy - MapManager::LAND_RANGE; y <= MapManager::mapy + MapManager::LAND_RANGE; ++y)
+        for (int x = MapManager::mapx - MapManager::LAND_RANGE; x <= MapManager::mapx + MapManager::LAND_RANGE; ++x)
+            if (LandItemAt(x, y) == nullptr) {
+                if (surface)
+                    MapManager::NewTerrainItem(x, y);
+                else
+                    MapManager::NewDungeonTerrainItem(x, y);
+            }
+}
+
+// Land that rises over the player's head (a cave's ceiling) is hidden above the player.
+void PopLand()
+{
+    const CDrawItem* centre = LandItemAt(MapManager::mapx, MapManager::mapy);
+    const int landZ = centre != nullptr ? centre->locZ : 0;
+    const int top = MapManager::mapz + LAND_POP_HEIGHT;
+    if (top >= landZ) {
+        if (DrawManager::popTerrain == 1) {
+            DrawManager::popTerrain = 0;
+            WorldView::InvalidateScreen();
+        }
+        return;
+    }
+    if (DrawManager::popTerrain == 0) {
+        WorldView::ClearGameArea();
+        DrawManager::popTerrain = 1;
+        DrawManager::terrPopAltitude = top;
+        WorldView::InvalidateScreen();
+    } else if (DrawManager::terrPopAltitude != top) {
+        DrawManager::terrPopAltitude = top;
+        WorldView::InvalidateScreen();
+    }
+}
+
+// The 6 x 6 blocks from a first column and row.
+struct BlockWindow {
+    int column;
+    int row;
+
+    bool Holds(int blockColumn, int blockRow) const
+    {
+        return blockColumn >= column && blockColumn < column + MapManager::WINDOW_BLOCKS && blockRow >= row &&
+               blockRow < row + MapManager::WINDOW_BLOCKS;
+    }
+};
+
+void ReleaseStaticsOutside(const BlockWindow& window)
+{
+    for (CObj* object = CObjectManager::masterObjectList; object != nullptr;) {
+        CObj* next = object->pNextObj;
+        if (!object->IsDynamic() && !object->IsMultiComp() &&
+            !window.Holds(object->locX >> BLOCK_SHIFT, object->locY >> BLOCK_SHIFT))
+            object->Release();
+        object = next;
+    }
+}
+
+void ForgetBlocksOutside(const BlockWindow& window)
+{
+    for (int& block : MapManager::loadedChunks)
+        if (block != MapManager::NO_CHUNK &&
+            !window.Holds(block / MapManager::heightChunks, block % MapManager::heightChunks))
+            block = MapManager::NO_CHUNK;
+}
+
+bool IsLoaded(int block)
+{
+    return std::find(std::begin(MapManager::loadedChunks), std::end(MapManager::loadedChunks), block) !=
+           std::end(MapManager::loadedChunks);
+}
+
+void RecordLoaded(int block)
+{
+    int* freeSlot = std::find(std::begin(MapManager::loadedChunks), std::end(MapManager::loadedChunks),
+                              MapManager::NO_CHUNK);
+    if (freeSlot != std::end(MapManager::loadedChunks))
+        *freeSlot = block;
+}
+
+void PlaceStatic(std::uint16_t graphic, int x, int y, int z, std::uint16_t hue)
+{
+    if (graphic > MAX_STATIC_GRAPHIC)
+        graphic = SHOWN_FOR_BAD_GRAPHIC;
+    CObj* object = NewStaticObj(graphic);
+    const ITEM_TILE_DATA& tile = GetItemTile(graphic);
+    if ((tile.flags & TileFlag::LIGHT_SOURCE) != 0)
+        object->direction = tile.quality;
+    object->hue = hue;
+    object->ToWorld(Coords(x, y, z));
+}
+
+// The statics of one block into the world: records of {u16 graphic, i8 x and y in the block,
+// i8 height, u16 hue}.
+void LoadBlock(int column, int row)
+{
+    std::int32_t length = 0;
+    const std::uint8_t* item = CDHDCache::GetCacheItem(STAIDX0_MUL, STATICS0_MUL,
+                                                       column * MapManager::heightChunks + row, &length, nullptr);
+    // Placing an object may look its art up in the data files, which can evict this item.
+    const std::vector<std::uint8_t> records(item, item != nullptr ? item + length : item);
+    ByteCursor bytes(records.data(), records.size());
+    while (bytes.Remaining() >= STATIC_RECORD_BYTES) {
+        const std::uint16_t graphic = bytes.U16();
+        const int x = bytes.I8();
+        const int y = bytes.I8();
+        const int z = bytes.I8();
+        const std::uint16_t hue = bytes.U16();
+        PlaceStatic(graphic, column * MapManager::BLOCK_SIZE + x, row * MapManager::BLOCK_SIZE + y, z, hue);
+    }
 }
 
 }  // namespace
@@ -81,13 +329,88 @@ void MapManager::startup()
     heightChunks = MAP_HEIGHT / BLOCK_SIZE;
     mapx = mapy = mapz = 0;
     mapArea = -1;
+    std::fill(std::begin(loadedChunks), std::end(loadedChunks), NO_CHUNK);
+    lastChunkX = lastChunkY = NO_WINDOW;
 }
 
 void MapManager::shutdown() {}
 
 void MapManager::ResetAll()
 {
+    lastChunkX = lastChunkY = NO_WINDOW;
+    std::fill(std::begin(loadedChunks), std::end(loadedChunks), NO_CHUNK);
     mapArea = -1;
+    DrawMapThingie::ClearTable();
+}
+
+void MapManager::point_at(int x, int y, int z, int area)
+{
+    WorldView::InvalidateScreen();
+    if (x != -1) {
+        mapx = x;
+        mapy = y;
+        mapz = z;
+    }
+    mapArea = area;
+    if (x != -1 && PlayerInWorld()) {
+        HandleMapMove();
+        ObjectWindows::ResetMissiles();
+    }
+}
+
+void MapManager::move(int dx, int dy, int z)
+{
+    const bool fromSurface = OnSurface(mapx);
+    mapx += dx;
+    mapy += dy;
+    if (fromSurface)
+        WrapCentre();
+    mapz = z;
+    if (PlayerInWorld())
+        HandleMapMove();
+}
+
+void MapManager::HandleMapMove()
+{
+    DrawMapThingie::MoveCorner();
+    CacheInStaticObjects();
+    MakeMissingLand();
+    ObjectWindows::RedrawRadar();
+    PopLand();
+}
+
+void MapManager::CacheInStaticObjects()
+{
+    const BlockWindow window{(mapx - LAND_RANGE) >> BLOCK_SHIFT, (mapy - LAND_RANGE) >> BLOCK_SHIFT};
+    if (window.column == lastChunkX && window.row == lastChunkY)
+        return;
+    ReleaseStaticsOutside(window);
+    ForgetBlocksOutside(window);
+    const int lastRow = std::min(window.row + WINDOW_BLOCKS - 1, heightChunks - 1);
+    const int lastColumn = std::min(window.column + WINDOW_BLOCKS - 1, widthChunks - 1);
+    for (int row = std::max(window.row, 0); row <= lastRow; ++row)
+        for (int column = std::max(window.column, 0); column <= lastColumn; ++column) {
+            const int block = column * heightChunks + row;
+            if (IsLoaded(block))
+                continue;
+            LoadBlock(column, row);
+            RecordLoaded(block);
+        }
+    lastChunkX = window.column;
+    lastChunkY = window.row;
+}
+
+CDrawItem* MapManager::NewTerrainItem(int x, int y)
+{
+    const int readX = WrappedOnce(x, SURFACE_WIDTH);
+    const int readY = WrappedOnce(y, MAP_HEIGHT);
+    return MakeLand(x, y, readX, readY, GetTileAt(readX, readY) & LAND_TILE_MASK);
+}
+
+CDrawItem* MapManager::NewDungeonTerrainItem(int x, int y)
+{
+    const bool inDungeon = x >= SURFACE_WIDTH && x < MAP_WIDTH && y >= 0 && y < MAP_HEIGHT;
+    return MakeLand(x, y, x, y, inDungeon ? GetTileAt(x, y) & LAND_TILE_MASK : DUNGEON_EDGE_TILE);
 }
 
 std::uint16_t MapManager::GetTileAt(int x, int y)
@@ -107,6 +430,33 @@ const std::int8_t* MapManager::GetElevationsAt(int x, int y)
     return corners;
 }
 
+// Walks the points between the two ends in 16.16 fixed point.
+int MapManager::LineOfSight(Coords from, Coords to, int flags)
+{
+    const int dx = to.x - from.x;
+    const int dy = to.y - from.y;
+    const int dz = to.z - from.z;
+    const int steps = std::max(std::abs(dx), std::abs(dy));
+    if (steps == 0)
+        return 1;
+    const int stepX = (dx << FIXED_POINT_SHIFT) / steps;
+    const int stepY = (dy << FIXED_POINT_SHIFT) / steps;
+    const int stepZ = (dz << FIXED_POINT_SHIFT) / steps;
+    int x = from.x << FIXED_POINT_SHIFT;
+    int y = from.y << FIXED_POINT_SHIFT;
+    int z = from.z << FIXED_POINT_SHIFT;
+    for (int point = 1; point < steps; ++point) {
+        x += stepX;
+        y += stepY;
+        z += stepZ;
+        const Coords at(x >> FIXED_POINT_SHIFT, y >> FIXED_POINT_SHIFT, z >> FIXED_POINT_SHIFT);
+        const CObj* blocker = CObjectManager::GetObjWithZAt(at);
+        if (blocker != nullptr && (blocker->GetFlags() & static_cast<std::uint32_t>(flags)) != 0)
+            return 0;
+    }
+    return 1;
+}
+
 int MapManager::DistBetween(const Coords& a, const Coords& b)
 {
     return ::DistBetween(a, b.x, b.y);
@@ -120,7 +470,7 @@ int DistBetween(const Coords& a, int x, int y)
     int dy = std::abs(a.y - y);
     if (OnSurface(x)) {
         dx = AroundDistance(dx, MapManager::SURFACE_WIDTH);
-        dy = AroundDistance(dy, SURFACE_HEIGHT);
+        dy = AroundDistance(dy, MapManager::MAP_HEIGHT);
     }
     return dx > dy ? dx : dy;
 }

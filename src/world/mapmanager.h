@@ -1,14 +1,24 @@
 #pragma once
 // The map around the player. MapManager holds the view centre (the player's last confirmed cell)
-// and answers questions about the land: tile ids, corner heights, distances and line of sight.
+// and keeps the world around it populated: the land cells within 18 cells of the centre and the
+// static objects of the 6 x 6 map blocks around it, loaded from the statics files and released
+// again when their block leaves that window. It answers questions about the land (tile ids,
+// corner heights), measures distances and tests line of sight.
 //
 // Geometry: 6144 x 4096 cells in blocks of 8 x 8, block number = column x 512 + row. The surface
-// (x below 5120) wraps around at x 5120 and y 4096; the dungeon area (x 5120 to 6143) does not,
-// and no distance is measured between the two: it is 9999.
+// (x below 5120) wraps around at x 5120 and y 4096: a step over its edge moves the centre and
+// every draw item by the width (or height) of the surface, so that the world keeps coordinates
+// near the centre. The dungeon area (x 5120 to 6143) does not wrap, and no distance is measured
+// between the two: it is 9999.
+//
+// loadedChunks holds the block numbers whose statics are in the world, at most the 36 of the
+// window; a block is recorded once loaded, also when it holds no statics.
 
 #include <cstdint>
 
 #include "world/coords.h"
+
+class CDrawItem;
 
 class MapManager {
 public:
@@ -16,17 +26,32 @@ public:
     static constexpr int MAP_HEIGHT = 4096;
     static constexpr int SURFACE_WIDTH = 5120;
     static constexpr int BLOCK_SIZE = 8;
+    static constexpr int WINDOW_BLOCKS = 6;
+    static constexpr int NUM_LOADED_CHUNKS = WINDOW_BLOCKS * WINDOW_BLOCKS;
+    // Land cells are kept this many cells around the centre.
+    static constexpr int LAND_RANGE = 18;
+    static constexpr int NO_CHUNK = -1;
+    static constexpr int NO_WINDOW = -9999;
     // A position outside the map answers this tile (callers keep its low 15 bits).
     static constexpr std::uint16_t OUT_OF_MAP_TILE = 0x8001;
+    // The land of the dungeon area's surroundings.
+    static constexpr std::uint16_t DUNGEON_EDGE_TILE = 580;
     // The distance between the surface and the dungeon area.
     static constexpr int FAR_AWAY = 9999;
     static constexpr int NUM_CORNERS = 4;
 
-    // Sets the geometry and forgets every position.
+    // Sets the geometry and forgets every position and block.
     static void startup();
     static void shutdown();
-    // Forgets the loaded blocks and the map area before a new login.
+    // Forgets the loaded blocks and the map area, and clears the cell ring, before a new login;
+    // the static objects themselves go with the object manager's reset.
     static void ResetAll();
+
+    // Points the view at a cell (x -1 keeps the centre) of map `area`, and, while the player is
+    // in the world, loads the land and statics around it.
+    static void point_at(int x, int y, int z, int area);
+    // Moves the centre by one confirmed step to height z, wrapping over the surface's edges.
+    static void move(int dx, int dy, int z);
 
     // The land tile id of a cell, or OUT_OF_MAP_TILE outside the map.
     static std::uint16_t GetTileAt(int x, int y);
@@ -34,8 +59,22 @@ public:
     // neighbours, each wrapped around the whole map (6144 x 4096); all 0 outside the map. The
     // array is overwritten by the next call.
     static const std::int8_t* GetElevationsAt(int x, int y);
+    // 1 when no object of the cells between the two positions (neither end) has any of `flags`
+    // in its tile data flags at the line's height there, else 0.
+    static int LineOfSight(Coords from, Coords to, int flags);
     // Tile distance: the larger of the two axis distances, the shorter way round on the surface.
     static int DistBetween(const Coords& a, const Coords& b);
+
+    // Loads the statics and makes the land cells around the centre, then hides the land over
+    // the player when it lies higher than the player.
+    static void HandleMapMove();
+    // Releases the statics of the blocks that left the 6 x 6 window around the centre and loads
+    // those of the blocks that entered it.
+    static void CacheInStaticObjects();
+    // A land cell of the surface (read where the position wraps to) or of the dungeon area, put
+    // into the draw list: flat, or stretched over its four corner heights.
+    static CDrawItem* NewTerrainItem(int x, int y);
+    static CDrawItem* NewDungeonTerrainItem(int x, int y);
 
     // The view centre, the map number (-1 for none) and the map bounds of the world-entry packet.
     static int mapx;
@@ -51,6 +90,11 @@ public:
     static int mapHeight;
     static int widthChunks;
     static int heightChunks;
+    // The blocks whose statics are in the world (NO_CHUNK: a free slot), and the first block
+    // column and row of the window loaded last (NO_WINDOW: none).
+    static int loadedChunks[NUM_LOADED_CHUNKS];
+    static int lastChunkX;
+    static int lastChunkY;
 };
 
 // The tile distance between a position and a cell (see MapManager::DistBetween).

@@ -8,6 +8,8 @@
 #include "world/mobile.h"
 #include "world/multi.h"
 #include "world/player.h"
+#include "world/tiledata.h"
+#include "world/verdata.h"
 #include "world/worldassert.h"
 #include "world/worldview.h"
 
@@ -103,6 +105,7 @@ void CObjectManager::startup()
     itemTileData = EK_NEW ITEM_TILE_DATA[NUM_TILE_RECORDS]{};
     terrTileData = EK_NEW LAND_TILE_DATA[NUM_TILE_RECORDS]{};
     LoadTileData();
+    verDataReceivers.tileData = PatchTileDataGroup;
     inDrag = 0;
     maxItemTile = NUM_TILE_RECORDS;
     maxTerrTile = NUM_TILE_RECORDS;
@@ -111,6 +114,7 @@ void CObjectManager::startup()
 
 void CObjectManager::shutdown()
 {
+    verDataReceivers.tileData = nullptr;
     barkInfoList.RemoveAll();
     delete[] itemTileData;
     delete[] terrTileData;

@@ -22,6 +22,8 @@ void ObjectWindows::RedrawSpellBook(const CContainerObj*) {}
 
 void ObjectWindows::RedrawRadar() {}
 
+void ObjectWindows::ResetMissiles() {}
+
 void ObjectWindows::RefreshBuyWindows(const CMobile*, std::uint32_t) {}
 
 void ObjectWindows::DeleteEffectWindows(const CMobile*) {}

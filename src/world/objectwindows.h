@@ -48,6 +48,8 @@ public:
     // for an item and redraws.
     static void RefreshBuyWindows(const CMobile* vendor, std::uint32_t serial);
 
+    // Every effect window is deleted (the map was recentred).
+    static void ResetMissiles();
     // Effect windows drawn on the mobile or aimed at it are deleted.
     static void DeleteEffectWindows(const CMobile* mobile);
     // A trade with the mobile is cancelled (the trade cancel goes to the server) and its window

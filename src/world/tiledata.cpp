@@ -30,19 +30,33 @@ void ReadName(ByteCursor& cursor, char (&name)[TILE_NAME_LENGTH + 1])
     name[TILE_NAME_LENGTH] = '\0';
 }
 
+constexpr int NUM_LAND_GROUPS = NUM_TILE_RECORDS / TILE_GROUP_RECORDS;
+
+constexpr std::size_t GroupBytes(int recordBytes)
+{
+    return TILE_GROUP_HEADER_BYTES + TILE_GROUP_RECORDS * static_cast<std::size_t>(recordBytes);
+}
+
+// The 32 records of a group as the file holds it (header first) into the table from `first` on.
+template <typename Record, typename Reader>
+void ReadGroup(const std::uint8_t* group, Record* table, int first, int recordBytes, Reader readRecord)
+{
+    for (int i = 0; i < TILE_GROUP_RECORDS; ++i)
+        table[first + i] = readRecord(group + TILE_GROUP_HEADER_BYTES + i * recordBytes);
+}
+
 // Reads a whole section of groups, each a header and 32 records; records past the end of a short
 // file stay zero. False when the file ended early.
 template <typename Record, typename Reader>
 bool ReadSection(std::FILE* file, Record* table, int recordBytes, Reader readRecord)
 {
-    const std::size_t groupBytes = TILE_GROUP_HEADER_BYTES + TILE_GROUP_RECORDS * recordBytes;
+    const std::size_t groupBytes = GroupBytes(recordBytes);
     std::vector<std::uint8_t> group(groupBytes);
     for (int first = 0; first < NUM_TILE_RECORDS; first += TILE_GROUP_RECORDS) {
         const int got = FileManager::read(group.data(), 1, static_cast<int>(groupBytes), file);
         if (got != static_cast<int>(groupBytes))
             return false;
-        for (int i = 0; i < TILE_GROUP_RECORDS; ++i)
-            table[first + i] = readRecord(group.data() + TILE_GROUP_HEADER_BYTES + i * recordBytes);
+        ReadGroup(group.data(), table, first, recordBytes, readRecord);
     }
     return true;
 }
@@ -119,6 +133,21 @@ LAND_TILE_DATA ReadLandTileRecord(const std::uint8_t* bytes)
     record.texture = cursor.U16();
     ReadName(cursor, record.name);
     return record;
+}
+
+bool PatchTileDataGroup(int group, const std::uint8_t* data, std::size_t length)
+{
+    const bool land = group < NUM_LAND_GROUPS;
+    const int recordBytes = land ? LAND_TILE_RECORD_BYTES : ITEM_TILE_RECORD_BYTES;
+    if (group < 0 || group >= 2 * NUM_LAND_GROUPS || length < GroupBytes(recordBytes) ||
+        CObjectManager::itemTileData == nullptr || CObjectManager::terrTileData == nullptr)
+        return false;
+    if (land)
+        ReadGroup(data, CObjectManager::terrTileData, group * TILE_GROUP_RECORDS, recordBytes, ReadLandTileRecord);
+    else
+        ReadGroup(data, CObjectManager::itemTileData, (group - NUM_LAND_GROUPS) * TILE_GROUP_RECORDS, recordBytes,
+                  ReadItemTileRecord);
+    return true;
 }
 
 void CObjectManager::LoadTileData()

@@ -62,6 +62,12 @@ const ITEM_TILE_DATA& GetItemTile(int graphic);
 // The record of a land tile, or a zero record outside 0-16383 and before loading.
 const LAND_TILE_DATA& GetLandTile(int tile);
 
+// Replaces the 32 records of tile data group `group` with a patch of "verdata.mul": `data` is the
+// group as "tiledata.mul" holds it (a 4-byte header, then 32 land records for groups 0-511, 32
+// item records for groups 512-1023), `length` its size in bytes. False, with nothing changed, for
+// a group outside 0-1023, data too short, or before the tables exist.
+[[nodiscard]] bool PatchTileDataGroup(int group, const std::uint8_t* data, std::size_t length);
+
 // One record from its file layout; `bytes` holds ITEM_TILE_RECORD_BYTES (LAND_TILE_RECORD_BYTES).
 ITEM_TILE_DATA ReadItemTileRecord(const std::uint8_t* bytes);
 LAND_TILE_DATA ReadLandTileRecord(const std::uint8_t* bytes);

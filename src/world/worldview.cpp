@@ -5,6 +5,8 @@ std::int32_t theScreenY = 0;
 
 void WorldView::InvalidateScreen() {}
 
+void WorldView::ClearGameArea() {}
+
 void WorldView::DirtyLight(const CObj*) {}
 
 std::uint16_t* WorldView::GetArtAddress(int)

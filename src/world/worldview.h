@@ -17,6 +17,8 @@ class WorldView {
 public:
     // The whole world view is repainted at the next frame.
     static void InvalidateScreen();
+    // The world view is cleared to black (before the land over the player is hidden).
+    static void ClearGameArea();
     // The light area of a light source is repainted.
     static void DirtyLight(const CObj* object);
     // The run-length art record of an art number, or null.

@@ -17,8 +17,10 @@
 #include "app/settings.h"
 #include "datagen/dataset.h"
 #include "foundation/filemanager.h"
+#include "foundation/pointermanager.h"
 #include "support/testsupport.h"
 #include "world/dhdcache.h"
+#include "world/objectmanager.h"
 #include "world/verdata.h"
 
 namespace datatest {
@@ -143,6 +145,25 @@ private:
     bool savedUseVerData;
     char savedCdRomPath[CApp::PATH_BYTES];
     bool closed = false;
+};
+
+// The shared sample set opened in a maximum install, with the object manager started over its
+// tile data (one pointer registry for the whole process, as the client has).
+class SampleWorldTest : public testing::Test {
+protected:
+    SampleWorldTest() : files(SharedSample().path(), {})
+    {
+        if (PointerManager == nullptr)
+            CreatePointerManager();
+        CObjectManager::startup();
+    }
+    ~SampleWorldTest() override
+    {
+        CObjectManager::ResetAll();
+        CObjectManager::shutdown();
+    }
+
+    OpenDataFiles files;
 };
 
 // An item of an index/data pair as a text; empty for an empty or hidden item.
