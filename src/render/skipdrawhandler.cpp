@@ -1,6 +1,126 @@
 #include "render/skipdrawhandler.h"
 
+#include <bit>
+
 #include "foundation/ekreport.h"
+#include "render/reportfilter.h"
+#include "world/dhdcache.h"
+
+static_assert(std::endian::native == std::endian::little, "art records are drawn in place as host words");
+
+std::uint16_t* drawSkipDestPtr = nullptr;
+std::int32_t drawSkipDestWidth = 0;
+
+namespace {
+
+// Word positions in a run-length record.
+constexpr std::size_t WIDTH_WORD = 2;
+constexpr std::size_t HEIGHT_WORD = 3;
+constexpr std::size_t ROW_TABLE_WORD = 4;
+constexpr std::size_t RUN_HEADER_WORDS = 2;
+
+const std::uint16_t* FirstRunOf(const std::uint16_t* art, int row)
+{
+    const std::size_t height = art[HEIGHT_WORD];
+    return art + ROW_TABLE_WORD + height + art[ROW_TABLE_WORD + static_cast<std::size_t>(row)];
+}
+
+// Calls visit(start x, count, pixels) for each run of a row until it answers false.
+template <typename Visit>
+void ForEachRun(const std::uint16_t* art, int row, Visit visit)
+{
+    const std::uint16_t* run = FirstRunOf(art, row);
+    int x = 0;
+    while (run[1] != 0) {
+        x += run[0];
+        const int count = run[1];
+        if (!visit(x, count, run + RUN_HEADER_WORDS))
+            return;
+        x += count;
+        run += RUN_HEADER_WORDS + static_cast<std::size_t>(count);
+    }
+}
+
+bool RowIsValid(const std::uint16_t* words, std::size_t numWords, std::size_t position, int width)
+{
+    int x = 0;
+    for (;;) {
+        if (position > numWords || numWords - position < RUN_HEADER_WORDS)
+            return false;
+        const int skip = words[position];
+        const int count = words[position + 1];
+        if (count == 0)
+            return true;
+        position += RUN_HEADER_WORDS;
+        x += skip;
+        if (x + count > width || numWords - position < static_cast<std::size_t>(count))
+            return false;
+        position += static_cast<std::size_t>(count);
+        x += count;
+    }
+}
+
+// Hands one run of a row to the operation, cut to the columns [left, right) of the record.
+void DrawClippedRun(PixelOp op, std::uint16_t* row, int start, int count, const std::uint16_t* pixels, int left,
+                    int right)
+{
+    const int end = start + count;
+    if (start < left) {
+        if (end > right)
+            op(row + left, pixels + (left - start), right - left);
+        else if (end - left >= 1)
+            op(row + left, pixels + (left - start), end - left);
+    } else if (end <= right) {
+        op(row + start, pixels, count);
+    } else if (right - start >= 1) {
+        op(row + start, pixels, right - start);
+    }
+}
+
+ReportFilter refusedArt;
+
+void ReportRefusedArt(const char* who, int n)
+{
+    if (refusedArt.IsNew(n))
+        EKReport::warning("%s: the record of art %d is damaged; it is not drawn.\n", who, n);
+}
+
+// The record of art n with its length in bytes, or null.
+const std::uint8_t* FetchArt(int n, std::size_t& length)
+{
+    length = 0;
+    if (n < 0)
+        return nullptr;
+    std::int32_t itemLength = 0;
+    const std::uint8_t* record = CDHDCache::GetCacheItem(ARTIDX_MUL, ART_MUL, n, &itemLength, nullptr);
+    if (record == nullptr || itemLength <= 0)
+        return nullptr;
+    length = static_cast<std::size_t>(itemLength);
+    return record;
+}
+
+bool IsLandTile(const std::uint8_t* record, std::size_t length)
+{
+    return reinterpret_cast<std::uintptr_t>(record) % alignof(std::uint16_t) == 0 && length >= LAND_TILE_BYTES;
+}
+
+// The record as the words it is drawn from, or null (with a report in the name of `who`) when
+// `sound` refused it.
+template <typename Check>
+const std::uint16_t* CheckedArt(const char* who, int n, Check sound)
+{
+    std::size_t length = 0;
+    const std::uint8_t* record = FetchArt(n, length);
+    if (record == nullptr)
+        return nullptr;
+    if (!sound(record, length)) {
+        ReportRefusedArt(who, n);
+        return nullptr;
+    }
+    return reinterpret_cast<const std::uint16_t*>(record);
+}
+
+}  // namespace
 
 void SkipDrawHandler::startup()
 {
@@ -8,3 +128,94 @@ void SkipDrawHandler::startup()
 }
 
 void SkipDrawHandler::shutdown() {}
+
+const std::uint16_t* SkipDrawHandler::GetArtAddress(int n)
+{
+    if (n < FIRST_ITEM_ART)
+        return GetLandTileAddress(n);
+    return CheckedArt("SkipDrawHandler::GetArtAddress", n,
+                      [](const std::uint8_t* record, std::size_t length) { return IsValidArtRecord(record, length); });
+}
+
+const std::uint16_t* SkipDrawHandler::GetLandTileAddress(int n)
+{
+    return CheckedArt("SkipDrawHandler::GetLandTileAddress", n, IsLandTile);
+}
+
+std::uint16_t SkipDrawHandler::GetPixel(const std::uint16_t* art, int x, int y)
+{
+    if (art == nullptr || x < 0 || y < 0 || y >= ArtHeight(art))
+        return 0;
+    std::uint16_t pixel = 0;
+    ForEachRun(art, y, [&](int start, int count, const std::uint16_t* pixels) {
+        if (x < start)
+            return false;
+        if (x < start + count) {
+            pixel = pixels[x - start];
+            return false;
+        }
+        return true;
+    });
+    return pixel;
+}
+
+bool IsValidArtRecord(const void* record, std::size_t length)
+{
+    if (record == nullptr || reinterpret_cast<std::uintptr_t>(record) % alignof(std::uint16_t) != 0)
+        return false;
+    const auto* words = static_cast<const std::uint16_t*>(record);
+    const std::size_t numWords = length / sizeof(std::uint16_t);
+    if (numWords < ROW_TABLE_WORD)
+        return false;
+    const int width = words[WIDTH_WORD];
+    const std::size_t height = words[HEIGHT_WORD];
+    const std::size_t runsStart = ROW_TABLE_WORD + height;
+    if (runsStart > numWords)
+        return false;
+    for (std::size_t row = 0; row < height; ++row)
+        if (!RowIsValid(words, numWords, runsStart + words[ROW_TABLE_WORD + row], width))
+            return false;
+    return true;
+}
+
+void SetSkipDest(std::uint16_t* dest, int width)
+{
+    drawSkipDestPtr = dest;
+    drawSkipDestWidth = width;
+}
+
+void DoDrawSkip(PixelOp op, const std::uint16_t* art, const RECT* clip, int x, int y)
+{
+    if (art == nullptr || clip == nullptr)
+        return;
+    const int width = ArtWidth(art), height = ArtHeight(art);
+    const int left = clip->left > x ? clip->left - x : 0;
+    const int right = clip->right < x + width ? clip->right - x : width;
+    if (left >= right)
+        return;
+    const int top = clip->top > y ? clip->top - y : 0;
+    const int bottom = clip->bottom < y + height ? clip->bottom - y : height;
+    std::uint16_t* row = drawSkipDestPtr + static_cast<std::ptrdiff_t>(y + top) * drawSkipDestWidth + x;
+    for (int r = top; r < bottom; ++r, row += drawSkipDestWidth) {
+        ForEachRun(art, r, [&](int start, int count, const std::uint16_t* pixels) {
+            if (start >= right)
+                return false;
+            DrawClippedRun(op, row, start, count, pixels, left, right);
+            return true;
+        });
+    }
+}
+
+void DoDrawSkip_NoClip(PixelOp op, const std::uint16_t* art, int x, int y)
+{
+    if (art == nullptr)
+        return;
+    const int height = ArtHeight(art);
+    std::uint16_t* row = drawSkipDestPtr + static_cast<std::ptrdiff_t>(y) * drawSkipDestWidth + x;
+    for (int r = 0; r < height; ++r, row += drawSkipDestWidth) {
+        ForEachRun(art, r, [&](int start, int count, const std::uint16_t* pixels) {
+            op(row + start, pixels, count);
+            return true;
+        });
+    }
+}

@@ -1,8 +1,98 @@
 #pragma once
-// The run-length art and pixel-operation service of the renderer.
+// Art records and the carriers that walk a run-length record and hand every visible run to a
+// pixel operation.
+//
+// Item art (art numbers 16384 and up) is a run-length record of little-endian 16-bit words:
+// u32 data length (not used), u16 width, u16 height, u16 rowOffset[height] counted in words from
+// the first word after the table, then per row the runs {u16 skip, u16 count, u16 pixel[count]}.
+// A row's first run starts at x = skip, every later one skip pixels after the end of the run
+// before; a count of 0 ends the row. Pixels no run covers are transparent.
+//
+// Land tiles (art numbers 0-16383) are 1012 raw pixels in 44 rows of 2, 4, ..., 44, 44, ..., 2,
+// each row centred in a 44 x 44 cell, which makes the tile a diamond.
+//
+// Records are drawn in place from the data files, so they are read as host words (the host is
+// little-endian) and must start on an even address. The carriers and GetPixel trust their record:
+// GetArtAddress hands out only records that IsValidArtRecord accepted for the length the data
+// files gave.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "render/pixelops.h"
+#include "render/rect.h"
+
+constexpr int FIRST_ITEM_ART = 16384;
+
+constexpr int LAND_TILE_SIZE = 44;
+constexpr int LAND_TILE_PIXELS = 1012;
+constexpr std::size_t LAND_TILE_BYTES = LAND_TILE_PIXELS * sizeof(std::uint16_t);
+
+// Pixels in row `row` (0-43) of a land tile.
+constexpr int LandRowWidth(int row)
+{
+    return row < LAND_TILE_SIZE / 2 ? 2 * (row + 1) : 2 * (LAND_TILE_SIZE - row);
+}
+
+// Column of the cell at which row `row` of a land tile begins.
+constexpr int LandRowLeft(int row)
+{
+    return LAND_TILE_SIZE / 2 - LandRowWidth(row) / 2;
+}
+
+// Index in the tile of the first pixel of row `row`.
+constexpr int LandRowStart(int row)
+{
+    int start = 0;
+    for (int r = 0; r < row; ++r)
+        start += LandRowWidth(r);
+    return start;
+}
+static_assert(LandRowStart(LAND_TILE_SIZE) == LAND_TILE_PIXELS);
+
+// Width and height of a run-length record.
+inline int ArtWidth(const std::uint16_t* art)
+{
+    return art[2];
+}
+inline int ArtHeight(const std::uint16_t* art)
+{
+    return art[3];
+}
 
 class SkipDrawHandler {
 public:
     static void startup();
     static void shutdown();
+
+    // The record of art number n from the data files: a land tile below FIRST_ITEM_ART, a
+    // run-length record from it on. Null when the entry does not exist, and, with a warning, when
+    // its record is damaged (a land tile shorter than its pixels, a run-length record that
+    // IsValidArtRecord refuses). Valid until the next data-file lookup.
+    static const std::uint16_t* GetArtAddress(int n);
+    // The record of art number n read as a land tile: null unless it exists and holds
+    // LAND_TILE_PIXELS pixels.
+    static const std::uint16_t* GetLandTileAddress(int n);
+
+    // The pixel of a run-length record at (x, y); 0 where no run covers it, for a null record, a
+    // negative x and a y outside the record.
+    static std::uint16_t GetPixel(const std::uint16_t* art, int x, int y);
 };
+
+// True when `length` bytes at `record` hold a whole run-length record: its header, its row table,
+// and for every row runs that lie inside the record and inside the width, ended by a count of 0.
+[[nodiscard]] bool IsValidArtRecord(const void* record, std::size_t length);
+
+// The destination of every later carrier call: pixel (0, 0) and the row length in pixels.
+extern std::uint16_t* drawSkipDestPtr;
+extern std::int32_t drawSkipDestWidth;
+
+void SetSkipDest(std::uint16_t* dest, int width);
+
+// Draws a run-length record with its top-left pixel at (x, y) of the destination, only inside
+// `clip` (destination coordinates; the caller keeps the clip inside the destination). A null
+// record draws nothing.
+void DoDrawSkip(PixelOp op, const std::uint16_t* art, const RECT* clip, int x, int y);
+
+// Draws the whole record at (x, y); the caller guarantees that it fits the destination.
+void DoDrawSkip_NoClip(PixelOp op, const std::uint16_t* art, int x, int y);

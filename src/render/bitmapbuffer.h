@@ -1,0 +1,63 @@
+#pragma once
+// Bitmap buffers, the pixels of a window: a u16 width, a u16 height, then width x height pixels
+// row by row, in the display's format (555, or 565 when `use565` is on). 0 is transparent
+// wherever a buffer is the source of a transparent operation.
+//
+// File pixels (gump art, glyphs, cursor art) are 555. Whatever draws them into a buffer on a 565
+// display converts every destination pixel whose source pixel was not 0, right after the pixel
+// operation wrote it; copies from buffer to buffer convert nothing.
+
+#include <cstdint>
+
+#include "render/pixelops.h"
+#include "render/rect.h"
+
+constexpr int BITMAP_HEADER_WORDS = 2;
+
+inline int BitmapWidth(const std::uint16_t* buffer)
+{
+    return buffer[0];
+}
+inline int BitmapHeight(const std::uint16_t* buffer)
+{
+    return buffer[1];
+}
+inline std::uint16_t* BitmapPixels(std::uint16_t* buffer)
+{
+    return buffer + BITMAP_HEADER_WORDS;
+}
+
+// A cleared buffer from MemoryManager::GetMem under `tag`; sizes are cut to 0-65535. Null, with
+// an error line, when the pixels would not fit 2 GB. Released with ReleaseBitmapBuffer under the
+// same tag.
+std::uint16_t* CreateBitmapBuffer(int width, int height, const char* tag);
+void ReleaseBitmapBuffer(std::uint16_t* buffer, const char* tag);
+
+// 555 to 565: red and green move up one bit, the lowest green bit becomes 0.
+constexpr std::uint16_t convert555To565(std::uint16_t v)
+{
+    return static_cast<std::uint16_t>((v & 0x001F) | ((v & 0x7FE0) << 1));
+}
+
+// Converts dst[i] to 565 for every i whose src[i] is not 0.
+void convertOpaque555To565(std::uint16_t* dst, const std::uint16_t* src, int count);
+
+// The part of a w x h picture placed at (x, y) that shows inside `clip` and inside a destination
+// of dstW x dstH: `count` columns from picture column `leftSkip`, picture rows `firstRow` to
+// `lastRow`.
+struct BlitSpan {
+    int leftSkip;
+    int count;
+    int firstRow;
+    int lastRow;
+};
+// False when nothing of the picture shows.
+[[nodiscard]] bool ClipBlit(const RECT& clip, int x, int y, int w, int h, int dstW, int dstH, BlitSpan& span);
+
+// Copies a srcW x srcH block of pixels to (x, y) of a dstW x dstH destination through op, cut at
+// the destination's edges.
+void CopyBufToBuf(PixelOp op, const std::uint16_t* src, int srcW, int srcH, int x, int y, std::uint16_t* dst, int dstW,
+                  int dstH);
+// As CopyBufToBuf, and only inside `clip` (destination coordinates).
+void CopyBufToBufClip(PixelOp op, const std::uint16_t* src, const RECT* clip, int srcW, int srcH, int x, int y,
+                      std::uint16_t* dst, int dstW, int dstH);

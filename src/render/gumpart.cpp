@@ -1,0 +1,215 @@
+#include "render/gumpart.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "foundation/ekreport.h"
+#include "platform/platform.h"
+#include "render/bitmapbuffer.h"
+#include "render/littleendian.h"
+#include "render/reportfilter.h"
+#include "world/dhdcache.h"
+
+namespace {
+
+constexpr std::size_t WORD_BYTES = 4;
+constexpr int RUN_COUNT_SHIFT = 16;
+constexpr std::uint32_t RUN_COLOUR_MASK = 0xFFFF;
+
+std::size_t RowStart(const GumpImage& image, int row)
+{
+    return WORD_BYTES * LoadU32LE(image.record + WORD_BYTES * static_cast<std::size_t>(row));
+}
+
+// Calls visit(count, colour) for each run of a row, in order, while it answers true, until a run
+// of count 0 or less or the end of the record.
+template <typename Visit>
+void ForEachRun(const GumpImage& image, int row, Visit visit)
+{
+    for (std::size_t at = RowStart(image, row); at <= image.length && image.length - at >= WORD_BYTES;
+         at += WORD_BYTES) {
+        const std::uint32_t run = LoadU32LE(image.record + at);
+        const int count = static_cast<std::int16_t>(run >> RUN_COUNT_SHIFT);
+        if (count <= 0 || !visit(count, static_cast<std::uint16_t>(run & RUN_COLOUR_MASK)))
+            return;
+    }
+}
+
+// The pixels of a row, `image.width` of them; what no run covers is 0.
+void ExpandRow(const GumpImage& image, int row, std::uint16_t* pixels)
+{
+    int covered = 0;
+    ForEachRun(image, row, [&](int count, std::uint16_t colour) {
+        const int n = std::min(count, image.width - covered);
+        std::fill_n(pixels + covered, n, colour);
+        covered += n;
+        return covered < image.width;
+    });
+    std::fill(pixels + covered, pixels + image.width, std::uint16_t{0});
+}
+
+ReportFilter refusedGumps;
+
+void ReportRefusedGump(int id)
+{
+    if (refusedGumps.IsNew(id))
+        EKReport::warning("FetchGumpImage: the record of gump art %d is damaged; it is not drawn.\n", id);
+}
+
+struct PieceSize {
+    int width;
+    int height;
+};
+
+PieceSize SizeOf(int id)
+{
+    PieceSize size;
+    GetGumpDimensions(id, &size.width, &size.height);
+    return size;
+}
+
+// A frame whose middle pieces after the first are missing would never grow: refused whole.
+bool MiddlePiecesExist(int id, int middleCount)
+{
+    if (middleCount < 1)
+        return false;
+    for (int i = 2; i <= middleCount; ++i)
+        if (SizeOf(id + i).height == 0)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool MakeGumpImage(const void* record, std::size_t length, std::uint32_t extra, GumpImage& image)
+{
+    image = {};
+    const int width = static_cast<int>(extra >> 16), height = static_cast<int>(extra & 0xFFFF);
+    if (record == nullptr || length == 0 || width == 0 || height == 0 || width > MAX_GUMP_WIDTH ||
+        static_cast<std::size_t>(height) * WORD_BYTES > length)
+        return false;
+    image = {static_cast<const std::uint8_t*>(record), length, width, height};
+    return true;
+}
+
+std::uint16_t GumpImagePixelAt(const GumpImage& image, int x, int y)
+{
+    if (image.record == nullptr || x < 0 || y < 0 || x >= image.width || y >= image.height)
+        return 0;
+    std::uint16_t pixel = 0;
+    int covered = 0;
+    ForEachRun(image, y, [&](int count, std::uint16_t colour) {
+        covered += count;
+        if (x < covered) {
+            pixel = colour;
+            return false;
+        }
+        return true;
+    });
+    return use565 ? convert555To565(pixel) : pixel;
+}
+
+void CopyGumpImageToBuf(PixelOp op, const GumpImage& image, int x, int y, std::uint16_t* pixels, int bufW, int bufH)
+{
+    const RECT whole = {0, 0, bufW, bufH};
+    CopyGumpImageToBufClip(op, image, &whole, x, y, pixels, bufW, bufH);
+}
+
+void CopyGumpImageToBufClip(PixelOp op, const GumpImage& image, const RECT* clip, int x, int y,
+                            std::uint16_t* pixels, int bufW, int bufH)
+{
+    BlitSpan span;
+    if (image.record == nullptr || pixels == nullptr ||
+        !ClipBlit(*clip, x, y, image.width, image.height, bufW, bufH, span))
+        return;
+    std::uint16_t row[MAX_GUMP_WIDTH];
+    for (int r = span.firstRow; r <= span.lastRow; ++r) {
+        ExpandRow(image, r, row);
+        std::uint16_t* dst = pixels + static_cast<std::ptrdiff_t>(y + r) * bufW + x + span.leftSkip;
+        op(dst, row + span.leftSkip, span.count);
+        if (use565)
+            convertOpaque555To565(dst, row + span.leftSkip, span.count);
+    }
+}
+
+GumpImage FetchGumpImage(int id)
+{
+    GumpImage image;
+    std::int32_t length = 0, extra = 0;
+    const std::uint8_t* record = CDHDCache::GetCacheItem(GUMPIDX_MUL, GUMPART_MUL, id, &length, &extra);
+    if (record == nullptr || length <= 0)
+        return image;
+    if (!MakeGumpImage(record, static_cast<std::size_t>(length), static_cast<std::uint32_t>(extra), image))
+        ReportRefusedGump(id);
+    return image;
+}
+
+int GetGumpDimensions(int id, int* width, int* height)
+{
+    const GumpImage image = FetchGumpImage(id);
+    *width = image.width;
+    *height = image.height;
+    return image.height;
+}
+
+std::uint16_t GetGumpPixelAt(int id, int x, int y)
+{
+    return GumpImagePixelAt(FetchGumpImage(id), x, y);
+}
+
+void CopyGumpToBuf(PixelOp op, int id, int x, int y, std::uint16_t* pixels, int bufW, int bufH)
+{
+    CopyGumpImageToBuf(op, FetchGumpImage(id), x, y, pixels, bufW, bufH);
+}
+
+void CopyGumpToBufClip(PixelOp op, int id, const RECT* clip, int x, int y, std::uint16_t* pixels, int bufW, int bufH)
+{
+    CopyGumpImageToBufClip(op, FetchGumpImage(id), clip, x, y, pixels, bufW, bufH);
+}
+
+void DrawBar(int x, int y, int id, std::uint16_t* buffer, const RECT* clip)
+{
+    const GumpImage piece = FetchGumpImage(id);
+    if (piece.record == nullptr || x > clip->right)
+        return;
+    const int bufW = BitmapWidth(buffer), bufH = BitmapHeight(buffer);
+    std::uint16_t* pixels = BitmapPixels(buffer);
+    // Pieces wholly left of the buffer show nothing, and none starts beyond its right edge.
+    if (x < -piece.width)
+        x += static_cast<int>((-static_cast<std::int64_t>(x) / piece.width - 1) * piece.width);
+    const int last = std::min(clip->right, bufW);
+    for (; x <= last; x += piece.width) {
+        if (static_cast<std::int64_t>(x) + piece.width < clip->right)
+            CopyGumpImageToBuf(tp_pixcpy, piece, x, y, pixels, bufW, bufH);
+        else
+            CopyGumpImageToBufClip(tp_pixcpy, piece, clip, x, y, pixels, bufW, bufH);
+    }
+}
+
+void DrawVertResized(int id, int middleCount, std::uint16_t* buffer, int y, int bottomMargin)
+{
+    if (!MiddlePiecesExist(id, middleCount))
+        return;
+    const int bufW = BitmapWidth(buffer), bufH = BitmapHeight(buffer);
+    std::uint16_t* pixels = BitmapPixels(buffer);
+    const PieceSize top = SizeOf(id), middle = SizeOf(id + 1), bottom = SizeOf(id + middleCount + 1);
+    const int bottomY = bufH - bottom.height - bottomMargin;
+    CopyGumpToBuf(tp_pixcpy, id, 0, y, pixels, bufW, bufH);
+    const int xOffset = middle.width < top.width ? (top.width - middle.width) / 2 : 0;
+    if (middle.width == 0)
+        return;
+    // The first middle piece overlaps the last row of the top piece.
+    int curY = y + top.height - 1;
+    const RECT clip = {0, top.height, bufW, bottomY + 1};
+    for (int i = 0; curY < bottomY; i = (i + 1) % middleCount) {
+        const int piece = id + 1 + i;
+        const int height = SizeOf(piece).height;
+        if (curY + height > bottomY)
+            CopyGumpToBufClip(tp_pixcpy, piece, &clip, xOffset, curY, pixels, bufW, bufH);
+        else
+            CopyGumpToBuf(tp_pixcpy, piece, xOffset, curY, pixels, bufW, bufH);
+        curY += height;
+    }
+    CopyGumpToBuf(tp_pixcpy, id + middleCount + 1, bottom.width == top.width ? 0 : xOffset, bottomY - 1, pixels, bufW,
+                  bufH);
+}

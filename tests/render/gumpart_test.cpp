@@ -1,0 +1,393 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "render/bitmapbuffer.h"
+#include "render/gumpart.h"
+#include "renderdata.h"
+#include "rendertest.h"
+
+namespace {
+
+using rendertest::GumpExtra;
+using rendertest::GumpRecord;
+using rendertest::GumpRun;
+
+// Sets use565 for a test's lifetime.
+class Use565 {
+public:
+    explicit Use565(bool on) : saved(use565) { use565 = on; }
+    ~Use565() { use565 = saved; }
+    Use565(const Use565&) = delete;
+    Use565& operator=(const Use565&) = delete;
+
+private:
+    bool saved;
+};
+
+// A record and the image made of it; the record is kept in a heap block of exactly its size.
+struct TestGump {
+    TestGump(const std::vector<std::vector<GumpRun>>& rows, int width, int height)
+        : bytes(GumpRecord(rows)), extra(GumpExtra(width, height))
+    {
+        bytes.shrink_to_fit();
+        made = MakeGumpImage(bytes.data(), bytes.size(), extra, image);
+    }
+    TestGump(std::vector<std::uint8_t> record, std::uint32_t extra) : bytes(std::move(record)), extra(extra)
+    {
+        bytes.shrink_to_fit();
+        made = MakeGumpImage(bytes.data(), bytes.size(), extra, image);
+    }
+    // The image points into the record.
+    TestGump(const TestGump&) = delete;
+    TestGump& operator=(const TestGump&) = delete;
+
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t extra;
+    GumpImage image;
+    bool made = false;
+};
+
+// 6 x 4: an opaque white row; red, transparent and blue runs; a row ended early by a run of
+// count 0 (the run after it is not read); a run that reaches past the width.
+TestGump SampleGump()
+{
+    return TestGump({{{6, 0x7FFF}},
+                     {{2, 0x7C00}, {2, 0}, {2, 0x001F}},
+                     {{3, 0x03E0}, {0, 0x7FFF}, {3, 0x7C00}},
+                     {{4, 0x4210}, {5, 0x0421}}},
+                    6, 4);
+}
+
+constexpr int BUF_W = 8;
+constexpr int BUF_H = 6;
+
+std::vector<std::uint16_t> Background()
+{
+    std::vector<std::uint16_t> pixels(BUF_W * BUF_H);
+    for (int y = 0; y < BUF_H; ++y)
+        for (int x = 0; x < BUF_W; ++x)
+            pixels[y * BUF_W + x] = static_cast<std::uint16_t>(((x * 5) % 32) << 10 | ((y * 3) % 32) << 5 | (x * y) % 32);
+    return pixels;
+}
+
+TEST(GumpArt, BlitsItsGoldenPicturesIn555And565)
+{
+    const auto goldens = rendertest::LoadGoldens("gump.txt");
+    const TestGump gump = SampleGump();
+    ASSERT_TRUE(gump.made);
+    struct Op {
+        const char* name;
+        PixelOp op;
+    };
+    for (const Op op : {Op{"tp_pixcpy", tp_pixcpy}, Op{"pixcpy", pixcpy}}) {
+        for (const bool on : {false, true}) {
+            Use565 format(on);
+            const std::string suffix = on ? " 565" : " 555";
+            const auto check = [&](const std::string& placement, const std::vector<std::uint16_t>& drawn) {
+                const std::string name = op.name + (" " + placement) + suffix;
+                ASSERT_EQ(goldens.count(name), 1u) << name;
+                EXPECT_EQ(drawn, goldens.at(name)) << rendertest::GoldenBlock(name, drawn, BUF_W);
+            };
+            std::vector<std::uint16_t> buffer = Background();
+            CopyGumpImageToBuf(op.op, gump.image, 1, 1, buffer.data(), BUF_W, BUF_H);
+            check("inside", buffer);
+            buffer = Background();
+            CopyGumpImageToBuf(op.op, gump.image, -2, 3, buffer.data(), BUF_W, BUF_H);
+            check("leftbottom", buffer);
+            buffer = Background();
+            const RECT clip = {2, 1, 6, 4};
+            CopyGumpImageToBufClip(op.op, gump.image, &clip, 1, 0, buffer.data(), BUF_W, BUF_H);
+            check("clip", buffer);
+            // A clip reaching outside the buffer is cut to it.
+            buffer = Background();
+            const RECT wide = {-5, -5, 20, 20};
+            CopyGumpImageToBufClip(op.op, gump.image, &wide, -3, -1, buffer.data(), BUF_W, BUF_H);
+            check("outsideclip", buffer);
+        }
+    }
+}
+
+TEST(GumpArt, WhiteLandsAs565WhiteAndTransparentPixelsStayUnconverted)
+{
+    Use565 format(true);
+    const TestGump gump({{{1, 0x7FFF}, {1, 0}}}, 2, 1);
+    std::vector<std::uint16_t> buffer = {0x7FFF, 0x7FFF};
+    CopyGumpImageToBuf(tp_pixcpy, gump.image, 0, 0, buffer.data(), 2, 1);
+    EXPECT_EQ(buffer, (std::vector<std::uint16_t>{0xFFDF, 0x7FFF}));
+}
+
+// A 10-wide image whose column c has colour c + 1, one row.
+TestGump Columns()
+{
+    std::vector<GumpRun> runs;
+    for (int c = 0; c < 10; ++c)
+        runs.push_back({1, static_cast<std::uint16_t>(c + 1)});
+    return TestGump({runs}, 10, 1);
+}
+
+TEST(GumpArt, APictureOverTheLeftOrRightEdgeShowsItsInnerColumns)
+{
+    const TestGump gump = Columns();
+    std::vector<std::uint16_t> buffer(100);
+    CopyGumpImageToBuf(pixcpy, gump.image, -5, 0, buffer.data(), 100, 1);
+    EXPECT_EQ(std::vector<std::uint16_t>(buffer.begin(), buffer.begin() + 6), (std::vector<std::uint16_t>{6, 7, 8, 9, 10, 0}));
+    buffer.assign(100, 0);
+    CopyGumpImageToBuf(pixcpy, gump.image, 95, 0, buffer.data(), 100, 1);
+    EXPECT_EQ(std::vector<std::uint16_t>(buffer.begin() + 94, buffer.end()), (std::vector<std::uint16_t>{0, 1, 2, 3, 4, 5}));
+}
+
+TEST(GumpArt, APictureThatEndsAtTheClipsLeftDrawsNothing)
+{
+    const TestGump narrow({{{8, 0x1234}}}, 8, 1), wide({{{10, 0x1234}}}, 10, 1);
+    const RECT clip = {20, 0, 100, 1};
+    std::vector<std::uint16_t> buffer(100);
+    CopyGumpImageToBufClip(pixcpy, narrow.image, &clip, 10, 0, buffer.data(), 100, 1);
+    CopyGumpImageToBufClip(pixcpy, wide.image, &clip, 10, 0, buffer.data(), 100, 1);
+    EXPECT_EQ(buffer, std::vector<std::uint16_t>(100, 0));
+    CopyGumpImageToBufClip(pixcpy, wide.image, &clip, 11, 0, buffer.data(), 100, 1);
+    EXPECT_EQ(buffer[20], 0x1234);
+    EXPECT_EQ(buffer[19], 0);
+}
+
+TEST(GumpArt, PixelAtFollowsTheRuns)
+{
+    const TestGump gump({{{3, 0x7C00}, {2, 0}, {5, 0x001F}}, {{10, 0x7FFF}}}, 10, 2);
+    const std::vector<std::uint16_t> row0 = {0x7C00, 0x7C00, 0x7C00, 0, 0, 0x001F, 0x001F, 0x001F, 0x001F, 0x001F};
+    for (int x = 0; x < 10; ++x)
+        EXPECT_EQ(GumpImagePixelAt(gump.image, x, 0), row0[static_cast<std::size_t>(x)]) << x;
+    EXPECT_EQ(GumpImagePixelAt(gump.image, 10, 0), 0);
+    EXPECT_EQ(GumpImagePixelAt(gump.image, -1, 0), 0);
+    EXPECT_EQ(GumpImagePixelAt(gump.image, 0, 2), 0);
+    EXPECT_EQ(GumpImagePixelAt(gump.image, 0, -1), 0);
+    EXPECT_EQ(GumpImagePixelAt(GumpImage{}, 0, 0), 0);
+    Use565 format(true);
+    EXPECT_EQ(GumpImagePixelAt(gump.image, 0, 1), 0xFFDF);
+    EXPECT_EQ(GumpImagePixelAt(gump.image, 3, 0), 0);
+}
+
+TEST(GumpArt, MissingAndRefusedRecordsMakeNoImage)
+{
+    const std::vector<std::uint8_t> oneRow = GumpRecord({{{4, 0x1111}}});
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::uint32_t extra;
+    };
+    const std::vector<Case> cases = {
+        {"no bytes", {}, GumpExtra(4, 1)},
+        {"width 0", oneRow, GumpExtra(0, 1)},
+        {"height 0", oneRow, GumpExtra(4, 0)},
+        {"wider than the row buffer", oneRow, GumpExtra(MAX_GUMP_WIDTH + 1, 1)},
+        {"width 65535", oneRow, GumpExtra(65535, 1)},
+        {"row table longer than the record", oneRow, GumpExtra(4, 3)},
+        {"height 65535", oneRow, GumpExtra(4, 65535)},
+    };
+    for (const Case& c : cases) {
+        GumpImage image;
+        image.width = 99;
+        EXPECT_FALSE(MakeGumpImage(c.bytes.empty() ? nullptr : c.bytes.data(), c.bytes.size(), c.extra, image))
+            << c.name;
+        EXPECT_EQ(image.record, nullptr) << c.name;
+        EXPECT_EQ(image.width, 0) << c.name;
+        std::vector<std::uint16_t> buffer(16, 0x4444);
+        CopyGumpImageToBuf(pixcpy, image, 0, 0, buffer.data(), 4, 4);
+        EXPECT_EQ(buffer, std::vector<std::uint16_t>(16, 0x4444)) << c.name;
+    }
+    GumpImage image;
+    const std::vector<std::uint8_t> widest = GumpRecord({{{MAX_GUMP_WIDTH, 0x1111}}});
+    EXPECT_TRUE(MakeGumpImage(widest.data(), widest.size(), GumpExtra(MAX_GUMP_WIDTH, 1), image));
+}
+
+// Rows whose runs are out of the format draw what they cover, never past the row or the record.
+TEST(GumpArt, DamagedRowsDrawOnlyWhatTheirRunsCover)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> record;
+        std::uint32_t extra;
+        std::vector<std::uint16_t> row;
+    };
+    std::vector<std::uint8_t> offsetOutside = GumpRecord({{{4, 0x1111}}, {{4, 0x2222}}});
+    offsetOutside[4] = 0xFF;  // row 1 starts past the end of the record
+    std::vector<std::uint8_t> cutRun = GumpRecord({{{2, 0x1111}, {2, 0x2222}}});
+    cutRun.resize(cutRun.size() - 2);  // the second run is cut in half
+    const std::vector<Case> cases = {
+        {"runs past the width are cut", GumpRecord({{{3, 0x1111}, {30000, 0x2222}}}), GumpExtra(4, 1),
+         {0x1111, 0x1111, 0x1111, 0x2222}},
+        {"a count of 0 ends the row", GumpRecord({{{1, 0x1111}, {0, 0x2222}, {3, 0x3333}}}), GumpExtra(4, 1),
+         {0x1111, 0, 0, 0}},
+        {"a negative count ends the row", GumpRecord({{{1, 0x1111}, {-2, 0x2222}, {3, 0x3333}}}), GumpExtra(4, 1),
+         {0x1111, 0, 0, 0}},
+        {"a row past the record is transparent", offsetOutside, GumpExtra(4, 2), {0, 0, 0, 0}},
+        {"a cut run ends the row", cutRun, GumpExtra(4, 1), {0x1111, 0x1111, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const TestGump gump(c.record, c.extra);
+        ASSERT_TRUE(gump.made) << c.name;
+        const int lastRow = gump.image.height - 1;
+        std::vector<std::uint16_t> buffer(4 * 2, 0x4444);
+        CopyGumpImageToBuf(tp_pixcpy, gump.image, 0, 0, buffer.data(), 4, gump.image.height);
+        std::vector<std::uint16_t> expected = c.row;
+        for (std::uint16_t& p : expected)
+            p = p == 0 ? 0x4444 : p;
+        EXPECT_EQ(std::vector<std::uint16_t>(buffer.begin() + lastRow * 4, buffer.begin() + lastRow * 4 + 4), expected)
+            << c.name;
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(GumpImagePixelAt(gump.image, x, lastRow), c.row[static_cast<std::size_t>(x)]) << c.name << x;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace rendertest;
+namespace testgump = rendertest::gump;
+
+class GumpArtFiles : public PictureFilesTest {};
+
+TEST_F(GumpArtFiles, MeasuresAndReadsImagesById)
+{
+    int width = -1, height = -1;
+    EXPECT_EQ(GetGumpDimensions(testgump::SAMPLE, &width, &height), 4);
+    EXPECT_EQ(width, 6);
+    EXPECT_EQ(height, 4);
+    EXPECT_EQ(GetGumpDimensions(testgump::MISSING, &width, &height), 0);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
+    EXPECT_EQ(GetGumpPixelAt(testgump::SAMPLE, 0, 1), 0x7C00);
+    EXPECT_EQ(GetGumpPixelAt(testgump::SAMPLE, 2, 1), 0);
+    EXPECT_EQ(GetGumpPixelAt(testgump::SAMPLE, 5, 1), 0x001F);
+    EXPECT_EQ(GetGumpPixelAt(testgump::MISSING, 0, 0), 0);
+}
+
+TEST_F(GumpArtFiles, DrawsByIdAsTheGolden)
+{
+    const auto goldens = rendertest::LoadGoldens("gump.txt");
+    std::vector<std::uint16_t> buffer = Background();
+    CopyGumpToBuf(tp_pixcpy, testgump::SAMPLE, 1, 1, buffer.data(), BUF_W, BUF_H);
+    EXPECT_EQ(buffer, goldens.at("tp_pixcpy inside 555"));
+    buffer = Background();
+    const RECT clip = {2, 1, 6, 4};
+    CopyGumpToBufClip(tp_pixcpy, testgump::SAMPLE, &clip, 1, 0, buffer.data(), BUF_W, BUF_H);
+    EXPECT_EQ(buffer, goldens.at("tp_pixcpy clip 555"));
+    const std::vector<std::uint16_t> untouched = Background();
+    buffer = untouched;
+    CopyGumpToBuf(pixcpy, testgump::MISSING, 0, 0, buffer.data(), BUF_W, BUF_H);
+    EXPECT_EQ(buffer, untouched);
+}
+
+TEST_F(GumpArtFiles, AnImageWiderThanTheRowBufferIsRefusedAndReportedOnce)
+{
+    const ektest::LogWatch log;
+    int width = -1, height = -1;
+    EXPECT_EQ(GetGumpDimensions(testgump::TOO_WIDE, &width, &height), 0);
+    EXPECT_EQ(width, 0);
+    std::vector<std::uint16_t> buffer(4, 0x4444);
+    CopyGumpToBuf(pixcpy, testgump::TOO_WIDE, 0, 0, buffer.data(), 4, 1);
+    EXPECT_EQ(buffer, std::vector<std::uint16_t>(4, 0x4444));
+    const std::string line = "EKReport::warning: FetchGumpImage: the record of gump art 11 is damaged; it is not drawn.\n";
+    const std::string text = log.text();
+    EXPECT_NE(text.find(line), std::string::npos);
+    EXPECT_EQ(text.find(line), text.rfind(line));
+}
+
+// A bitmap buffer for the tilers, with its pixels as rows.
+class TestBitmap {
+public:
+    TestBitmap(int w, int h) : buffer(CreateBitmapBuffer(w, h, "test bitmap")) {}
+    ~TestBitmap() { ReleaseBitmapBuffer(buffer, "test bitmap"); }
+    TestBitmap(const TestBitmap&) = delete;
+    TestBitmap& operator=(const TestBitmap&) = delete;
+
+    std::uint16_t At(int x, int y) const { return buffer[2 + y * BitmapWidth(buffer) + x]; }
+    std::uint16_t* buffer;
+};
+
+TEST_F(GumpArtFiles, DrawBarTilesToTheClipsRightEdge)
+{
+    TestBitmap bitmap(120, 3);
+    const RECT clip = {0, 1, 100, 2};
+    DrawBar(0, 0, testgump::BAR, bitmap.buffer, &clip);
+    for (int x = 0; x < 120; ++x) {
+        // Pieces at 0, 30 and 60 are drawn whole; the one at 90 is cut by the clip, to 10
+        // columns and to its row.
+        const std::uint16_t colour = x < 100 ? static_cast<std::uint16_t>(x % 30 + 1) : 0;
+        EXPECT_EQ(bitmap.At(x, 1), colour) << x;
+        EXPECT_EQ(bitmap.At(x, 0), x < 90 ? colour : 0) << x;
+    }
+}
+
+TEST_F(GumpArtFiles, DrawBarFromFarLeftKeepsThePiecesInStep)
+{
+    TestBitmap bitmap(40, 1);
+    const RECT clip = {0, 0, 40, 1};
+    DrawBar(-1000000, 0, testgump::BAR, bitmap.buffer, &clip);
+    for (int x = 0; x < 40; ++x)
+        EXPECT_EQ(bitmap.At(x, 0), (x + 1000000) % 30 + 1) << x;
+}
+
+TEST_F(GumpArtFiles, DrawBarOfAMissingPieceDrawsNothing)
+{
+    TestBitmap bitmap(40, 1);
+    const RECT clip = {0, 0, 40, 1};
+    DrawBar(0, 0, testgump::MISSING, bitmap.buffer, &clip);
+    DrawBar(41, 0, testgump::BAR, bitmap.buffer, &clip);
+    for (int x = 0; x < 40; ++x)
+        EXPECT_EQ(bitmap.At(x, 0), 0) << x;
+}
+
+TEST_F(GumpArtFiles, DrawVertResizedStretchesTheMiddleDownToTheBottomPiece)
+{
+    // 200 rows, top 30 high, middles 25 high, bottom 20 high, bottom margin 10: the middles start
+    // at rows 29, 54, ..., 154 and stop at row 170, the last cut there; the bottom starts at 169.
+    TestBitmap bitmap(20, 200);
+    DrawVertResized(testgump::FRAME, 1, bitmap.buffer, 0, 10);
+    const auto inRows = [](int y, int first, int last) { return y >= first && y <= last; };
+    for (int y = 0; y < 200; ++y) {
+        // Column 0: the top piece, then the bottom piece's opaque columns.
+        EXPECT_EQ(bitmap.At(0, y), inRows(y, 0, 29) ? FRAME_TOP : inRows(y, 169, 188) ? FRAME_BOTTOM : 0) << y;
+        // Columns 2-17: the 16-wide middle pieces centred under the 20-wide top.
+        for (const int x : {2, 17})
+            EXPECT_EQ(bitmap.At(x, y), inRows(y, 0, 28) ? FRAME_TOP : inRows(y, 29, 170) ? FRAME_MIDDLE : 0) << y;
+        EXPECT_EQ(bitmap.At(18, y), inRows(y, 0, 29) ? FRAME_TOP : 0) << y;
+    }
+}
+
+TEST_F(GumpArtFiles, DrawVertResizedUsesTheMiddlePiecesInTurn)
+{
+    TestBitmap bitmap(10, 20);
+    DrawVertResized(testgump::STRIPES, 2, bitmap.buffer, 0, 0);
+    // Top rows 0-3, then 3 rows of A from row 3, 2 of B, and so on down to row 18 (bottom piece at
+    // 17, 2 rows), row 19 untouched.
+    const std::string expected = "TTTAAABBAAABBAAABZZ.";
+    std::string drawn;
+    for (int y = 0; y < 20; ++y) {
+        const std::uint16_t p = bitmap.At(5, y);
+        drawn += p == FRAME_TOP ? 'T' : p == STRIPE_A ? 'A' : p == STRIPE_B ? 'B' : p == FRAME_BOTTOM ? 'Z' : '.';
+    }
+    EXPECT_EQ(drawn, expected);
+}
+
+TEST_F(GumpArtFiles, DrawVertResizedWithoutItsMiddleDrawsNoFrame)
+{
+    const auto column = [](const TestBitmap& bitmap) {
+        std::string drawn;
+        for (int y = 0; y < 20; ++y)
+            drawn += bitmap.At(5, y) == 0 ? '.' : 'x';
+        return drawn;
+    };
+    TestBitmap noCount(10, 20), noSecond(10, 20), noMiddle(10, 20);
+    DrawVertResized(testgump::STRIPES, 0, noCount.buffer, 0, 0);
+    EXPECT_EQ(column(noCount), std::string(20, '.'));
+    DrawVertResized(testgump::NO_SECOND, 2, noSecond.buffer, 0, 0);
+    EXPECT_EQ(column(noSecond), std::string(20, '.'));
+    // Without a first middle piece only the top piece is drawn.
+    DrawVertResized(testgump::NO_MIDDLE, 1, noMiddle.buffer, 0, 0);
+    EXPECT_EQ(column(noMiddle), "xxxx" + std::string(16, '.'));
+}
+
+}  // namespace
