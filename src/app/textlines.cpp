@@ -8,7 +8,6 @@ namespace {
 
 constexpr int LINE_FEED = '\n';
 constexpr int CARRIAGE_RETURN = '\r';
-constexpr long UNIT_BYTES = 2;
 
 bool isLineEnd(int c)
 {

@@ -42,6 +42,18 @@ bool fileExists(const char* path)
     return ::stat(path, &info) == 0;
 }
 
+// Joins two texts into a buffer; false, leaving the buffer as it was, when they do not fit.
+bool joinInto(char* buffer, std::size_t capacity, const char* first, const char* second)
+{
+    const std::size_t firstLength = std::strlen(first);
+    const std::size_t secondLength = std::strlen(second);
+    if (firstLength + secondLength >= capacity)
+        return false;
+    std::memmove(buffer, first, firstLength);
+    std::memcpy(buffer + firstLength, second, secondLength + 1);
+    return true;
+}
+
 char* ownedCopy(const char* text, int size)
 {
     char* copy = EK_NEW char[size];
@@ -204,7 +216,7 @@ void FileManager::joinPath(const char* path, const char* name)
     if (std::strlen(path) + std::strlen(name) >= static_cast<std::size_t>(MAX_RECORD_NAME_LENGTH))
         EKReport::fatal("FileManager::addFile: strlen(actual_filename) > SearchPathInfo::MAX_PATH_LENGTH. EK startup "
                         "code needs to be re-designed so we can allocate memory here!\n");
-    std::snprintf(currentFileName, sizeof currentFileName, "%s%s", path, name);
+    joinInto(currentFileName, sizeof currentFileName, path, name);
 }
 
 std::FILE* FileManager::tryOpen(const char* path, const char* name, const char* mode)
@@ -396,7 +408,7 @@ const char* FileManager::exists(const char* path, const char* file)
     if (std::strlen(path) + std::strlen(file) + 4 > static_cast<std::size_t>(MAX_FILENAME_LENGTH - 1))
         EKReport::fatal("FileManager::exists: strlen(path) + strlen(file) + 4 >= MAX_FILENAME_LENGTH. EK startup code "
                         "needs to be re-designed so we can allocate memory here!\n");
-    std::snprintf(currentFileName, sizeof currentFileName, "%s%s", path, file);
+    joinInto(currentFileName, sizeof currentFileName, path, file);
     EKReport::rawMessage("FileManager::exists: currentFileName = '%s'.\n", currentFileName);
     if (fileExists(currentFileName)) {
         EKReport::rawMessage("FileManager::exists: found '%s'.\n", currentFileName);
@@ -424,10 +436,8 @@ const char* FileManager::fuzzyFind(const char* directory, const char* name)
         if (::strcasecmp(entry->d_name, name) != 0)
             continue;
         EKReport::rawMessage("FileManager::fuzzyFind: '%s' matches '%s'.\n", name, entry->d_name);
-        if (std::strlen(directory) + std::strlen(entry->d_name) < sizeof currentFileName) {
-            std::snprintf(currentFileName, sizeof currentFileName, "%s%s", directory, entry->d_name);
+        if (joinInto(currentFileName, sizeof currentFileName, directory, entry->d_name))
             found = currentFileName;
-        }
         break;
     }
     ::closedir(dir);
