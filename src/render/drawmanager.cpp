@@ -1,9 +1,60 @@
 #include "render/drawmanager.h"
 
-#include "foundation/ekreport.h"
+#include <cstring>
 
+#include "foundation/ekreport.h"
+#include "platform/platform.h"
+#include "render/drawmapthingie.h"
+#include "render/graphicmanager.h"
+#include "render/skipdrawhandler.h"
+#include "world/drawitem.h"
+#include "world/obj.h"
+#include "world/tiledata.h"
+#include "world/worldview.h"
+
+std::int32_t DrawManager::popAltitude = DrawManager::NOTHING_ABOVE;
+std::int32_t DrawManager::roofPopAltitude = DrawManager::NOTHING_ABOVE;
 std::int32_t DrawManager::popTerrain = 0;
 std::int32_t DrawManager::terrPopAltitude = 0;
+std::int32_t drawingPoppedFoliage = 0;
+
+namespace {
+
+// Inclusive comparisons: an item whose rectangle only touches the edge is drawn too.
+bool Touches(const RECT& item, const RECT& world)
+{
+    return item.top <= world.bottom && item.bottom >= world.top && item.left <= world.right &&
+           item.right >= world.left;
+}
+
+bool IsFoliageObject(const CDrawItem* item)
+{
+    return item->IsObj() &&
+           (GetItemTile(static_cast<const CObj*>(item)->objectType).flags & TileFlag::FOLIAGE) != 0;
+}
+
+void ClearViewRect(const RECT& rect)
+{
+    for (int y = rect.top; y < rect.bottom; ++y)
+        std::memset(GraphicManager::pMainBitmap + static_cast<std::ptrdiff_t>(y) * screenWidth + rect.left, 0,
+                    static_cast<std::size_t>(rect.right - rect.left) * 2);
+}
+
+void DrawItem(CDrawItem* item, RECT* rect)
+{
+    if (!item->IsPopped()) {
+        item->DrawClip(rect);
+        return;
+    }
+    // Popped foliage stays as a see-through picture, so that the player is seen behind it.
+    if (IsFoliageObject(item)) {
+        drawingPoppedFoliage = 1;
+        item->DrawClip(rect);
+        drawingPoppedFoliage = 0;
+    }
+}
+
+}  // namespace
 
 void DrawManager::startup()
 {
@@ -12,3 +63,16 @@ void DrawManager::startup()
 }
 
 void DrawManager::shutdown() {}
+
+void DrawManager::DrawScreenRect(RECT* rect)
+{
+    SetSkipDest(GraphicManager::pMainBitmap, screenWidth);
+    const RECT world{rect->left + theScreenX, rect->top + theScreenY, rect->right + theScreenX,
+                     rect->bottom + theScreenY};
+    if (popTerrain != 0)
+        ClearViewRect(*rect);
+    for (int i = 0; i < muchevilsize; ++i)
+        for (CDrawItem* item = DrawMapThingie::OrderCell(muchevil[i]); item != nullptr; item = item->next)
+            if (Touches(item->rect, world))
+                DrawItem(item, rect);
+}

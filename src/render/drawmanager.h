@@ -1,16 +1,43 @@
 #pragma once
-// Drawing of the world draw list into the frame.
+// Drawing of the world draw list into the frame, and the altitudes above which items are popped
+// (hidden so that the player stays visible under roofs, in buildings and in caves).
 
 #include <cstdint>
 
+#include "render/rect.h"
+
 class DrawManager {
 public:
+    static constexpr std::int32_t NOTHING_ABOVE = 127;
+
     // Clears popTerrain.
     static void startup();
     static void shutdown();
 
+    // Draws the world into one view rectangle, back to front; GraphicManager::pMainBitmap has
+    // been moved by the ring offset so that view pixel (x, y) is pMainBitmap[y * screenWidth + x].
+    static void DrawScreenRect(RECT* rect);
+    // Recomputes popAltitude and roofPopAltitude around the player after a step, repainting the
+    // foliage whose state changed and the whole view when an altitude changed.
+    static void CalcPopAltitude();
+
+    // Items at or above this altitude are popped; NOTHING_ABOVE when nothing covers the player.
+    static std::int32_t popAltitude;
+    // The lowest roof over the player, or popAltitude.
+    static std::int32_t roofPopAltitude;
     // 1 while the land over the player is hidden (the player stands under higher land, in a
     // cave): land above terrPopAltitude is not drawn.
     static std::int32_t popTerrain;
     static std::int32_t terrPopAltitude;
 };
+
+// The roof flood fill from cell (x, y): the lowest altitude of the roofs connected to it (each
+// within 6 of its neighbour), starting from `altitude`.
+int CheckContiguousRoofs(int altitude, int x, int y, int z);
+
+// Visited marks of the roof flood fill, by ring cell.
+extern std::uint8_t checkRoofTable[64 * 64];
+// Set while CalcPopAltitude asks the foliage for its state.
+extern std::int32_t inCalcPopAltitude;
+// Set while popped foliage is drawn: its objects are drawn translucent.
+extern std::int32_t drawingPoppedFoliage;

@@ -1,11 +1,228 @@
 #include "render/drawmapthingie.h"
 
-CDrawItem* DrawMapThingie::table[DrawMapThingie::RING_SIZE][DrawMapThingie::RING_SIZE] = {};
+#include <cstdlib>
 
-void DrawMapThingie::startup() {}
+#include "render/dirtyrects.h"
+#include "world/drawitem.h"
+#include "world/mapmanager.h"
+#include "world/player.h"
+
+CDrawItem* DrawMapThingie::table[DrawMapThingie::RING_SIZE][DrawMapThingie::RING_SIZE] = {};
+std::int32_t DrawMapThingie::mapXCorner = -128;
+std::int32_t DrawMapThingie::mapYCorner = -128;
+std::int32_t DrawMapThingie::xCorner = 0;
+std::int32_t DrawMapThingie::yCorner = 0;
+
+namespace {
+
+constexpr int FIRST_DIAGONAL = 31;
+constexpr int LAST_DIAGONAL = 97;
+constexpr int BAND_HALF_WIDTH = 29;
+constexpr int START_CORNER = -128;
+
+// The surface wraps at these sizes; a corner this close to the far edge belongs to the near one.
+constexpr int WRAP_WIDTH = MapManager::SURFACE_WIDTH;
+constexpr int WRAP_HEIGHT = MapManager::MAP_HEIGHT;
+
+struct DiagonalOrder {
+    int entries[MUCHEVIL_CAPACITY] = {};
+    int size = 0;
+};
+
+constexpr DiagonalOrder MakeDiagonalOrder()
+{
+    constexpr int n = DrawMapThingie::RING_SIZE;
+    DiagonalOrder order;
+    for (int diagonal = 0; diagonal <= 2 * (n - 1); ++diagonal)
+        for (int column = 0; column < n; ++column) {
+            const int row = diagonal - column;
+            if (row < 0 || row >= n)
+                continue;
+            const int skew = column > row ? column - row : row - column;
+            if (diagonal >= FIRST_DIAGONAL && diagonal <= LAST_DIAGONAL && skew <= BAND_HALF_WIDTH)
+                order.entries[order.size++] = row << 6 | column;
+        }
+    return order;
+}
+
+constexpr DiagonalOrder DIAGONAL_ORDER = MakeDiagonalOrder();
+static_assert(DIAGONAL_ORDER.size == 1977);
+
+// The first item of a ring cell that clearing takes out: land and dynamic items.
+CDrawItem* FirstClearable(CDrawItem* head)
+{
+    for (CDrawItem* item = head; item != nullptr; item = item->next)
+        if (item->IsDynamic() || item->IsTerrain())
+            return item;
+    return nullptr;
+}
+
+// Moves a corner by the surface's size when the new corner lies across the wrap from it.
+void WrapCorner(std::int32_t& corner, int target, int size)
+{
+    constexpr int ringSize = DrawMapThingie::RING_SIZE;
+    if (corner >= size - ringSize && target < 0)
+        corner -= size;
+    else if (corner < 0 && target >= size - ringSize + 1)
+        corner += size;
+}
+
+}  // namespace
+
+int muchevil[MUCHEVIL_CAPACITY] = {};
+int muchevilsize = 0;
+
+namespace {
+
+// The order is a constant; the arrays are the form the rest of the renderer walks.
+const bool orderCopied = [] {
+    for (int i = 0; i < DIAGONAL_ORDER.size; ++i)
+        muchevil[i] = DIAGONAL_ORDER.entries[i];
+    muchevilsize = DIAGONAL_ORDER.size;
+    return true;
+}();
+
+}  // namespace
+
+void DrawMapThingie::startup()
+{
+    for (auto& row : table)
+        for (CDrawItem*& head : row)
+            head = nullptr;
+    xCorner = yCorner = 0;
+    mapXCorner = mapYCorner = START_CORNER;
+}
 
 void DrawMapThingie::shutdown() {}
 
-void DrawMapThingie::MoveCorner() {}
+void DrawMapThingie::MoveCorner()
+{
+    const int x = MapManager::mapx - CORNER_DISTANCE;
+    const int y = MapManager::mapy - CORNER_DISTANCE;
+    if (x == mapXCorner && y == mapYCorner)
+        return;
+    if (mapXCorner + CORNER_DISTANCE < WRAP_WIDTH) {
+        WrapCorner(mapXCorner, x, WRAP_WIDTH);
+        WrapCorner(mapYCorner, y, WRAP_HEIGHT);
+    }
+    const int dx = x - mapXCorner;
+    const int dy = y - mapYCorner;
+    if (std::abs(dx) < RING_SIZE && std::abs(dy) < RING_SIZE) {
+        for (int column = dx > 0 ? mapXCorner : x; column < (dx > 0 ? x : mapXCorner); ++column)
+            ClearColumn(column & RING_MASK);
+        for (int row = dy > 0 ? mapYCorner : y; row < (dy > 0 ? y : mapYCorner); ++row)
+            ClearRow(row & RING_MASK);
+    } else {
+        ClearTable();
+    }
+    mapXCorner = x;
+    mapYCorner = y;
+    xCorner = x & RING_MASK;
+    yCorner = y & RING_MASK;
+}
 
-void DrawMapThingie::ClearTable() {}
+void DrawMapThingie::ClearTable()
+{
+    for (int y = 0; y < RING_SIZE; ++y)
+        for (int x = 0; x < RING_SIZE; ++x)
+            ClearLoc(x, y);
+}
+
+// Releasing an item can take others out of the same cell (a mobile releases its bands), so the
+// cell is searched from its head again after each one.
+void DrawMapThingie::ClearLoc(int x, int y)
+{
+    CDrawItem*& head = table[y & RING_MASK][x & RING_MASK];
+    bool playerCleared = false;
+    while (CDrawItem* item = FirstClearable(head)) {
+        if (!Unlink(item))
+            break;
+        item->inList = 0;
+        if (item == pPlayerObject) {
+            playerCleared = true;
+            InvalidateScreen();
+        } else if (!item->IsMissile()) {
+            item->Release();
+        }
+    }
+    if (playerCleared)
+        pPlayerObject->AddToDrawList();
+}
+
+void DrawMapThingie::ClearColumn(int x)
+{
+    for (int y = 0; y < RING_SIZE; ++y)
+        ClearLoc(x, y);
+}
+
+void DrawMapThingie::ClearRow(int y)
+{
+    for (int x = 0; x < RING_SIZE; ++x)
+        ClearLoc(x, y);
+}
+
+void DrawMapThingie::LinkSorted(CDrawItem* item, int x, int y)
+{
+    item->cellX = static_cast<std::uint8_t>(x & RING_MASK);
+    item->cellY = static_cast<std::uint8_t>(y & RING_MASK);
+    CDrawItem*& head = table[item->cellY][item->cellX];
+    const bool land = item->IsTerrain();
+    CDrawItem* before = nullptr;
+    CDrawItem* at = head;
+    while (at != nullptr) {
+        if (at->sortKey > item->sortKey || (at->sortKey == item->sortKey && land && !at->IsTerrain()))
+            break;
+        before = at;
+        at = at->next;
+    }
+    item->prev = before;
+    item->next = at;
+    if (before != nullptr)
+        before->next = item;
+    else
+        head = item;
+    if (at != nullptr)
+        at->prev = item;
+}
+
+bool DrawMapThingie::Unlink(CDrawItem* item)
+{
+    CDrawItem*& head = table[item->cellY][item->cellX];
+    if (item->prev == nullptr) {
+        if (head != item)
+            return false;
+        head = item->next;
+    } else {
+        item->prev->next = item->next;
+    }
+    if (item->next != nullptr)
+        item->next->prev = item->prev;
+    item->next = item->prev = nullptr;
+    return true;
+}
+
+bool IsNoDrawObj(unsigned short graphic)
+{
+    constexpr unsigned short FIRST_HIDDEN_RANGE = 8600, LAST_HIDDEN_RANGE = 8610;
+    return graphic == 1 || (graphic >= FIRST_HIDDEN_RANGE && graphic <= LAST_HIDDEN_RANGE);
+}
+
+void MobAdjustLoc(int direction, int& x, int& y)
+{
+    switch (direction) {
+    case 0:
+    case 1:
+        ++y;
+        break;
+    case 5:
+    case 6:
+        ++x;
+        break;
+    case 7:
+        ++x;
+        ++y;
+        break;
+    default:
+        break;
+    }
+}

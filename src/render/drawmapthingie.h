@@ -1,17 +1,24 @@
 #pragma once
 // The 64 x 64 ring of cell lists around the player that the world draw list is kept in: map cell
-// (x, y) lives in ring cell [y & 63][x & 63].
+// (x, y) lives in ring cell [y & 63][x & 63]. Each cell's list is sorted by sort key, so walking it
+// from head to tail draws the cell from bottom to top; walking the cells in the diagonal order
+// `muchevil` from the ring corner draws the view back to front.
 //
-// The draw list that links items into the ring, and the clearing of the cells that leave it, are
-// still to come: until then every ring cell is empty, and moving or clearing the ring has nothing
-// to do.
+// An item remembers the ring cell it was linked into, so that taking it out never depends on state
+// (position, step, cell shift) that may have changed since.
+
+#include <cstdint>
 
 class CDrawItem;
 
 class DrawMapThingie {
 public:
     static constexpr int RING_SIZE = 64;
+    static constexpr int RING_MASK = RING_SIZE - 1;
+    // The ring corner lies this many cells west and north of the player's cell.
+    static constexpr int CORNER_DISTANCE = 32;
 
+    // Empties the table; the corner is set far away so that the first MoveCorner clears the ring.
     static void startup();
     static void shutdown();
     // Follows the player's map cell (MapManager::mapx, mapy), clearing the ring columns and rows
@@ -19,7 +26,46 @@ public:
     static void MoveCorner();
     // Clears every ring cell.
     static void ClearTable();
+    // Clears one ring cell, column or row (ring indices 0-63): land and dynamic items leave it and
+    // are released; static map objects stay (the map releases them with their blocks); the player
+    // is listed again; an effect's item leaves the list but belongs to its window.
+    static void ClearLoc(int x, int y);
+    static void ClearColumn(int x);
+    static void ClearRow(int y);
+
+    // Links an unlisted item into the ring cell of map cell (x, y) by its sortKey: before the first
+    // item of a greater key, and among equal keys after the others, except that land goes before
+    // the non-land items of its key. Records the cell in the item; sets nothing else.
+    static void LinkSorted(CDrawItem* item, int x, int y);
+    // Takes a listed item out of the cell it was linked into. When the item has no predecessor but
+    // is not that cell's head, it is left as it is and false is answered.
+    [[nodiscard]] static bool Unlink(CDrawItem* item);
+
+    // The head of the ring cell of map cell (x, y).
+    static CDrawItem*& Cell(int x, int y) { return table[y & RING_MASK][x & RING_MASK]; }
+    // The ring cell of an entry of the diagonal order.
+    static CDrawItem* OrderCell(int entry)
+    {
+        return table[((entry >> 6) + yCorner) & RING_MASK][((entry & RING_MASK) + xCorner) & RING_MASK];
+    }
 
     // The head of each ring cell's list, bottom first; null for an empty cell.
     static CDrawItem* table[RING_SIZE][RING_SIZE];
+    // Map cell of the ring's first column and row, and the same modulo 64.
+    static std::int32_t mapXCorner;
+    static std::int32_t mapYCorner;
+    static std::int32_t xCorner;
+    static std::int32_t yCorner;
 };
+
+// The back-to-front order of the cells of the view: offsets (row << 6 | column) from the ring
+// corner with 31 <= row + column <= 97 and |column - row| <= 29, by diagonal, then by column.
+constexpr int MUCHEVIL_CAPACITY = 2048;
+extern int muchevil[MUCHEVIL_CAPACITY];
+extern int muchevilsize;
+
+// Graphics that are neither drawn nor picked: 1 and 8600-8610.
+bool IsNoDrawObj(unsigned short graphic);
+
+// A moving mobile is listed in the cell it is leaving: the step direction moves (x, y) back.
+void MobAdjustLoc(int direction, int& x, int& y);

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/app.h"
 #include "foundation/ekreport.h"
 #include "foundation/filemanager.h"
 #include "gui/gumpmanager.h"
+#include "platform/platform.h"
+#include "render/deathfade.h"
+#include "render/dirtyrects.h"
 #include "render/skipdrawhandler.h"
 
 std::int32_t GraphicManager::gameplayWindowPixelWidth = 640;
@@ -78,7 +82,18 @@ void GraphicManager::Graphic_Setup()
     CGumpManager::ResizeWindow();
 }
 
-void GraphicManager::Draw_Map_Isometric() {}
+// Windows are not drawn over the world yet: the frame goes straight to the window.
+void GraphicManager::Draw_Map_Isometric()
+{
+    if (CApp::pSock == nullptr)
+        return;
+    if (fadingScreen != 0)
+        DeathFadeStep();
+    else
+        UpdateDirtyRects();
+    DoMainBlit();
+    CApp::FrameCounter();
+}
 
 void GraphicManager::Update_Animation() {}
 

@@ -1,6 +1,7 @@
 #include "render/skipdrawhandler.h"
 
 #include <bit>
+#include <vector>
 
 #include "foundation/ekreport.h"
 #include "render/reportfilter.h"
@@ -16,30 +17,8 @@ namespace {
 // Word positions in a run-length record.
 constexpr std::size_t WIDTH_WORD = 2;
 constexpr std::size_t HEIGHT_WORD = 3;
-constexpr std::size_t ROW_TABLE_WORD = 4;
-constexpr std::size_t RUN_HEADER_WORDS = 2;
-
-const std::uint16_t* FirstRunOf(const std::uint16_t* art, int row)
-{
-    const std::size_t height = art[HEIGHT_WORD];
-    return art + ROW_TABLE_WORD + height + art[ROW_TABLE_WORD + static_cast<std::size_t>(row)];
-}
-
-// Calls visit(start x, count, pixels) for each run of a row until it answers false.
-template <typename Visit>
-void ForEachRun(const std::uint16_t* art, int row, Visit visit)
-{
-    const std::uint16_t* run = FirstRunOf(art, row);
-    int x = 0;
-    while (run[1] != 0) {
-        x += run[0];
-        const int count = run[1];
-        if (!visit(x, count, run + RUN_HEADER_WORDS))
-            return;
-        x += count;
-        run += RUN_HEADER_WORDS + static_cast<std::size_t>(count);
-    }
-}
+constexpr std::size_t ROW_TABLE_WORD = skipdraw::ROW_TABLE_WORD;
+constexpr std::size_t RUN_HEADER_WORDS = skipdraw::RUN_HEADER_WORDS;
 
 bool RowIsValid(const std::uint16_t* words, std::size_t numWords, std::size_t position, int width)
 {
@@ -60,24 +39,20 @@ bool RowIsValid(const std::uint16_t* words, std::size_t numWords, std::size_t po
     }
 }
 
-// Hands one run of a row to the operation, cut to the columns [left, right) of the record.
-void DrawClippedRun(PixelOp op, std::uint16_t* row, int start, int count, const std::uint16_t* pixels, int left,
-                    int right)
-{
-    const int end = start + count;
-    if (start < left) {
-        if (end > right)
-            op(row + left, pixels + (left - start), right - left);
-        else if (end - left >= 1)
-            op(row + left, pixels + (left - start), end - left);
-    } else if (end <= right) {
-        op(row + start, pixels, count);
-    } else if (right - start >= 1) {
-        op(row + start, pixels, right - start);
-    }
-}
-
 ReportFilter refusedArt;
+
+// A run-length record found sound, by art number.
+struct SOUND_RECORD {
+    const std::uint8_t* record = nullptr;
+    std::size_t length = 0;
+    std::uint32_t generation = 0;
+
+    bool Matches(const std::uint8_t* at, std::size_t bytes) const
+    {
+        return record == at && length == bytes && generation == CDHDCache::generation;
+    }
+};
+std::vector<SOUND_RECORD> soundArt;
 
 void ReportRefusedArt(const char* who, int n)
 {
@@ -129,12 +104,24 @@ void SkipDrawHandler::startup()
 
 void SkipDrawHandler::shutdown() {}
 
+// The frame looks art up for every item it draws: a record is checked run by run once, and found
+// sound again while the data files give the same bytes for it (same place, same length, same
+// mapping of the files).
 const std::uint16_t* SkipDrawHandler::GetArtAddress(int n)
 {
     if (n < FIRST_ITEM_ART)
         return GetLandTileAddress(n);
-    return CheckedArt("SkipDrawHandler::GetArtAddress", n,
-                      [](const std::uint8_t* record, std::size_t length) { return IsValidArtRecord(record, length); });
+    return CheckedArt("SkipDrawHandler::GetArtAddress", n, [n](const std::uint8_t* record, std::size_t length) {
+        const auto slot = static_cast<std::size_t>(n - FIRST_ITEM_ART);
+        if (slot < soundArt.size() && soundArt[slot].Matches(record, length))
+            return true;
+        if (!IsValidArtRecord(record, length))
+            return false;
+        if (slot >= soundArt.size())
+            soundArt.resize(slot + 1);
+        soundArt[slot] = {record, length, CDHDCache::generation};
+        return true;
+    });
 }
 
 const std::uint16_t* SkipDrawHandler::GetLandTileAddress(int n)
@@ -147,7 +134,7 @@ std::uint16_t SkipDrawHandler::GetPixel(const std::uint16_t* art, int x, int y)
     if (art == nullptr || x < 0 || y < 0 || y >= ArtHeight(art))
         return 0;
     std::uint16_t pixel = 0;
-    ForEachRun(art, y, [&](int start, int count, const std::uint16_t* pixels) {
+    skipdraw::ForEachRun(art, y, [&](int start, int count, const std::uint16_t* pixels) {
         if (x < start)
             return false;
         if (x < start + count) {
@@ -186,24 +173,7 @@ void SetSkipDest(std::uint16_t* dest, int width)
 
 void DoDrawSkip(PixelOp op, const std::uint16_t* art, const RECT* clip, int x, int y)
 {
-    if (art == nullptr || clip == nullptr)
-        return;
-    const int width = ArtWidth(art), height = ArtHeight(art);
-    const int left = clip->left > x ? clip->left - x : 0;
-    const int right = clip->right < x + width ? clip->right - x : width;
-    if (left >= right)
-        return;
-    const int top = clip->top > y ? clip->top - y : 0;
-    const int bottom = clip->bottom < y + height ? clip->bottom - y : height;
-    std::uint16_t* row = drawSkipDestPtr + static_cast<std::ptrdiff_t>(y + top) * drawSkipDestWidth + x;
-    for (int r = top; r < bottom; ++r, row += drawSkipDestWidth) {
-        ForEachRun(art, r, [&](int start, int count, const std::uint16_t* pixels) {
-            if (start >= right)
-                return false;
-            DrawClippedRun(op, row, start, count, pixels, left, right);
-            return true;
-        });
-    }
+    DrawSkipRuns(art, clip, x, y, op);
 }
 
 void DoDrawSkip_NoClip(PixelOp op, const std::uint16_t* art, int x, int y)
@@ -213,7 +183,7 @@ void DoDrawSkip_NoClip(PixelOp op, const std::uint16_t* art, int x, int y)
     const int height = ArtHeight(art);
     std::uint16_t* row = drawSkipDestPtr + static_cast<std::ptrdiff_t>(y) * drawSkipDestWidth + x;
     for (int r = 0; r < height; ++r, row += drawSkipDestWidth) {
-        ForEachRun(art, r, [&](int start, int count, const std::uint16_t* pixels) {
+        skipdraw::ForEachRun(art, r, [&](int start, int count, const std::uint16_t* pixels) {
             op(row + start, pixels, count);
             return true;
         });

@@ -94,5 +94,77 @@ void SetSkipDest(std::uint16_t* dest, int width);
 // record draws nothing.
 void DoDrawSkip(PixelOp op, const std::uint16_t* art, const RECT* clip, int x, int y);
 
+namespace skipdraw {
+
+constexpr std::size_t ROW_TABLE_WORD = 4;
+constexpr std::size_t RUN_HEADER_WORDS = 2;
+
+inline const std::uint16_t* FirstRunOf(const std::uint16_t* art, int row)
+{
+    const std::size_t height = art[3];
+    return art + ROW_TABLE_WORD + height + art[ROW_TABLE_WORD + static_cast<std::size_t>(row)];
+}
+
+// Calls visit(start x, count, pixels) for each run of a row until it answers false.
+template <typename Visit>
+void ForEachRun(const std::uint16_t* art, int row, Visit visit)
+{
+    const std::uint16_t* run = FirstRunOf(art, row);
+    int x = 0;
+    while (run[1] != 0) {
+        x += run[0];
+        const int count = run[1];
+        if (!visit(x, count, run + RUN_HEADER_WORDS))
+            return;
+        x += count;
+        run += RUN_HEADER_WORDS + static_cast<std::size_t>(count);
+    }
+}
+
+// Hands one run of a row to `emit`, cut to the columns [left, right) of the record.
+template <typename Emit>
+void EmitClippedRun(Emit& emit, std::uint16_t* row, int start, int count, const std::uint16_t* pixels, int left,
+                    int right)
+{
+    const int end = start + count;
+    if (start < left) {
+        if (end > right)
+            emit(row + left, pixels + (left - start), right - left);
+        else if (end - left >= 1)
+            emit(row + left, pixels + (left - start), end - left);
+    } else if (end <= right) {
+        emit(row + start, pixels, count);
+    } else if (right - start >= 1) {
+        emit(row + start, pixels, right - start);
+    }
+}
+
+}  // namespace skipdraw
+
+// The clipping and run walking of DoDrawSkip with every visible piece of a run handed to
+// emit(destination, source, count) instead of a pixel operation.
+template <typename Emit>
+void DrawSkipRuns(const std::uint16_t* art, const RECT* clip, int x, int y, Emit emit)
+{
+    if (art == nullptr || clip == nullptr)
+        return;
+    const int width = ArtWidth(art), height = ArtHeight(art);
+    const int left = clip->left > x ? clip->left - x : 0;
+    const int right = clip->right < x + width ? clip->right - x : width;
+    if (left >= right)
+        return;
+    const int top = clip->top > y ? clip->top - y : 0;
+    const int bottom = clip->bottom < y + height ? clip->bottom - y : height;
+    std::uint16_t* row = drawSkipDestPtr + static_cast<std::ptrdiff_t>(y + top) * drawSkipDestWidth + x;
+    for (int r = top; r < bottom; ++r, row += drawSkipDestWidth) {
+        skipdraw::ForEachRun(art, r, [&](int start, int count, const std::uint16_t* pixels) {
+            if (start >= right)
+                return false;
+            skipdraw::EmitClippedRun(emit, row, start, count, pixels, left, right);
+            return true;
+        });
+    }
+}
+
 // Draws the whole record at (x, y); the caller guarantees that it fits the destination.
 void DoDrawSkip_NoClip(PixelOp op, const std::uint16_t* art, int x, int y);

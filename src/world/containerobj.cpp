@@ -1,6 +1,7 @@
 #include "world/containerobj.h"
 
 #include "foundation/ekreport.h"
+#include "foundation/memorymanager.h"
 #include "foundation/pointermanager.h"
 #include "platform/platform.h"
 #include "world/bigmobcomponent.h"
@@ -70,9 +71,16 @@ bool CContainerObj::Contains(const CObj* object) const
     return false;
 }
 
-void CContainerObj::ReleaseBands()
+void CContainerObj::ReleaseBands(const char* who)
 {
     while (bigMobComponents != nullptr) {
+        if (reinterpret_cast<std::uintptr_t>(bigMobComponents) == MemoryManager::FREED_PATTERN_PTR) {
+            EKReport::warning("%sbigMobComponents == reinterpret_cast<CBigMobComponent*>(0xdddddddd). code would "
+                              "have crashed. continuing...\n",
+                              who);
+            bigMobComponents = nullptr;
+            return;
+        }
         if (!Registered(bigMobComponents)) {
             EKReport::warning("CContainerObj::~CContainerObj: either pointer 'bigMobComponents' is not valid, or the "
                               "data it points to is not valid. breaking out of loop.\n");

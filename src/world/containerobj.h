@@ -26,8 +26,16 @@ public:
     void DeleteContents();
     // True for the container itself and for anything inside it at any depth.
     bool Contains(const CObj* object) const;
-    // Releases every band of a large picture.
-    void ReleaseBands();
+    // Releases every band of a large picture; a band list read from freed memory is reported in
+    // the name of `who` and dropped.
+    void ReleaseBands(const char* who = "CContainerObj::ReleaseBands: ");
+    // The first half of the container kinds' insertion (src/render/drawlist.cpp): lists the item,
+    // computes its rectangle (and so its cell shift), moves (x, y) east by the shift, links it there
+    // and dirties it unless popped. The sort key and screen cell are set by the caller.
+    void AddToDrawListContainer(int& x, int& y);
+    // Cuts the part of the rectangle below bandStart into bands 44 rows high, the k-th listed in
+    // cell (x + k, y + k).
+    void MakeBands(int x, int y);
 
     CDynamicObj* contents = nullptr;
     CGump* pContainerGump = nullptr;

@@ -17,9 +17,3 @@ CCorpse::~CCorpse()
     if (programShutdown == 0 && inVoid == 0)
         ToVoid();
 }
-
-void CCorpse::RemoveFromDrawList()
-{
-    ReleaseBands();
-    CContainerObj::RemoveFromDrawList();
-}

@@ -18,8 +18,13 @@ public:
     CCorpse(std::uint32_t serial, std::uint16_t theType);
     ~CCorpse() override;
 
+    // Listed one above its altitude, shifted east by its width, with its bands.
+    void AddToDrawList() override;
     // Releases the bands first; the corpse must be listed.
     void RemoveFromDrawList() override;
+    // The last death picture of the body, with what the dead wore (src/render/objectdrawing.cpp).
+    void DrawClip(RECT* clip) override;
+    void CalcRect() override;
     bool IsCorpse() const override { return true; }
     std::uint32_t GetFlags() const override { return 0; }
     int GetHeight() const override { return CORPSE_HEIGHT; }

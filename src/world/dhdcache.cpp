@@ -151,6 +151,7 @@ std::int32_t CDHDCache::dataSpaceSize = 0;
 CacheFileHeader* CDHDCache::cacheHeader = nullptr;
 CacheBlockHeader* CDHDCache::blockHeader = nullptr;
 bool CDHDCache::initialized = false;
+std::uint32_t CDHDCache::generation = 0;
 bool CDHDCache::shutdownSequenceStarted = false;
 std::int32_t CDHDCache::numRecords[NUM_DATA_FILES] = {};
 CMMF_Wr* CDHDCache::cacheFile = nullptr;
@@ -190,6 +191,7 @@ void CDHDCache::shutdown()
 {
     EKReport::message("CDHDCache::shutdown: shutting down...\n");
     shutdownSequenceStarted = true;
+    ++generation;
     delete[] masterCacheItems;
     masterCacheItems = nullptr;
     freeCacheItems = nullptr;
@@ -212,6 +214,7 @@ void CDHDCache::Init()
 {
     if (initialized)
         return;
+    ++generation;
     initialized = true;
     if (CApp::hdConfig == 1) {
         InitMaximum();

@@ -142,6 +142,9 @@ public:
     // Per file: the mapping, its base (null while unmapped) and whether it is read straight from
     // the hard disk.
     static CMMF* cdFiles[NUM_DATA_FILES];
+    // Changes whenever the files are mapped or unmapped, so that what was learnt about the bytes
+    // behind a record's address can be forgotten.
+    static std::uint32_t generation;
     static const std::uint8_t* cdData[NUM_DATA_FILES];
     static bool IsHDFile[NUM_DATA_FILES];
 

@@ -28,27 +28,6 @@ void CDrawItem::DrawClip(RECT*) {}
 
 void CDrawItem::CalcRect() {}
 
-void CDrawItem::AddToDrawList()
-{
-    if (inList != 0)
-        RemoveFromDrawList();
-    WORLD_ASSERT(!inList);
-    inList = 1;
-    CalcRect();
-    if (!IsPopped())
-        Dirty();
-}
-
-void CDrawItem::RemoveFromDrawList()
-{
-    WORLD_ASSERT(inList);
-    if (!IsPopped())
-        Dirty();
-    inList = 0;
-    next = nullptr;
-    prev = nullptr;
-}
-
 int CDrawItem::GetDirectionalElev(int) const
 {
     return locZ;
@@ -58,5 +37,3 @@ void CDrawItem::ToVoid()
 {
     WorldAssertionFailed("0", __FILE__, __LINE__);
 }
-
-void CDrawItem::Dirty() {}

@@ -8,9 +8,8 @@
 // IsContainer, IsMissile, IsBigMobComponent, IsPopped, GetFlags, GetSurfaceElev, GetLowestElev,
 // GetDirectionalElev, ToVoid.
 //
-// The draw list itself (the 64 x 64 ring of sorted cell lists, the dirty rectangles) belongs to
-// the renderer. Until it is there, AddToDrawList and RemoveFromDrawList only keep `inList`, the
-// rectangle and the dirty marks in step; Dirty, CalcRect and DrawClip do nothing here.
+// The draw list itself (the 64 x 64 ring of sorted cell lists, DrawMapThingie) and the bodies of
+// the list operations of every kind (src/render/drawlist.cpp) belong to the renderer.
 
 #include <cstdint>
 
@@ -70,4 +69,22 @@ public:
     std::int32_t screenColumn = 0;
     std::int32_t screenRow = 0;
     std::int32_t sortKey = 0;
+    // The ring cell (indices 0-63) the item was linked into, so that removal finds it there.
+    std::uint8_t cellX = 0;
+    std::uint8_t cellY = 0;
+
+    // The shared steps of the kinds' list operations.
+    // The common insertion: out of the list first when listed (`mustBeUnlisted` then asserts it
+    // went), sort key and screen cell set, linked into the ring cell of map cell (x, y), listed,
+    // rectangle computed and dirtied unless popped.
+    void InsertSorted(int key, int x, int y, bool mustBeUnlisted = true);
+    // Links the item into the ring cell of map cell (x, y) with its current sort key, lists it,
+    // computes its rectangle and dirties it unless popped.
+    void LinkListed(int x, int y);
+    // The common removal of a listed item: dirtied unless popped, unlinked from its cell (a cell
+    // whose head is another item although this one has no predecessor is reported in the name of
+    // `who`), unlisted.
+    void Unlist(const char* who);
+    // Sets screenColumn and screenRow from the map cell.
+    void SetScreenCell();
 };

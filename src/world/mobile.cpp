@@ -100,21 +100,7 @@ void CMobile::ReleaseEquipment()
     }
 }
 
-void CMobile::AddToDrawList()
-{
-    CContainerObj::AddToDrawList();
-    PlaySoundForCurFrame();
-}
-
-void CMobile::RemoveFromDrawList()
-{
-    if (inList == 0)
-        return;
-    ReleaseBands();
-    CContainerObj::RemoveFromDrawList();
-}
-
-std::uint16_t* CMobile::GetArt() const
+const std::uint16_t* CMobile::GetArt() const
 {
     const int number = GetFigureArtNumber();
     return number >= 0 ? WorldView::GetArtAddress(number) : nullptr;

@@ -38,15 +38,23 @@ public:
     CMobile(std::uint32_t serial, std::uint16_t body, std::int8_t increment);
     ~CMobile() override;
 
+    // Mobiles are drawn by their own code, still to come: until then a mobile has an empty
+    // rectangle at its anchor (where its bands would start) and draws nothing.
+    void DrawClip(RECT* clip) override;
+    void CalcRect() override;
+    // Listed in the cell it is leaving while a step is animated, with bands for bodies below 400.
     void AddToDrawList() override;
+    // Nothing when unlisted; the bands go first.
     void RemoveFromDrawList() override;
     bool IsMobile() const override { return true; }
+    // Above the pop altitude, under hidden land, or inside a roofed building (src/render/popping.cpp).
+    bool IsPopped() const override;
     std::uint32_t GetFlags() const override { return 0; }
     bool IsMoveable() const override { return false; }
     int GetHeight() const override { return MOBILE_HEIGHT; }
     int GetValue() const override { return 1; }
     // A small figure for 16 bodies (where a mobile is shown as an item), else null.
-    std::uint16_t* GetArt() const override;
+    const std::uint16_t* GetArt() const override;
 
     // The seated picture's pixel at a world point, 0 where it is empty.
     virtual std::uint16_t GetSittingPixel(int x, int y);
@@ -65,6 +73,9 @@ public:
 
     // The notoriety modulo 100.
     int GetHighlightType() const;
+    // Repaints the light areas of the lights the mobile wears, and the player's circle of
+    // transparency (src/render/thelightthingie.cpp).
+    void DirtyLights();
     // The small-figure art number of the body, or -1.
     int GetFigureArtNumber() const;
     // Registers the corpse this mobile's death leaves (see expectedcorpse.h) and starts the

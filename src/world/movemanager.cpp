@@ -1,5 +1,7 @@
 #include "world/movemanager.h"
 
+int MoveManager::MoveOffset = 0;
+
 void MoveManager::Update() {}
 
 void MoveManager::ResetAll() {}

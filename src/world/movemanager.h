@@ -9,4 +9,7 @@ public:
     static void ResetAll();
     // A step asked for by a key: direction 0-7 as the screen shows it, the key's flags.
     static void KB_Move_Player(int dir, unsigned int keyFlags);
+
+    // Non-zero while the player's own step is animated.
+    static int MoveOffset;
 };

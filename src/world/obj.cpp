@@ -148,7 +148,7 @@ int CObj::GetArtNumber() const
     return objectType + ITEM_ART_BASE + 2;
 }
 
-std::uint16_t* CObj::GetArt() const
+const std::uint16_t* CObj::GetArt() const
 {
     const int number = GetArtNumber();
     return number >= 0 ? WorldView::GetArtAddress(number) : nullptr;

@@ -35,12 +35,21 @@ public:
 
     // Back to the static pool (multi components too, which are plain CObj).
     void Release() override;
+    // Drawing (src/render/objectdrawing.cpp): the art's rectangle above the cell, or the cell's
+    // diamond without art; the art through the pixel operation of its tile data and hue.
+    void DrawClip(RECT* clip) override;
+    void CalcRect() override;
+    // Sorted by altitude, lower for tile data flag bit 0, higher for a height.
+    void AddToDrawList() override;
     bool IsObj() const override { return true; }
     bool IsDynamic() const override { return false; }
     // The tile data flags of objectType + increment.
     std::uint32_t GetFlags() const override;
     // Out of the world: draw list, animation, light, foliage and world lists.
     void ToVoid() override;
+    // Hidden by a roof, a ceiling or land above the player, or see-through foliage in front of
+    // the player (src/render/popping.cpp).
+    bool IsPopped() const override;
 
     virtual bool IsCorpse() const { return false; }
     virtual bool IsEquipped() const { return false; }
@@ -52,7 +61,7 @@ public:
     virtual int GetHeight() const;
     virtual int GetValue() const;
     // The run-length art record the object is drawn with, or null.
-    virtual std::uint16_t* GetArt() const;
+    virtual const std::uint16_t* GetArt() const;
     // A pile drawn twice: stackable, no generic art, more than one.
     virtual bool DrawShifted() const;
     // Graphics 654 and 3821 choose their art by the amount.
@@ -64,6 +73,8 @@ public:
     int TileNumber() const { return objectType + increment; }
     bool IsBlood() const;
     bool IsFlesh() const;
+    // The art drawn and picked: GetArt, or the censored flesh picture while flesh is censored.
+    const std::uint16_t* DrawnArt() const;
 
     // Placement (server objects also go into containers and onto mobiles, see CDynamicObj).
     // Into the world at the position; the object must be in the void.
@@ -105,7 +116,8 @@ public:
     std::uint8_t inVoid = 1;
     std::uint8_t inLightList = 0;
     std::uint8_t direction = 0;
-    std::int32_t foliagePopped = 0;
+    // The popped state of foliage, worked out while the pop altitudes are computed.
+    mutable std::int32_t foliagePopped = 0;
     std::uint8_t flags = 0;
 
 protected:

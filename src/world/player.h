@@ -14,7 +14,12 @@ public:
     CPlayer(std::uint32_t serial, std::uint16_t body, std::int8_t increment);
     ~CPlayer() override;
 
+    // Listed in the cell ahead while the own step is animated (src/render/drawlist.cpp).
+    void AddToDrawList() override;
+    void RemoveFromDrawList() override;
     bool IsPlayer() const override { return true; }
+    // Only when unlisted.
+    bool IsPopped() const override { return inList == 0; }
     // Stores the notoriety and repaints every mobile (their highlights follow the player's own).
     void SetNotoriety(int value) override;
     bool CanFreelyHurt() const override { return true; }

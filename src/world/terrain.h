@@ -18,8 +18,15 @@ public:
 
     // Back to the terrain pool, off the draw list.
     void Release() override;
+    // The land tile's diamond (src/render/objectdrawing.cpp).
+    void DrawClip(RECT* clip) override;
+    void CalcRect() override;
+    // Sorted one below its altitude, before the objects of its cell.
+    void AddToDrawList() override;
     bool IsTerrain() const override { return true; }
     bool IsDynamic() const override { return false; }
+    // Above the hidden-land altitude while the land over the player is hidden.
+    bool IsPopped() const override;
 
     std::int32_t tile = 0;
 };

@@ -22,9 +22,16 @@ public:
     void Init(int theTile, const Coords& position, const std::int8_t* cornerHeights);
 
     void Release() override;
+    // Two textured, shaded triangles over the corner heights (src/render/objectdrawing.cpp).
+    void DrawClip(RECT* clip) override;
+    void CalcRect() override;
+    // Sorted one below its surface height.
+    void AddToDrawList() override;
     bool IsTerrain() const override { return true; }
     bool IsTexTerr() const override { return true; }
     bool IsDynamic() const override { return false; }
+    // Both triangles' tops above the hidden-land altitude while the land over the player is hidden.
+    bool IsPopped() const override;
 
     std::int32_t tile = 0;
     std::int32_t vertexLight[NUM_CORNERS] = {};

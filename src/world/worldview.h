@@ -1,8 +1,7 @@
 #pragma once
-// What the world model asks of the world view's drawing: repaint marks and the sizes of
-// pictures. The frame, the lighting pass and the art services belong to the renderer; until its
-// frame and lighting exist there is nothing to mark, and until its art service answers, no
-// picture is known (null art, 0 x 0 gump art).
+// What the world model asks of the world view's drawing: repaint marks and the pictures of the
+// art files. The calls go to the renderer (src/render); the world model reaches it only through
+// here.
 
 #include <cstdint>
 
@@ -21,8 +20,9 @@ public:
     static void ClearGameArea();
     // The light area of a light source is repainted.
     static void DirtyLight(const CObj* object);
-    // The run-length art record of an art number, or null.
-    static std::uint16_t* GetArtAddress(int artNumber);
+    // The art record of an art number (a land tile below 16384, a run-length record from there),
+    // or null when it is missing or damaged. Valid until the next data-file lookup.
+    static const std::uint16_t* GetArtAddress(int artNumber);
     // Width and height of a run-length art record; both 0 for null.
     static void GetArtSize(const std::uint16_t* art, int* width, int* height);
     // Width and height of gump art; both 0 when it does not exist.

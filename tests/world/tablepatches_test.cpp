@@ -7,10 +7,12 @@
 #include "datagen/bytewriter.h"
 #include "datagen/sampleworld.h"
 #include "datagen/tiledatawriter.h"
+#include "foundation/memorymanager.h"
 #include "world/animcrap.h"
 #include "world/datafiles.h"
 #include "world/dynamicobj.h"
 #include "world/objectmanager.h"
+#include "world/player.h"
 #include "world/tiledata.h"
 #include "world/verdata.h"
 
@@ -115,6 +117,8 @@ TEST_F(TablePatches, StoppedTablesTakeNoPatches)
 TEST_F(TablePatches, TheBlinkingSignCyclesInTheWorldOnceItsPatchArrives)
 {
     Reload();
+    // Without a player every object counts as popped, and popped objects do not animate.
+    pPlayerObject = EK_NEW CPlayer(0x100, 400, 0);
     CDynamicObj* sign = NewDynamicObj(0x40000001, world::item::BLINKING_SIGN, 0);
     sign->ToWorld(Coords(5, 5, 0));
     const world::AnimRecord blinking = world::BlinkingSignAnimation();
@@ -126,6 +130,7 @@ TEST_F(TablePatches, TheBlinkingSignCyclesInTheWorldOnceItsPatchArrives)
     }
     EXPECT_GE(changes, 2);
     sign->Release();
+    delete pPlayerObject;
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// What the drawing of world objects (the CalcRect and DrawClip bodies of CObj, CTerrain,
+// CTexTerr and CCorpse in objectdrawing.cpp) shares with the rest of the client.
+
+#include <cstdint>
+
+class CMobile;
+class CObj;
+
+// Graphics drawn in this hue: ghosts see the world in it, and hidden things are shown in it.
+constexpr int GREY_HUE = 946;
+// The body that sees what is hidden.
+constexpr std::uint16_t SEES_HIDDEN_BODY = 987;
+
+// The moveable item under the pointer, drawn in hue 53; kept by the world-view window (null while
+// there is none).
+extern const CObj* mapOnObj;
+
+// The highlight hue of a mobile's highlight type (0-6); 0 for another type or a null mobile.
+int NotorietyCompareColor(const CMobile* m);
+
+// The animation entry and frame of a corpse's picture: the body's last death picture facing the
+// corpse's direction (bit 7 of the direction byte: the second death action). Returns the entry.
+int GetCorpseAnimFrame(int body, int direction, int* index, int* frame);
