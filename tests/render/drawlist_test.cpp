@@ -1,0 +1,235 @@
+// The draw list: sorted cell lists, the ring that follows the player, and clearing its cells.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "render/drawmapthingie.h"
+#include "world/terrain.h"
+#include "world/texterr.h"
+#include "worldframe.h"
+
+namespace {
+
+using namespace rendertest;
+
+constexpr std::uint16_t PLAIN = 5000;  // a graphic whose tile record is all zero
+constexpr std::uint16_t TALL = sample::item::WALL_ALONG_X;
+constexpr int X = sample::START_X, Y = sample::START_Y;
+
+// The items of the ring cell of a map cell, bottom first.
+std::vector<const CDrawItem*> CellItems(int x, int y)
+{
+    std::vector<const CDrawItem*> items;
+    for (const CDrawItem* item = DrawMapThingie::Cell(x, y); item != nullptr; item = item->next)
+        items.push_back(item);
+    return items;
+}
+
+// Every list of the ring is linked both ways, and every item lies in the cell it recorded.
+testing::AssertionResult RingConsistent()
+{
+    for (int y = 0; y < DrawMapThingie::RING_SIZE; ++y)
+        for (int x = 0; x < DrawMapThingie::RING_SIZE; ++x) {
+            const CDrawItem* previous = nullptr;
+            for (const CDrawItem* item = DrawMapThingie::table[y][x]; item != nullptr; item = item->next) {
+                if (item->prev != previous || item->inList == 0 || item->cellX != x || item->cellY != y)
+                    return testing::AssertionFailure() << "ring cell " << x << "," << y;
+                previous = item;
+            }
+        }
+    return testing::AssertionSuccess();
+}
+
+// An effect's picture: listed like any item, owned by its effect.
+class EffectItem : public CDrawItem {
+public:
+    bool IsMissile() const override { return true; }
+};
+
+class DrawList : public WorldFrame {
+protected:
+    // An empty stretch of the map around the player, so that a test's own items are alone.
+    DrawList() { pPlayerObject->ToWorld(Coords(X, Y, 0)); }
+
+    static CObj* Static(std::uint16_t graphic, int x, int y, int z)
+    {
+        CObj* object = NewStaticObj(graphic);
+        object->ToWorld(Coords(x, y, z));
+        return object;
+    }
+
+    static CTerrain* Land(int x, int y, int z)
+    {
+        CTerrain* land = NewTerrainObj(sample::land::GRASS, Coords(x, y, z));
+        land->AddToDrawList();
+        return land;
+    }
+};
+
+TEST_F(DrawList, LandGoesBeforeObjectsOfItsKeyInEitherOrder)
+{
+    CObj* first = Static(PLAIN, X + 2, Y, 0);  // key 0
+    CTerrain* land = Land(X + 2, Y, 1);        // key 0 too
+    EXPECT_EQ(CellItems(X + 2, Y), (std::vector<const CDrawItem*>{land, first}));
+    CTerrain* otherLand = Land(X + 3, Y, 1);
+    CObj* other = Static(PLAIN, X + 3, Y, 0);
+    EXPECT_EQ(CellItems(X + 3, Y), (std::vector<const CDrawItem*>{otherLand, other}));
+    EXPECT_TRUE(RingConsistent());
+}
+
+TEST_F(DrawList, EqualKeysKeepTheirOrderAndFlagsMoveTheKey)
+{
+    CObj* a = Static(PLAIN, X + 2, Y, 5);
+    CObj* b = Static(PLAIN, X + 2, Y, 5);
+    CObj* tall = Static(TALL, X + 2, Y, 5);  // a height sorts one higher
+    CObjectManager::itemTileData[PLAIN + 1].flags |= 0x1;
+    CObj* low = Static(PLAIN + 1, X + 2, Y, 5);  // flag bit 0 sorts one lower
+    CObjectManager::itemTileData[PLAIN + 1].flags &= ~0x1u;
+    EXPECT_EQ(low->sortKey, 4);
+    EXPECT_EQ(tall->sortKey, 6);
+    EXPECT_EQ(CellItems(X + 2, Y), (std::vector<const CDrawItem*>{low, a, b, tall}));
+    EXPECT_EQ(a->screenRow, X + 2 + Y);
+    EXPECT_EQ(a->screenColumn, X + 2 + MapManager::mapWidth - Y);
+}
+
+TEST_F(DrawList, ThePlayersStepListsItAheadAndRemovalFindsItThere)
+{
+    pPlayerObject->direction = 2;  // east
+    MoveManager::MoveOffset = 11;
+    pPlayerObject->AddToDrawList();
+    EXPECT_EQ(pPlayerObject->cellX, (X + 1) & 63);
+    EXPECT_EQ(pPlayerObject->cellY, Y & 63);
+    MoveManager::MoveOffset = 0;
+    pPlayerObject->RemoveFromDrawList();
+    EXPECT_EQ(pPlayerObject->inList, 0);
+    EXPECT_TRUE(CellItems(X + 1, Y).empty());
+    EXPECT_TRUE(RingConsistent());
+}
+
+// The cell an item went into is the one it leaves, whatever its position has become since.
+TEST_F(DrawList, RemovalUsesTheCellOfTheInsertion)
+{
+    CObj* object = Static(PLAIN, X + 4, Y, 0);
+    object->locX = static_cast<std::int16_t>(X + 9);
+    object->RemoveFromDrawList();
+    EXPECT_TRUE(CellItems(X + 4, Y).empty());
+    EXPECT_TRUE(RingConsistent());
+}
+
+TEST_F(DrawList, AMobileLeavingACellIsListedInItUntilItsStepEnds)
+{
+    auto* mobile = EK_NEW CMobile(0x200, sample::body::HUMAN, 0);
+    mobile->direction = 6;  // west: it comes from the east
+    mobile->framesLeft = 3;
+    mobile->ToWorld(Coords(X + 5, Y, 0));
+    EXPECT_EQ(mobile->cellX, (X + 6) & 63);
+    mobile->framesLeft = 0;
+    mobile->AddToDrawList();
+    EXPECT_EQ(mobile->cellX, (X + 5) & 63);
+    EXPECT_EQ(mobile->bigMobComponents, nullptr);  // bodies of 400 and up have no bands
+    mobile->Release();
+    EXPECT_TRUE(RingConsistent());
+}
+
+TEST_F(DrawList, TheDiagonalOrderHoldsTheBandAroundThePlayer)
+{
+    EXPECT_EQ(muchevilsize, 1977);
+    int previousDiagonal = -1, previousColumn = -1;
+    bool player = false;
+    for (int i = 0; i < muchevilsize; ++i) {
+        const int row = muchevil[i] >> 6, column = muchevil[i] & 63;
+        EXPECT_GE(row + column, 31);
+        EXPECT_LE(row + column, 97);
+        EXPECT_LE(std::abs(column - row), 29);
+        const bool sameDiagonal = row + column == previousDiagonal;
+        EXPECT_TRUE(row + column > previousDiagonal || (sameDiagonal && column > previousColumn)) << i;
+        previousDiagonal = row + column;
+        previousColumn = column;
+        player = player || (row == 32 && column == 32);
+    }
+    EXPECT_TRUE(player);
+}
+
+class Ring : public WorldFrame {};
+
+TEST_F(Ring, OneStepClearsOneColumnAndAJumpClearsTheRing)
+{
+    MapManager::mapx = 1000;
+    MapManager::mapy = 1000;
+    DrawMapThingie::MoveCorner();
+    EXPECT_EQ(DrawMapThingie::mapXCorner, 968);
+    const int before = numTerrain;
+    NewTerrainObj(1, Coords(968, 1000, 0))->AddToDrawList();   // the column that leaves
+    NewTerrainObj(1, Coords(969, 1000, 0))->AddToDrawList();   // stays
+    NewTerrainObj(1, Coords(1000, 969, 0))->AddToDrawList();   // stays
+    CObj* statics = NewStaticObj(PLAIN);
+    statics->ToWorld(Coords(968, 1001, 0));                  // a static stays listed
+    MapManager::mapx = 1001;
+    DrawMapThingie::MoveCorner();
+    EXPECT_EQ(numTerrain, before + 2);
+    EXPECT_TRUE(CellItems(968, 1000).empty());
+    EXPECT_EQ(CellItems(968, 1001).size(), 1u);
+    EXPECT_EQ(DrawMapThingie::xCorner, 969 & 63);
+    MapManager::mapx = 1001 + 64;
+    DrawMapThingie::MoveCorner();
+    EXPECT_EQ(numTerrain, before);
+    EXPECT_EQ(CellItems(968, 1001).size(), 1u);
+    statics->Release();
+}
+
+TEST_F(Ring, CrossingTheSurfacesEastEdgeWrapsWithoutClearingTheRing)
+{
+    MapManager::mapx = 5119;
+    MapManager::mapy = 1000;
+    DrawMapThingie::MoveCorner();
+    const int before = numTerrain;
+    NewTerrainObj(1, Coords(5119, 1000, 0))->AddToDrawList();
+    NewTerrainObj(1, Coords(5087, 1000, 0))->AddToDrawList();  // the column that leaves
+    MapManager::mapx = 0;  // one step east over the edge: the centre wraps to the west end
+    DrawMapThingie::MoveCorner();
+    EXPECT_EQ(DrawMapThingie::mapXCorner, -32);
+    EXPECT_EQ(DrawMapThingie::xCorner, -32 & 63);
+    EXPECT_EQ(numTerrain, before + 1);
+    EXPECT_TRUE(CellItems(5087, 1000).empty());
+}
+
+TEST_F(Ring, ClearingThePlayersCellRepaintsAndKeepsThePlayerListed)
+{
+    pPlayerObject->ToWorld(Coords(X, Y, 0));
+    fScreenInvalid = 0;
+    DrawMapThingie::ClearLoc(X & 63, Y & 63);
+    EXPECT_EQ(fScreenInvalid, 1);
+    EXPECT_EQ(pPlayerObject->inList, 1);
+    EXPECT_EQ(DrawMapThingie::Cell(X, Y), pPlayerObject);
+}
+
+TEST_F(Ring, ClearingACellLeavesAnEffectsPictureToItsEffect)
+{
+    EffectItem effect;
+    effect.locX = static_cast<std::int16_t>(X + 1);
+    effect.locY = static_cast<std::int16_t>(Y);
+    effect.AddToDrawList();
+    DrawMapThingie::ClearLoc((X + 1) & 63, Y & 63);
+    EXPECT_EQ(effect.inList, 0);
+    EXPECT_EQ(effect.validWord, MemoryManager::VALID_OBJECT_BIT_PATTERN);
+    EXPECT_TRUE(CellItems(X + 1, Y).empty());
+}
+
+// Land leaves with the ring's columns, so a long walk keeps the land pools' live counts within
+// the ring, and the world stays consistent.
+TEST_F(Ring, AWalkKeepsTheLiveLandBounded)
+{
+    EnterAt(sample::START_X, sample::START_Y, 0);
+    const int ringCells = DrawMapThingie::RING_SIZE * DrawMapThingie::RING_SIZE;
+    for (int step = 0; step < 150; ++step) {
+        Step(1, 0);
+        EXPECT_LE(numTerrain + numTexTerr, ringCells);
+    }
+    for (int step = 0; step < 150; ++step)
+        Step(-1, 1);
+    EXPECT_LE(numTerrain + numTexTerr, ringCells);
+    EXPECT_TRUE(RingConsistent());
+}
+
+}  // namespace
