@@ -8,4 +8,6 @@ struct RECT {
     std::int32_t top = 0;
     std::int32_t right = 0;
     std::int32_t bottom = 0;
+
+    bool operator==(const RECT&) const = default;
 };

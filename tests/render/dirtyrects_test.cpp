@@ -1,0 +1,228 @@
+// Dirty rectangles on the ring frame buffer: the disjoint list, its split at the ring's wrap, its
+// limit, scrolling, the background picture and the death fade.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "gui/barkgump.h"
+#include "gui/gumpmanager.h"
+#include "render/deathfade.h"
+#include "render/gumpart.h"
+#include "world/dynamicobj.h"
+#include "worldframe.h"
+
+namespace {
+
+using namespace rendertest;
+
+std::vector<RECT> Listed()
+{
+    return std::vector<RECT>(dirty_rects, dirty_rects + num_dirty_rects);
+}
+
+long Area(const std::vector<RECT>& rects)
+{
+    long area = 0;
+    for (const RECT& r : rects)
+        area += static_cast<long>(r.right - r.left) * (r.bottom - r.top);
+    return area;
+}
+
+void Mark(int left, int top, int right, int bottom)
+{
+    const RECT r{left, top, right, bottom};
+    DirtyRect(&r);
+}
+
+class DirtyRects : public testing::Test {
+protected:
+    DirtyRects() { UseFrame(frame, 640, 480); }
+
+    std::vector<std::uint16_t> frame;
+    SavedFrameState saved;
+};
+
+TEST_F(DirtyRects, TheListStaysDisjoint)
+{
+    Mark(10, 10, 50, 50);
+    Mark(10, 10, 50, 50);
+    EXPECT_EQ(num_dirty_rects, 1);
+    Mark(30, 10, 70, 50);  // half over the first
+    EXPECT_EQ(Area(Listed()), 40L * 60);
+    Mark(0, 0, 100, 100);  // over both
+    EXPECT_EQ(Area(Listed()), 100L * 100);
+    const std::vector<RECT> rects = Listed();
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        for (std::size_t j = i + 1; j < rects.size(); ++j) {
+            const RECT& a = rects[i];
+            const RECT& b = rects[j];
+            EXPECT_FALSE(a.right > b.left && a.left < b.right && a.bottom > b.top && a.top < b.bottom);
+        }
+}
+
+TEST_F(DirtyRects, MarksAreClippedToTheViewOrIgnored)
+{
+    Mark(-20, -20, 10, 10);
+    Mark(640, 0, 700, 10);
+    Mark(0, 480, 10, 500);
+    Mark(5, 5, 5, 50);  // empty
+    EXPECT_EQ(Listed(), (std::vector<RECT>{{0, 0, 10, 10}}));
+}
+
+TEST_F(DirtyRects, ARectangleOverTheRingsWrapIsSplit)
+{
+    drawOffset = 1000;  // the wrap lies at view index 306200: row 478, column 280
+    Mark(0, 470, 640, 480);
+    EXPECT_EQ(Listed(), (std::vector<RECT>{{0, 470, 280, 479}, {280, 470, 640, 478}, {280, 478, 640, 480},
+                                           {0, 479, 280, 480}}));
+    num_dirty_rects = 0;
+    Mark(0, 0, 640, 100);
+    EXPECT_EQ(Listed(), (std::vector<RECT>{{0, 0, 640, 100}}));
+    num_dirty_rects = 0;
+    Mark(300, 470, 400, 480);  // right of the wrap's column: two pieces at row 478
+    EXPECT_EQ(Listed(), (std::vector<RECT>{{300, 470, 400, 478}, {300, 478, 400, 480}}));
+}
+
+TEST_F(DirtyRects, MoreRectanglesThanTheLimitRepaintTheWholeView)
+{
+    for (int i = 0; i < DIRTY_RECT_LIMIT; ++i)
+        Mark(2 * (i % 300), 2 * (i / 300), 2 * (i % 300) + 1, 2 * (i / 300) + 1);
+    EXPECT_EQ(num_dirty_rects, DIRTY_RECT_LIMIT);
+    EXPECT_EQ(fScreenInvalid, 0);
+    Mark(0, 100, 1, 101);
+    EXPECT_EQ(fScreenInvalid, 1);
+    EXPECT_EQ(Listed(), (std::vector<RECT>{{0, 0, 640, 480}}));
+    Mark(0, 200, 5, 205);
+    EXPECT_EQ(num_dirty_rects, 1);
+}
+
+TEST_F(DirtyRects, ScrollingMovesTheRingAndDirtiesWhatComesIntoView)
+{
+    Mark(100, 100, 110, 110);
+    frame.assign(frame.size(), 0x1234);
+    ShiftScreen(-5, 7);
+    EXPECT_EQ(drawOffset, 640 * 480 - (7 * 640 - 5));
+    EXPECT_EQ(drawOffsetX, drawOffset % 640);
+    EXPECT_EQ(drawOffsetY, drawOffset / 640);
+    // The moved mark, then the strips that came into view (the right one split at the wrap).
+    EXPECT_EQ(Listed().front(), (RECT{95, 107, 105, 117}));
+    EXPECT_EQ(Area(Listed()), 100 + 5L * 480 + 635L * 7);
+    // The memory the new strips show was cleared; everything else kept its pixels.
+    int wrong = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const std::uint16_t shown = frame[static_cast<std::size_t>((drawOffset + y * 640 + x) % (640 * 480))];
+            wrong += shown != (x >= 635 || y < 7 ? 0 : 0x1234) ? 1 : 0;
+        }
+    EXPECT_EQ(wrong, 0);
+    ShiftScreen(5, -7);
+    EXPECT_EQ(drawOffset, 0);
+}
+
+TEST_F(DirtyRects, AfterAnInvalidationScrollingDoesNothingMore)
+{
+    InvalidateScreen();
+    const int offset = drawOffset;
+    ShiftScreen(-3, 0);
+    EXPECT_EQ(drawOffset, offset);
+    EXPECT_EQ(Listed(), (std::vector<RECT>{{0, 0, 640, 480}}));
+}
+
+TEST_F(DirtyRects, TheGameAreaIsClearedFromTheRingOffset)
+{
+    frame.assign(frame.size(), 0x1111);
+    drawOffset = 640 * 480 - 10;
+    ClearGameArea();
+    EXPECT_TRUE(std::all_of(frame.begin(), frame.end(), [](std::uint16_t p) { return p == 0; }));
+}
+
+class DeathFade : public DirtyRects {};
+
+TEST_F(DeathFade, ThirtyOneStepsTurnTheViewBlack)
+{
+    frame.assign(frame.size(), 0x7FFF);
+    fadingScreen = 1;
+    CBarkGump* const before = CGumpManager::pNullBarks;
+    for (int step = 1; step <= 14; ++step)
+        DeathFadeStep();
+    EXPECT_EQ(frame[0], 0x7FFF - 14 * 0x421);
+    EXPECT_EQ(CGumpManager::pNullBarks, before);
+    DeathFadeStep();
+    ASSERT_NE(CGumpManager::pNullBarks, before);
+    EXPECT_STREQ(CGumpManager::pNullBarks->text.chars(), "You are dead.");
+    for (int step = 16; step < 31; ++step)
+        DeathFadeStep();
+    EXPECT_EQ(fadingScreen, 31);
+    DeathFadeStep();
+    EXPECT_EQ(fadingScreen, 0);
+    EXPECT_EQ(fScreenInvalid, 1);
+    EXPECT_TRUE(std::all_of(frame.begin(), frame.end(), [](std::uint16_t p) { return p == 0; }));
+    delete CGumpManager::pNullBarks;
+}
+
+TEST_F(DeathFade, ComponentsOf565FadeInTheirOwnPlaces)
+{
+    use565 = true;
+    frame.assign(frame.size(), 0xFFFF);
+    fadingScreen = 1;
+    DeathFadeStep();
+    EXPECT_EQ(frame[0], 0xFFFF - 0x0800 - 0x0040 - 1);
+    frame.assign(frame.size(), 0x0020);  // the lowest green bit alone is no unit of green
+    DeathFadeStep();
+    EXPECT_EQ(frame[0], 0x0020);
+}
+
+// The whole world view, and what one moving item repaints in it.
+class DirtyWorld : public WorldFrame {};
+
+TEST_F(DirtyWorld, MovingAnItemRepaintsOnlyItsOldAndNewRectangles)
+{
+    EnterAt(sample::START_X, sample::START_Y, 0);
+    CDynamicObj* chest = NewDynamicObj(0x40000002, sample::item::CHEST, 0);
+    chest->ToWorld(Coords(sample::START_X + 1, sample::START_Y - 1, 0));
+    UpdateDirtyRects();
+    const Picture before = View();
+    const RECT oldRect = chest->rect;
+    chest->RemoveFromDrawList();
+    chest->locX = static_cast<std::int16_t>(chest->locX + 1);
+    chest->AddToDrawList();
+    const RECT newRect = chest->rect;
+    const auto view = [](const RECT& r) {
+        return RECT{r.left - theScreenX, r.top - theScreenY, r.right - theScreenX, r.bottom - theScreenY};
+    };
+    const RECT oldView = view(oldRect), newView = view(newRect);
+    const long overlap = std::max(0, std::min(oldView.right, newView.right) - std::max(oldView.left, newView.left)) *
+                         static_cast<long>(std::max(0, std::min(oldView.bottom, newView.bottom) -
+                                                          std::max(oldView.top, newView.top)));
+    EXPECT_EQ(Area(Listed()), Area({oldView}) + Area({newView}) - overlap);
+    UpdateDirtyRects();
+    const Picture after = View();
+    const Difference changed = Compare(before, after);
+    EXPECT_GT(changed.count, 0);
+    EXPECT_GE(changed.box.left, std::min(oldView.left, newView.left));
+    EXPECT_LE(changed.box.right, std::max(oldView.right, newView.right));
+    EXPECT_GE(changed.box.top, std::min(oldView.top, newView.top));
+    EXPECT_LE(changed.box.bottom, std::max(oldView.bottom, newView.bottom));
+    EXPECT_EQ(Compare(after, FullRepaint()).count, 0);
+    chest->Release();
+}
+
+TEST_F(DirtyWorld, UnderABackgroundPictureTheWorldIsNotDrawn)
+{
+    EnterAt(sample::START_X, sample::START_Y, 0);
+    SetBackgroundGump(sample::gump::BACKGROUND);
+    UpdateDirtyRects();
+    const Picture background = View();
+    EXPECT_EQ(background.pixels[0], GetGumpPixelAt(sample::gump::BACKGROUND, 0, 0));
+    Mark(0, 0, 100, 100);
+    UpdateDirtyRects();
+    EXPECT_EQ(num_dirty_rects, 0);
+    EXPECT_EQ(View(), background);
+    ClearBackgroundGump();
+    UpdateDirtyRects();
+    EXPECT_NE(Compare(View(), background).count, 0);
+}
+
+}  // namespace
