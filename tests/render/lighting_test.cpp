@@ -1,0 +1,204 @@
+// Lighting: the darkening of a drawn rectangle by the light level, the light maps of light
+// sources, their occlusion, and the 565 conversion of the pass.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "render/thelightthingie.h"
+#include "world/dynamicobj.h"
+#include "worldframe.h"
+
+namespace {
+
+using namespace rendertest;
+
+int Brightness(std::uint16_t p)
+{
+    return ((p >> 10) & 31) + ((p >> 5) & 31) + (p & 31);
+}
+
+class LightLevels : public testing::Test {
+protected:
+    LightLevels() { UseFrame(frame, 128, 96); }
+
+    std::uint16_t LitPixel(std::uint16_t pixel)
+    {
+        frame.assign(frame.size(), pixel);
+        const RECT all{0, 0, 128, 96};
+        DoLighting(&all);
+        EXPECT_TRUE(std::all_of(frame.begin(), frame.end(), [&](std::uint16_t p) { return p == frame[0]; }));
+        return frame[0];
+    }
+
+    std::vector<std::uint16_t> frame;
+    SavedFrameState saved;
+};
+
+TEST_F(LightLevels, TheLevelScalesEveryComponent)
+{
+    darkness = 0;
+    EXPECT_EQ(LitPixel(0x5A5A & 0x7FFF), 0x5A5A & 0x7FFF);
+    darkness = 31;
+    EXPECT_EQ(LitPixel(0x7FFF), 0);
+    darkness = 16;
+    EXPECT_EQ(LitPixel(0x7FFF), 15 << 10 | 15 << 5 | 15);
+    EXPECT_EQ(LitPixel(0x4210), 8 << 10 | 8 << 5 | 8);
+    darkness = 20;
+    ambientLightLevel = 8;  // the player's own light
+    EXPECT_EQ(LitPixel(0x7FFF), 19 << 10 | 19 << 5 | 19);  // level 12: 31 x 20 / 32
+}
+
+TEST_F(LightLevels, LevelsBeyondTheTableAreClampedToBlack)
+{
+    darkness = 200;
+    EXPECT_EQ(StartingLightLevel(), 31);
+    EXPECT_EQ(LitPixel(0x7FFF), 0);
+    darkness = 3;
+    ambientLightLevel = 10;
+    EXPECT_EQ(StartingLightLevel(), 0);
+}
+
+TEST_F(LightLevels, On565DisplaysThePassConvertsEveryPixel)
+{
+    use565 = true;
+    darkness = 0;
+    EXPECT_EQ(LitPixel(0x7FFF), 0xFFDF);
+    EXPECT_EQ(LitPixel(0x001F), 0x001F);
+    EXPECT_EQ(LitPixel(0x03E0), 0x07C0);
+}
+
+TEST_F(LightLevels, TheTablesAgree)
+{
+    for (int c = 0; c < 32; ++c)
+        for (int l = 0; l < 32; ++l) {
+            EXPECT_EQ(lightb[c][l], c * (32 - l) / 32);
+            EXPECT_EQ(lightr[c][l], lightb[c][l] << 10);
+            EXPECT_EQ(lightg[c][l], lightb[c][l] << 5);
+        }
+}
+
+// The lamp post of the sample world at night.
+class LampLight : public WorldFrame {
+protected:
+    LampLight()
+    {
+        darkness = 16;
+        EnterAt(sample::LAMP_X + 1, sample::LAMP_Y + 2, 0);
+        lamp = FindLamp();
+    }
+
+    static CObj* FindLamp()
+    {
+        for (CObj* light = CObjectManager::masterLightList; light != nullptr; light = light->pNextLight)
+            if (light->objectType == sample::item::LAMP_POST)
+                return light;
+        return nullptr;
+    }
+
+    // The brightness of the view over the lamp's light area.
+    long LightAreaBrightness()
+    {
+        LIGHT_AREA area;
+        const bool lit = GetLightArea(lamp, area);
+        EXPECT_TRUE(lit);
+        const Picture view = FullRepaint();
+        long sum = 0;
+        for (int y = std::max(area.rect.top, 0); y < std::min(area.rect.bottom, view.height); ++y)
+            for (int x = std::max(area.rect.left, 0); x < std::min(area.rect.right, view.width); ++x)
+                sum += Brightness(view.pixels[static_cast<std::size_t>(y * view.width + x)]);
+        return sum;
+    }
+
+    // The same with the lamp giving no light.
+    long DarkAreaBrightness()
+    {
+        LIGHT_AREA area;
+        EXPECT_TRUE(GetLightArea(lamp, area));
+        lamp->direction = 100;
+        const Picture view = FullRepaint();
+        lamp->direction = sample::light::LAMP;
+        long sum = 0;
+        for (int y = std::max(area.rect.top, 0); y < std::min(area.rect.bottom, view.height); ++y)
+            for (int x = std::max(area.rect.left, 0); x < std::min(area.rect.right, view.width); ++x)
+                sum += Brightness(view.pixels[static_cast<std::size_t>(y * view.width + x)]);
+        return sum;
+    }
+
+    CObj* Wall(int above)
+    {
+        CObj* wall = NewStaticObj(sample::item::WALL_ALONG_X);
+        wall->ToWorld(Coords(lamp->locX + 1, lamp->locY + 1, lamp->locZ + above));
+        return wall;
+    }
+
+    CObj* lamp = nullptr;
+};
+
+TEST_F(LampLight, TheLampBrightensItsArea)
+{
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->direction, sample::light::LAMP);
+    EXPECT_GT(LightAreaBrightness(), DarkAreaBrightness() * 5 / 4);
+}
+
+TEST_F(LampLight, AWallInFrontOfTheLampHidesItsLight)
+{
+    CObj* wall = Wall(5);
+    EXPECT_EQ(LightAreaBrightness(), DarkAreaBrightness());
+    CObjectManager::itemTileData[sample::item::WALL_ALONG_X].flags |= 0x4;  // lets light through
+    EXPECT_GT(LightAreaBrightness(), DarkAreaBrightness());
+    CObjectManager::itemTileData[sample::item::WALL_ALONG_X].flags &= ~0x4u;
+    wall->Release();
+    wall = Wall(4);  // not high enough above the lamp to hide it
+    EXPECT_GT(LightAreaBrightness(), DarkAreaBrightness());
+    wall->Release();
+}
+
+TEST_F(LampLight, LightIdsAboveNinetyNineAndRecordsOutsideTheFileGiveNoLight)
+{
+    LIGHT_AREA area;
+    lamp->direction = 100;
+    EXPECT_FALSE(GetLightArea(lamp, area));
+    fScreenInvalid = 0;
+    num_dirty_rects = 0;
+    DirtyLight(lamp);
+    EXPECT_EQ(num_dirty_rects, 0);
+    lamp->direction = sample::light::LAMP;
+    DirtyLight(lamp);
+    EXPECT_EQ(num_dirty_rects, 1);
+    const std::int32_t size = lightIndexSize;
+    lightIndexSize = sample::light::LAMP * LIGHT_INDEX_RECORD_BYTES + 11;
+    EXPECT_FALSE(GetLightArea(lamp, area));
+    lightIndexSize = size;
+    const std::int32_t maps = lightMapsSize;
+    lightMapsSize = 10;
+    EXPECT_FALSE(GetLightArea(lamp, area));
+    lightMapsSize = maps;
+}
+
+TEST_F(LampLight, AHeldLightShinesAroundItsHolderWithItsTileDataId)
+{
+    auto* mobile = EK_NEW CMobile(0x200, sample::body::HUMAN, 0);
+    mobile->ToWorld(Coords(pPlayerObject->locX - 2, pPlayerObject->locY, 0));
+    CDynamicObj* torch = NewDynamicObj(0x40000010, sample::item::LAMP_POST, 0);
+    torch->direction = 77;  // the held light's own byte is not its id
+    ASSERT_TRUE(torch->ToEquipped(mobile, 2));
+    LIGHT_AREA area;
+    ASSERT_TRUE(GetLightArea(torch, area));
+    const int centreX = (mobile->locX + MapManager::mapWidth - mobile->locY) * 22 - theScreenX + 1;
+    EXPECT_EQ((area.rect.left + area.rect.right) / 2, centreX);
+    torch->Release();
+    mobile->Release();
+}
+
+TEST_F(LampLight, AGhostSeesTheWorldAtFullLight)
+{
+    pPlayerObject->objectType = 402;
+    EXPECT_EQ(StartingLightLevel(), 0);
+    pPlayerObject->objectType = sample::body::HUMAN;
+    EXPECT_EQ(StartingLightLevel(), 16);
+}
+
+}  // namespace
