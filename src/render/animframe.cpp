@@ -99,8 +99,7 @@ bool FindAnimFrame(int entry, int frame, ANIM_FRAME& out)
 {
     std::int32_t length = 0;
     const std::uint8_t* record = CDHDCache::GetCacheItem(ANIM_IDX, ANIM_MUL, entry, &length, nullptr);
-    if (record == nullptr || frame < 0 || length < static_cast<std::int32_t>(ANIM_PALETTE_BYTES + 4) ||
-        reinterpret_cast<std::uintptr_t>(record) % alignof(std::uint16_t) != 0)
+    if (record == nullptr || frame < 0 || length < static_cast<std::int32_t>(ANIM_PALETTE_BYTES + 4))
         return false;
     const std::uint8_t* const end = record + length;
     const std::uint32_t count = LoadU32LE(record + ANIM_PALETTE_BYTES) & 0xFFFF;
@@ -113,7 +112,7 @@ bool FindAnimFrame(int entry, int frame, ANIM_FRAME& out)
     const std::uint8_t* header = record + ANIM_PALETTE_BYTES + offset;
     if (!RunsAreWhole(header + FRAME_HEADER_BYTES, end))
         return false;
-    out.palette = reinterpret_cast<const std::uint16_t*>(record);
+    out.palette = record;
     out.runs = header + FRAME_HEADER_BYTES;
     out.centreX = static_cast<std::int16_t>(LoadU16LE(header));
     out.centreY = static_cast<std::int16_t>(LoadU16LE(header + 2));
@@ -133,7 +132,7 @@ RECT AnimFrameRect(const ANIM_FRAME& frame, int ax, int ay, bool mirror)
     return r;
 }
 
-void DrawAnimFrame(int mirror, int hueWord, int x, int y, const RECT* clip, const std::uint16_t* palette,
+void DrawAnimFrame(int mirror, int hueWord, int x, int y, const RECT* clip, const std::uint8_t* palette,
                    const std::uint8_t* runs)
 {
     const int vx = x - theScreenX, vy = y - theScreenY;
@@ -161,7 +160,7 @@ void DrawAnimFrame(int mirror, int hueWord, int x, int y, const RECT* clip, cons
             if (column < clip->left)
                 continue;
             const std::uint8_t index = mirror != 0 ? pixels[run.length - 1 - i] : pixels[i];
-            line[column] = Painted(line[column], palette[index], hueWord, ramp);
+            line[column] = Painted(line[column], LoadU16LE(palette + 2 * index), hueWord, ramp);
         }
     }
 }

@@ -25,7 +25,7 @@ extern const int drawSort[8][DRAW_SORT_LAYERS];
 
 // One frame found sound in its entry: every run lies inside the record and the runs end.
 struct ANIM_FRAME {
-    const std::uint16_t* palette = nullptr;
+    const std::uint8_t* palette = nullptr;  // the entry's start: 256 little-endian 555 colours
     const std::uint8_t* runs = nullptr;
     int centreX = 0;
     int centreY = 0;
@@ -43,5 +43,5 @@ RECT AnimFrameRect(const ANIM_FRAME& frame, int ax, int ay, bool mirror);
 // Draws a frame found by FindAnimFrame with its anchor at world pixel (x, y) into
 // GraphicManager::pMainBitmap (rows of screenWidth), inside `clip` (view coordinates). hueWord:
 // bits 0-13 the hue number (0 none), 0x4000 shade what lies beneath, 0x8000 only grey colours.
-void DrawAnimFrame(int mirror, int hueWord, int x, int y, const RECT* clip, const std::uint16_t* palette,
+void DrawAnimFrame(int mirror, int hueWord, int x, int y, const RECT* clip, const std::uint8_t* palette,
                    const std::uint8_t* runs);

@@ -1,0 +1,241 @@
+// Object, land and corpse drawing: rectangles, the pixel operation an object is drawn with, piles,
+// hidden things, stretched land that faces away, and corpses.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "render/animframe.h"
+#include "render/objectdrawing.h"
+#include "render/pixelops.h"
+#include "render/skipdrawhandler.h"
+#include "world/corpse.h"
+#include "world/dynamicobj.h"
+#include "world/expectedcorpse.h"
+#include "render/landraster.h"
+#include "world/terrain.h"
+#include "world/texterr.h"
+#include "worldframe.h"
+
+namespace {
+
+using namespace rendertest;
+
+constexpr int SIZE = 160;
+constexpr std::uint16_t BACKGROUND = 0x2108;
+
+// One object drawn alone over a plain background, its cell near the middle of a small view.
+class ObjectDrawing : public WorldFrame {
+protected:
+    ObjectDrawing() : WorldFrame(SIZE, SIZE)
+    {
+        theScreenX = (X - Y + MapManager::mapWidth) * 22 - SIZE / 2;
+        theScreenY = (X + Y) * 22 - SIZE / 2;
+    }
+
+    // The view after drawing the item into all of it.
+    Picture Drawn(CDrawItem* item)
+    {
+        frame.assign(frame.size(), BACKGROUND);
+        SetSkipDest(GraphicManager::pMainBitmap, screenWidth);
+        RECT all{0, 0, SIZE, SIZE};
+        item->DrawClip(&all);
+        return View();
+    }
+
+    // What an operation makes of the item's art over the background, drawn where the item is.
+    Picture DrawnWith(const CObj* object, PixelOp op)
+    {
+        frame.assign(frame.size(), BACKGROUND);
+        SetSkipDest(GraphicManager::pMainBitmap, screenWidth);
+        RECT all{0, 0, SIZE, SIZE};
+        DoDrawSkip(op, object->GetArt(), &all, object->rect.left - theScreenX, object->rect.top - theScreenY);
+        return View();
+    }
+
+    static int Changed(const Picture& picture)
+    {
+        int count = 0;
+        for (const std::uint16_t p : picture.pixels)
+            count += p != BACKGROUND ? 1 : 0;
+        return count;
+    }
+
+    static CObj* Static(std::uint16_t graphic)
+    {
+        CObj* object = NewStaticObj(graphic);
+        object->ToWorld(Coords(X, Y, 0));
+        return object;
+    }
+
+    static CDynamicObj* Item(std::uint32_t serial, std::uint16_t graphic)
+    {
+        CDynamicObj* item = NewDynamicObj(0x40000000 | serial, graphic, 0);
+        item->ToWorld(Coords(X, Y, 0));
+        return item;
+    }
+
+    static constexpr int X = sample::START_X + 3, Y = sample::START_Y;
+};
+
+TEST_F(ObjectDrawing, AnObjectStandsOnItsCellAndLandFillsItsDiamond)
+{
+    CObj* wall = Static(sample::item::WALL_ALONG_X);
+    const std::uint16_t* art = wall->GetArt();
+    ASSERT_NE(art, nullptr);
+    EXPECT_EQ(wall->rect.bottom, wall->screenRow * 22 + 43);
+    EXPECT_EQ(wall->rect.top, wall->rect.bottom - ArtHeight(art));
+    EXPECT_EQ(wall->rect.left, wall->screenColumn * 22 - (ArtWidth(art) >> 1));
+    EXPECT_EQ(Drawn(wall), DrawnWith(wall, pixcpy));
+    wall->Release();
+    CTerrain* land = NewTerrainObj(sample::land::GRASS, Coords(X, Y, 2));
+    land->AddToDrawList();
+    EXPECT_EQ(land->rect, (RECT{land->screenColumn * 22 - 22, land->screenRow * 22 - 8, land->screenColumn * 22 + 22,
+                                land->screenRow * 22 + 36}));
+    int diamond = 0;
+    for (const int width : tileLineWidth)
+        diamond += width;
+    EXPECT_EQ(Changed(Drawn(land)), diamond);
+    land->Release();
+}
+
+TEST_F(ObjectDrawing, APileIsDrawnTwiceInARectangleFivePixelsLarger)
+{
+    CDynamicObj* arrows = Item(1, sample::item::ARROW);
+    const std::uint16_t* art = arrows->GetArt();
+    ASSERT_NE(art, nullptr);
+    const RECT single = arrows->rect;
+    arrows->amount = 20;
+    arrows->AddToDrawList();
+    EXPECT_EQ(arrows->rect.right - arrows->rect.left, single.right - single.left + 5);
+    EXPECT_EQ(arrows->rect.bottom - arrows->rect.top, single.bottom - single.top + 5);
+    EXPECT_EQ(arrows->rect.bottom, single.bottom);
+    const Picture pile = Drawn(arrows);
+    arrows->amount = 1;
+    arrows->AddToDrawList();
+    EXPECT_GT(Changed(pile), Changed(Drawn(arrows)));
+    arrows->Release();
+}
+
+TEST_F(ObjectDrawing, TileDataFlagsHuesAndTheSettingsChooseTheOperation)
+{
+    CObj* wall = Static(sample::item::WALL_ALONG_X);
+    ITEM_TILE_DATA& tile = CObjectManager::itemTileData[sample::item::WALL_ALONG_X];
+    tile.flags |= 0x20008;
+    EXPECT_EQ(Drawn(wall), DrawnWith(wall, pixcpy_tl4));
+    tile.flags &= ~0x20000u;
+    EXPECT_EQ(Drawn(wall), DrawnWith(wall, pixcpy_tl));
+    tile.flags &= ~0x8u;
+    wall->hue = 5;
+    drawSkipParam = 4;
+    EXPECT_EQ(Drawn(wall), DrawnWith(wall, pixcpy_hue));
+    wall->hue = 60001;
+    EXPECT_EQ(Changed(Drawn(wall)), 0);
+    wall->hue = 0;
+    mapOnObj = wall;  // the item under the pointer: hue 53 even without a hue of its own
+    const Picture pointed = Drawn(wall);
+    mapOnObj = nullptr;
+    drawSkipParam = 52;
+    EXPECT_EQ(pointed, DrawnWith(wall, pixcpy_hue));
+    wall->Release();
+}
+
+TEST_F(ObjectDrawing, UnhuedBloodIsCensoredWhenAskedTo)
+{
+    CObj* blood = Static(sample::item::BLOOD);
+    const bool saved = censorBlood;
+    censorBlood = true;
+    EXPECT_EQ(Drawn(blood), DrawnWith(blood, pixcpy_censor));
+    blood->hue = 5;
+    drawSkipParam = 4;
+    EXPECT_EQ(Drawn(blood), DrawnWith(blood, pixcpy_hue));
+    censorBlood = saved;
+    blood->Release();
+}
+
+TEST_F(ObjectDrawing, HiddenItemsShowOnlyToTheBodyThatSeesThem)
+{
+    CDynamicObj* chest = Item(2, sample::item::CHEST);
+    chest->status = CDynamicObj::STATUS_HIDDEN;
+    EXPECT_EQ(Changed(Drawn(chest)), 0);
+    pPlayerObject->objectType = SEES_HIDDEN_BODY;
+    drawSkipParam = GREY_HUE - 1;
+    EXPECT_EQ(Drawn(chest), DrawnWith(chest, pixcpy_hue));
+    pPlayerObject->objectType = sample::body::HUMAN;
+    chest->Release();
+}
+
+TEST_F(ObjectDrawing, WithoutArtAnObjectShowsLandTileZero)
+{
+    CObj* nothing = Static(16383);  // no art record
+    EXPECT_EQ(nothing->GetArt(), nullptr);
+    EXPECT_EQ(nothing->rect.right - nothing->rect.left, 44);
+    const Picture drawn = Drawn(nothing);
+    frame.assign(frame.size(), BACKGROUND);
+    const RECT all{0, 0, SIZE, SIZE};
+    DrawTerrainTile(0, nothing->rect.left - theScreenX, nothing->rect.top - theScreenY, &all);
+    EXPECT_EQ(drawn, View());
+    EXPECT_GT(Changed(drawn), 500);
+    nothing->objectType = 1;  // never drawn
+    EXPECT_EQ(Changed(Drawn(nothing)), 0);
+    nothing->Release();
+}
+
+TEST_F(ObjectDrawing, StretchedLandThatFacesAwayHasARectangleButNoPicture)
+{
+    const std::int8_t corners[4] = {0, 2, 11, 3};
+    CTexTerr* away = NewTexTerrObj(sample::land::GRASS, Coords(X, Y, 4), corners);
+    away->AddToDrawList();
+    EXPECT_EQ(away->facesAway, 1);
+    EXPECT_EQ(away->rect.top, away->screenRow * 22 - 0);
+    EXPECT_EQ(away->rect.bottom, away->screenRow * 22 + 14);  // the right corner's line is the lowest
+    EXPECT_EQ(Changed(Drawn(away)), 0);
+    away->Release();
+    const std::int8_t slope[4] = {0, 2, 4, 2};
+    CTexTerr* facing = NewTexTerrObj(sample::land::GRASS, Coords(X, Y, 2), slope);
+    facing->AddToDrawList();
+    EXPECT_GT(Changed(Drawn(facing)), 600);
+    facing->Release();
+}
+
+TEST_F(ObjectDrawing, ACorpseShowsTheLastDeathPictureOfItsBody)
+{
+    auto* corpse = EK_NEW CCorpse(0x40000005, CORPSE_OBJ);
+    corpse->amount = sample::body::HUMAN;
+    corpse->direction = 3;
+    corpse->ToWorld(Coords(X, Y, 0));
+    int entry = 0, number = 0;
+    EXPECT_EQ(GetCorpseAnimFrame(sample::body::HUMAN, 3, &entry, &number), 35000 + 105 + 0);
+    EXPECT_EQ(number, 5);
+    ANIM_FRAME frame;
+    ASSERT_TRUE(FindAnimFrame(entry, number, frame));
+    EXPECT_EQ(corpse->rect.right - corpse->rect.left, frame.width);
+    EXPECT_GT(Changed(Drawn(corpse)), 10);
+    corpse->amount = 1000;
+    EXPECT_EQ(Changed(Drawn(corpse)), 0);
+    corpse->Release();
+}
+
+TEST(CorpseFrames, EachBodyRangeHasItsEntries)
+{
+    int entry = 0, frame = 0;
+    EXPECT_EQ(GetCorpseAnimFrame(10, 0x80 | 4, &entry, &frame), 10 * 110 + 15 + 1);
+    EXPECT_EQ(frame, 3);
+    EXPECT_EQ(GetCorpseAnimFrame(160, 0, &entry, &frame), 160 * 110 + 40 + 3);
+    EXPECT_EQ(frame, 5);
+    EXPECT_EQ(GetCorpseAnimFrame(250, 0x80 | 7, &entry, &frame), 22000 + 50 * 65 + 60 + 4);
+    EXPECT_EQ(GetCorpseAnimFrame(401, 2, &entry, &frame), 35000 + 175 + 105 + 1);
+}
+
+TEST_F(ObjectDrawing, HighlightTypesOutsideTheTableHaveNoHue)
+{
+    EXPECT_EQ(NotorietyCompareColor(nullptr), 0);
+    auto* mobile = EK_NEW CMobile(0x300, sample::body::HUMAN, 0);
+    mobile->notoriety = 5;
+    EXPECT_EQ(NotorietyCompareColor(mobile), HighlightColorArray[5]);
+    mobile->notoriety = 7;
+    EXPECT_EQ(NotorietyCompareColor(mobile), 0);
+    delete mobile;
+}
+
+}  // namespace
