@@ -144,16 +144,17 @@ void ClearLeavingStrips(int dx, int dy)
         ClearRingRect(ox + w - dx, firstRow, ox + w, endRow);
 }
 
-// Draws and lights one view rectangle that lies on one side of the ring's wrap.
-void RepaintRect(RECT& rect)
+// Draws and lights rectangles that lie on one side of the ring's wrap, `offset` pixels from the
+// frame's start to the view's first pixel.
+void RepaintRects(RECT* rects, int count, int offset)
 {
-    int offset = drawOffset;
-    if (rect.top * screenWidth + rect.left >= RingSize() - drawOffset)
-        offset -= RingSize();
+    if (count == 0)
+        return;
     std::uint16_t* const saved = GraphicManager::pMainBitmap;
     GraphicManager::pMainBitmap += offset;
-    DrawManager::DrawScreenRect(&rect);
-    DoLighting(&rect);
+    DrawManager::DrawScreenRects(rects, count);
+    for (int i = 0; i < count; ++i)
+        DoLighting(&rects[i]);
     GraphicManager::pMainBitmap = saved;
 }
 
@@ -226,12 +227,23 @@ void DirtyRect_Internal(const RECT* rect)
     }
 }
 
+// The rectangles before the wrap and those after it are drawn in one walk of the draw list each.
 void UpdateDirtyRects()
 {
-    for (int i = 0; i < num_dirty_rects; ++i) {
-        RECT rect = ClampedToView(dirty_rects[i]);
-        if (!IsEmpty(rect) && backgroundGumpNum == 0 && GraphicManager::pMainBitmap != nullptr)
-            RepaintRect(rect);
+    if (backgroundGumpNum == 0 && GraphicManager::pMainBitmap != nullptr) {
+        static RECT beforeWrap[MAX_DIRTY_RECTS], afterWrap[MAX_DIRTY_RECTS];
+        int numBefore = 0, numAfter = 0;
+        for (int i = 0; i < num_dirty_rects; ++i) {
+            const RECT rect = ClampedToView(dirty_rects[i]);
+            if (IsEmpty(rect))
+                continue;
+            if (rect.top * screenWidth + rect.left >= RingSize() - drawOffset)
+                afterWrap[numAfter++] = rect;
+            else
+                beforeWrap[numBefore++] = rect;
+        }
+        RepaintRects(beforeWrap, numBefore, drawOffset);
+        RepaintRects(afterWrap, numAfter, drawOffset - RingSize());
     }
     fScreenInvalid = 0;
     num_dirty_rects = 0;

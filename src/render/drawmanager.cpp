@@ -1,5 +1,6 @@
 #include "render/drawmanager.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/ekreport.h"
@@ -66,13 +67,31 @@ void DrawManager::shutdown() {}
 
 void DrawManager::DrawScreenRect(RECT* rect)
 {
+    DrawScreenRects(rect, 1);
+}
+
+void DrawManager::DrawScreenRects(RECT* rects, int count)
+{
+    if (count <= 0)
+        return;
     SetSkipDest(GraphicManager::pMainBitmap, screenWidth);
-    const RECT world{rect->left + theScreenX, rect->top + theScreenY, rect->right + theScreenX,
-                     rect->bottom + theScreenY};
-    if (popTerrain != 0)
-        ClearViewRect(*rect);
+    RECT bounds = rects[0];
+    for (int i = 0; i < count; ++i) {
+        bounds = {std::min(bounds.left, rects[i].left), std::min(bounds.top, rects[i].top),
+                  std::max(bounds.right, rects[i].right), std::max(bounds.bottom, rects[i].bottom)};
+        if (popTerrain != 0)
+            ClearViewRect(rects[i]);
+    }
+    const auto toWorld = [](const RECT& r) {
+        return RECT{r.left + theScreenX, r.top + theScreenY, r.right + theScreenX, r.bottom + theScreenY};
+    };
+    const RECT worldBounds = toWorld(bounds);
     for (int i = 0; i < muchevilsize; ++i)
-        for (CDrawItem* item = DrawMapThingie::OrderCell(muchevil[i]); item != nullptr; item = item->next)
-            if (Touches(item->rect, world))
-                DrawItem(item, rect);
+        for (CDrawItem* item = DrawMapThingie::OrderCell(muchevil[i]); item != nullptr; item = item->next) {
+            if (!Touches(item->rect, worldBounds))
+                continue;
+            for (int r = 0; r < count; ++r)
+                if (count == 1 || Touches(item->rect, toWorld(rects[r])))
+                    DrawItem(item, &rects[r]);
+        }
 }

@@ -17,6 +17,10 @@ public:
     // Draws the world into one view rectangle, back to front; GraphicManager::pMainBitmap has
     // been moved by the ring offset so that view pixel (x, y) is pMainBitmap[y * screenWidth + x].
     static void DrawScreenRect(RECT* rect);
+    // The same for several disjoint view rectangles at once, in one walk of the draw list: each
+    // item is drawn into each rectangle it touches, which paints what DrawScreenRect would paint
+    // rectangle by rectangle.
+    static void DrawScreenRects(RECT* rects, int count);
     // Recomputes popAltitude and roofPopAltitude around the player after a step, repainting the
     // foliage whose state changed and the whole view when an altitude changed.
     static void CalcPopAltitude();
