@@ -18,7 +18,8 @@ class CObj;
 
 class thelightthingie {
 public:
-    // Maps the two light files (a missing one leaves every light dark).
+    // Maps the two light files from the hard-disk path (like every data file there, a missing one is
+    // fatal).
     static void startup();
     static void shutdown();
 };
