@@ -27,25 +27,12 @@ constexpr int FIRST_HUMAN_BODY = 400;
 constexpr std::uint32_t SORTS_LOWER_FLAG = 0x1;
 constexpr std::uint8_t FACING_MASK = 7;
 
-// The player's own step: listed in the cell it is entering.
+// The player's own step: listed in the cell it is entering, by direction.
 void PlayerAdjustLoc(int direction, int& x, int& y)
 {
-    switch (direction) {
-    case 1:
-    case 2:
-        ++x;
-        break;
-    case 3:
-        ++x;
-        ++y;
-        break;
-    case 4:
-    case 5:
-        ++y;
-        break;
-    default:
-        break;
-    }
+    constexpr int AHEAD[8][2] = {{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 1}, {0, 0}, {0, 0}};
+    x += AHEAD[direction][0];
+    y += AHEAD[direction][1];
 }
 
 int MobileSortKey(const CMobile& mobile)
@@ -179,6 +166,22 @@ void CCorpse::RemoveFromDrawList()
     Unlist("CCorpse::RemoveFromDrawList: ");
 }
 
+void CMobile::ListMobileAt(int x, int y)
+{
+    AddToDrawListContainer(x, y);
+    if (objectType < FIRST_HUMAN_BODY)
+        MakeBands(x, y);
+    PlaySoundForCurFrame();
+}
+
+void CMobile::UnlistMobile(const char* who)
+{
+    if (inList == 0)
+        return;
+    ReleaseBands(who);
+    Unlist(who);
+}
+
 void CMobile::AddToDrawList()
 {
     if (inList != 0)
@@ -189,18 +192,12 @@ void CMobile::AddToDrawList()
     int x = locX, y = locY;
     if (framesLeft != 0)
         MobAdjustLoc(direction & FACING_MASK, x, y);
-    AddToDrawListContainer(x, y);
-    if (objectType < FIRST_HUMAN_BODY)
-        MakeBands(x, y);
-    PlaySoundForCurFrame();
+    ListMobileAt(x, y);
 }
 
 void CMobile::RemoveFromDrawList()
 {
-    if (inList == 0)
-        return;
-    ReleaseBands("CMobile::RemoveFromDrawList: ");
-    Unlist("CMobile::RemoveFromDrawList: ");
+    UnlistMobile("CMobile::RemoveFromDrawList: ");
 }
 
 void CPlayer::AddToDrawList()
@@ -212,16 +209,10 @@ void CPlayer::AddToDrawList()
     int x = locX, y = locY;
     if (MoveManager::MoveOffset != 0)
         PlayerAdjustLoc(direction & FACING_MASK, x, y);
-    AddToDrawListContainer(x, y);
-    if (objectType < FIRST_HUMAN_BODY)
-        MakeBands(x, y);
-    PlaySoundForCurFrame();
+    ListMobileAt(x, y);
 }
 
 void CPlayer::RemoveFromDrawList()
 {
-    if (inList == 0)
-        return;
-    ReleaseBands("CPlayer::RemoveFromDrawList: ");
-    Unlist("CPlayer::RemoveFromDrawList: ");
+    UnlistMobile("CPlayer::RemoveFromDrawList: ");
 }

@@ -209,20 +209,8 @@ bool IsNoDrawObj(unsigned short graphic)
 
 void MobAdjustLoc(int direction, int& x, int& y)
 {
-    switch (direction) {
-    case 0:
-    case 1:
-        ++y;
-        break;
-    case 5:
-    case 6:
-        ++x;
-        break;
-    case 7:
-        ++x;
-        ++y;
-        break;
-    default:
-        break;
-    }
+    // By direction: the cell a mobile stepping that way comes from, relative to its own.
+    constexpr int BACK[8][2] = {{0, 1}, {0, 1}, {0, 0}, {0, 0}, {0, 0}, {1, 0}, {1, 0}, {1, 1}};
+    x += BACK[direction & 7][0];
+    y += BACK[direction & 7][1];
 }

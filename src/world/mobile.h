@@ -129,6 +129,13 @@ public:
     CGump* pTradeGump = nullptr;
     std::int32_t notoriety = 0;
 
+protected:
+    // Lists the mobile in cell (x, y) after its sort key and screen cell are set: shifted, with
+    // its bands, its footstep sounded.
+    void ListMobileAt(int x, int y);
+    // Takes a listed mobile and its bands out of the list; the warnings name `who`.
+    void UnlistMobile(const char* who);
+
 private:
     void InitMobile();
     bool SameAsCurrentState(const MOBILE_STEP& step) const;
