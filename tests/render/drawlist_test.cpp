@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "render/drawmapthingie.h"
+#include "support/testsupport.h"
+#include "world/bigmobcomponent.h"
 #include "world/terrain.h"
 #include "world/texterr.h"
 #include "worldframe.h"
@@ -115,6 +117,40 @@ TEST_F(DrawList, RemovalUsesTheCellOfTheInsertion)
     object->RemoveFromDrawList();
     EXPECT_TRUE(CellItems(X + 4, Y).empty());
     EXPECT_TRUE(RingConsistent());
+}
+
+// A cell head that is another item, although the item has no predecessor, is reported and
+// survived: the item leaves the list, the cell keeps its head.
+TEST_F(DrawList, AHeadMismatchIsReportedAndSurvived)
+{
+    CObj* head = Static(PLAIN, X + 4, Y, 0);
+    CObj* lost = Static(PLAIN, X + 4, Y, 0);
+    lost->prev = nullptr;  // as a damaged list would leave it
+    head->next = nullptr;
+    const ektest::LogWatch log;
+    lost->RemoveFromDrawList();
+    EXPECT_TRUE(log.contains("EKReport::warning: CDrawItem::RemoveFromDrawList(): code would have asserted because "
+                             "'DrawMapThingie::table[locY][locX] == this' evaluates to 0."));
+    EXPECT_EQ(lost->inList, 0);
+    EXPECT_EQ(CellItems(X + 4, Y), (std::vector<const CDrawItem*>{head}));
+    EXPECT_TRUE(RingConsistent());
+    head->Release();
+    lost->Release();
+}
+
+TEST_F(DrawList, ABandListReadFromFreedMemoryIsDroppedWithAWarning)
+{
+    auto* mobile = EK_NEW CMobile(0x201, sample::body::HUMAN, 0);
+    mobile->ToWorld(Coords(X + 6, Y, 0));
+    mobile->bigMobComponents = reinterpret_cast<CBigMobComponent*>(MemoryManager::FREED_PATTERN_PTR);
+    const ektest::LogWatch log;
+    mobile->RemoveFromDrawList();
+    EXPECT_TRUE(log.contains("EKReport::warning: CMobile::RemoveFromDrawList: bigMobComponents == "
+                             "reinterpret_cast<CBigMobComponent*>(0xdddddddd). code would have crashed. "
+                             "continuing...\n"));
+    EXPECT_EQ(mobile->bigMobComponents, nullptr);
+    EXPECT_EQ(mobile->inList, 0);
+    mobile->Release();
 }
 
 TEST_F(DrawList, AMobileLeavingACellIsListedInItUntilItsStepEnds)

@@ -14,6 +14,24 @@ namespace {
 
 using namespace rendertest;
 
+long Area(const std::vector<RECT>& rects)
+{
+    long area = 0;
+    for (const RECT& r : rects)
+        area += static_cast<long>(r.right - r.left) * (r.bottom - r.top);
+    return area;
+}
+
+std::vector<RECT> Listed()
+{
+    return std::vector<RECT>(dirty_rects, dirty_rects + num_dirty_rects);
+}
+
+RECT ClampedToView(RECT r)
+{
+    return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, screenWidth), std::min(r.bottom, screenHeight)};
+}
+
 int Brightness(std::uint16_t p)
 {
     return ((p >> 10) & 31) + ((p >> 5) & 31) + (p & 31);
@@ -191,6 +209,25 @@ TEST_F(LampLight, AHeldLightShinesAroundItsHolderWithItsTileDataId)
     EXPECT_EQ((area.rect.left + area.rect.right) / 2, centreX);
     torch->Release();
     mobile->Release();
+}
+
+TEST_F(LampLight, AMovingPlayerRepaintsTheLightsItWearsAndItsCircle)
+{
+    CDynamicObj* torch = NewDynamicObj(0x40000011, sample::item::LAMP_POST, 0);
+    ASSERT_TRUE(torch->ToEquipped(pPlayerObject, 2));  // a worn light joins the light list
+    ASSERT_EQ(torch->inLightList, 1);
+    fScreenInvalid = 0;
+    num_dirty_rects = 0;
+    useCircleTrans = false;
+    pPlayerObject->DirtyLights();
+    LIGHT_AREA area;
+    ASSERT_TRUE(GetLightArea(torch, area));
+    EXPECT_EQ(Area(Listed()), Area({ClampedToView(area.rect)}));
+    num_dirty_rects = 0;
+    useCircleTrans = true;
+    pPlayerObject->DirtyLights();
+    EXPECT_GT(Area(Listed()), Area({ClampedToView(area.rect)}));
+    torch->Release();
 }
 
 TEST_F(LampLight, AGhostSeesTheWorldAtFullLight)
