@@ -22,7 +22,7 @@ struct Place {
 const Place PLACES[] = {
     {"crossroads", sample::START_X, sample::START_Y, sample::START_Z, 0},
     {"hill", sample::HILL_X + 6, sample::HILL_Y - 6, 12, 0},
-    {"house", sample::HOUSE_X1 + 2, sample::HOUSE_Y1 + 1, 0, 0},
+    {"house", sample::HOUSE_X1 + 2, sample::HOUSE_Y0 + 3, 0, 0},
     {"under_roof", sample::HOUSE_X0 + 3, sample::HOUSE_Y0 + 3, 0, 0},
     {"lamp_at_night", sample::LAMP_X + 1, sample::LAMP_Y + 2, 0, 16},
     {"cliffs", sample::PLATEAU_X0 - 2, sample::PLATEAU_Y1 + 3, 0, 0},
