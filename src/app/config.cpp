@@ -16,7 +16,7 @@
 #include "app/loginservers.h"
 #include "app/scramble.h"
 #include "app/settings.h"
-#include "app/textcopy.h"
+#include "foundation/textcopy.h"
 #include "app/textlines.h"
 #include "foundation/ekreport.h"
 #include "foundation/filemanager.h"

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/textcopy.h"
+#include "foundation/textcopy.h"
 #include "foundation/ekreport.h"
 
 char* loginServerHost[MAX_LOGIN_SERVERS] = {};

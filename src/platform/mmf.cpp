@@ -10,7 +10,7 @@
 #include <cstring>
 #include <limits>
 
-#include "app/textcopy.h"
+#include "foundation/textcopy.h"
 #include "foundation/ekreport.h"
 
 namespace {

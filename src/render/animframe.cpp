@@ -4,7 +4,7 @@
 #include "render/graphicmanager.h"
 #include "render/huemanager.h"
 #include "render/lighttables.h"
-#include "render/littleendian.h"
+#include "foundation/littleendian.h"
 #include "world/dhdcache.h"
 #include "world/worldview.h"
 

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "render/rect.h"
+#include "foundation/rect.h"
 
 constexpr std::uint32_t ANIM_FRAME_END = 0x7FFF7FFF;
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "render/pixelops.h"
-#include "render/rect.h"
+#include "foundation/rect.h"
 
 constexpr int BITMAP_HEADER_WORDS = 2;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "render/pixelops.h"
-#include "render/rect.h"
+#include "foundation/rect.h"
 
 class CObj;
 

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "render/rect.h"
+#include "foundation/rect.h"
 
 constexpr int MAX_DIRTY_RECTS = 2048;
 // More rectangles than this in one tick repaint the whole view instead.

@@ -17,7 +17,7 @@
 #include "world/player.h"
 #include "world/terrain.h"
 #include "world/texterr.h"
-#include "world/worldassert.h"
+#include "foundation/assertion.h"
 #include "world/worldview.h"
 
 namespace {
@@ -53,7 +53,7 @@ void CDrawItem::InsertSorted(int key, int x, int y, bool mustBeUnlisted)
     if (inList != 0)
         RemoveFromDrawList();
     if (mustBeUnlisted)
-        WORLD_ASSERT(!inList);
+        EK_ASSERT(!inList);
     sortKey = key;
     SetScreenCell();
     LinkListed(x, y);
@@ -89,7 +89,7 @@ void CDrawItem::AddToDrawList()
 
 void CDrawItem::RemoveFromDrawList()
 {
-    WORLD_ASSERT(inList);
+    EK_ASSERT(inList);
     Unlist("CDrawItem::RemoveFromDrawList(): ");
 }
 
@@ -151,7 +151,7 @@ void CCorpse::AddToDrawList()
 {
     if (inList != 0)
         RemoveFromDrawList();
-    WORLD_ASSERT(!inList);
+    EK_ASSERT(!inList);
     sortKey = locZ + 1;
     SetScreenCell();
     int x = locX, y = locY;
@@ -161,7 +161,7 @@ void CCorpse::AddToDrawList()
 
 void CCorpse::RemoveFromDrawList()
 {
-    WORLD_ASSERT(inList);
+    EK_ASSERT(inList);
     ReleaseBands("CCorpse::RemoveFromDrawList: ");
     Unlist("CCorpse::RemoveFromDrawList: ");
 }
@@ -186,7 +186,7 @@ void CMobile::AddToDrawList()
 {
     if (inList != 0)
         RemoveFromDrawList();
-    WORLD_ASSERT(!inList);
+    EK_ASSERT(!inList);
     sortKey = MobileSortKey(*this);
     SetScreenCell();
     int x = locX, y = locY;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "render/rect.h"
+#include "foundation/rect.h"
 
 class DrawManager {
 public:

@@ -6,7 +6,7 @@
 #include "foundation/ekreport.h"
 #include "platform/platform.h"
 #include "render/bitmapbuffer.h"
-#include "render/littleendian.h"
+#include "foundation/littleendian.h"
 #include "render/reportfilter.h"
 #include "world/dhdcache.h"
 

@@ -19,7 +19,7 @@
 #include <cstdint>
 
 #include "render/pixelops.h"
-#include "render/rect.h"
+#include "foundation/rect.h"
 
 constexpr int MAX_GUMP_WIDTH = 1024;
 

@@ -6,7 +6,7 @@
 
 #include "foundation/ekreport.h"
 #include "foundation/filemanager.h"
-#include "render/littleendian.h"
+#include "foundation/littleendian.h"
 #include "world/verdata.h"
 
 HUE_RECORD HueManager::HueTables[HueManager::MAX_HUES] = {};

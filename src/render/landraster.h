@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "render/rect.h"
+#include "foundation/rect.h"
 
 constexpr int LAND_ROWS = 44;
 

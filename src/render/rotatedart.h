@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "render/rect.h"
+#include "foundation/rect.h"
 
 constexpr int NUM_ANGLES = 256;
 

@@ -20,7 +20,7 @@
 #include <cstdint>
 
 #include "render/pixelops.h"
-#include "render/rect.h"
+#include "foundation/rect.h"
 
 constexpr int FIRST_ITEM_ART = 16384;
 

@@ -12,7 +12,7 @@
 #include "render/dirtyrects.h"
 #include "render/drawmapthingie.h"
 #include "render/graphicmanager.h"
-#include "render/littleendian.h"
+#include "foundation/littleendian.h"
 #include "world/dynamicobj.h"
 #include "world/mapmanager.h"
 #include "world/mobile.h"

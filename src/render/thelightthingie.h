@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "render/lighttables.h"
-#include "render/rect.h"
+#include "foundation/rect.h"
 
 class CObj;
 

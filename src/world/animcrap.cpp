@@ -7,7 +7,7 @@
 #include "foundation/ekreport.h"
 #include "foundation/filemanager.h"
 #include "foundation/memorymanager.h"
-#include "world/bytecursor.h"
+#include "foundation/bytecursor.h"
 #include "world/obj.h"
 #include "world/objectmanager.h"
 #include "world/verdata.h"

@@ -1,13 +1,13 @@
 #include "world/corpse.h"
 
 #include "platform/platform.h"
-#include "world/worldassert.h"
+#include "foundation/assertion.h"
 
 CCorpse::CCorpse() = default;
 
 CCorpse::CCorpse(std::uint32_t theSerial, std::uint16_t theType)
 {
-    WORLD_ASSERT(theType == CORPSE_OBJ);
+    EK_ASSERT(theType == CORPSE_OBJ);
     Identify(theSerial, theType, 0);
     direction = 0;
 }

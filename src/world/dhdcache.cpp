@@ -17,7 +17,7 @@
 #include "foundation/memorymanager.h"
 #include "platform/mmf.h"
 #include "platform/platform.h"
-#include "world/bytecursor.h"
+#include "foundation/bytecursor.h"
 #include "world/verdata.h"
 
 static_assert(sizeof(CacheFileHeader) == 24 && sizeof(CacheBlockHeader) == 24,

@@ -2,7 +2,7 @@
 
 #include "foundation/memorymanager.h"
 #include "foundation/pointermanager.h"
-#include "world/worldassert.h"
+#include "foundation/assertion.h"
 
 CDrawItem::CDrawItem() : validWord(MemoryManager::VALID_OBJECT_BIT_PATTERN)
 {
@@ -35,5 +35,5 @@ int CDrawItem::GetDirectionalElev(int) const
 
 void CDrawItem::ToVoid()
 {
-    WorldAssertionFailed("0", __FILE__, __LINE__);
+    AssertionFailed("0", __FILE__, __LINE__);
 }

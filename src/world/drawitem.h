@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "render/rect.h"
+#include "foundation/rect.h"
 
 class CDrawItem {
 public:

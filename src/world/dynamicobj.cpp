@@ -9,7 +9,7 @@
 #include "world/objectpool.h"
 #include "world/objectwindows.h"
 #include "world/player.h"
-#include "world/worldassert.h"
+#include "foundation/assertion.h"
 #include "world/worldview.h"
 
 std::int32_t numDynamics = 0;
@@ -130,7 +130,7 @@ void CDynamicObj::LightChange(int level)
 
 void CDynamicObj::ToContainer(CContainerObj* container, Coords position)
 {
-    WORLD_ASSERT(inVoid);
+    EK_ASSERT(inVoid);
     if (container->objectType == VENDOR_CONTAINER) {
         ToContainerSortX(container, position);
     } else if (container->objectType == SORTED_BY_Y_CONTAINER) {
@@ -206,7 +206,7 @@ void CDynamicObj::InsertIntoContents(CContainerObj* container, CObj* before, Coo
 
 bool CDynamicObj::ToEquipped(CMobile* mobile, int layer)
 {
-    WORLD_ASSERT(inVoid);
+    EK_ASSERT(inVoid);
     if (layer < 0 || layer >= CMobile::NUM_LAYERS)
         return false;
     eqPos = static_cast<std::uint8_t>(layer);
@@ -228,7 +228,7 @@ bool CDynamicObj::ToEquipped(CMobile* mobile, int layer)
 
 void CDynamicObj::ToVoid()
 {
-    WORLD_ASSERT(!inVoid);
+    EK_ASSERT(!inVoid);
     CContainerObj* const holder = containedBy;
     if (holder != nullptr) {
         if (holder->IsMobile())
@@ -266,7 +266,7 @@ const CMobile* CDynamicObj::LeaveHolder(CContainerObj* holder)
         holder->Dirty();
     if (IsEquipped()) {
         CMobile* const wearer = static_cast<CMobile*>(containedBy);
-        WORLD_ASSERT(wearer->equippedItem[eqPos] == this);
+        EK_ASSERT(wearer->equippedItem[eqPos] == this);
         wearer->equippedItem[eqPos] = nullptr;
         ObjectWindows::RedrawPaperdolls(wearer);
     } else if (holder->contents == this) {

@@ -7,7 +7,7 @@
 #include "foundation/ekreport.h"
 #include "render/drawmanager.h"
 #include "render/drawmapthingie.h"
-#include "world/bytecursor.h"
+#include "foundation/bytecursor.h"
 #include "world/dhdcache.h"
 #include "world/drawitem.h"
 #include "world/obj.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
-#include "world/bytecursor.h"
+#include "foundation/bytecursor.h"
 #include "world/dhdcache.h"
 #include "world/dynamicobj.h"
 #include "world/multi.h"

@@ -10,7 +10,7 @@
 #include "world/objectwindows.h"
 #include "world/player.h"
 #include "world/tiledata.h"
-#include "world/worldassert.h"
+#include "foundation/assertion.h"
 #include "world/worldview.h"
 
 std::int32_t numStatics = 0;
@@ -107,7 +107,7 @@ std::uint32_t CObj::GetFlags() const
 
 void CObj::ToVoid()
 {
-    WORLD_ASSERT(!inVoid);
+    EK_ASSERT(!inVoid);
     if (inList != 0)
         RemoveFromDrawList();
     LeaveWorldLists();
@@ -176,7 +176,7 @@ bool CObj::IsFlesh() const
 
 void CObj::ToWorld(Coords position)
 {
-    WORLD_ASSERT(inVoid);
+    EK_ASSERT(inVoid);
     CObjectManager::AppendToWorld(this);
     locX = position.x;
     locY = position.y;

@@ -12,7 +12,7 @@
 #include "world/player.h"
 #include "world/tiledata.h"
 #include "world/verdata.h"
-#include "world/worldassert.h"
+#include "foundation/assertion.h"
 #include "world/worldview.h"
 
 CObj* CObjectManager::masterObjectList = nullptr;
@@ -293,7 +293,7 @@ void CObjectManager::RemoveDynamic(CDynamicObj* object)
     if (object->inDynamicList == 0)
         return;
     if (object->pPrevDynamic == nullptr)
-        WORLD_ASSERT(CObjectManager::masterDynamicObjectList == object);
+        EK_ASSERT(CObjectManager::masterDynamicObjectList == object);
     Unlink(masterDynamicObjectList, masterDynamicObjectListEnd, object, &CDynamicObj::pNextDynamic,
            &CDynamicObj::pPrevDynamic);
     object->inDynamicList = 0;
@@ -308,7 +308,7 @@ void CObjectManager::PushMobile(CMobile* mobile)
 void CObjectManager::RemoveMobile(CMobile* mobile)
 {
     if (mobile->pPrevMobile == nullptr)
-        WORLD_ASSERT(CObjectManager::masterMobileList == mobile);
+        EK_ASSERT(CObjectManager::masterMobileList == mobile);
     CMobile* unusedEnd = nullptr;
     Unlink(masterMobileList, unusedEnd, mobile, &CMobile::pNextMobile, &CMobile::pPrevMobile);
 }

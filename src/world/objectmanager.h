@@ -19,7 +19,7 @@
 #include <cstdint>
 
 #include "world/coords.h"
-#include "world/list.h"
+#include "foundation/list.h"
 #include "world/tiledata.h"
 
 class CBarkInfo;

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "render/rect.h"
+#include "foundation/rect.h"
 
 class CContainerObj;
 class CDynamicObj;

@@ -1,7 +1,7 @@
 #include "world/terrain.h"
 
 #include "world/objectpool.h"
-#include "world/worldassert.h"
+#include "foundation/assertion.h"
 
 std::int32_t numTerrain = 0;
 std::int32_t maxTerrain = 0;
@@ -16,7 +16,7 @@ ObjectPool<CTerrain, CTerrain::BLOCK_SIZE, &CDrawItem::next> terrainPool(inNewTe
 
 CTerrain::CTerrain()
 {
-    WORLD_ASSERT(inNewTerrain);
+    EK_ASSERT(inNewTerrain);
 }
 
 void CTerrain::Init(int theTile, const Coords& position)

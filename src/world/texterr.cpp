@@ -5,7 +5,7 @@
 
 #include "world/mapmanager.h"
 #include "world/objectpool.h"
-#include "world/worldassert.h"
+#include "foundation/assertion.h"
 
 std::int32_t numTexTerr = 0;
 std::int32_t maxTexTerr = 0;
@@ -103,7 +103,7 @@ void CTexTerr::ComputeVertexLights()
 
 CTexTerr::CTexTerr()
 {
-    WORLD_ASSERT(inNewTexTerr);
+    EK_ASSERT(inNewTexTerr);
 }
 
 void CTexTerr::Init(int theTile, const Coords& position, const std::int8_t* cornerHeights)

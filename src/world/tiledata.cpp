@@ -8,7 +8,7 @@
 
 #include "foundation/ekreport.h"
 #include "foundation/filemanager.h"
-#include "world/bytecursor.h"
+#include "foundation/bytecursor.h"
 #include "world/objectmanager.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
 #include "platform/mmf.h"
-#include "world/bytecursor.h"
+#include "foundation/bytecursor.h"
 
 VerDataReceivers verDataReceivers;
 CMMF* versionFile = nullptr;

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "foundation/assertion.h"
 #include "foundation/memorymanager.h"
-#include "world/worldassert.h"
 
 template <typename T>
 class CNode {
@@ -71,7 +71,7 @@ public:
     static T* GetAt(CNode<T>* node)
     {
         if (node == nullptr || node->element == nullptr)
-            WorldAssertionFailed("0", __FILE__, __LINE__);
+            AssertionFailed("0", __FILE__, __LINE__);
         return node->element;
     }
 
