@@ -1,6 +1,6 @@
 # Build helpers shared by every folder.
 #
-# Each folder of src/ above the foundation is one layer: an OBJECT library named ek_<folder>.
+# Each folder of src/ above the foundation is one layer: an OBJECT library named ek_layer_<folder>.
 # The layers are gathered into the one static library ek_client, so that the upward calls the
 # design makes (packet handlers into windows, the world model into window hooks) link without
 # cycles between libraries. The foundation is a library of its own, the bottom of every link.
@@ -13,15 +13,15 @@ function(ek_layer folder)
     if(NOT sources)
         file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     endif()
-    add_library(ek_${folder} OBJECT ${sources})
-    target_include_directories(ek_${folder} PUBLIC ${EK_SOURCE_ROOT})
-    target_link_libraries(ek_${folder} PUBLIC ek_foundation Threads::Threads)
-    set_property(GLOBAL APPEND PROPERTY EK_CLIENT_LAYERS ek_${folder})
+    add_library(ek_layer_${folder} OBJECT ${sources})
+    target_include_directories(ek_layer_${folder} PUBLIC ${EK_SOURCE_ROOT})
+    target_link_libraries(ek_layer_${folder} PUBLIC ek_foundation Threads::Threads)
+    set_property(GLOBAL APPEND PROPERTY EK_CLIENT_LAYERS ek_layer_${folder})
 endfunction()
 
 # ek_layer_link(<folder> <libraries...>): system libraries one layer needs (X11 for the platform).
 function(ek_layer_link folder)
-    target_link_libraries(ek_${folder} PUBLIC ${ARGN})
+    target_link_libraries(ek_layer_${folder} PUBLIC ${ARGN})
     set_property(GLOBAL APPEND PROPERTY EK_CLIENT_LINK ${ARGN})
 endfunction()
 

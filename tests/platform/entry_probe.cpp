@@ -9,7 +9,7 @@
 #include "app/app.h"
 #include "fakeframebuf.h"
 #include "foundation/memorymanager.h"
-#include "platform/entry.h"
+#include "client/entry.h"
 #include "platform/framebuf.h"
 #include "platform/platform.h"
 

@@ -1,5 +1,5 @@
 // The program entry: no arguments, no environment.
-#include "platform/entry.h"
+#include "client/entry.h"
 #include "platform/framebuf.h"
 
 int main()

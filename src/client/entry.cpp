@@ -1,4 +1,4 @@
-#include "platform/entry.h"
+#include "client/entry.h"
 
 #include <pthread.h>
 
