@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "app/macro.h"
 #include "app/settings.h"
+#include "gui/gump.h"
 #include "gui/gumpmanager.h"
 #include "gui/inputwindow.h"
 #include "net/netglobals.h"
@@ -42,18 +43,25 @@ void CApp::HandleChar(int ch)
         MoveManager::KB_Move_Player(WALK_DIRECTIONS[ch - FIRST_WALK_CHAR], 0);
         return;
     }
-    // No window can hold the keyboard focus yet, so Tab has nowhere to go and every other
-    // character goes to the speech line.
-    if (ch == KEY_TAB)
+    CGump* const focus = CGumpManager::pKybdCaptureGump;
+    if (ch == KEY_TAB) {
+        if (focus != nullptr)
+            focus->HandleChar(ch);
         return;
+    }
+    // Targeting, which Escape would cancel next, belongs to the player commands still to come.
     if (ch == KEY_ESCAPE) {
         if (bTextEntryHack != 0 && pInputWindow != nullptr)
             pInputWindow->DoTextEntry(0, "");
+        else if (focus != nullptr)
+            focus->HandleChar(ch);
         else
             CGumpManager::HandleEscape();
         return;
     }
-    if (pInputWindow != nullptr)
+    if (focus != nullptr)
+        focus->HandleChar(ch);
+    else if (pInputWindow != nullptr)
         pInputWindow->HandleChar(ch);
 }
 

@@ -8,10 +8,12 @@
 #include "gui/mousemanager.h"
 #include "platform/clientinputtargets.h"
 #include "platform/platform.h"
+#include "platform/windowpixels.h"
 #include "platform/xframebuf.h"
 #include "render/graphicmanager.h"
 
 FrameBuf* frameBuf = nullptr;
+WindowPixels* windowPixels = nullptr;
 
 FrameBuf* CreateFrameBuf()
 {

@@ -18,6 +18,7 @@
 #include "platform/pixelconverter.h"
 #include "platform/platform.h"
 #include "platform/ringframe.h"
+#include "platform/windowpixels.h"
 
 // Xlib's headers come last: their macros (None, Status, True...) must not meet the headers above.
 #include <X11/Xlib.h>
@@ -567,6 +568,88 @@ bool handleEvent(X_FrameBuf::Session& s, XEvent& event, InputTargets& targets)
     return true;
 }
 
+// A read of the window's pixels that the server refuses (a rectangle partly off the window)
+// answers an error instead of a picture; it is caught here instead of ending the program.
+std::atomic<bool> windowReadFailed{false};
+
+int catchReadError(Display*, XErrorEvent*)
+{
+    windowReadFailed = true;
+    return 0;
+}
+
+// The pixels of the window of the frame buffer opened last, for the software cursor.
+class XWindowPixels final : public WindowPixels {
+public:
+    bool QueryPointer(int* x, int* y) override
+    {
+        if (activeSession == nullptr)
+            return false;
+        Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+        unsigned int mask = 0;
+        if (XQueryPointer(activeSession->display, activeSession->window, &root, &child, &rootX, &rootY, &windowX,
+                          &windowY, &mask) == 0)
+            return false;
+        *x = windowX;
+        *y = windowY;
+        return true;
+    }
+
+    bool Read(int x, int y, int w, int h, std::uint16_t* pixels, int stride) override
+    {
+        if (activeSession == nullptr || w <= 0 || h <= 0)
+            return false;
+        X_FrameBuf::Session& s = *activeSession;
+        windowReadFailed = false;
+        XErrorHandler previous = XSetErrorHandler(catchReadError);
+        XImage* image = XGetImage(s.display, s.window, x, y, static_cast<unsigned int>(w), static_cast<unsigned int>(h),
+                                  AllPlanes, ZPixmap);
+        XSetErrorHandler(previous);
+        if (image == nullptr || windowReadFailed) {
+            if (image != nullptr)
+                XDestroyImage(image);
+            return false;
+        }
+        for (int row = 0; row < h; ++row)
+            for (int column = 0; column < w; ++column) {
+                const unsigned long pixel = XGetPixel(image, column, row);
+                pixels[static_cast<std::ptrdiff_t>(row) * stride + column] =
+                    s.converter ? s.converter->Narrow(static_cast<std::uint32_t>(pixel)) : static_cast<std::uint16_t>(pixel);
+            }
+        XDestroyImage(image);
+        return true;
+    }
+
+    void Put(int x, int y, int w, int h, const std::uint16_t* pixels, int stride) override
+    {
+        if (activeSession == nullptr || w <= 0 || h <= 0)
+            return;
+        X_FrameBuf::Session& s = *activeSession;
+        const int bytesPerPixel = s.converter ? CONVERTED_BYTES_PER_PIXEL : 2;
+        std::unique_ptr<char[]> data(EK_NEW char[static_cast<std::size_t>(w) * static_cast<std::size_t>(h) *
+                                                 static_cast<std::size_t>(bytesPerPixel)]);
+        XImage* image = XCreateImage(s.display, s.visual, static_cast<unsigned int>(s.visualDepth), ZPixmap, 0,
+                                     data.get(), static_cast<unsigned int>(w), static_cast<unsigned int>(h), 8,
+                                     w * bytesPerPixel);
+        if (image == nullptr)
+            return;
+        for (int row = 0; row < h; ++row)
+            for (int column = 0; column < w; ++column) {
+                const std::uint16_t pixel = pixels[static_cast<std::ptrdiff_t>(row) * stride + column];
+                XPutPixel(image, column, row, s.converter ? s.converter->Convert(pixel) : pixel);
+            }
+        XPutImage(s.display, s.window, s.gc, image, 0, 0, x, y, static_cast<unsigned int>(w),
+                  static_cast<unsigned int>(h));
+        XFlush(s.display);
+        // The pixels are ours, not Xlib's to free.
+        image->data = nullptr;
+        XDestroyImage(image);
+    }
+};
+
+XWindowPixels xWindowPixels;
+
 }  // namespace
 
 void X_FrameBuf::Session::ReleaseImage()
@@ -652,6 +735,7 @@ int X_FrameBuf::OpenDisplay(int theWidth, int theHeight, int theDepth)
         return 0;
     session = std::move(opening);
     activeSession = session.get();
+    windowPixels = &xWindowPixels;
     open = 1;
     return 1;
 }
@@ -660,8 +744,11 @@ void X_FrameBuf::CloseDisplay()
 {
     if (open == 0)
         return;
-    if (activeSession == session.get())
+    if (activeSession == session.get()) {
         activeSession = nullptr;
+        if (windowPixels == &xWindowPixels)
+            windowPixels = nullptr;
+    }
     session.reset();
     open = 0;
 }

@@ -82,7 +82,7 @@ void GraphicManager::Graphic_Setup()
     CGumpManager::ResizeWindow();
 }
 
-// Windows are not drawn over the world yet: the frame goes straight to the window.
+// The windows are drawn over the world, which the window manager blits and then restores.
 void GraphicManager::Draw_Map_Isometric()
 {
     if (CApp::pSock == nullptr)
@@ -91,7 +91,8 @@ void GraphicManager::Draw_Map_Isometric()
         DeathFadeStep();
     else
         UpdateDirtyRects();
-    DoMainBlit();
+    RECT screen{0, 0, screenWidth, screenHeight};
+    CGumpManager::DrawAllGumps(&screen, 1);
     CApp::FrameCounter();
 }
 

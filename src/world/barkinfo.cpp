@@ -22,7 +22,7 @@ void CObjectManager::SaveBarks(CObj* object)
     const CDynamicObj* const owner = ServerObject(object);
     if (owner == nullptr)
         return;
-    for (const CBarkGump* text = owner->pBarks; text != nullptr; text = text->pNext) {
+    for (const CBarkGump* text = owner->pBarks; text != nullptr; text = text->pNextBark) {
         CBarkInfo* info = EK_NEW CBarkInfo;
         info->serial = owner->serial;
         info->text = text->text;

@@ -33,15 +33,15 @@ ObjectPool<CObj, STATIC_BLOCK_SIZE, &CObj::pNextObj> staticPool(
 int CountTexts(const CBarkGump* newest)
 {
     int count = 0;
-    for (; newest != nullptr; newest = newest->pNext)
+    for (; newest != nullptr; newest = newest->pNextBark)
         ++count;
     return count;
 }
 
 CBarkGump* OldestText(CBarkGump* newest)
 {
-    while (newest != nullptr && newest->pNext != nullptr)
-        newest = newest->pNext;
+    while (newest != nullptr && newest->pNextBark != nullptr)
+        newest = newest->pNextBark;
     return newest;
 }
 
@@ -220,7 +220,7 @@ void CObj::EraseBarks()
 {
     CBarkGump* text = pBarks;
     while (text != nullptr) {
-        CBarkGump* const older = text->pNext;
+        CBarkGump* const older = text->pNextBark;
         if (!text->IsNonDisposable())
             delete text;
         text = older;
@@ -232,7 +232,7 @@ void CObj::ReduceBarks()
     for (int count = CountTexts(pBarks); count > MAX_TEXTS_BEFORE_NEW; --count) {
         CBarkGump* victim = OldestText(pBarks);
         while (victim != nullptr && victim->IsNonDisposable())
-            victim = victim->pPrev;
+            victim = victim->pPrevBark;
         if (victim == nullptr)
             return;
         delete victim;
