@@ -313,7 +313,7 @@ bool MouseManager::MouseIndicatesWalking()
     return 16 * dy * dy + 9 * dx * dx < WALK_ELLIPSE;
 }
 
-void MouseManager::SetMouseCursor()
+bool MouseManager::SetMouseCursor()
 {
     const int direction = MouseDirection(0);
     const bool walking = MouseIndicatesWalking();
@@ -324,7 +324,7 @@ void MouseManager::SetMouseCursor()
     if (view.atPeace)
         index += PEACE_OFFSET;
     if (index < 0 || index >= NUM_CURSORS || index == curMouse)
-        return;
+        return false;
     SetDrawDirty(1);
     {
         const Lock size(glb_MouseSetSizeSection);
@@ -334,6 +334,7 @@ void MouseManager::SetMouseCursor()
     curMouse = index;
     animCtr = 0;
     ndxTile = mCursor[index].firstArt;
+    return true;
 }
 
 void MouseManager::SetMouseMode(MouseMode mode)
@@ -399,10 +400,13 @@ void MouseManager::NotifyGumpDestroyed(CGump* window)
         pCapture = nullptr;
 }
 
+// A new cursor has a hot spot of its own, so the position is stored again for it; otherwise the
+// cursor would be drawn, and the pointer read back, off by the difference until the next move.
 void MouseManager::OnMove(int x, int y)
 {
     StorePosition(x, y);
-    SetMouseCursor();
+    if (SetMouseCursor())
+        StorePosition(x, y);
 }
 
 void MouseManager::OnLButtonDown(int x, int y)

@@ -166,7 +166,8 @@ private:
     static SharedView view;
 
     static void StorePosition(int x, int y);
-    static void SetMouseCursor();
+    // Chooses the cursor for the mode, the direction and the war flag; true when it changed.
+    static bool SetMouseCursor();
     static CGump* RightPressTarget(int x, int y);
     static void UpdateHelpHovering();
     static void CloseHelpWindow();

@@ -183,8 +183,7 @@ void MouseManager::HandleMainDrawStart()
     int x = 0, y = 0, storedX = 0, storedY = 0;
     GetMousePos(&storedX, &storedY);
     if (windowPixels != nullptr && windowPixels->QueryPointer(&x, &y) && (x != storedX || y != storedY)) {
-        StorePosition(x, y);
-        SetMouseCursor();
+        OnMove(x, y);
         RedrawMouseFrame(0);
     }
     TakeSnapshot();
