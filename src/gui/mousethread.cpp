@@ -125,6 +125,7 @@ void MouseManager::RedrawMouseFrame(int takeRedrawLock)
         DrawMouse();
         SetDrawDirty(0);
     }
+    windowPixels->Flush();
 }
 
 void MouseManager::UnDrawMouse()

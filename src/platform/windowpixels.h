@@ -14,8 +14,11 @@ public:
     // Reads the w x h pixels at (x, y) of the window into rows of `stride` pixels; false when the
     // server refuses (a part of the rectangle off the window).
     virtual bool Read(int x, int y, int w, int h, std::uint16_t* pixels, int stride) = 0;
-    // Puts w x h pixels (rows of `stride` pixels) at (x, y) of the window.
+    // Puts w x h pixels (rows of `stride` pixels) at (x, y) of the window; they show at the next
+    // Read or Flush.
     virtual void Put(int x, int y, int w, int h, const std::uint16_t* pixels, int stride) = 0;
+    // Sends what was put to the display.
+    virtual void Flush() = 0;
 };
 
 // The open main window's pixels, null while none is open. The frame buffer sets it when it

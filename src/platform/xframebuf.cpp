@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <mutex>
 #include <optional>
 
@@ -578,6 +579,31 @@ int catchReadError(Display*, XErrorEvent*)
     return 0;
 }
 
+// The rows of an image read from the window, as frame pixels.
+void CopyFromImage(const X_FrameBuf::Session& s, XImage& image, int w, int h, std::uint16_t* pixels, int stride)
+{
+    const bool hostOrder = image.byte_order == LSBFirst;
+    for (int row = 0; row < h; ++row) {
+        std::uint16_t* out = pixels + static_cast<std::ptrdiff_t>(row) * stride;
+        const char* in = image.data + static_cast<std::ptrdiff_t>(row) * image.bytes_per_line;
+        if (!s.converter && hostOrder && image.bits_per_pixel == 16) {
+            std::memcpy(out, in, static_cast<std::size_t>(w) * sizeof(std::uint16_t));
+        } else if (s.converter && hostOrder && image.bits_per_pixel == 32) {
+            for (int column = 0; column < w; ++column) {
+                std::uint32_t pixel = 0;
+                std::memcpy(&pixel, in + 4 * column, sizeof pixel);
+                out[column] = s.converter->Narrow(pixel);
+            }
+        } else {
+            for (int column = 0; column < w; ++column) {
+                const unsigned long pixel = XGetPixel(&image, column, row);
+                out[column] = s.converter ? s.converter->Narrow(static_cast<std::uint32_t>(pixel))
+                                          : static_cast<std::uint16_t>(pixel);
+            }
+        }
+    }
+}
+
 // The pixels of the window of the frame buffer opened last, for the software cursor.
 class XWindowPixels final : public WindowPixels {
 public:
@@ -611,12 +637,7 @@ public:
                 XDestroyImage(image);
             return false;
         }
-        for (int row = 0; row < h; ++row)
-            for (int column = 0; column < w; ++column) {
-                const unsigned long pixel = XGetPixel(image, column, row);
-                pixels[static_cast<std::ptrdiff_t>(row) * stride + column] =
-                    s.converter ? s.converter->Narrow(static_cast<std::uint32_t>(pixel)) : static_cast<std::uint16_t>(pixel);
-            }
+        CopyFromImage(s, *image, w, h, pixels, stride);
         XDestroyImage(image);
         return true;
     }
@@ -626,25 +647,34 @@ public:
         if (activeSession == nullptr || w <= 0 || h <= 0)
             return;
         X_FrameBuf::Session& s = *activeSession;
-        const int bytesPerPixel = s.converter ? CONVERTED_BYTES_PER_PIXEL : 2;
-        std::unique_ptr<char[]> data(EK_NEW char[static_cast<std::size_t>(w) * static_cast<std::size_t>(h) *
-                                                 static_cast<std::size_t>(bytesPerPixel)]);
-        XImage* image = XCreateImage(s.display, s.visual, static_cast<unsigned int>(s.visualDepth), ZPixmap, 0,
-                                     data.get(), static_cast<unsigned int>(w), static_cast<unsigned int>(h), 8,
-                                     w * bytesPerPixel);
+        // A 16-bit window takes the caller's rows as they are; a converting one a converted copy.
+        std::unique_ptr<std::uint32_t[]> converted;
+        char* data = reinterpret_cast<char*>(const_cast<std::uint16_t*>(pixels));
+        int bytesPerLine = stride * 2;
+        if (s.converter) {
+            converted.reset(EK_NEW std::uint32_t[static_cast<std::size_t>(w) * static_cast<std::size_t>(h)]);
+            for (int row = 0; row < h; ++row)
+                for (int column = 0; column < w; ++column)
+                    converted[static_cast<std::size_t>(row * w + column)] =
+                        s.converter->Convert(pixels[static_cast<std::ptrdiff_t>(row) * stride + column]);
+            data = reinterpret_cast<char*>(converted.get());
+            bytesPerLine = w * CONVERTED_BYTES_PER_PIXEL;
+        }
+        XImage* image = XCreateImage(s.display, s.visual, static_cast<unsigned int>(s.visualDepth), ZPixmap, 0, data,
+                                     static_cast<unsigned int>(w), static_cast<unsigned int>(h), 8, bytesPerLine);
         if (image == nullptr)
             return;
-        for (int row = 0; row < h; ++row)
-            for (int column = 0; column < w; ++column) {
-                const std::uint16_t pixel = pixels[static_cast<std::ptrdiff_t>(row) * stride + column];
-                XPutPixel(image, column, row, s.converter ? s.converter->Convert(pixel) : pixel);
-            }
         XPutImage(s.display, s.window, s.gc, image, 0, 0, x, y, static_cast<unsigned int>(w),
                   static_cast<unsigned int>(h));
-        XFlush(s.display);
         // The pixels are ours, not Xlib's to free.
         image->data = nullptr;
         XDestroyImage(image);
+    }
+
+    void Flush() override
+    {
+        if (activeSession != nullptr)
+            XFlush(activeSession->display);
     }
 };
 

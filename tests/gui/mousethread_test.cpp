@@ -47,6 +47,7 @@ public:
                 pixels[static_cast<std::size_t>((y + row) * width + x + column)] = in[row * stride + column];
         ++puts;
     }
+    void Flush() override {}
     std::uint16_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 
     int width;
