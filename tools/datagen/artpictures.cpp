@@ -467,10 +467,10 @@ CursorArt CursorPicture(int k)
     // Where the picture's number goes: away from what the shape points at.
     Point number{20, 18};
     if (shape < 8) {
-        // An arrow from the centre towards one of the eight directions, north first, clockwise;
-        // north lies up and to the right on the screen.
+        // An arrow from the centre towards one of the eight directions of the pointer from the
+        // game area's centre, as the mouse manager counts them: up first, clockwise.
         hotX = hotY = SIZE / 2;
-        const double angle = (shape * 45.0 - 45.0) * 3.14159265358979 / 180.0;
+        const double angle = (shape * 45.0 - 90.0) * 3.14159265358979 / 180.0;
         const double dx = std::cos(angle), dy = std::sin(angle);
         const Point tip{hotX + dx * 11, hotY + dy * 11};
         picture.Line(hotX, hotY, tip.x, tip.y, 3, fill);
