@@ -284,7 +284,8 @@ void CGump::MoveToTop(int holdFocus)
     }
 }
 
-// From the lowest window up to this one, so that the texts keep their order above it.
+// From the lowest window up to this one, so that the texts keep their order above it. The texts
+// rise on this window's behalf, so they leave the keyboard focus as this window's raise left it.
 void CGump::RaiseAttachedTexts()
 {
     GumpWalk walk(CGumpManager::lastcontent, GumpWalk::Direction::Up);
@@ -292,7 +293,7 @@ void CGump::RaiseAttachedTexts()
         if (window == this)
             break;
         if (IsAttachedText(window, this))
-            window->MoveToTop(0);
+            window->MoveToTop(1);
     }
 }
 

@@ -132,8 +132,11 @@ TEST_F(Gump, RaisingAWindowLiftsItsOverheadTextsAboveItInTheirOrder)
     auto* newer = EK_NEW CBarkGump(nullptr, "newer", 0, 3, window, 0);
     auto* unrelated = EK_NEW CBarkGump(nullptr, "other", 0, 3, nullptr, 0);
     RecordingGump* top = Window(0, 0, 10, 10);
+    RecordingGump* field = Window(0, 0, 5, 5, 1, window);
+    CGumpManager::EnableKybdCapture(field);
     window->MoveToTop(0);
     EXPECT_EQ(TopLevel(), (std::vector<CGump*>{newer, older, window, top, unrelated}));
+    EXPECT_EQ(CGumpManager::pKybdCaptureGump, field);  // the texts rose without taking it away
 }
 
 TEST_F(Gump, DeletingAWindowDeletesItsSubtreeAndForgetsEveryPointerToIt)
