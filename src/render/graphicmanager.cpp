@@ -6,11 +6,11 @@
 #include "app/app.h"
 #include "foundation/ekreport.h"
 #include "foundation/filemanager.h"
-#include "gui/gumpmanager.h"
 #include "platform/platform.h"
 #include "render/circtrans.h"
 #include "render/deathfade.h"
 #include "render/dirtyrects.h"
+#include "render/renderhooks.h"
 #include "render/skipdrawhandler.h"
 
 std::int32_t GraphicManager::gameplayWindowPixelWidth = 640;
@@ -76,7 +76,7 @@ void GraphicManager::shutdown() {}
 void GraphicManager::Graphic_Setup()
 {
     circTrans.TakeSettings();
-    CGumpManager::ResizeWindow();
+    RenderHooks::FitWindowsToScreen();
 }
 
 // Windows are not drawn over the world yet: the frame goes straight to the window.

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <vector>
 
-#include "net/netglobals.h"
 #include "render/dirtyrects.h"
 #include "render/drawmanager.h"
 #include "render/drawmapthingie.h"

@@ -21,9 +21,6 @@
 #include "world/tiledata.h"
 #include "world/worldview.h"
 
-std::int32_t darkness = 0;
-std::int32_t ambientLightLevel = 0;
-
 std::int32_t lightb[NUM_COMPONENT_VALUES][NUM_LIGHT_LEVELS] = {};
 std::int32_t lightr[NUM_COMPONENT_VALUES][NUM_LIGHT_LEVELS] = {};
 std::int32_t lightg[NUM_COMPONENT_VALUES][NUM_LIGHT_LEVELS] = {};
