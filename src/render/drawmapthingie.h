@@ -69,3 +69,6 @@ bool IsNoDrawObj(unsigned short graphic);
 
 // A moving mobile is listed in the cell it is leaving: the step direction moves (x, y) back.
 void MobAdjustLoc(int direction, int& x, int& y);
+// The player is listed in the cell its step is entering: the step direction moves (x, y) ahead.
+// Both land in the later drawn of the step's two cells.
+void PlayerAdjustLoc(int direction, int& x, int& y);
