@@ -69,20 +69,8 @@ void WrapCorner(std::int32_t& corner, int target, int size)
 
 }  // namespace
 
-int muchevil[MUCHEVIL_CAPACITY] = {};
-int muchevilsize = 0;
-
-namespace {
-
-// The order is a constant; the arrays are the form the rest of the renderer walks.
-const bool orderCopied = [] {
-    for (int i = 0; i < DIAGONAL_ORDER.size; ++i)
-        muchevil[i] = DIAGONAL_ORDER.entries[i];
-    muchevilsize = DIAGONAL_ORDER.size;
-    return true;
-}();
-
-}  // namespace
+const int (&muchevil)[MUCHEVIL_CAPACITY] = DIAGONAL_ORDER.entries;
+const int muchevilsize = DIAGONAL_ORDER.size;
 
 void DrawMapThingie::startup()
 {

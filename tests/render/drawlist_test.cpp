@@ -35,7 +35,7 @@ testing::AssertionResult RingConsistent()
     for (int y = 0; y < DrawMapThingie::RING_SIZE; ++y)
         for (int x = 0; x < DrawMapThingie::RING_SIZE; ++x) {
             const CDrawItem* previous = nullptr;
-            for (const CDrawItem* item = DrawMapThingie::table[y][x]; item != nullptr; item = item->next) {
+            for (const CDrawItem* item = DrawMapThingie::Cell(x, y); item != nullptr; item = item->next) {
                 if (item->prev != previous || item->inList == 0 || item->cellX != x || item->cellY != y)
                     return testing::AssertionFailure() << "ring cell " << x << "," << y;
                 previous = item;
