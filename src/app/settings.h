@@ -9,7 +9,7 @@
 
 constexpr int FULL_SCREEN_RES_BYTES = 512;
 
-// Sound.
+// Footstep sounds (the sound and music settings live with the sound service).
 extern bool glb_fPlayFootsteps;
 
 // Display switches that have no effect on this platform.
@@ -63,8 +63,8 @@ struct HELP_GUMP_SETTINGS {
     std::uint32_t preDelay = 1000;  // milliseconds the pointer rests before help is asked for
     std::int32_t helpTextColor = 0x3FF;
     std::int32_t helpTextFontNumber = 1;
-    bool sticky = false;      // open at the remembered position
-    bool persistant = true;   // an open help window is not replaced
+    bool sticky = false;     // open at the remembered position
+    bool persistant = true;  // an open help window is not replaced
 };
 extern HELP_GUMP_SETTINGS helpGumpSettings;
 // The Unicode font of tool tips, 0-2 (ToolTipGump::fontNumber, gui/tooltipgump.h).
