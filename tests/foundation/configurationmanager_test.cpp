@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/testsupport.h"
 
@@ -108,33 +105,23 @@ TEST(ConfigurationManager, LoadingBeforeTheStartOrWithoutTheFileIsFatal)
     EXPECT_EQ(missing.err, "EKReport::fatal: ConfigurationManager::loadFromFile: cannot open file 'ek.cfg'\n");
 }
 
-// What stands at "ek.cfg" instead of a settings file, and the line that names the fault. Each
-// ends the start with the missing file's fatal text at once: no spinning on a folder's read
-// error, no wait for a FIFO's writer, no endless read of a device or of a 4 GiB file.
-struct DamagedSettings {
-    const char* what;
-    void (*make)(const std::string& path);
-    const char* reason;
-};
-
-const DamagedSettings DAMAGED_SETTINGS[] = {
-    {"a folder", [](const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0700), 0); },
-     "FileManager::open: './ek.cfg' is not a regular file; not opened.\n"},
-    {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
-     "FileManager::open: './ek.cfg' is not a regular file; not opened.\n"},
-    {"a link to /dev/zero", [](const std::string& path) { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); },
-     "FileManager::open: './ek.cfg' is not a regular file; not opened.\n"},
-    {"a sparse file of 4 GiB",
-     [](const std::string& path) {
-         ektest::writeFile(path, "");
-         std::filesystem::resize_file(path, std::uintmax_t{1} << 32);
-     },
-     "FileManager::openText: './ek.cfg' is larger than 1048576 bytes"},
-};
-
+// Each of these at "ek.cfg" ends the start with the missing file's fatal text at once, the
+// fault named in the log: no spinning on a folder's read error, no wait for a FIFO's writer, no
+// endless read of a device or of a 4 GiB file.
 TEST(ConfigurationManager, ASettingsFileThatIsNoFileIsFatalAndNamed)
 {
-    for (const DamagedSettings& damaged : DAMAGED_SETTINGS) {
+    struct Case {
+        std::string what;
+        void (*make)(const std::string& path);
+        const char* reason;
+    };
+    std::vector<Case> cases;
+    for (const ektest::NotAFile& entry : ektest::NOT_A_FILE)
+        cases.push_back({entry.what, entry.make, "FileManager::open: './ek.cfg' is not a regular file; not opened.\n"});
+    cases.push_back({"a sparse file of 4 GiB",
+                     [](const std::string& path) { ektest::writeSparseFile(path, std::uintmax_t{1} << 32); },
+                     "FileManager::openText: './ek.cfg' is larger than 1048576 bytes"});
+    for (const Case& damaged : cases) {
         const ektest::TempDir dir;
         damaged.make(dir.file("ek.cfg"));
         const ektest::ProcessResult run = ektest::runProcess({FOUNDATION_PROBE, "config", "A"}, dir.path());

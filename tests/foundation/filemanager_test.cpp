@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <climits>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "foundation/filemanager.h"
@@ -218,23 +214,10 @@ TEST_F(FileManagerTest, FuzzyFindFoldsOnlyTheCaseOfTheName)
     EXPECT_EQ(FileManager::fuzzyFind("./no-such-directory/", "multi.idx"), nullptr);
 }
 
-// What may stand at a name instead of a file; each is passed over without blocking or reading.
-struct SpecialEntry {
-    const char* what;
-    void (*make)(const std::string& path);
-};
-
-const SpecialEntry SPECIAL_ENTRIES[] = {
-    {"a folder", [](const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0700), 0); }},
-    {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
-    {"a link to /dev/zero", [](const std::string& path) { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); }},
-    {"a link to a folder", [](const std::string& path) { ASSERT_EQ(::symlink("/", path.c_str()), 0); }},
-};
-
 TEST_F(FileManagerTest, OnlyRegularFilesAreOpened)
 {
-    for (const SpecialEntry& entry : SPECIAL_ENTRIES) {
-        const std::string name = std::string("special-") + std::to_string(&entry - SPECIAL_ENTRIES) + ".txt";
+    for (const ektest::NotAFile& entry : ektest::NOT_A_FILE) {
+        const std::string name = std::string("special-") + std::to_string(&entry - ektest::NOT_A_FILE) + ".txt";
         entry.make(dir.file(name));
         const ektest::LogWatch watch;
         EXPECT_EQ(FileManager::open(name.c_str(), "rb"), nullptr) << entry.what;
@@ -264,8 +247,7 @@ TEST_F(FileManagerTest, AFolderAtTheFirstPathLeavesTheFileOnALaterPathToBeFound)
 TEST_F(FileManagerTest, HugeFilesKeepAHugeRecordedSize)
 {
     for (const std::uintmax_t size : {std::uintmax_t{1} << 31, std::uintmax_t{1} << 32, (std::uintmax_t{1} << 32) + 1}) {
-        ektest::writeFile(dir.file("sparse.mul"), "");
-        std::filesystem::resize_file(dir.file("sparse.mul"), size);
+        ektest::writeSparseFile(dir.file("sparse.mul"), size);
         std::FILE* fp = FileManager::open("sparse.mul", "rb");
         ASSERT_NE(fp, nullptr);
         EXPECT_EQ(FileManager::getOpenFileSize(fp), INT_MAX) << size;
@@ -275,8 +257,7 @@ TEST_F(FileManagerTest, HugeFilesKeepAHugeRecordedSize)
 
 TEST_F(FileManagerTest, TextFilesAboveTheLimitAreRefusedByName)
 {
-    ektest::writeFile(dir.file("ek.cfg"), "");
-    std::filesystem::resize_file(dir.file("ek.cfg"), std::uintmax_t{1} << 32);
+    ektest::writeSparseFile(dir.file("ek.cfg"), std::uintmax_t{1} << 32);
     ektest::writeFile(dir.file("login.cfg"), std::string(FileManager::MAX_TEXT_FILE_BYTES, '\n'));
     const ektest::LogWatch watch;
     testing::internal::CaptureStderr();
@@ -295,8 +276,7 @@ TEST_F(FileManagerTest, TextFilesAboveTheLimitAreRefusedByName)
 
 TEST_F(FileManagerTest, LoadRefusesAFileAboveItsLimit)
 {
-    ektest::writeFile(dir.file("huge.iff"), "");
-    std::filesystem::resize_file(dir.file("huge.iff"), FileManager::MAX_LOAD_BYTES + 1);
+    ektest::writeSparseFile(dir.file("huge.iff"), FileManager::MAX_LOAD_BYTES + 1);
     char* buffer = nullptr;
     const ektest::LogWatch watch;
     testing::internal::CaptureStderr();
