@@ -1,7 +1,5 @@
 #include "app/app.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -89,7 +87,7 @@ bool stepRuns(const TickStep& step, bool secondTick, bool noDraw)
 void setMainDirectory()
 {
     char directory[MAIN_DIR_REQUEST];
-    if (::getcwd(directory, sizeof directory) == nullptr) {
+    if (GetWorkingDirectory(directory, sizeof directory) == nullptr) {
         std::strcpy(CApp::main_dir, "./");
         return;
     }

@@ -1,7 +1,5 @@
 #include "app/config.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include "app/textlines.h"
 #include "foundation/ekreport.h"
 #include "foundation/filemanager.h"
+#include "foundation/textcase.h"
 #include "gui/helpgump.h"
 #include "gui/tooltipgump.h"
 #include "platform/keymap.h"
@@ -291,11 +290,6 @@ constexpr Directive HIGHLIGHT_SETTINGS[] = {
     CFG_HIGHLIGHT_COLOR_INNOCENT, CFG_HIGHLIGHT_COLOR_FRIEND, CFG_HIGHLIGHT_COLOR_CAN_ATTACK,
     CFG_HIGHLIGHT_COLOR_CRIMINAL, CFG_HIGHLIGHT_COLOR_ENEMY,  CFG_HIGHLIGHT_COLOR_MURDERER,
 };
-
-bool equalsIgnoringCase(const char* text, const char* word)
-{
-    return ::strcasecmp(text, word) == 0;
-}
 
 bool isSwitchOn(const char* value)
 {
