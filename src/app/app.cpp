@@ -414,7 +414,9 @@ const char* CApp::get_HDpath(const char* fileName)
         EKReport::rawMessage("CApp::get_HDpath: found '%s'.\n", hdPathBuffer);
         return hdPathBuffer;
     }
-    EKReport::fatal("CApp::get_HDpath: currently no code support for this hardware version of the client.\n");
+    EKReport::fatal("CApp::get_HDpath: currently no code support for this hardware version of the client. '%s' "
+                    "was not found on any search path.\n",
+                    fileName);
 }
 
 const char* CApp::get_CDpath(const char* fileName)
