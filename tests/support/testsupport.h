@@ -44,8 +44,13 @@ bool fileExists(const std::string& path);
 // Makes `path` a file of `size` bytes that takes no room on the disk (all zero).
 void writeSparseFile(const std::string& path, std::uintmax_t size);
 
-// What may be planted at a file's name instead of a file: a reader must neither spin, block nor
-// read without end on any of them.
+// Plants a folder, a FIFO, or a symbolic link to `target` at `path`; a failure throws.
+void makeFolder(const std::string& path);
+void makeFifo(const std::string& path);
+void makeLink(const std::string& target, const std::string& path);
+
+// What may be planted at a file's name instead of a file (a folder, a FIFO, a link to /dev/zero,
+// a link to a folder): a reader must neither spin, block nor read without end on any of them.
 struct NotAFile {
     const char* what;
     void (*make)(const std::string& path);
