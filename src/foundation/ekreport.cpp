@@ -33,7 +33,7 @@ std::FILE* createLogFile(const char* name, bool& replacedLink)
     replacedLink = fs::is_symlink(status);
     if (fs::is_directory(status))
         return nullptr;
-    if (fs::exists(status) || replacedLink)
+    if (fs::exists(status))
         fs::remove(name, error);
     std::FILE* file = std::fopen(name, "wx");
     if (file == nullptr)
