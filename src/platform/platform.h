@@ -6,6 +6,7 @@
 // subtraction.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <mutex>
@@ -60,6 +61,13 @@ void SetClockSource(ClockSource source);
 
 // Hours east of Greenwich of the local time zone now.
 int LocalTimeZoneHours();
+
+// Suspends the calling thread for at least `milliseconds`.
+void SleepMilliseconds(std::uint32_t milliseconds);
+
+// The working directory's absolute path in `buffer` (`capacity` bytes, terminator included):
+// `buffer`, or null when it cannot be found or does not fit.
+char* GetWorkingDirectory(char* buffer, std::size_t capacity);
 
 // What the platform asks of the windows above it (src/gui). The composition root sets the entries
 // at start-up; a null entry is skipped.
