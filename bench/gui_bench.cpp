@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "client/clientinputtargets.h"
 #include "datagen/dataset.h"
 #include "datagen/sampleworld.h"
 #include "foundation/filemanager.h"
@@ -32,7 +33,6 @@
 #include "gui/mousemanager.h"
 #include "gui/thumbgump.h"
 #include "gui/yesnogump.h"
-#include "platform/clientinputtargets.h"
 #include "platform/framebuf.h"
 #include "platform/platform.h"
 #include "platform/windowpixels.h"

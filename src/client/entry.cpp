@@ -18,10 +18,8 @@
 #include "gui/inputwindow.h"
 #include "gui/mousemanager.h"
 #include "gui/mousethread.h"
-#include "gui/windowhooks.h"
 #include "ingame/textmanager.h"
 #include "net/clientsock.h"
-#include "net/netglobals.h"
 #include "net/netinfo.h"
 #include "net/packetmanager.h"
 #include "platform/framebuf.h"
@@ -99,19 +97,6 @@ void StartRuntimeServices()
     ConfigurationManager::start();
     std::atexit(ConfigurationManager::stop);
     ConfigurationManager::loadFromFile("ek.cfg");
-}
-
-// The window framework reaches the game state and the server through these.
-void InstallWindowHooks()
-{
-    windowHooks.inGame = [] { return inGame != 0; };
-    windowHooks.sendHelpRequest = [](std::uint32_t serial) {
-        if (CApp::pSock == nullptr)
-            return;
-        PacketStorage<PDSTRUCT_HELP_REQUEST> request;
-        PacketManager::MakePacket(&request, serial, 0);
-        CApp::pSock->SendPacket(&request);
-    };
 }
 
 void StartManagers()
@@ -206,10 +191,11 @@ void DeleteRunObjects(CNetInfo* netInfo)
 
 }  // namespace
 
-int ClientMain(FrameBufFactory createFrameBuf)
+int ClientMain(FrameBufFactory createFrameBuf, std::span<const TickStep> tickWork)
 {
+    InstallLayerHooks();
+    CApp::tickWork = tickWork;
     StartRuntimeServices();
-    InstallWindowHooks();
     StartManagers();
     myTimeZone = LocalTimeZoneHours();
     LoadStartData();

@@ -19,7 +19,6 @@
 #include "world/dynamicobj.h"
 #include "world/player.h"
 
-std::mutex glb_MouseRedrawSection;
 std::mutex glb_MouseSetPosSection;
 std::mutex glb_MouseSetCursorSection;
 std::mutex glb_MouseSetSizeSection;

@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "platform/platform.h"
+
 class CGump;
 
 // Cursor modes.
@@ -111,8 +113,8 @@ public:
     // The software cursor (mousethread.cpp). Redraws the cursor on the window; `takeRedrawLock` 0
     // when the caller holds glb_MouseRedrawSection.
     static void RedrawMouseFrame(int takeRedrawLock);
-    // Put the cursor into the frame before it is shown and take it out after; called by the blit
-    // with glb_MouseRedrawSection held.
+    // Put the cursor into the frame before it is shown and take it out after; called with
+    // glb_MouseRedrawSection held, through the platform's blit hooks.
     static void HandleMainDrawStart();
     static void HandleMainDrawEnd();
 
@@ -184,8 +186,8 @@ private:
     static bool SnapshotOnScreen();
 };
 
-// Held by the frame blit and by every window-system call that may meet the mouse thread.
-extern std::mutex glb_MouseRedrawSection;
+// The mouse manager's own locks; glb_MouseRedrawSection, held by the frame blit and by every
+// window-system call that may meet the mouse thread, is the platform's (platform/platform.h).
 extern std::mutex glb_MouseSetPosSection;
 extern std::mutex glb_MouseSetCursorSection;
 extern std::mutex glb_MouseSetSizeSection;

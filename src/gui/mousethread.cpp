@@ -9,8 +9,6 @@
 
 #include "gui/mousethread.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <mutex>
 
@@ -40,7 +38,7 @@ namespace {
 
 using Lock = std::lock_guard<std::mutex>;
 
-constexpr useconds_t POLL_MICROSECONDS = 25000;
+constexpr std::uint32_t POLL_MILLISECONDS = 25;
 
 // A rectangle of the cursor's size at a corner, and the part of it that lies on the screen.
 struct CursorRect {
@@ -76,7 +74,7 @@ void* MouseThreadFunc(void*)
                 MouseManager::RedrawMouseFrame(1);
             }
         }
-        ::usleep(POLL_MICROSECONDS);
+        SleepMilliseconds(POLL_MILLISECONDS);
     }
     return nullptr;
 }

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "client/clientinputtargets.h"
 #include "foundation/pointermanager.h"
 #include "gui/buttongump.h"
 #include "gui/gump.h"
 #include "gui/gumpmanager.h"
 #include "gui/mousemanager.h"
 #include "gui/mousethread.h"
-#include "platform/clientinputtargets.h"
 #include "platform/framebuf.h"
 #include "platform/platform.h"
 #include "platform/xframebuf.h"
@@ -96,11 +96,14 @@ protected:
         MouseManager::LoadCursorArt();
         MouseManager::ShowGraphicalMouse(1);
         mouseThread = true;
+        platformHooks.beforeBlit = MouseManager::HandleMainDrawStart;
+        platformHooks.afterBlit = MouseManager::HandleMainDrawEnd;
     }
 
     ~OnXServer() override
     {
         StopThread();
+        platformHooks = PLATFORM_HOOKS{};
         CGumpManager::shutdown();
         MouseManager::shutdown();
         frameBuf = nullptr;

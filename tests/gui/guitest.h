@@ -95,6 +95,9 @@ protected:
         CGumpManager::startup();
         CGumpManager::fNoBitmap = 0;
         frameBuf = &capture;
+        // As the composition root wires them: the cursor goes into every blitted frame.
+        platformHooks.beforeBlit = MouseManager::HandleMainDrawStart;
+        platformHooks.afterBlit = MouseManager::HandleMainDrawEnd;
     }
 
     ~WindowTest() override
@@ -102,6 +105,7 @@ protected:
         CGumpManager::shutdown();
         MouseManager::shutdown();
         frameBuf = nullptr;
+        platformHooks = PLATFORM_HOOKS{};
         windowHooks = WINDOW_HOOKS{};
         gumpOpeners = GUMP_OPENERS{};
         SetClockSource({nullptr, nullptr});

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
 #include "foundation/usimstr.h"
 #include "gui/barkgump.h"
 #include "gui/buttongump.h"
@@ -368,28 +367,6 @@ TEST_F(Manager, ReleasingTheFocusOfATextFieldLetsItReact)
     CGumpManager::ReleaseKybdCapture();
     EXPECT_EQ(field->keyboardReleases, 1);
     EXPECT_EQ(CGumpManager::pKybdCaptureGump, nullptr);
-}
-
-TEST_F(Manager, TypedKeysGoToTheWindowWithTheFocus)
-{
-    class TypingGump : public RecordingGump {
-    public:
-        TypingGump() : RecordingGump(0, 0, 10, 10) {}
-        void HandleChar(int c) override { typed.push_back(c); }
-        std::vector<int> typed;
-    };
-    auto* field = EK_NEW TypingGump();
-    field->PutInGump(nullptr);
-    RecordingGump* other = Window(20, 20, 10, 10);
-    CGumpManager::EnableKybdCapture(field);
-    for (const int c : {int{'a'}, 9, 27, -100})
-        CApp::HandleChar(c);
-    EXPECT_EQ(field->typed, (std::vector<int>{'a', 9, 27, -100}));
-    EXPECT_EQ(TopLevel().size(), 2u);  // Escape went to the window, not to the windows
-    CGumpManager::ReleaseKybdCapture();
-    CApp::HandleChar(27);
-    EXPECT_EQ(CGumpManager::contains, nullptr);  // without a focus Escape closes what it can
-    (void)other;
 }
 
 TEST_F(Manager, ErrorGumpTellsThePlayerOnTheLogUntilTheMessageBoxExists)

@@ -1,10 +1,11 @@
-#include "platform/clientinputtargets.h"
+#include "client/clientinputtargets.h"
 
 #include "app/app.h"
 #include "gui/gump.h"
 #include "gui/gumpmanager.h"
 #include "gui/inputwindow.h"
 #include "gui/mousemanager.h"
+#include "platform/framebuf.h"
 
 void ClientInputTargets::MouseLButtonDown(std::int16_t x, std::int16_t y)
 {
@@ -66,6 +67,11 @@ void ClientInputTargets::FocusedWindowChar(int ch)
         focus->HandleChar(ch);
 }
 
+const MACRO* ClientInputTargets::Macros()
+{
+    return CApp::macroList;
+}
+
 void ClientInputTargets::ExecuteMacro(int index)
 {
     CApp::ExecuteMacro(index);
@@ -91,4 +97,9 @@ InputTargets& ProgramInputTargets()
 {
     static ClientInputTargets targets;
     return targets;
+}
+
+FrameBuf* CreateProgramFrameBuf()
+{
+    return CreateFrameBuf(ProgramInputTargets());
 }

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/app.h"
+#include "client/layerhooks.h"
+#include "foundation/memorymanager.h"
+#include "gui/gump.h"
+#include "gui/gumpmanager.h"
+#include "gui/windowhooks.h"
+#include "net/netglobals.h"
+#include "platform/framebuf.h"
+#include "platform/platform.h"
+#include "render/thelightthingie.h"
+#include "support/testsupport.h"
+#include "world/player.h"
+
+namespace {
+
+class LayerHooksTest : public testing::Test {
+protected:
+    LayerHooksTest() { InstallLayerHooks(); }
+    ~LayerHooksTest() override
+    {
+        appHooks = APP_HOOKS{};
+        platformHooks = PLATFORM_HOOKS{};
+        windowHooks = WINDOW_HOOKS{};
+    }
+};
+
+// A window that keeps what it is typed.
+class TypingGump : public CGump {
+public:
+    TypingGump() : CGump(0, 0, nullptr, nullptr, 1, 10, 10) {}
+    void HandleChar(int c) override { typed.push_back(c); }
+    std::vector<int> typed;
+};
+
+TEST_F(LayerHooksTest, ResetAllClearsTheLightsAndTheRing)
+{
+    CPlayer player(1, 400, 0);
+    pPlayerObject = &player;
+    darkness = 12;
+    ambientLightLevel = 3;
+    player.personalLightLevel = 3;
+    drawOffset = 6410;
+    drawOffsetX = 10;
+    drawOffsetY = 10;
+    CApp::ResetAll();
+    EXPECT_EQ(darkness, 0);
+    EXPECT_EQ(ambientLightLevel, 0);
+    EXPECT_EQ(player.personalLightLevel, 0);
+    EXPECT_EQ(drawOffset, 0);
+    EXPECT_EQ(drawOffsetX, 0);
+    EXPECT_EQ(drawOffsetY, 0);
+    pPlayerObject = nullptr;
+}
+
+TEST_F(LayerHooksTest, LoadPlayerFileMakesOneValidPlayerWithTheUserSerial)
+{
+    CApp::UserID = 0;
+    const ektest::LogWatch watch;
+    CApp::LoadPlayerFile();
+    ASSERT_NE(pPlayerObject, nullptr);
+    EXPECT_EQ(pPlayerObject->serial, 0u);
+    EXPECT_EQ(pPlayerObject->validWord, MemoryManager::VALID_OBJECT_BIT_PATTERN);
+    EXPECT_FALSE(watch.contains("LoadPlayerFile"));
+    delete pPlayerObject;
+    pPlayerObject = nullptr;
+}
+
+TEST_F(LayerHooksTest, TypedCharactersGoToTheWindowWithTheFocusAndEscapeElseClosesWindows)
+{
+    CGumpManager::startup();
+    auto* field = EK_NEW TypingGump();
+    field->PutInGump(nullptr);
+    auto* other = EK_NEW TypingGump();
+    other->PutInGump(nullptr);
+    CGumpManager::EnableKybdCapture(field);
+    for (const int c : {int{'a'}, 9, 27, -100})
+        CApp::HandleChar(c);
+    EXPECT_EQ(field->typed, (std::vector<int>{'a', 9, 27, -100}));
+    EXPECT_TRUE(other->typed.empty());
+    EXPECT_EQ(CGumpManager::contains, other);  // Escape went to the window, closing nothing
+    CGumpManager::ReleaseKybdCapture();
+    CApp::HandleChar(27);
+    EXPECT_EQ(CGumpManager::contains, nullptr);  // without a focus it closes what it can
+    CGumpManager::shutdown();
+}
+
+TEST_F(LayerHooksTest, TheWindowsKnowWhetherTheGameHasStarted)
+{
+    ASSERT_NE(windowHooks.inGame, nullptr);
+    ASSERT_NE(windowHooks.sendHelpRequest, nullptr);
+    const int saved = inGame;
+    inGame = 1;
+    EXPECT_TRUE(windowHooks.inGame());
+    inGame = 0;
+    EXPECT_FALSE(windowHooks.inGame());
+    inGame = saved;
+    windowHooks.sendHelpRequest(0x40000001);  // without a connection nothing is sent
+}
+
+}  // namespace
