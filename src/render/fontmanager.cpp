@@ -191,6 +191,27 @@ private:
     bool done = false;
 };
 
+// The ellipsis draw of either text width: `CharOf(i)` gives character i as an 8-bit code (0 for
+// one without a glyph of the 8-bit font).
+template <typename CharOf>
+void DrawEllipsis(const CFont& font, int x, int y, int hue, std::size_t length, CharOf charOf, std::uint16_t* pixels,
+                  int bufW, const RECT& area)
+{
+    std::int64_t width = 0;
+    for (std::size_t i = 0; i < length; ++i)
+        width += WidthOf(font, charOf(i));
+    const bool truncated = x + width > area.right;
+    if (truncated) {
+        const int dotWidth = WidthOf(font, DOT);
+        while (length > 0 && x + width + ELLIPSIS_DOTS * dotWidth > area.right)
+            width -= WidthOf(font, charOf(--length));
+    }
+    for (std::size_t i = 0; i < length; ++i)
+        x += DrawGlyph(font, x, y, hue, charOf(i), pixels, bufW, area);
+    for (int dot = 0; truncated && dot < ELLIPSIS_DOTS; ++dot)
+        x += DrawGlyph(font, x, y, hue, DOT, pixels, bufW, area);
+}
+
 CFont* ReadFontAt(ByteCursor& file, int number)
 {
     CFont* font = CFont::Read(file);
@@ -549,31 +570,6 @@ int FontManager::DrawStringBufWrap(int x, int y, int font, int hue, const char* 
     }
     return drawnHeight;
 }
-
-namespace {
-
-// The ellipsis draw of either text width: `CharOf(i)` gives character i as an 8-bit code (0 for
-// one without a glyph of the 8-bit font).
-template <typename CharOf>
-void DrawEllipsis(const CFont& font, int x, int y, int hue, std::size_t length, CharOf charOf, std::uint16_t* pixels,
-                  int bufW, const RECT& area)
-{
-    std::int64_t width = 0;
-    for (std::size_t i = 0; i < length; ++i)
-        width += WidthOf(font, charOf(i));
-    const bool truncated = x + width > area.right;
-    if (truncated) {
-        const int dotWidth = WidthOf(font, DOT);
-        while (length > 0 && x + width + ELLIPSIS_DOTS * dotWidth > area.right)
-            width -= WidthOf(font, charOf(--length));
-    }
-    for (std::size_t i = 0; i < length; ++i)
-        x += DrawGlyph(font, x, y, hue, charOf(i), pixels, bufW, area);
-    for (int dot = 0; truncated && dot < ELLIPSIS_DOTS; ++dot)
-        x += DrawGlyph(font, x, y, hue, DOT, pixels, bufW, area);
-}
-
-}  // namespace
 
 int FontManager::DrawStringBufEllips(int x, int y, int font, int hue, const char* text, std::uint16_t* pixels,
                                      int bufW, const RECT* clip)
