@@ -38,7 +38,7 @@ RECT BitmapDrawArea(const std::uint16_t* pixels, int pitch, const RECT* clip)
         return {};
     const std::uint16_t* buffer = pixels - BITMAP_HEADER_WORDS;
     const std::int64_t held = static_cast<std::int64_t>(BitmapWidth(buffer)) * BitmapHeight(buffer);
-    const RECT whole = {0, 0, pitch, static_cast<std::int32_t>(held / pitch)};
+    const RECT whole = {0, 0, pitch, static_cast<std::int32_t>(std::min<std::int64_t>(held / pitch, INT32_MAX))};
     if (clip == nullptr)
         return whole;
     return {std::max(clip->left, whole.left), std::max(clip->top, whole.top), std::min(clip->right, whole.right),
