@@ -505,7 +505,8 @@ void MouseManager::OnRButtonUp(int x, int y)
             pCapture->HandleRButtonUp(cx, cy);
         }
     }
-    if (CGump* helpWindow = CGumpManager::helpTextGump; helpWindow != nullptr && StrictlyInside(helpWindow->ScreenRect(), x, y))
+    CGump* const helpWindow = CGumpManager::helpTextGump;
+    if (helpWindow != nullptr && StrictlyInside(helpWindow->ScreenRect(), x, y))
         delete helpWindow;
 }
 

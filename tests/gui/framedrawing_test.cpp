@@ -151,7 +151,8 @@ void WriteEdgeCaseGumps(const std::string& directory)
 {
     datagen::IndexedFile gumps(sample::gump::INDEX_ENTRIES);
     const auto set = [&](int id, int w, int h, const datagen::Bytes& record) {
-        gumps.Set(static_cast<std::size_t>(id), record, static_cast<std::uint32_t>(w) << 16 | static_cast<std::uint32_t>(h));
+        const std::uint32_t extra = static_cast<std::uint32_t>(w) << 16 | static_cast<std::uint32_t>(h);
+        gumps.Set(static_cast<std::size_t>(id), record, extra);
     };
     const int sizes[9][2] = {{12, 12}, {18, 12}, {12, 12}, {12, 18}, {20, 20}, {12, 18}, {12, 12}, {18, 12}, {12, 12}};
     for (const int base : {art::FRAME, art::NO_TOP, art::NO_LEFT})
@@ -260,7 +261,9 @@ TEST_F(EdgeCaseFrames, AHighlightBarBrightensItsShapeAndStaysInsideTheBitmap)
     std::uint16_t* pixels = BitmapPixels(bar.buffer);
     for (int i = 0; i < 48; ++i)
         pixels[i] = 0x0842;
-    const auto bright = [](std::uint16_t p) { return static_cast<std::uint16_t>(mask3ColorBit + ((p & mask1ColorBit) >> 1)); };
+    const auto bright = [](std::uint16_t p) {
+        return static_cast<std::uint16_t>(mask3ColorBit + ((p & mask1ColorBit) >> 1));
+    };
     BrightenArea(1, 1, 10, art::CAPS, bar.buffer);
     const std::uint16_t once = bright(0x0842), twice = bright(once);
     EXPECT_EQ(bar.At(1, 1), 0x0842);  // the cap's see-through pixel

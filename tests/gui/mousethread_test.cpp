@@ -59,6 +59,12 @@ public:
     std::atomic<int> puts{0};
 };
 
+// Where the blit finds screen pixel (x, y) in a ring of `size` pixels.
+std::size_t RingIndex(int x, int y, std::size_t size)
+{
+    return (static_cast<std::size_t>(drawOffset) + static_cast<std::size_t>(y * 640 + x)) % size;
+}
+
 std::uint16_t Background(int x, int y)
 {
     return static_cast<std::uint16_t>(((x * 31 + y * 17) & 0x7FFF) | 1);
@@ -216,7 +222,7 @@ TEST_F(SoftwareCursor, TheBlitCarriesTheCursorThroughTheRingAndTheFrameGetsItsPi
     const std::uint16_t* picture = Picture(w, h);
     for (int y = 0; y < HEIGHT; ++y)
         for (int x = 0; x < WIDTH; ++x) {
-            const std::size_t ring = (static_cast<std::size_t>(drawOffset) + static_cast<std::size_t>(y * WIDTH + x)) % size;
+            const std::size_t ring = RingIndex(x, y, size);
             const bool on = x >= cx && y >= cy && x < cx + w && y < cy + h;
             const std::uint16_t cursor = on ? picture[(y - cy) * w + (x - cx)] : 0;
             ASSERT_EQ(capture.shown[static_cast<std::size_t>(y * WIDTH + x)], cursor != 0 ? cursor : before[ring])
@@ -228,7 +234,7 @@ TEST_F(SoftwareCursor, TheBlitCarriesTheCursorThroughTheRingAndTheFrameGetsItsPi
     MoveThePointer(300, 200);
     for (int y = cy; y < cy + h && y < HEIGHT; ++y)
         for (int x = cx; x < cx + w; ++x) {
-            const std::size_t ring = (static_cast<std::size_t>(drawOffset) + static_cast<std::size_t>(y * WIDTH + x)) % size;
+            const std::size_t ring = RingIndex(x, y, size);
             ASSERT_EQ(window.At(x, y), before[ring]) << x << ", " << y;
         }
 }

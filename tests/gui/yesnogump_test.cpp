@@ -6,6 +6,7 @@
 #include "gui/yesnogump.h"
 #include "gumpreference.h"
 #include "guitest.h"
+#include "render/fontmanager.h"
 
 namespace {
 
@@ -44,22 +45,29 @@ TEST_F(YesNoPicture, TheBoxMatchesItsGoldenPicture)
     EXPECT_EQ(frame[static_cast<std::size_t>(box->y * WIDTH + box->x + box->width)], 0);
 }
 
-TEST_F(YesNoPicture, TheQuestionStaysInsideItsPlaceOfTheFrame)
+TEST_F(YesNoPicture, TheQuestionIsWrittenInsideItsPlaceOfTheFrame)
 {
+    FontManager::startup();
     auto* box = EK_NEW CYesNoGump("Do you really want to attack this rather long-named fellow over there?",
                                   &CGump::CloseParentGump, &CGump::CloseParentGump, nullptr);
     box->PutInGump(nullptr);
     const RefImage art = SampleGump(CYesNoGump::ART);
     const std::uint16_t* pixels = BitmapPixels(box->frames[0].pBMP);
-    int outside = 0;
+    int inside = 0, outside = 0;
     for (int y = 0; y < art.height; ++y)
         for (int x = 0; x < art.width; ++x) {
             const RECT& q = CYesNoGump::QUESTION_CLIP;
             const bool inQuestion = x >= q.left && x < q.right && y >= q.top && y < q.bottom;
-            if (!inQuestion && pixels[y * art.width + x] != art.At(x, y))
-                ++outside;
+            const bool changed = pixels[y * art.width + x] != art.At(x, y);
+            (inQuestion ? inside : outside) += changed ? 1 : 0;
         }
+    EXPECT_GT(inside, 50);  // the words, in font 1
     EXPECT_EQ(outside, 0);
+    const std::vector<std::uint16_t> shown(pixels, pixels + art.width * art.height);
+    rendertest::WritePng(std::string(GUI_ARTIFACT_DIR) + "/yes_no_question.png",
+                         Cut(shown, art.width, 0, 0, art.width, art.height));
+    delete box;
+    FontManager::shutdown();
 }
 
 TEST_F(YesNoPicture, DrawingIsClippedToTheRepaintRectangleButtonsIncluded)

@@ -108,8 +108,9 @@ TEST(GumpWriter, ResizableFramesHaveNineDifferentPiecesAndTheirOrnaments)
         for (int place = 0; place < 9; ++place) {
             const GumpImage piece = DecodeGump(base + place);
             ASSERT_FALSE(piece.pixels.empty()) << base + place;
-            const std::uint32_t across = place == 1 || place == 7 ? gump::FRAME_EDGE : (place == 4 ? gump::FRAME_CENTRE : gump::FRAME_CORNER);
-            const std::uint32_t down = place == 3 || place == 5 ? gump::FRAME_EDGE : (place == 4 ? gump::FRAME_CENTRE : gump::FRAME_CORNER);
+            const std::uint32_t other = place == 4 ? gump::FRAME_CENTRE : gump::FRAME_CORNER;
+            const std::uint32_t across = place == 1 || place == 7 ? gump::FRAME_EDGE : other;
+            const std::uint32_t down = place == 3 || place == 5 ? gump::FRAME_EDGE : other;
             EXPECT_EQ(piece.width, across) << base + place;
             EXPECT_EQ(piece.height, down) << base + place;
             for (const std::uint32_t pixel : piece.pixels)

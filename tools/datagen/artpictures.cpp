@@ -492,7 +492,8 @@ CursorArt CursorPicture(int k)
     }
     // The picture's number k (art 24659 + k), so that a picture shows which one it is.
     const std::string digits = std::to_string(k);
-    const int left = std::clamp(static_cast<int>(number.x) - Canvas::TextWidth(digits) / 2, 1, SIZE - 2 - Canvas::TextWidth(digits));
+    const int digitsWidth = Canvas::TextWidth(digits);
+    const int left = std::clamp(static_cast<int>(number.x) - digitsWidth / 2, 1, SIZE - 2 - digitsWidth);
     const int top = std::clamp(static_cast<int>(number.y), 1, SIZE - 8);
     picture.Text(left + 1, top + 1, digits, BLACK);
     picture.Text(left, top, digits, WHITE);

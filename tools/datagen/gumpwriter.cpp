@@ -122,7 +122,8 @@ constexpr std::uint16_t FRAME_PLACE_COLOURS[9] = {
 void FramePiece(Canvas& picture, const Gump& gump)
 {
     const int place = gump.id % 10;
-    const std::uint16_t fill = gump.label == "COURSE" ? Shade(FRAME_PLACE_COLOURS[place], 70) : FRAME_PLACE_COLOURS[place];
+    const std::uint16_t colour = FRAME_PLACE_COLOURS[place];
+    const std::uint16_t fill = gump.label == "COURSE" ? Shade(colour, 70) : colour;
     const std::uint16_t border = Shade(fill, 40);
     const int w = picture.Width(), h = picture.Height();
     picture.FillRect(0, 0, w, h, fill);
