@@ -12,6 +12,7 @@
 #include "render/graphicmanager.h"
 
 FrameBuf* frameBuf = nullptr;
+void (*repaintWholeFrameHook)() = nullptr;
 
 FrameBuf* CreateFrameBuf()
 {
@@ -51,19 +52,25 @@ void reopenAtScreenSize()
     std::exit(EXIT_FAILURE);
 }
 
-}  // namespace
-
-void AllocateMainBitmap()
+void fitFrameToScreen()
 {
-    if (frameBuf == nullptr) {
-        GraphicManager::pMainBitmap = nullptr;
-        return;
-    }
     const std::lock_guard<std::mutex> lock(glb_MouseRedrawSection);
     KeepGameAreaInWindow();
     if (frameBuf->GetWidth() != screenWidth || frameBuf->GetHeight() != screenHeight)
         reopenAtScreenSize();
     GraphicManager::pMainBitmap = frameBuf->GetFramePtr();
+}
+
+}  // namespace
+
+void AllocateMainBitmap()
+{
+    if (frameBuf != nullptr)
+        fitFrameToScreen();
+    else
+        GraphicManager::pMainBitmap = nullptr;
+    if (repaintWholeFrameHook != nullptr)
+        repaintWholeFrameHook();
 }
 
 void FreeMainBitmap()

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/idlewait.h"
+
 class FrameBuf {
 public:
     virtual ~FrameBuf() = default;
@@ -28,6 +30,9 @@ public:
     virtual void HandleEvents() = 0;
     virtual int GetWidth() = 0;
     virtual int GetHeight() = 0;
+    // What the idle main loop waits for from the window system: its connection, or the word that
+    // events wait already. A frame buffer without one gives nothing to watch.
+    virtual WAIT_DESCRIPTOR WaitDescriptor() { return {}; }
 };
 
 // The one frame buffer, made by the program entry; null before and after.
@@ -49,8 +54,11 @@ int OtherDepth(int depth);
 int OpenAtEitherDepth(FrameBuf& frameBuffer, int width, int height);
 
 // Fits the frame to screenWidth x screenHeight, reopening the display (a new window) when the
-// size changed, and points GraphicManager::pMainBitmap at it. When no display opens at the new
-// size the program ends with status 1.
+// size changed, and points GraphicManager::pMainBitmap at it; then the whole frame is repainted
+// (repaintWholeFrameHook). When no display opens at the new size the program ends with status 1.
 void AllocateMainBitmap();
+// Called at the end of every AllocateMainBitmap: starts a repaint of the whole frame with a ring
+// offset that fits it. The renderer's, installed by the composition root; null calls nothing.
+extern void (*repaintWholeFrameHook)();
 // Forgets the main bitmap (GraphicManager::pMainBitmap becomes null); the frame itself stays.
 void FreeMainBitmap();
