@@ -110,7 +110,7 @@ void CSocket::SetNonBlock()
 CClientSock::CClientSock()
 {
     EKReport::message("CClientSock::CClientSock(): begin.\n");
-    localAddress = LocalAddress();
+    localAddress = LocalHostAddress();
     LoadHuffmanInfo();
 }
 

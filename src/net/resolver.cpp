@@ -75,7 +75,7 @@ void LookupAddress(const char* text, unsigned int* a, unsigned int* b, unsigned 
     *port = comma != nullptr ? static_cast<unsigned int>(std::strtoul(comma + 1, nullptr, 10)) : 0;
 }
 
-std::uint32_t LocalAddress()
+std::uint32_t LocalHostAddress()
 {
     // The lookup may wait for a name server; a connection object is made at every return to the
     // main menu and every relay, so the answer of the first one serves the whole run.

@@ -17,4 +17,4 @@ void LookupAddress(const char* text, unsigned int* a, unsigned int* b, unsigned 
 
 // The local host's IPv4 address in host order, 0 when it cannot be resolved. The name is looked
 // up on the first call only; later calls answer the same value without asking the resolver.
-std::uint32_t LocalAddress();
+std::uint32_t LocalHostAddress();
