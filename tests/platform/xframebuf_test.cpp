@@ -156,7 +156,7 @@ void paintRingPicture(std::uint16_t* frame, int startX, int startY, bool layout5
 
 void keepScreenshot(const std::string& display, std::uint32_t window, const std::string& name)
 {
-    const std::string directory = EK_ARTEFACT_DIR;
+    const std::string directory = EK_ARTIFACT_DIR;
     ektest::runShell("mkdir -p '" + directory + "'");
     const int status = ektest::runShell("xwd -display " + display + " -id " + std::to_string(window) +
                                         " -silent | convert xwd:- '" + directory + "/" + name + ".png'");
