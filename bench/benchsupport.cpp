@@ -1,5 +1,6 @@
 #include "benchsupport.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -15,15 +16,22 @@ void CopyFrame(const std::vector<std::uint16_t>& from, std::vector<std::uint16_t
     benchmark::ClobberMemory();
 }
 
+// The best of several batches, so that a moment of other load on the machine does not count.
 double MeasureFrameCopy()
 {
     std::vector<std::uint16_t> from(FRAME_PIXELS, 0x1234), to(FRAME_PIXELS);
-    constexpr int ROUNDS = 2000;
+    constexpr int BATCHES = 10;
+    constexpr int COPIES = 200;
     CopyFrame(from, to);
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < ROUNDS; ++i)
-        CopyFrame(from, to);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / ROUNDS;
+    double best = 1e9;
+    for (int batch = 0; batch < BATCHES; ++batch) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < COPIES; ++i)
+            CopyFrame(from, to);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        best = std::min(best, seconds / COPIES);
+    }
+    return best;
 }
 
 void BM_PlainFrameCopy(benchmark::State& state)
