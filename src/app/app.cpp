@@ -1,7 +1,5 @@
 #include "app/app.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -89,7 +87,7 @@ bool stepRuns(const TickStep& step, bool secondTick, bool noDraw)
 void setMainDirectory()
 {
     char directory[MAIN_DIR_REQUEST];
-    if (::getcwd(directory, sizeof directory) == nullptr) {
+    if (GetWorkingDirectory(directory, sizeof directory) == nullptr) {
         std::strcpy(CApp::main_dir, "./");
         return;
     }
@@ -416,7 +414,9 @@ const char* CApp::get_HDpath(const char* fileName)
         EKReport::rawMessage("CApp::get_HDpath: found '%s'.\n", hdPathBuffer);
         return hdPathBuffer;
     }
-    EKReport::fatal("CApp::get_HDpath: currently no code support for this hardware version of the client.\n");
+    EKReport::fatal("CApp::get_HDpath: currently no code support for this hardware version of the client. '%s' "
+                    "was not found on any search path.\n",
+                    fileName);
 }
 
 const char* CApp::get_CDpath(const char* fileName)

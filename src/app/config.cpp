@@ -1,16 +1,12 @@
 #include "app/config.h"
 
-#include <fcntl.h>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "app/app.h"
 #include "app/loginservers.h"
@@ -20,10 +16,12 @@
 #include "app/textlines.h"
 #include "foundation/ekreport.h"
 #include "foundation/filemanager.h"
+#include "foundation/textcase.h"
 #include "gui/helpgump.h"
 #include "gui/tooltipgump.h"
 #include "platform/keymap.h"
 #include "platform/platform.h"
+#include "platform/safefile.h"
 #include "render/circtrans.h"
 #include "render/huemanager.h"
 #include "render/pixelops.h"
@@ -155,7 +153,6 @@ static_assert(std::size(CfgTable) == 119, "one row per key and the end row");
 namespace {
 
 constexpr const char* CONFIG_FILE = "ek.cfg";
-constexpr mode_t CONFIG_FILE_MODE = 0600;
 
 // The module's name in its log lines.
 constexpr const char* MODULE_PATH = "shared/base/config";
@@ -293,11 +290,6 @@ constexpr Directive HIGHLIGHT_SETTINGS[] = {
     CFG_HIGHLIGHT_COLOR_INNOCENT, CFG_HIGHLIGHT_COLOR_FRIEND, CFG_HIGHLIGHT_COLOR_CAN_ATTACK,
     CFG_HIGHLIGHT_COLOR_CRIMINAL, CFG_HIGHLIGHT_COLOR_ENEMY,  CFG_HIGHLIGHT_COLOR_MURDERER,
 };
-
-bool equalsIgnoringCase(const char* text, const char* word)
-{
-    return ::strcasecmp(text, word) == 0;
-}
 
 bool isSwitchOn(const char* value)
 {
@@ -555,75 +547,33 @@ bool splitLine(char* line, char*& key, char*& value)
 // Where a setting's line lies in "ek.cfg": its start and the position past its line end.
 struct LineSpan {
     bool found = false;
-    long start = 0;
-    long end = 0;
+    std::size_t start = 0;
+    std::size_t end = 0;
 };
 
-LineSpan findDirectiveLine(std::FILE* file, Directive dir)
+// Every line is examined, the last one included, and the first of the directive's is taken.
+LineSpan findDirectiveLine(std::string_view content, Directive dir)
 {
-    LineSpan span;
-    while (!std::feof(file)) {
-        span.start = std::ftell(file);
-        const char* line = ReadLine(file);
-        span.end = std::ftell(file);
-        if (lineDirective(line) == dir) {
-            span.found = true;
-            return span;
-        }
+    for (std::size_t start = 0; start < content.size();) {
+        const TextLine line = ReadLineAt(content, start);
+        if (lineDirective(std::string(line.text).c_str()) == dir)
+            return {true, start, line.next};
+        start = line.next;
     }
     return LineSpan{};
 }
 
-std::string readWhole(std::FILE* file)
+// A crash while the new file is written leaves the old one whole. A rewrite that cannot begin
+// ends the program, as it always has; an append that cannot is an error.
+void writeConfigFile(const std::string& content, bool appending)
 {
-    std::string content;
-    std::fseek(file, 0, SEEK_SET);
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        content.append(buffer, got);
-    return content;
-}
-
-bool writeAll(int fd, const std::string& bytes)
-{
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n <= 0)
-            return false;
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void appendSetting(const std::string& line)
-{
-    const int fd = ::open(CONFIG_FILE, O_WRONLY | O_APPEND | O_CREAT, CONFIG_FILE_MODE);
-    if (fd < 0) {
-        EKReport::error("saveConfigDirective: cannot open 'ek.cfg'.\n");
-        return;
-    }
-    ::fchmod(fd, CONFIG_FILE_MODE);
-    if (!writeAll(fd, line))
-        EKReport::error("saveConfigDirective: cannot write 'ek.cfg'.\n");
-    ::close(fd);
-}
-
-// A crash while the new file is written leaves the old one whole.
-void replaceConfigFile(const std::string& content)
-{
-    char tempName[] = "ek.cfg.XXXXXX";
-    const int fd = ::mkstemp(tempName);
-    if (fd < 0)
+    const FileWriteResult result = WriteWholeFile(CONFIG_FILE, content, PRIVATE_FILE_MODE);
+    if (result == FileWriteResult::NOT_CREATED && !appending)
         EKReport::fatal("saveConfigDirective: cannot open 'ek.cfg'. why? mode is 'wb'.\n");
-    ::fchmod(fd, CONFIG_FILE_MODE);
-    const bool written = writeAll(fd, content) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written || std::rename(tempName, CONFIG_FILE) != 0) {
+    if (result == FileWriteResult::NOT_CREATED)
+        EKReport::error("saveConfigDirective: cannot open 'ek.cfg'.\n");
+    if (result == FileWriteResult::NOT_WRITTEN)
         EKReport::error("saveConfigDirective: cannot write 'ek.cfg'.\n");
-        std::remove(tempName);
-    }
 }
 
 }  // namespace
@@ -659,12 +609,12 @@ void setCfgDirective(Directive dir, char* value, int skipLoginServers)
 
 void CApp::readConfig(const char* fileName, bool skipLoginServers)
 {
-    std::FILE* file = FileManager::open(fileName, "rb");
+    std::FILE* file = FileManager::openText(fileName, "rb");
     if (file == nullptr) {
         EKReport::error("File:%s, Function:CApp::readConfig: cannot open file ''.\n", MODULE_PATH);
         return;
     }
-    while (!std::feof(file)) {
+    while (MoreToRead(file)) {
         char* key = nullptr;
         char* value = nullptr;
         if (!splitLine(ReadLine(file), key, value))
@@ -673,6 +623,8 @@ void CApp::readConfig(const char* fileName, bool skipLoginServers)
         if (dir != CFG_UNKNOWN)
             setCfgDirective(dir, value, skipLoginServers ? 1 : 0);
     }
+    if (std::ferror(file))
+        EKReport::error("CApp::readConfig: cannot read '%s' to its end; the rest of it is not read.\n", fileName);
     FileManager::close(file);
 }
 
@@ -686,20 +638,20 @@ void saveConfigDirective(Directive dir, const char* value)
     // A value received from a server must not be able to add settings of its own.
     const std::string safeValue(value, std::strcspn(value, VALUE_DELIMITERS));
 
-    std::FILE* file = std::fopen(CONFIG_FILE, "rb");
-    if (file == nullptr) {
-        appendSetting(std::string(key) + "=" + safeValue + "\n");
+    // The file is read whole, then rewritten whole: a folder, a special file or a file over the
+    // limit at the name is neither read nor replaced.
+    std::string content;
+    if (ReadWholeFile(CONFIG_FILE, FileManager::MAX_TEXT_FILE_BYTES, content) == FileReadResult::REFUSED) {
+        EKReport::error("saveConfigDirective: cannot open 'ek.cfg'.\n");
         return;
     }
-    const LineSpan span = findDirectiveLine(file, dir);
-    const std::string content = readWhole(file);
-    std::fclose(file);
+    const std::string line = std::string(key) + "=" + safeValue;
+    const LineSpan span = findDirectiveLine(content, dir);
     if (!span.found) {
         // A last line without its line end would otherwise run into the new one.
         const bool endsOpen = !content.empty() && content.back() != '\n' && content.back() != '\r';
-        appendSetting(std::string(endsOpen ? "\n" : "") + key + "=" + safeValue + "\n");
+        writeConfigFile(content + (endsOpen ? "\n" : "") + line + "\n", true);
         return;
     }
-    replaceConfigFile(content.substr(0, static_cast<std::size_t>(span.start)) + key + "=" + safeValue + "\r\n" +
-                      content.substr(static_cast<std::size_t>(span.end)));
+    writeConfigFile(content.substr(0, span.start) + line + "\r\n" + content.substr(span.end), false);
 }

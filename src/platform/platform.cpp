@@ -1,8 +1,11 @@
 #include "platform/platform.h"
 
 #include <sys/time.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 
@@ -71,6 +74,18 @@ int LocalTimeZoneHours()
     if (::localtime_r(&now, &local) == nullptr)
         return 0;
     return static_cast<int>(local.tm_gmtoff / SECONDS_PER_HOUR);
+}
+
+void SleepMilliseconds(std::uint32_t milliseconds)
+{
+    timespec left{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1'000'000L};
+    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
+char* GetWorkingDirectory(char* buffer, std::size_t capacity)
+{
+    return ::getcwd(buffer, capacity);
 }
 
 void ErrorMessage(const char* text, const char* caption, int fatal)

@@ -6,6 +6,7 @@
 // subtraction.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 
@@ -54,6 +55,13 @@ void SetClockSource(ClockSource source);
 
 // Hours east of Greenwich of the local time zone now.
 int LocalTimeZoneHours();
+
+// Suspends the calling thread for at least `milliseconds`.
+void SleepMilliseconds(std::uint32_t milliseconds);
+
+// The working directory's absolute path in `buffer` (`capacity` bytes, terminator included):
+// `buffer`, or null when it cannot be found or does not fit.
+char* GetWorkingDirectory(char* buffer, std::size_t capacity);
 
 // The report of last resort: "caption: text" on standard error; a nonzero `fatal` then ends the
 // process at once with status 1, without the shut-down chain.

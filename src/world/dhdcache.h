@@ -166,8 +166,6 @@ private:
     static void InitCache(int megabytes);
     static void MapFileFromEitherPath(FileNumber file);
     static void MapFile(FileNumber file, const char* path, bool fromHardDisk);
-    static void CreateCacheFile();
-    static bool IsOurCacheFile();
     static void RemoveCacheFile();
     static void LayOutCache();
     static void UnmapAll();
@@ -190,12 +188,8 @@ private:
     static bool shutdownSequenceStarted;
     // Records of each file of fixed-size records (0 for item files and unmapped files).
     static std::int32_t numRecords[NUM_DATA_FILES];
+    // The cache file's mapping, from Init until shutdown has removed the file this run made.
     static CMMF_Wr* cacheFile;
-    // The cache file this run created, known by its device and inode, so that shut-down removes
-    // only that file.
-    static bool madeCacheFile;
-    static std::uint64_t cacheFileDevice;
-    static std::uint64_t cacheFileInode;
     static std::uint8_t* cacheBase;
     static CacheItem* masterCacheItems;
     static CacheItem* freeCacheItems;

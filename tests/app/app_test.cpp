@@ -308,7 +308,8 @@ TEST_F(HdPathTest, FindsTheFileOnTheSearchPathsIgnoringCase)
 TEST_F(HdPathTest, NoFileAnywhereIsFatal)
 {
     EXPECT_EXIT(CApp::get_HDpath("nothing-here.mul"), testing::ExitedWithCode(1),
-                "CApp::get_HDpath: currently no code support for this hardware version of the client.");
+                "CApp::get_HDpath: currently no code support for this hardware version of the client. "
+                "'nothing-here\\.mul' was not found on any search path\\.");
 }
 
 TEST(Random, ZeroAnswersZeroInsteadOfDividingByIt)

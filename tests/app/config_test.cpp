@@ -3,7 +3,9 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -379,6 +381,73 @@ TEST_F(ConfigTest, AnExistingFileBecomesPrivateWhenAKeyIsAppended)
     struct stat status {};
     ASSERT_EQ(::stat(dir.file("ek.cfg").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+// A link planted at "ek.cfg" is read through, then replaced by the rewritten file; the file it
+// named, outside the working folder, keeps its bytes. Both the replacing and the appending save.
+TEST_F(ConfigTest, SavingASettingReplacesALinkAtTheSettingsFile)
+{
+    const ektest::TempDir outside;
+    struct Case {
+        Directive directive;
+        const char* value;
+        const char* after;
+    };
+    const Case cases[] = {
+        {CFG_SOUND, "off", "Sound=off\r\nMusic=on\n"},
+        {CFG_LAST_TIP, "3", "Sound=on\nMusic=on\nLastTip=3\n"},
+    };
+    for (const Case& c : cases) {
+        ektest::writeFile(outside.file("victim"), "Sound=on\nMusic=on\n");
+        std::remove(dir.file("ek.cfg").c_str());
+        ASSERT_EQ(::symlink(outside.file("victim").c_str(), dir.file("ek.cfg").c_str()), 0);
+        saveConfigDirective(c.directive, c.value);
+        EXPECT_EQ(ektest::readFile(outside.file("victim")), "Sound=on\nMusic=on\n") << c.after;
+        struct stat status {};
+        ASSERT_EQ(::lstat(dir.file("ek.cfg").c_str(), &status), 0);
+        EXPECT_TRUE(S_ISREG(status.st_mode)) << c.after;
+        EXPECT_EQ(read("ek.cfg"), c.after);
+    }
+}
+
+// What is no settings file is neither read at the start nor replaced by a save: each leaves a
+// line naming the fault, and returns at once.
+TEST_F(ConfigTest, ASettingsFileThatIsNoFileIsNeitherReadNorReplaced)
+{
+    struct Case {
+        std::string what;
+        void (*make)(const std::string& path);
+        std::string readReason;
+        std::string saveReason;
+    };
+    std::vector<Case> cases;
+    for (const ektest::NotAFile& entry : ektest::NOT_A_FILE)
+        cases.push_back({entry.what, entry.make, "FileManager::open: './ek.cfg' is not a regular file; not opened.\n",
+                         "ReadWholeFile: 'ek.cfg' is not a regular file; not read.\n"});
+    cases.push_back({"a sparse file of 4 GiB",
+                     [](const std::string& path) { ektest::writeSparseFile(path, std::uintmax_t{1} << 32); },
+                     "FileManager::openText: './ek.cfg' is larger than 1048576 bytes",
+                     "ReadWholeFile: 'ek.cfg' is larger than 1048576 bytes; not read.\n"});
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir.file("ek.cfg"));
+        c.make(dir.file("ek.cfg"));
+        const auto before = std::filesystem::symlink_status(dir.file("ek.cfg")).type();
+        spamLimit = 30;
+        const ektest::LogWatch log;
+        testing::internal::CaptureStderr();
+        CApp::readConfig("ek.cfg", true);
+        saveConfigDirective(CFG_SPAM_LIMIT, "5");
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(spamLimit, 30) << c.what;
+        EXPECT_TRUE(log.contains(c.readReason)) << c.what << log.text();
+        EXPECT_TRUE(log.contains("EKReport::error: File:shared/base/config, Function:CApp::readConfig: cannot open "
+                                 "file ''.\n"))
+            << c.what;
+        EXPECT_TRUE(log.contains(c.saveReason)) << c.what << log.text();
+        EXPECT_TRUE(log.contains("EKReport::error: saveConfigDirective: cannot open 'ek.cfg'.\n")) << c.what;
+        EXPECT_EQ(std::filesystem::symlink_status(dir.file("ek.cfg")).type(), before) << c.what;
+    }
+    EXPECT_EQ(std::filesystem::file_size(dir.file("ek.cfg")), std::uintmax_t{1} << 32);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <sys/time.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 #include <ostream>
 #include <string>
@@ -14,6 +16,7 @@
 #include "platform/framebuf.h"
 #include "platform/platform.h"
 #include "render/graphicmanager.h"
+#include "support/testsupport.h"
 
 namespace {
 
@@ -57,6 +60,27 @@ TEST(ErrorMessageDeathTest, FatalEndsTheProcessWithAFailureStatus)
 {
     EXPECT_EXIT(ErrorMessage("data file damaged", "Caching Error", 1), testing::ExitedWithCode(1),
                 "Caching Error: data file damaged\n");
+}
+
+TEST(SleepMilliseconds, SleepsAtLeastTheTimeAsked)
+{
+    for (const std::uint32_t milliseconds : {0u, 1u, 30u}) {
+        const auto start = std::chrono::steady_clock::now();
+        SleepMilliseconds(milliseconds);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(milliseconds));
+    }
+}
+
+TEST(GetWorkingDirectory, IsTheAbsolutePathOrNullWhenItDoesNotFit)
+{
+    const ektest::TempDir dir;
+    const ektest::ScopedChdir cwd(dir.path());
+    const std::string expected = std::filesystem::current_path().string();
+    char buffer[4096];
+    ASSERT_EQ(GetWorkingDirectory(buffer, sizeof buffer), buffer);
+    EXPECT_EQ(std::string(buffer), expected);
+    char small[4];
+    EXPECT_EQ(GetWorkingDirectory(small, sizeof small), nullptr);
 }
 
 TEST(GetDoubleClickTime, IsAQuarterSecond)

@@ -487,4 +487,15 @@ TEST(DataFileCacheDeathTest, AFileOnNeitherPathIsFatalAndNamed)
                 "cannot open file 'multi\\.idx' from either HD or CD");
 }
 
+// A FIFO in the place of a data file stops the start with the missing file's text at once,
+// instead of waiting for a writer that never comes.
+TEST(DataFileCacheDeathTest, AFifoInThePlaceOfADataFileIsFatalAndNamed)
+{
+    const SampleSet sample;
+    ASSERT_EQ(::unlink(sample.file("art.mul").c_str()), 0);
+    ASSERT_EQ(::mkfifo(sample.file("art.mul").c_str(), 0600), 0);
+    EXPECT_EXIT(OpenDataFiles(sample.path(), {}), testing::ExitedWithCode(1),
+                "Failed to open 'art\\.mul' from HD using a maximum install");
+}
+
 }  // namespace
