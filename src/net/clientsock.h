@@ -127,7 +127,7 @@ private:
     // Frames and dispatches whole packets from the front of `buffer`; what is left moves to the
     // front when it stops.
     void FrameInput(std::uint8_t* buffer, int& count);
-    // Takes the handled bytes and the cut markers out of the buffer in one move, keeping the held
+    // Takes the handled bytes and the cut markers out of the buffer in one pass, keeping the held
     // packets (and their addresses in the group) in front of the rest.
     void Compact(std::uint8_t* buffer, int& count, const FRAME_POSITION& position);
     void DecodeAndFrame();
