@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "benchsupport.h"
-#include "platform/clientinputtargets.h"
+#include "client/clientinputtargets.h"
 #include "platform/framebuf.h"
 #include "platform/pixelconverter.h"
 #include "platform/xframebuf.h"

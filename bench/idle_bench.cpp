@@ -32,7 +32,7 @@
 #include "client/entry.h"
 #include "datagen/dataset.h"
 #include "foundation/memorymanager.h"
-#include "platform/clientinputtargets.h"
+#include "client/clientinputtargets.h"
 #include "platform/framebuf.h"
 #include "platform/inputtargets.h"
 #include "platform/platform.h"
@@ -101,6 +101,7 @@ public:
     void ToggleCombat(int mode) override { real().ToggleCombat(mode); }
     bool MacroKeyFieldHasFocus() override { return real().MacroKeyFieldHasFocus(); }
     void MacroKeyFieldChanged() override { real().MacroKeyFieldChanged(); }
+    const MACRO* Macros() override { return real().Macros(); }
     void ExecuteMacro(int index) override { real().ExecuteMacro(index); }
     bool WindowHasFocus() override { return real().WindowHasFocus(); }
     void FocusedWindowChar(int ch) override { real().FocusedWindowChar(ch); }

@@ -29,7 +29,6 @@
 #include "platform/soundmanager.h"
 #include "platform/tickschedule.h"
 #include "render/drawmanager.h"
-#include "render/dirtyrects.h"
 #include "render/drawmapthingie.h"
 #include "render/fontmanager.h"
 #include "render/graphicmanager.h"
@@ -203,14 +202,15 @@ void DeleteRunObjects(CNetInfo* netInfo)
 
 }  // namespace
 
-int ClientMain(FrameBufFactory createFrameBuf)
+int ClientMain(FrameBufFactory createFrameBuf, std::span<const TickStep> tickWork)
 {
+    InstallLayerHooks();
+    CApp::tickWork = tickWork;
     StartRuntimeServices();
     StartManagers();
     myTimeZone = LocalTimeZoneHours();
     LoadStartData();
 
-    repaintWholeFrameHook = RepaintWholeFrame;
     frameBuf = createFrameBuf();
     if (frameBuf == nullptr)
         return 1;

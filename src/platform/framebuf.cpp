@@ -5,18 +5,18 @@
 #include <mutex>
 
 #include "foundation/memorymanager.h"
-#include "gui/mousemanager.h"
-#include "platform/clientinputtargets.h"
 #include "platform/platform.h"
 #include "platform/xframebuf.h"
-#include "render/graphicmanager.h"
 
 FrameBuf* frameBuf = nullptr;
-void (*repaintWholeFrameHook)() = nullptr;
+std::uint16_t* mainBitmap = nullptr;
+std::int32_t drawOffset = 0;
+std::int32_t drawOffsetX = 0;
+std::int32_t drawOffsetY = 0;
 
-FrameBuf* CreateFrameBuf()
+FrameBuf* CreateFrameBuf(InputTargets& targets)
 {
-    return EK_NEW X_FrameBuf(ProgramInputTargets());
+    return EK_NEW X_FrameBuf(targets);
 }
 
 int PreferredDepth()
@@ -58,7 +58,7 @@ void fitFrameToScreen()
     KeepGameAreaInWindow();
     if (frameBuf->GetWidth() != screenWidth || frameBuf->GetHeight() != screenHeight)
         reopenAtScreenSize();
-    GraphicManager::pMainBitmap = frameBuf->GetFramePtr();
+    mainBitmap = frameBuf->GetFramePtr();
 }
 
 }  // namespace
@@ -68,12 +68,12 @@ void AllocateMainBitmap()
     if (frameBuf != nullptr)
         fitFrameToScreen();
     else
-        GraphicManager::pMainBitmap = nullptr;
-    if (repaintWholeFrameHook != nullptr)
-        repaintWholeFrameHook();
+        mainBitmap = nullptr;
+    if (platformHooks.repaintWholeFrame != nullptr)
+        platformHooks.repaintWholeFrame();
 }
 
 void FreeMainBitmap()
 {
-    GraphicManager::pMainBitmap = nullptr;
+    mainBitmap = nullptr;
 }

@@ -15,16 +15,15 @@
 
 #include <atomic>
 
-#include "app/settings.h"
-#include "platform/clientinputtargets.h"
+#include "client/clientinputtargets.h"
 #include "platform/framebuf.h"
 #include "platform/idlewait.h"
+#include "platform/keydispatch.h"
 #include "platform/keymap.h"
 #include "platform/platform.h"
 #include "platform/xframebuf.h"
 #include "recordingtargets.h"
 #include "render/dirtyrects.h"
-#include "render/graphicmanager.h"
 #include "support/testsupport.h"
 #include "xvfbserver.h"
 
@@ -77,7 +76,7 @@ public:
         screenTop = topWas;
         programShutdown = 0;
         frameBuf = nullptr;
-        GraphicManager::pMainBitmap = nullptr;
+        mainBitmap = nullptr;
     }
 
 private:
@@ -702,17 +701,17 @@ TEST_F(XWindow, TheMainBitmapFollowsTheScreenSizeThroughANewWindow)
     screenWidth = WIDTH;
     screenHeight = HEIGHT;
     AllocateMainBitmap();
-    EXPECT_EQ(GraphicManager::pMainBitmap, frame.GetFramePtr());
+    EXPECT_EQ(mainBitmap, frame.GetFramePtr());
 
     screenWidth = 800;
     screenHeight = 600;
     screenLeft = 300;
     FreeMainBitmap();
-    EXPECT_EQ(GraphicManager::pMainBitmap, nullptr);
+    EXPECT_EQ(mainBitmap, nullptr);
     AllocateMainBitmap();
     EXPECT_EQ(frame.GetWidth(), 800);
     EXPECT_EQ(frame.GetHeight(), 600);
-    EXPECT_EQ(GraphicManager::pMainBitmap, frame.GetFramePtr());
+    EXPECT_EQ(mainBitmap, frame.GetFramePtr());
     EXPECT_EQ(screenLeft, 160);
     XWindowAttributes attributes{};
     ASSERT_NE(XGetWindowAttributes(tester.display(), frame.GetWindowId(), &attributes), 0);
@@ -720,19 +719,23 @@ TEST_F(XWindow, TheMainBitmapFollowsTheScreenSizeThroughANewWindow)
     EXPECT_EQ(attributes.height, 600);
 }
 
-// The renderer's state that a new frame resets, put back after the test.
+// The renderer's state that a new frame resets, put back after the test; the repaint hook set as
+// the composition root sets it.
 class SavedRing {
 public:
-    SavedRing() { repaintWholeFrameHook = RepaintWholeFrame; }
+    SavedRing() : hookWas(platformHooks.repaintWholeFrame) { platformHooks.repaintWholeFrame = RepaintWholeFrame; }
     ~SavedRing()
     {
-        repaintWholeFrameHook = nullptr;
+        platformHooks.repaintWholeFrame = hookWas;
         drawOffset = drawOffsetX = drawOffsetY = 0;
         fScreenInvalid = 0;
         num_dirty_rects = 0;
     }
     SavedRing(const SavedRing&) = delete;
     SavedRing& operator=(const SavedRing&) = delete;
+
+private:
+    void (*hookWas)();
 };
 
 TEST_F(XWindow, AResizeRepaintsTheWholeFrameWithARingThatFitsIt)
@@ -752,7 +755,7 @@ TEST_F(XWindow, AResizeRepaintsTheWholeFrameWithARingThatFitsIt)
         X_FrameBuf frame(ProgramInputTargets());
         open(frame);
         frameBuf = &frame;
-        GraphicManager::pMainBitmap = frame.GetFramePtr();
+        mainBitmap = frame.GetFramePtr();
         fillFrame(frame.GetFramePtr(), true);
         // A whole repaint still pending from before, and a ring offset of the old frame.
         drawOffset = WIDTH * HEIGHT - 7;
@@ -770,7 +773,7 @@ TEST_F(XWindow, AResizeRepaintsTheWholeFrameWithARingThatFitsIt)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         ASSERT_EQ(frame.GetWidth(), c.width) << c.name;
-        EXPECT_EQ(GraphicManager::pMainBitmap, frame.GetFramePtr()) << c.name;
+        EXPECT_EQ(mainBitmap, frame.GetFramePtr()) << c.name;
         EXPECT_EQ(drawOffset, 0) << c.name;
         EXPECT_EQ(fScreenInvalid, 1) << c.name;
         ASSERT_EQ(num_dirty_rects, 1) << c.name;
@@ -782,7 +785,7 @@ TEST_F(XWindow, AResizeRepaintsTheWholeFrameWithARingThatFitsIt)
         const std::size_t size = static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height);
         EXPECT_EQ(std::count(pixels, pixels + size, 0), static_cast<long>(size)) << c.name;
         frameBuf = nullptr;
-        GraphicManager::pMainBitmap = nullptr;
+        mainBitmap = nullptr;
     }
 }
 

@@ -14,9 +14,9 @@
 #include <thread>
 
 #include "app/app.h"
-#include "fakeframebuf.h"
-#include "foundation/memorymanager.h"
 #include "client/entry.h"
+#include "foundation/memorymanager.h"
+#include "platform/fakeframebuf.h"
 #include "platform/framebuf.h"
 #include "platform/platform.h"
 #include "render/dirtyrects.h"
@@ -121,18 +121,17 @@ int main(int argc, char** argv)
 {
     if (argc > 1)
         scenario = argv[1];
-    CApp::tickWork = COUNTING_WORK;
     std::thread writer;
     if (std::strcmp(scenario, "wake") == 0) {
         if (::pipe(eventPipe) != 0 || ::fcntl(eventPipe[0], F_SETFL, O_NONBLOCK) != 0)
             return 2;
         writer = std::thread(WriteEvents);
     }
-    const int result = ClientMain(createProbeFrameBuf);
+    const int result = ClientMain(createProbeFrameBuf, COUNTING_WORK);
     writesDone = true;
     if (writer.joinable())
         writer.join();
-    std::printf("repaint hook %s\n", repaintWholeFrameHook == RepaintWholeFrame ? "installed" : "missing");
+    std::printf("repaint hook %s\n", platformHooks.repaintWholeFrame == RepaintWholeFrame ? "installed" : "missing");
     std::printf("ticks %d\n", ticks);
     std::printf("speech line %s, socket %s\n", CApp::pInputWindow == nullptr ? "deleted" : "kept",
                 CApp::pSock == nullptr ? "deleted" : "kept");
