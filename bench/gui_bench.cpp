@@ -5,25 +5,19 @@
 // windows, draws them in four pieces and puts the world back; and the mouse thread's redraw of a
 // moved cursor (putting back the old place, reading the new one, drawing the cursor there) on a
 // window in memory, and on an X display when one is set (for example under xvfb-run). Each is
-// reported with its ratio to a plain copy of a 640 x 480 frame measured in the same run. In an
-// optimised build the windows must take under 0.5 ms a tick and the cursor under 50 us.
+// reported with its ratio to a plain copy of a 640 x 480 frame measured in the same run
+// (frame_copies). In an optimised build the windows must take under 0.5 ms a tick and the cursor
+// under 50 us.
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "benchsupport.h"
 #include "client/clientinputtargets.h"
-#include "datagen/dataset.h"
 #include "datagen/sampleworld.h"
-#include "foundation/filemanager.h"
 #include "foundation/memorymanager.h"
 #include "foundation/pointermanager.h"
 #include "gui/buttongump.h"
@@ -45,11 +39,10 @@
 #include "render/gumpart.h"
 #include "render/huemanager.h"
 #include "render/thelightthingie.h"
-#include "world/dhdcache.h"
+#include "sampleset.h"
 #include "world/mapmanager.h"
 #include "world/objectmanager.h"
 #include "world/player.h"
-#include "world/verdata.h"
 #include "world/worldview.h"
 
 namespace {
@@ -59,28 +52,6 @@ namespace world = datagen::world;
 constexpr int WIDTH = 640;
 constexpr int HEIGHT = 480;
 constexpr const char* TAG = "bench window";
-
-// Seconds per copy of a whole 640 x 480 frame, the yardstick of both figures.
-double FrameCopySeconds()
-{
-    std::vector<std::uint16_t> from(WIDTH * HEIGHT, 0x1234), to(WIDTH * HEIGHT);
-    constexpr int ROUNDS = 2000;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < ROUNDS; ++i) {
-        std::memcpy(to.data(), from.data(), to.size() * sizeof(std::uint16_t));
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / ROUNDS;
-}
-
-void ReportRatio(benchmark::State& state, std::chrono::steady_clock::time_point start, double copySeconds)
-{
-    const double perTick = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                           static_cast<double>(state.iterations());
-    state.counters["frame_copy_us"] = copySeconds * 1e6;
-    state.counters["frame_copies"] = perTick / copySeconds;
-}
 
 // A window of a size showing a picture: gump art `art`, or a nine-piece frame of base `frame`.
 class PictureGump : public CGump {
@@ -111,19 +82,11 @@ void AddButtons(CGump* owner, int count, int y)
 // The sample world around the lamp drawn into a 640 x 480 ring, and eight windows over it.
 class WorldWithWindows {
 public:
-    WorldWithWindows() : dataSet(MakeDirectory()), previous(std::filesystem::current_path())
+    WorldWithWindows()
     {
-        std::string error;
-        ok = !dataSet.empty() && datagen::WriteDataSet(dataSet, {}, error);
+        ok = sample.ok;
         if (!ok)
             return;
-        std::filesystem::current_path(dataSet);
-        FileManager::shutdown();
-        FileManager::startup();
-        CApp::hdConfig = 1;
-        CDHDCache::startup();
-        CDHDCache::Init();
-        LoadVersionFile();
         if (PointerManager == nullptr)
             CreatePointerManager();
         CObjectManager::startup();
@@ -146,8 +109,7 @@ public:
         theScreenX = (x - y + MapManager::mapWidth) * 22 - WIDTH / 2;
         theScreenY = (x + y) * 22 + 22 - HEIGHT / 2;
         DrawManager::CalcPopAltitude();
-        fScreenInvalid = 0;
-        InvalidateScreen();
+        RepaintWholeFrame();
         UpdateDirtyRects();
         OpenWindows();
         // The wrap in the middle of the screen: every tick draws in four pieces.
@@ -165,13 +127,8 @@ public:
         DrawMapThingie::ClearTable();
         CObjectManager::ResetAll();
         thelightthingie::shutdown();
-        CDHDCache::shutdown();
-        FileManager::shutdown();
         GraphicManager::pMainBitmap = nullptr;
         drawOffset = 0;
-        std::filesystem::current_path(previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(dataSet, ignored);
     }
 
     bool ok = false;
@@ -193,14 +150,7 @@ private:
         Open(EK_NEW PictureGump(500, 5, 120, 16, 2372, 0));
     }
 
-    static std::string MakeDirectory()
-    {
-        std::string directory = (std::filesystem::temp_directory_path() / "ekbench-gui.XXXXXX").string();
-        return ::mkdtemp(directory.data()) != nullptr ? directory : std::string();
-    }
-
-    std::string dataSet;
-    std::filesystem::path previous;
+    bench::SampleDataSet sample;
 };
 
 void BM_DrawAllGumpsEightWindows(benchmark::State& state)
@@ -213,16 +163,15 @@ void BM_DrawAllGumpsEightWindows(benchmark::State& state)
     int windows = 0;
     for (CGump* w = CGumpManager::contains; w != nullptr; w = w->pNext)
         ++windows;
-    const double copySeconds = FrameCopySeconds();
     RECT screen{0, 0, WIDTH, HEIGHT};
-    const auto start = std::chrono::steady_clock::now();
+    bench::FrameCopies copies(state);
     for (auto _ : state) {
         UpdateDirtyRects();
         CGumpManager::DrawAllGumps(&screen, 1);
         benchmark::DoNotOptimize(scene.frame.data());
         benchmark::ClobberMemory();
     }
-    ReportRatio(state, start, copySeconds);
+    copies.Report();
     state.counters["windows"] = windows;
 }
 BENCHMARK(BM_DrawAllGumpsEightWindows)->Unit(benchmark::kMicrosecond);
@@ -262,16 +211,15 @@ void RedrawMovedCursor(benchmark::State& state, WindowPixels& window)
     MouseManager::ShowGraphicalMouse(1);
     WindowPixels* const savedWindow = windowPixels;
     windowPixels = &window;
-    const double copySeconds = FrameCopySeconds();
     int step = 0;
-    const auto start = std::chrono::steady_clock::now();
+    bench::FrameCopies copies(state);
     for (auto _ : state) {
         const int x = 200 + (step & 1) * 40, y = 150 + (step & 1) * 30;
         ++step;
         MouseManager::OnMove(x, y);
         MouseManager::RedrawMouseFrame(1);
     }
-    ReportRatio(state, start, copySeconds);
+    copies.Report();
     windowPixels = savedWindow;
     mouseThread = savedThread;
 }

@@ -16,6 +16,7 @@
 #include "platform/framebuf.h"
 #include "platform/platform.h"
 #include "platform/soundmanager.h"
+#include "render/dirtyrects.h"
 #include "render/graphicmanager.h"
 #include "render/thelightthingie.h"
 #include "render/weathermanager.h"
@@ -133,6 +134,7 @@ void InstallLayerHooks()
         .beforeBlit = MouseManager::HandleMainDrawStart,
         .afterBlit = MouseManager::HandleMainDrawEnd,
         .showMessage = ShowMessageWindow,
+        .repaintWholeFrame = RepaintWholeFrame,
     };
     windowHooks.inGame = GameStarted;
     windowHooks.sendHelpRequest = SendHelpRequest;

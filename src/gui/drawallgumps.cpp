@@ -84,7 +84,7 @@ void RestoreUnder()
     numUndrawRects = 0;
     if (undrawOverflow) {
         undrawOverflow = false;
-        InvalidateScreen();
+        RepaintWholeFrame();
     }
 }
 

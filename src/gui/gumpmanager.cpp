@@ -15,7 +15,6 @@
 #include "platform/framebuf.h"
 #include "platform/platform.h"
 #include "render/bitmapbuffer.h"
-#include "render/dirtyrects.h"
 #include "render/gumpart.h"
 #include "world/containerobj.h"
 
@@ -310,7 +309,7 @@ void CGumpManager::shutdown()
     ResetDrawing();
 }
 
-// A new frame also needs a save-under buffer of its size and a whole repaint of the world.
+// A new frame also needs a save-under buffer of its size.
 void CGumpManager::ResizeWindow()
 {
     if (fNoBitmap == 0)
@@ -318,8 +317,6 @@ void CGumpManager::ResizeWindow()
     AllocateMainBitmap();
     fNoBitmap = 0;
     AllocateSaveUnder();
-    fScreenInvalid = 0;
-    InvalidateScreen();
 }
 
 CGump* CGumpManager::GetGumpAt(int x, int y, CGump* exclude, int forClick)
