@@ -1,5 +1,7 @@
 #include "world/objectwindows.h"
 
+#include "ingame/textmanager.h"
+
 CDynamicObj* pSpellBookObj = nullptr;
 
 void ObjectWindows::ForgetShownObject(CGump*) {}
@@ -23,6 +25,17 @@ void ObjectWindows::RedrawSpellBook(const CContainerObj*) {}
 void ObjectWindows::RedrawRadar() {}
 
 void ObjectWindows::ResetMissiles() {}
+
+void ObjectWindows::ChangeMissiles(int, int) {}
+
+void ObjectWindows::ReAnchorTexts() {}
+
+void ObjectWindows::CloseWindowsOutOfReach() {}
+
+void ObjectWindows::ShowSystemMessage(int hue, int font, const char* text)
+{
+    TextManager::ShowTextMessage(hue, font, text);
+}
 
 void ObjectWindows::RefreshBuyWindows(const CMobile*, std::uint32_t) {}
 
