@@ -32,6 +32,87 @@ constexpr int SERVER_WALK_TOLERANCE = 1;
 constexpr int BARK_BYTES = 64;
 constexpr int NO_PLACE = -1;
 
+// Neighbouring cells must spread over the whole table: the bits of x, y and z are mixed through.
+std::size_t CellHash(int x, int y, int z)
+{
+    std::uint64_t key = (std::uint64_t{static_cast<std::uint32_t>(x)} << 32 | static_cast<std::uint32_t>(y)) ^
+                        std::uint64_t{static_cast<std::uint32_t>(z)} * 0x9E3779B97F4A7C15ull;
+    key ^= key >> 33;
+    key *= 0xFF51AFD7ED558CCDull;
+    key ^= key >> 33;
+    key *= 0xC4CEB9FE1A85EC53ull;
+    key ^= key >> 33;
+    return static_cast<std::size_t>(key);
+}
+
+// Values of a search found by cell and height: an open hash table that keeps its keys in its
+// slots and doubles when half full.
+template <typename Value>
+class CellTable {
+public:
+    void Begin()
+    {
+        slots.assign(FIRST_SIZE, SLOT{});
+        used = 0;
+    }
+
+    void Release()
+    {
+        std::vector<SLOT>().swap(slots);
+        used = 0;
+    }
+
+    // The value of a key, or null when it has none.
+    Value* Find(int x, int y, int z)
+    {
+        SLOT& slot = SlotOf(x, y, z);
+        return slot.used ? &slot.value : nullptr;
+    }
+
+    // Stores the value of a key that has none yet.
+    void Add(int x, int y, int z, const Value& value)
+    {
+        if (2 * (used + 1) > slots.size())
+            Grow();
+        SlotOf(x, y, z) = SLOT{x, y, z, true, value};
+        ++used;
+    }
+
+private:
+    static constexpr std::size_t FIRST_SIZE = 1024;
+
+    struct SLOT {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        std::int32_t z = 0;
+        bool used = false;
+        Value value{};
+    };
+
+    // The slot of the key, or the empty slot where it belongs.
+    SLOT& SlotOf(int x, int y, int z)
+    {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = CellHash(x, y, z) & mask;; i = (i + 1) & mask) {
+            SLOT& slot = slots[i];
+            if (!slot.used || (slot.x == x && slot.y == y && slot.z == z))
+                return slot;
+        }
+    }
+
+    void Grow()
+    {
+        std::vector<SLOT> old(2 * slots.size());
+        old.swap(slots);
+        for (const SLOT& slot : old)
+            if (slot.used)
+                SlotOf(slot.x, slot.y, slot.z) = slot;
+    }
+
+    std::vector<SLOT> slots;
+    std::size_t used = 0;
+};
+
 // The nodes of the last search, allocated a block at a time.
 class NodeStore {
 public:
@@ -64,121 +145,173 @@ private:
     int used = 0;
 };
 
-// The nodes of a search by cell and height, for the question whether one is known there: an open
-// hash table, sized at the start of a search for every node it can make (at most 8 per node
-// taken, and the start).
-class NodeIndex {
-public:
-    void Begin(int limit)
-    {
-        const std::size_t most = 8 * static_cast<std::size_t>(limit) + 1;
-        std::size_t size = 16;
-        while (size < most + most / 2)
-            size *= 2;
-        slots.assign(size, nullptr);
-        mask = size - 1;
-    }
-
-    void Release() { std::vector<NODE*>().swap(slots); }
-
-    NODE* Find(int x, int y, int z) const
-    {
-        for (std::size_t i = Hash(x, y, z);; i = (i + 1) & mask) {
-            NODE* node = slots[i];
-            if (node == nullptr || (node->x == x && node->y == y && node->z == z))
-                return node;
-        }
-    }
-
-    void Add(NODE* node)
-    {
-        std::size_t i = Hash(node->x, node->y, node->z);
-        while (slots[i] != nullptr)
-            i = (i + 1) & mask;
-        slots[i] = node;
-    }
-
-private:
-    std::size_t Hash(int x, int y, int z) const
-    {
-        const std::uint32_t key = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^
-                                  static_cast<std::uint32_t>(z) * 83492791u;
-        return (key ^ (key >> 15)) & mask;
-    }
-
-    std::vector<NODE*> slots;
-    std::size_t mask = 0;
-};
-
-// The open nodes: a binary heap, the lowest f on top and among equal f the newest. A node whose f
-// drops while open rises to its new place.
+// The open nodes: a binary heap of entries, the lowest f on top and among equal f the newest,
+// each with the order keys it was pushed with. A node whose f drops while open is pushed again;
+// the entry it leaves behind is passed over once the node has been taken.
 class OpenNodes {
 public:
-    void Begin(int limit) { heap.reserve(8 * static_cast<std::size_t>(limit) + 1); }
-    void Release() { std::vector<NODE*>().swap(heap); }
+    void Release() { std::vector<ENTRY>().swap(heap); }
 
+    // A new open node, or an open node whose f dropped.
     void Push(NODE* node)
     {
-        heap.push_back(node);
-        Place(node, heap.size() - 1);
-        Raise(node);
-    }
-
-    // The best open node, taken out (its openIndex becomes -1); null when none is left.
-    NODE* TakeBest()
-    {
-        if (heap.empty())
-            return nullptr;
-        NODE* best = heap.front();
-        best->openIndex = NO_PLACE;
-        NODE* last = heap.back();
-        heap.pop_back();
-        if (!heap.empty()) {
-            Place(last, 0);
-            Lower(last);
-        }
-        return best;
-    }
-
-    void Raise(NODE* node)
-    {
-        std::size_t at = static_cast<std::size_t>(node->openIndex);
+        node->open = 1;
+        ENTRY entry{node->f, node->order, node};
+        std::size_t at = heap.size();
+        heap.push_back(entry);
         while (at > 0) {
             const std::size_t parent = (at - 1) / 2;
-            if (!Before(node, heap[parent]))
+            if (!Before(entry, heap[parent]))
                 break;
-            Place(heap[parent], at);
+            heap[at] = heap[parent];
             at = parent;
         }
-        Place(node, at);
+        heap[at] = entry;
+    }
+
+    // The best open node, taken out (no longer open); null when none is left.
+    NODE* TakeBest()
+    {
+        while (!heap.empty()) {
+            NODE* best = heap.front().node;
+            const ENTRY last = heap.back();
+            heap.pop_back();
+            if (!heap.empty())
+                SinkFromTop(last);
+            if (best->open != 0) {
+                best->open = 0;
+                return best;
+            }
+        }
+        return nullptr;
     }
 
 private:
-    static bool Before(const NODE* a, const NODE* b) { return a->f < b->f || (a->f == b->f && a->order > b->order); }
+    struct ENTRY {
+        float f;
+        std::uint32_t order;
+        NODE* node;
+    };
 
-    void Place(NODE* node, std::size_t at)
-    {
-        heap[at] = node;
-        node->openIndex = static_cast<std::int32_t>(at);
-    }
+    static bool Before(const ENTRY& a, const ENTRY& b) { return a.f < b.f || (a.f == b.f && a.order > b.order); }
 
-    void Lower(NODE* node)
+    void SinkFromTop(const ENTRY& entry)
     {
-        std::size_t at = static_cast<std::size_t>(node->openIndex);
+        std::size_t at = 0;
         for (;;) {
-            std::size_t best = at;
-            for (const std::size_t child : {2 * at + 1, 2 * at + 2})
-                if (child < heap.size() && Before(heap[child], best == at ? node : heap[best]))
-                    best = child;
-            if (best == at)
+            std::size_t child = 2 * at + 1;
+            if (child >= heap.size())
                 break;
-            Place(heap[best], at);
-            at = best;
+            if (child + 1 < heap.size() && Before(heap[child + 1], heap[child]))
+                ++child;
+            if (!Before(heap[child], entry))
+                break;
+            heap[at] = heap[child];
+            at = child;
         }
-        Place(node, at);
+        heap[at] = entry;
     }
 
-    std::vector<NODE*> heap;
+    std::vector<ENTRY> heap;
+};
+
+// The cells a search meets: what the step test reads of each, gathered once per search (the
+// records in gathering order, for a cell a step leaves, followed by the same sorted with the end
+// marker, for a cell a step enters), and the search's nodes in it, one per height. The step test
+// of a search is NewMoveCheck_Hack made of the same two halves. Cells near the start are found in
+// a grid around it, the others in a hash table.
+class SearchCells {
+public:
+    struct CELL {
+        std::uint32_t first;
+        std::int32_t count;
+        NODE* nodes;  // chained through sameCell
+    };
+
+    void Begin(int sx, int sy, int limit)
+    {
+        // A search that takes `limit` nodes meets no cell farther from the start than that.
+        side = std::min(GRID_SIDE, 2 * limit + 3);
+        originX = sx - side / 2;
+        originY = sy - side / 2;
+        grid.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), NO_PLACE);
+        overflow.Begin();
+        cells.clear();
+        records.clear();
+        mode = CollisionMode();
+    }
+
+    void Release()
+    {
+        std::vector<std::int32_t>().swap(grid);
+        overflow.Release();
+        std::vector<CELL>().swap(cells);
+        std::vector<CollisionInfo>().swap(records);
+    }
+
+    // The cell (x, y), gathered on first use. Gathering moves the other cells and their records,
+    // so references to them are taken once every cell of an expansion is known.
+    int IndexOf(int x, int y)
+    {
+        if (std::int32_t* slot = GridSlot(x, y)) {
+            if (*slot == NO_PLACE)
+                *slot = Gather(x, y);
+            return *slot;
+        }
+        if (const std::int32_t* known = overflow.Find(x, y, 0))
+            return *known;
+        const int index = Gather(x, y);
+        overflow.Add(x, y, 0, index);
+        return index;
+    }
+
+    CELL& Cell(int index) { return cells[static_cast<std::size_t>(index)]; }
+    const CollisionInfo* Gathered(int index) const { return &records[cells[static_cast<std::size_t>(index)].first]; }
+    const CollisionInfo* Sorted(int index) const
+    {
+        const CELL& cell = cells[static_cast<std::size_t>(index)];
+        return &records[cell.first + static_cast<std::uint32_t>(cell.count)];
+    }
+
+    // The cell's node at height z, or null.
+    static NODE* NodeAt(const CELL& cell, int z)
+    {
+        for (NODE* node = cell.nodes; node != nullptr; node = node->sameCell)
+            if (node->z == z)
+                return node;
+        return nullptr;
+    }
+
+private:
+    static constexpr int GRID_SIDE = 256;
+
+    std::int32_t* GridSlot(int x, int y)
+    {
+        const auto gx = static_cast<unsigned>(x - originX), gy = static_cast<unsigned>(y - originY);
+        if (gx >= static_cast<unsigned>(side) || gy >= static_cast<unsigned>(side))
+            return nullptr;
+        return &grid[static_cast<std::size_t>(gy) * static_cast<std::size_t>(side) + gx];
+    }
+
+    int Gather(int x, int y)
+    {
+        CollisionInfo list[MAX_COLLISION_RECORDS];
+        const int count = GetCollisionInfoArray(list, x, y, mode);
+        cells.push_back({static_cast<std::uint32_t>(records.size()), count, nullptr});
+        records.insert(records.end(), list, list + count);
+        SortForStep(list, count);
+        records.insert(records.end(), list, list + count + 1);
+        return static_cast<int>(cells.size() - 1);
+    }
+
+    int side = 0;
+    int originX = 0;
+    int originY = 0;
+    std::vector<std::int32_t> grid;
+    CellTable<std::int32_t> overflow;
+    std::vector<CELL> cells;
+    std::vector<CollisionInfo> records;
+    int mode = 0;
 };
 
 struct GOAL {
@@ -188,7 +321,7 @@ struct GOAL {
 };
 
 NodeStore nodes;
-NodeIndex known;
+SearchCells searchCells;
 OpenNodes openNodes;
 std::vector<NODE*> improved;  // the stack of PropagateDown
 std::uint32_t nextOrder = 0;
@@ -200,7 +333,7 @@ float DistanceToGoal(int x, int y, int z, const GOAL& goal)
     return std::sqrt(ddx * ddx + ddy * ddy + ddz * ddz);
 }
 
-NODE* NewNode(int x, int y, int z, float g, NODE* parent, const GOAL& goal)
+NODE* NewNode(int cell, int x, int y, int z, float g, NODE* parent, const GOAL& goal)
 {
     NODE* node = nodes.New();
     node->x = x;
@@ -210,9 +343,10 @@ NODE* NewNode(int x, int y, int z, float g, NODE* parent, const GOAL& goal)
     node->h = DistanceToGoal(x, y, z, goal);
     node->f = g + node->h;
     node->parent = parent;
-    node->openIndex = NO_PLACE;
     node->order = nextOrder++;
-    known.Add(node);
+    SearchCells::CELL& home = searchCells.Cell(cell);
+    node->sameCell = home.nodes;
+    home.nodes = node;
     openNodes.Push(node);
     return node;
 }
@@ -231,8 +365,8 @@ void Improve(NODE* node, float g, NODE* parent)
     node->g = g;
     node->f = g + node->h;
     node->parent = parent;
-    if (node->openIndex != NO_PLACE)
-        openNodes.Raise(node);
+    if (node->open != 0)
+        openNodes.Push(node);
 }
 
 // A cheaper way to a node that was already taken: its successors, and theirs, get cheaper too.
@@ -257,18 +391,18 @@ void PropagateDown(NODE* node)
     }
 }
 
-void GenerateSucc(NODE* parent, int x, int y, int z, const GOAL& goal)
+void GenerateSucc(NODE* parent, int cell, int x, int y, int z, const GOAL& goal)
 {
     const float g = static_cast<float>(static_cast<int>(parent->g) + 1);
-    NODE* node = known.Find(x, y, z);
+    NODE* node = SearchCells::NodeAt(searchCells.Cell(cell), z);
     if (node == nullptr) {
-        AddChild(parent, NewNode(x, y, z, g, parent, goal));
+        AddChild(parent, NewNode(cell, x, y, z, g, parent, goal));
         return;
     }
     AddChild(parent, node);
     if (g >= node->g)
         return;
-    const bool taken = node->openIndex == NO_PLACE;
+    const bool taken = node->open == 0;
     Improve(node, g, parent);
     if (taken)
         PropagateDown(node);
@@ -278,22 +412,33 @@ void GenerateSucc(NODE* parent, int x, int y, int z, const GOAL& goal)
 // it, which are the straight steps of the node themselves.
 void GenerateSuccessors(NODE* node, const GOAL& goal)
 {
-    bool straightPasses[NUM_DIRECTIONS / 2];
+    int around[NUM_DIRECTIONS];
+    for (int d = 0; d < NUM_DIRECTIONS; ++d)
+        around[d] = searchCells.IndexOf(node->x + dx[d], node->y + dy[d]);
+    const int source = searchCells.IndexOf(node->x, node->y);
+    STEP_REACH reach[NUM_DIRECTIONS];
+    for (int d = 0; d < NUM_DIRECTIONS; ++d)
+        reach[d] = StepReach(searchCells.Gathered(source), searchCells.Cell(source).count, node->z, d);
+    const auto standingHeight = [&](int d) {
+        return StandingHeight(searchCells.Sorted(around[d]), searchCells.Cell(around[d]).count + 1,
+                              std::max(node->z, reach[d].floor), reach[d]);
+    };
     int straightZ[NUM_DIRECTIONS / 2];
     for (int d = 0; d < NUM_DIRECTIONS; d += 2)
-        straightPasses[d / 2] = NewMoveCheck_Hack(node->x + dx[d], node->y + dy[d], node->z, d, &straightZ[d / 2]) != 0;
+        straightZ[d / 2] = standingHeight(d);
     for (int d = 0; d < NUM_DIRECTIONS; ++d) {
         const int x = node->x + dx[d], y = node->y + dy[d];
         if (!IsDiagonal(d)) {
-            if (straightPasses[d / 2])
-                GenerateSucc(node, x, y, straightZ[d / 2], goal);
+            if (straightZ[d / 2] != NO_STANDING_HEIGHT)
+                GenerateSucc(node, around[d], x, y, straightZ[d / 2], goal);
             continue;
         }
-        if (!straightPasses[(d - 1) / 2] || !straightPasses[((d + 1) & DIRECTION_MASK) / 2])
+        if (straightZ[(d - 1) / 2] == NO_STANDING_HEIGHT ||
+            straightZ[((d + 1) & DIRECTION_MASK) / 2] == NO_STANDING_HEIGHT)
             continue;
-        int z = 0;
-        if (NewMoveCheck_Hack(x, y, node->z, d, &z) != 0)
-            GenerateSucc(node, x, y, z, goal);
+        const int z = standingHeight(d);
+        if (z != NO_STANDING_HEIGHT)
+            GenerateSucc(node, around[d], x, y, z, goal);
     }
 }
 
@@ -305,7 +450,7 @@ bool AtGoal(const NODE& node, const GOAL& goal, int tolerance)
 
 NODE* Search(int sx, int sy, int sz, const GOAL& goal, int limit, int tolerance)
 {
-    NewNode(sx, sy, sz, 0.0f, nullptr, goal);
+    NewNode(searchCells.IndexOf(sx, sy), sx, sy, sz, 0.0f, nullptr, goal);
     while (NODE* best = openNodes.TakeBest()) {
         if (++PathManager::Nodes > limit)
             return nullptr;
@@ -339,14 +484,13 @@ NODE* PathManager::FindPath(int sx, int sy, int sz, int gx, int gy, int gz, int 
 {
     DeInit();
     const int limit = std::clamp(maxNodes, 0, MAX_NODES);
-    known.Begin(limit);
-    openNodes.Begin(limit);
+    searchCells.Begin(sx, sy, limit);
     nextOrder = 0;
     Nodes = 0;
     NODE* found = Search(sx, sy, sz, GOAL{gx, gy, gz}, limit, tolerance);
     // The walk needs only the nodes.
-    known.Release();
     openNodes.Release();
+    searchCells.Release();
     std::vector<NODE*>().swap(improved);
     if (found == nullptr)
         DeInit();

@@ -15,6 +15,7 @@ struct NODE {
     float f;  // g + h
     float h;  // straight-line distance to the goal
     float g;  // steps from the start
+    std::uint32_t order;     // the order of creation, which breaks ties among open nodes
     std::int32_t x;
     std::int32_t y;
     std::int32_t z;
@@ -22,8 +23,8 @@ struct NODE {
     NODE* parent;            // the node it was reached from; null for the start
     NODE* next;              // the following node of the found path (set by reverse)
     NODE* child[8];          // the successors found from it, in the order found
-    std::int32_t openIndex;  // its place among the open nodes, -1 once taken
-    std::uint32_t order;     // the order of creation, which breaks ties among open nodes
+    NODE* sameCell;          // the search's next node of the same cell, at another height
+    std::int32_t open;       // 1 while among the open nodes, 0 once taken
 };
 
 class PathManager {

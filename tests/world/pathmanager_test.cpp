@@ -123,6 +123,36 @@ TEST_F(PathSearch, ADiagonalBlockedOnOneSideIsNeverTaken)
     EXPECT_EQ(path[1]->y, 109);
 }
 
+// The successors the search finds from a node are exactly the steps the step test allows, a
+// diagonal only with both its sides, at the heights the step test gives, in direction order.
+TEST_F(PathSearch, TheSuccessorsOfANodeAreTheStepsTheStepTestAllows)
+{
+    Wall(106, 105);
+    NewStaticObj(item::STAIRS)->ToWorld(Coords(105, 106, 0));
+    NewStaticObj(item::FLOOR)->ToWorld(Coords(104, 105, 30));
+    const NODE* goal = PathManager::FindPath(105, 105, 0, 105, 104, 0, 500, 0);
+    ASSERT_NE(goal, nullptr);
+    const NODE* start = goal->parent;
+    ASSERT_NE(start, nullptr);
+    std::vector<std::pair<int, int>> expected;  // direction and height
+    for (int d = 0; d < NUM_DIRECTIONS; ++d) {
+        int z = 0, side = 0;
+        bool passes = NewMoveCheck_Hack(105 + dx[d], 105 + dy[d], 0, d, &z) != 0;
+        if (IsDiagonal(d))
+            passes = passes && NewMoveCheck_Hack(105 + dx[d - 1], 105 + dy[d - 1], 0, d - 1, &side) != 0 &&
+                     NewMoveCheck_Hack(105 + dx[d + 1], 105 + dy[d + 1], 0, (d + 1) & 7, &side) != 0;
+        if (passes)
+            expected.emplace_back(d, z);
+    }
+    std::vector<std::pair<int, int>> found;
+    for (const NODE* child : start->child)
+        if (child != nullptr)
+            found.emplace_back(DirectionOf(*start, *child), child->z);
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(expected.size(), 5u);
+    EXPECT_EQ(expected[1], std::make_pair(4, 2));  // onto the stairs
+}
+
 TEST_F(PathSearch, AnUnreachableGoalGivesNoPathAndKeepsNoNodes)
 {
     for (int x = 114; x <= 118; ++x) {
