@@ -23,8 +23,10 @@ constexpr int VIEW_TOP_MARGIN = 23;
 constexpr int STAIR_ORIENTATION_SHIFT = 30;
 // How far a stair's orientation turns the facing.
 constexpr int STAIR_TURNS[4] = {0, 6, 2, 4};
-// Frames of a step at whose end the mobile counts as standing in the cell it enters.
+// After this many frames of its step the player is drawn from the cell it enters, at stage
+// STAGE_TURN - frame.
 constexpr int FIRST_HALF_FRAMES = 2;
+constexpr int STAGE_TURN = 4;
 // A fall starts to show after this many frames.
 constexpr int FALL_DELAY_FRAMES = 2;
 
@@ -99,7 +101,7 @@ void CPlayer::FixDrawVals()
     const MOVE_QUEUE_ENTRY* entry = MoveManager::AnimatedEntry();
     if (frame > FIRST_HALF_FRAMES && entry != nullptr)
         reference = {locX + dx[entry->direction], locY + dy[entry->direction], entry->targetZ,
-                     2 * FIRST_HALF_FRAMES - frame, rev_dir[facing]};
+                     STAGE_TURN - frame, rev_dir[facing]};
     drawZ = DrawnHeight(reference, fPlyFalling != 0, [&] { return FallHeightAfter(frame, NUMFRAMES, fromZ, toZ); });
     theScreenX = HALF_CELL_PIXELS * (locX + MapManager::mapWidth - locY) -
                  (WorldView::ViewWidth() / 2 - VIEW_LEFT_MARGIN) + WorldView::StepOffsetX();

@@ -32,23 +32,9 @@ constexpr int SERVER_WALK_TOLERANCE = 1;
 constexpr int BARK_BYTES = 64;
 constexpr int NO_PLACE = -1;
 
-// Neighbouring cells must spread over the whole table: the bits of x, y and z are mixed through.
-std::size_t CellHash(int x, int y, int z)
-{
-    std::uint64_t key = (std::uint64_t{static_cast<std::uint32_t>(x)} << 32 | static_cast<std::uint32_t>(y)) ^
-                        std::uint64_t{static_cast<std::uint32_t>(z)} * 0x9E3779B97F4A7C15ull;
-    key ^= key >> 33;
-    key *= 0xFF51AFD7ED558CCDull;
-    key ^= key >> 33;
-    key *= 0xC4CEB9FE1A85EC53ull;
-    key ^= key >> 33;
-    return static_cast<std::size_t>(key);
-}
-
-// Values of a search found by cell and height: an open hash table that keeps its keys in its
-// slots and doubles when half full.
-template <typename Value>
-class CellTable {
+// The cells of a search beyond its grid, by position: an open hash table that keeps the
+// positions in its slots and doubles when half full.
+class FarCells {
 public:
     void Begin()
     {
@@ -62,19 +48,14 @@ public:
         used = 0;
     }
 
-    // The value of a key, or null when it has none.
-    Value* Find(int x, int y, int z)
-    {
-        SLOT& slot = SlotOf(x, y, z);
-        return slot.used ? &slot.value : nullptr;
-    }
+    // The cell's index, or NO_PLACE.
+    int Find(int x, int y) const { return slots[SlotOf(x, y)].index; }
 
-    // Stores the value of a key that has none yet.
-    void Add(int x, int y, int z, const Value& value)
+    void Add(int x, int y, int index)
     {
         if (2 * (used + 1) > slots.size())
             Grow();
-        SlotOf(x, y, z) = SLOT{x, y, z, true, value};
+        slots[SlotOf(x, y)] = SLOT{x, y, index};
         ++used;
     }
 
@@ -84,20 +65,29 @@ private:
     struct SLOT {
         std::int32_t x = 0;
         std::int32_t y = 0;
-        std::int32_t z = 0;
-        bool used = false;
-        Value value{};
+        std::int32_t index = NO_PLACE;
     };
 
-    // The slot of the key, or the empty slot where it belongs.
-    SLOT& SlotOf(int x, int y, int z)
+    // Neighbouring cells must spread over the whole table: the bits of x and y are mixed through.
+    static std::size_t Hash(int x, int y)
+    {
+        std::uint64_t key = std::uint64_t{static_cast<std::uint32_t>(x)} << 32 | static_cast<std::uint32_t>(y);
+        key ^= key >> 33;
+        key *= 0xFF51AFD7ED558CCDull;
+        key ^= key >> 33;
+        key *= 0xC4CEB9FE1A85EC53ull;
+        key ^= key >> 33;
+        return static_cast<std::size_t>(key);
+    }
+
+    // The slot of the position, or the empty slot where it belongs.
+    std::size_t SlotOf(int x, int y) const
     {
         const std::size_t mask = slots.size() - 1;
-        for (std::size_t i = CellHash(x, y, z) & mask;; i = (i + 1) & mask) {
-            SLOT& slot = slots[i];
-            if (!slot.used || (slot.x == x && slot.y == y && slot.z == z))
-                return slot;
-        }
+        std::size_t i = Hash(x, y) & mask;
+        while (slots[i].index != NO_PLACE && (slots[i].x != x || slots[i].y != y))
+            i = (i + 1) & mask;
+        return i;
     }
 
     void Grow()
@@ -105,8 +95,8 @@ private:
         std::vector<SLOT> old(2 * slots.size());
         old.swap(slots);
         for (const SLOT& slot : old)
-            if (slot.used)
-                SlotOf(slot.x, slot.y, slot.z) = slot;
+            if (slot.index != NO_PLACE)
+                slots[SlotOf(slot.x, slot.y)] = slot;
     }
 
     std::vector<SLOT> slots;
@@ -235,7 +225,7 @@ public:
         originX = sx - side / 2;
         originY = sy - side / 2;
         grid.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), NO_PLACE);
-        overflow.Begin();
+        farCells.Begin();
         cells.clear();
         records.clear();
         mode = CollisionMode();
@@ -244,7 +234,7 @@ public:
     void Release()
     {
         std::vector<std::int32_t>().swap(grid);
-        overflow.Release();
+        farCells.Release();
         std::vector<CELL>().swap(cells);
         std::vector<CollisionInfo>().swap(records);
     }
@@ -258,10 +248,11 @@ public:
                 *slot = Gather(x, y);
             return *slot;
         }
-        if (const std::int32_t* known = overflow.Find(x, y, 0))
-            return *known;
+        const int known = farCells.Find(x, y);
+        if (known != NO_PLACE)
+            return known;
         const int index = Gather(x, y);
-        overflow.Add(x, y, 0, index);
+        farCells.Add(x, y, index);
         return index;
     }
 
@@ -308,7 +299,7 @@ private:
     int originX = 0;
     int originY = 0;
     std::vector<std::int32_t> grid;
-    CellTable<std::int32_t> overflow;
+    FarCells farCells;
     std::vector<CELL> cells;
     std::vector<CollisionInfo> records;
     int mode = 0;

@@ -187,6 +187,23 @@ TEST_F(PathSearch, AReplacedSearchFreesTheNodesOfTheOneBefore)
     EXPECT_EQ(LiveBlocks(), before);
 }
 
+// A row of land across the whole ring: the draw list's ring holds map cell x in the same cell as
+// x + 64, so the row goes on for ever, and a search along it leaves the grid it keeps around its
+// start.
+TEST_F(PathSearch, ASearchFarFromItsStartKnowsTheCellsItMet)
+{
+    for (int x = 0; x < DrawMapThingie::RING_SIZE; ++x)
+        NewTerrainObj(land::COBBLE, Coords(x, 10, 0))->AddToDrawList();
+    const NODE* goal = PathManager::FindPath(10, 10, 0, 310, 10, 0, 5000, 0);
+    ASSERT_NE(goal, nullptr);
+    EXPECT_EQ(PathTo(goal).size(), 301u);
+    EXPECT_EQ(PathManager::Nodes, 301);
+    // And back, leaving the grid on its other side.
+    const NODE* back = PathManager::FindPath(310, 10, 0, 10, 10, 0, 5000, 0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(PathTo(back).size(), 301u);
+}
+
 TEST_F(PathSearch, TheNodeLimitEndsTheSearch)
 {
     EXPECT_EQ(PathManager::FindPath(101, 101, 0, 118, 118, 0, 3, 0), nullptr);
