@@ -44,7 +44,7 @@ struct DRAWN_REFERENCE {
 // are), or null.
 const CObj* SurfaceObjectAt(int x, int y, int z)
 {
-    for (const CDrawItem* item = WorldView::GetCellItems(x, y); item != nullptr; item = item->next)
+    for (const CDrawItem* item = WorldView::CellHead(x, y); item != nullptr; item = item->next)
         if (item->IsObj() && item->GetSurfaceElev() == z)
             return static_cast<const CObj*>(item);
     return nullptr;

@@ -1,7 +1,5 @@
 #include "world/objectwindows.h"
 
-#include "ingame/textmanager.h"
-
 CDynamicObj* pSpellBookObj = nullptr;
 
 void ObjectWindows::ForgetShownObject(CGump*) {}
@@ -31,11 +29,6 @@ void ObjectWindows::ChangeMissiles(int, int) {}
 void ObjectWindows::ReAnchorTexts() {}
 
 void ObjectWindows::CloseWindowsOutOfReach() {}
-
-void ObjectWindows::ShowSystemMessage(int hue, int font, const char* text)
-{
-    TextManager::ShowTextMessage(hue, font, text);
-}
 
 void ObjectWindows::RefreshBuyWindows(const CMobile*, std::uint32_t) {}
 

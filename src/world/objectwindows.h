@@ -57,8 +57,6 @@ public:
     // The player stepped: the bank box window closes, and every top-level container window whose
     // container is no longer within reach is deleted.
     static void CloseWindowsOutOfReach();
-    // A system message, shown as an overhead text without object.
-    static void ShowSystemMessage(int hue, int font, const char* text);
     // Effect windows drawn on the mobile or aimed at it are deleted.
     static void DeleteEffectWindows(const CMobile* mobile);
     // A trade with the mobile is cancelled (the trade cancel goes to the server) and its window

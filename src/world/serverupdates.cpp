@@ -13,6 +13,7 @@
 #include "world/multi.h"
 #include "world/mzuderinager.h"
 #include "world/objectmanager.h"
+#include "world/objecttexts.h"
 #include "world/objectwindows.h"
 #include "world/pathmanager.h"
 #include "world/player.h"
@@ -214,7 +215,7 @@ bool Follow(const CDynamicObj* object)
     NODE* goal = PathManager::FindPath(player->locX, player->locY, player->locZ, target.x, target.y, target.z,
                                        FOLLOW_NODES, FOLLOW_TOLERANCE);
     if (goal == nullptr) {
-        ObjectWindows::ShowSystemMessage(0, MESSAGE_FONT, "Can't get there (follow)");
+        ObjectTexts::Show(nullptr, "Can't get there (follow)", 0, MESSAGE_FONT, nullptr, 0);
         PathManager::isDoingPath = 0;
         return false;
     }

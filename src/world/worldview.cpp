@@ -10,8 +10,12 @@
 #include "render/weathermanager.h"
 #include "world/drawitem.h"
 
+static_assert(WorldView::RING_SIZE == DrawMapThingie::RING_SIZE);
+
 std::int32_t theScreenX = 0;
 std::int32_t theScreenY = 0;
+std::int32_t darkness = 0;
+std::int32_t ambientLightLevel = 0;
 
 void WorldView::InvalidateScreen()
 {
@@ -74,9 +78,40 @@ void WorldView::ChangeRains(int dx, int dy)
     WeatherManager::ChangeRains(dx, dy);
 }
 
-CDrawItem* WorldView::GetCellItems(int x, int y)
+bool WorldView::LandPopped()
+{
+    return DrawManager::popTerrain != 0;
+}
+
+std::int32_t WorldView::LandPopAltitude()
+{
+    return DrawManager::terrPopAltitude;
+}
+
+void WorldView::PopLandAbove(std::int32_t altitude)
+{
+    DrawManager::popTerrain = 1;
+    DrawManager::terrPopAltitude = altitude;
+}
+
+void WorldView::UnpopLand()
+{
+    DrawManager::popTerrain = 0;
+}
+
+CDrawItem* WorldView::CellHead(int x, int y)
 {
     return DrawMapThingie::Cell(x, y);
+}
+
+void WorldView::FollowPlayerCell()
+{
+    DrawMapThingie::MoveCorner();
+}
+
+void WorldView::ClearRing()
+{
+    DrawMapThingie::ClearTable();
 }
 
 CDrawItem* WorldView::GetTopItemAt(int x, int y)

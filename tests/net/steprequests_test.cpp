@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "app/app.h"
+#include "client/layerhooks.h"
 #include "datagen/sampleworld.h"
 #include "foundation/memorymanager.h"
 #include "net/netglobals.h"
+#include "platform/platform.h"
 #include "net/steprequests.h"
 #include "netfixture.h"
 #include "render/dirtyrects.h"
@@ -56,8 +58,12 @@ protected:
         nettest::NetTest::SetUp();
         PacketManager::SetDispatchObserver(&AcknowledgeSteps);
         savedHooks = moveHooks;
+        savedAppHooks = appHooks;
+        savedPlatformHooks = platformHooks;
         moveHooks = MOVE_HOOKS{};
         InstallStepRequests();
+        // The keys reach the step protocol as the client wires them.
+        InstallLayerHooks();
         files = std::make_unique<datatest::OpenDataFiles>(datatest::SharedSample().path(), datatest::Settings{});
         if (PointerManager == nullptr)
             CreatePointerManager();
@@ -85,6 +91,8 @@ protected:
         MoveManager::ResetAll();
         files.reset();
         moveHooks = savedHooks;
+        appHooks = savedAppHooks;
+        platformHooks = savedPlatformHooks;
         theScreenX = theScreenY = 0;
         nettest::NetTest::TearDown();
     }
@@ -107,6 +115,8 @@ protected:
 
     std::unique_ptr<datatest::OpenDataFiles> files;
     MOVE_HOOKS savedHooks;
+    APP_HOOKS savedAppHooks;
+    PLATFORM_HOOKS savedPlatformHooks;
 };
 
 TEST_F(StepRequests, KeysWalkThePlayerAndTheServerReceivesTheStepsInOrder)
