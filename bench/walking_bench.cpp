@@ -3,22 +3,17 @@
 // acknowledged (the map centre moves, land and statics load) and walked frame by frame, each
 // frame scrolling the ring and repainting the strips that came into view; and a path search that
 // takes 5000 nodes. Each is reported with its ratio to a plain copy of a 640 x 480 frame measured
-// in the same run. In an optimised build a step must stay under 1 ms and the search under 2 ms.
+// in the same run (frame_copies). In an optimised build a step must stay under 1 ms and the
+// search under 2 ms.
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <chrono>
-#include <cstring>
-#include <filesystem>
-#include <string>
+#include <cstdint>
 #include <vector>
 
 #include "app/app.h"
-#include "datagen/dataset.h"
+#include "benchsupport.h"
 #include "datagen/sampleworld.h"
-#include "foundation/filemanager.h"
 #include "foundation/memorymanager.h"
 #include "foundation/pointermanager.h"
 #include "net/clientsock.h"
@@ -29,22 +24,21 @@
 #include "render/graphicmanager.h"
 #include "render/huemanager.h"
 #include "render/thelightthingie.h"
-#include "world/dhdcache.h"
+#include "sampleset.h"
 #include "world/mapmanager.h"
 #include "world/movehooks.h"
 #include "world/movemanager.h"
 #include "world/objectmanager.h"
 #include "world/pathmanager.h"
 #include "world/player.h"
-#include "world/verdata.h"
 #include "world/worldview.h"
 
 namespace {
 
 namespace world = datagen::world;
 
-constexpr int WIDTH = 640;
-constexpr int HEIGHT = 480;
+constexpr int WIDTH = bench::FRAME_WIDTH;
+constexpr int HEIGHT = bench::FRAME_HEIGHT;
 constexpr int EAST = 2, WEST = 6;
 constexpr int STEPS_EACH_WAY = 8;
 constexpr std::uint16_t STATICS_PER_CELL[] = {world::item::WALL_POST, world::item::CHAIR, world::item::CHEST};
@@ -62,19 +56,11 @@ void RememberSequence(std::uint8_t, std::uint8_t sequence)
 // with `crowded`, three more statics on every cell around.
 class SampleWorldWalk {
 public:
-    explicit SampleWorldWalk(bool crowded) : dataSet(MakeDirectory()), previous(std::filesystem::current_path())
+    explicit SampleWorldWalk(bool crowded)
     {
-        std::string error;
-        ok = !dataSet.empty() && datagen::WriteDataSet(dataSet, {}, error);
+        ok = sample.ok;
         if (!ok)
             return;
-        std::filesystem::current_path(dataSet);
-        FileManager::shutdown();
-        FileManager::startup();
-        CApp::hdConfig = 1;
-        CDHDCache::startup();
-        CDHDCache::Init();
-        LoadVersionFile();
         if (PointerManager == nullptr)
             CreatePointerManager();
         CObjectManager::startup();
@@ -102,8 +88,7 @@ public:
             FillWithStatics(x, y);
         darkness = 10;
         DrawManager::CalcPopAltitude();
-        fScreenInvalid = 0;
-        InvalidateScreen();
+        RepaintWholeFrame();
         UpdateDirtyRects();
     }
 
@@ -119,12 +104,7 @@ public:
         DrawMapThingie::ClearTable();
         CObjectManager::ResetAll();
         thelightthingie::shutdown();
-        CDHDCache::shutdown();
-        FileManager::shutdown();
         GraphicManager::pMainBitmap = nullptr;
-        std::filesystem::current_path(previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(dataSet, ignored);
     }
 
     // One key press in `direction`, acknowledged at once, walked to its end with a frame drawn
@@ -177,37 +157,8 @@ private:
                 }
     }
 
-    static std::string MakeDirectory()
-    {
-        std::string directory = (std::filesystem::temp_directory_path() / "ekbench-walk.XXXXXX").string();
-        return ::mkdtemp(directory.data()) != nullptr ? directory : std::string();
-    }
-
-    std::string dataSet;
-    std::filesystem::path previous;
+    bench::SampleDataSet sample;
 };
-
-// Seconds per copy of a whole 640 x 480 frame, the yardstick of the figures.
-double FrameCopySeconds()
-{
-    std::vector<std::uint16_t> from(WIDTH * HEIGHT, 0x1234), to(WIDTH * HEIGHT);
-    constexpr int ROUNDS = 2000;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < ROUNDS; ++i) {
-        std::memcpy(to.data(), from.data(), to.size() * sizeof(std::uint16_t));
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / ROUNDS;
-}
-
-void ReportRatio(benchmark::State& state, std::chrono::steady_clock::time_point start, double copySeconds)
-{
-    const double perRun = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                          static_cast<double>(state.iterations());
-    state.counters["frame_copy_us"] = copySeconds * 1e6;
-    state.counters["frame_copies"] = perRun / copySeconds;
-}
 
 // East and back west along the same row: every eighth step starts with a turn, counted in.
 void BM_OneStep(benchmark::State& state)
@@ -217,15 +168,14 @@ void BM_OneStep(benchmark::State& state)
         state.SkipWithError("the sample world could not be written");
         return;
     }
-    const double copySeconds = FrameCopySeconds();
     int step = 0;
-    const auto start = std::chrono::steady_clock::now();
+    bench::FrameCopies copies(state);
     for (auto _ : state) {
         const int direction = (step++ / STEPS_EACH_WAY) % 2 == 0 ? EAST : WEST;
         SampleWorldWalk::Key(direction);
         benchmark::DoNotOptimize(walk.frame.data());
     }
-    ReportRatio(state, start, copySeconds);
+    copies.Report();
 }
 BENCHMARK(BM_OneStep)->Unit(benchmark::kMicrosecond);
 
@@ -239,14 +189,13 @@ void BM_PathSearch5000Nodes(benchmark::State& state)
         return;
     }
     SampleWorldWalk::LandOverTheWholeRing();
-    const double copySeconds = FrameCopySeconds();
     const CPlayer& player = *pPlayerObject;
-    const auto start = std::chrono::steady_clock::now();
+    bench::FrameCopies copies(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(PathManager::FindPath(player.locX, player.locY, 0, player.locX + 40,
                                                        player.locY + 40, 100, PathManager::MAX_NODES, 1));
     }
-    ReportRatio(state, start, copySeconds);
+    copies.Report();
     state.counters["nodes_taken"] = PathManager::Nodes;
 }
 BENCHMARK(BM_PathSearch5000Nodes)->Unit(benchmark::kMillisecond);
@@ -259,12 +208,11 @@ void BM_PathSearchRoundTheHouse(benchmark::State& state)
         state.SkipWithError("the sample world could not be written");
         return;
     }
-    const double copySeconds = FrameCopySeconds();
     const int x = world::HOUSE_X0 - 2, y = world::HOUSE_Y0 + 3;
-    const auto start = std::chrono::steady_clock::now();
+    bench::FrameCopies copies(state);
     for (auto _ : state)
         benchmark::DoNotOptimize(PathManager::FindPath(x, y, 0, world::HOUSE_X1 + 2, y, 0, 500, 1));
-    ReportRatio(state, start, copySeconds);
+    copies.Report();
     state.counters["nodes_taken"] = PathManager::Nodes;
 }
 BENCHMARK(BM_PathSearchRoundTheHouse)->Unit(benchmark::kMicrosecond);
