@@ -1,0 +1,378 @@
+// Fuzz target of the index/data file pairs as the world and its drawing read them: textures,
+// statics blocks and multis through the data file cache (straight from their mappings, or copied
+// through the disk cache from the CD path), and the light files through the lighting pass. The
+// other files are those of the generator's sample data set.
+//
+// Whatever the index and data files hold, every item is refused or used entirely inside its bytes:
+// in a maximum install the rest of the data file is poisoned while a texture or multi is read, and
+// the bytes after the end of the light maps always are; each light map handed out must lie inside
+// its file.
+//
+// Input: byte 0 chooses the pair (low nibble: 0 textures, 1 statics, 2 multis, 3 lights), bit 4
+// the disk cache from the CD path (not for lights) and bit 5 a 565 display; then the index file
+// (a 16-bit length, then its bytes) and the data file (the rest). For statics, index entry k
+// describes block k of the 6 x 6 blocks drawn (column k / 6, row k % 6 of the map's corner); for
+// multis, entry k is multi k; for textures and lights the index is the file itself.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/settings.h"
+#include "datagen/dataset.h"
+#include "datagen/sampleworld.h"
+#include "foundation/filemanager.h"
+#include "foundation/pointermanager.h"
+#include "fuzzsupport.h"
+#include "platform/platform.h"
+#include "render/dirtyrects.h"
+#include "render/drawmanager.h"
+#include "render/drawmapthingie.h"
+#include "render/graphicmanager.h"
+#include "render/huemanager.h"
+#include "render/skipdrawhandler.h"
+#include "render/thelightthingie.h"
+#include "world/dhdcache.h"
+#include "world/dynamicobj.h"
+#include "world/mapmanager.h"
+#include "world/mzuderinager.h"
+#include "world/objectmanager.h"
+#include "world/player.h"
+#include "world/texterr.h"
+#include "world/tiledata.h"
+#include "world/worldview.h"
+
+namespace {
+
+namespace sample = datagen::world;
+
+constexpr int VIEW_WIDTH = 256;
+constexpr int VIEW_HEIGHT = 192;
+constexpr std::size_t INDEX_ENTRY = INDEX_ENTRY_BYTES;
+
+// The world is drawn around this cell, near the map's corner, so that the 6 x 6 statics blocks
+// loaded for it are the blocks of columns 0-5 and rows 0-5.
+constexpr int CENTRE = 18;
+constexpr int WINDOW_BLOCKS = MapManager::WINDOW_BLOCKS;
+constexpr int DARKNESS = 16;
+constexpr int MAX_TEXTURES = 16;
+constexpr int MAX_MULTIS = 8;
+constexpr int MAX_LIGHTS = 12;
+// A land tile of no use in the sample world, given each texture number in turn.
+constexpr int FUZZ_LAND_TILE = 4000;
+constexpr std::uint32_t FIRST_SERIAL = 0x40001000;
+
+// The corner heights of the stretched cells each texture is drawn on: a slope, a cliff, a cell
+// seen from behind and a twisted one.
+constexpr std::int8_t CORNER_SHAPES[][4] = {{0, 2, 4, 2}, {0, 0, 0, 30}, {0, 2, 11, 3}, {10, -4, -10, 6}};
+
+enum Kind { TEXTURES, STATICS, MULTIS, LIGHTS, NUM_KINDS };
+
+// The pairs served by the data file cache, by kind.
+struct CachePair {
+    FileNumber index;
+    FileNumber data;
+    const char* indexName;
+    const char* dataName;
+};
+constexpr CachePair CACHE_PAIRS[] = {
+    {TEXIDX_MUL, TEXMAPS_MUL, "texidx.mul", "texmaps.mul"},
+    {STAIDX0_MUL, STATICS0_MUL, "staidx0.mul", "statics0.mul"},
+    {MULTI_IDX, MULTI_MUL, "multi.idx", "multi.mul"},
+};
+static_assert(std::size(CACHE_PAIRS) == LIGHTS);
+
+constexpr const char* LIGHT_INDEX_FILE = "lightidx.mul";
+constexpr const char* LIGHT_MAPS_FILE = "light.mul";
+
+// What a cache pair holds while it is not the input's: one empty index entry and a byte of data.
+const std::uint8_t RESTING_INDEX[INDEX_ENTRY] = {0xFF, 0xFF, 0xFF, 0xFF};
+const std::uint8_t RESTING_DATA[1] = {};
+
+// The sample data set on the hard-disk path; the CD path holds the input's pair when it is to
+// come through the disk cache.
+const fuzz::ScratchDirectory& HardDisk()
+{
+    static const fuzz::ScratchDirectory directory("datapairs-hd");
+    return directory;
+}
+
+const fuzz::ScratchDirectory& Cd()
+{
+    static const fuzz::ScratchDirectory directory("datapairs-cd");
+    return directory;
+}
+
+std::vector<std::uint16_t> frame(static_cast<std::size_t>(VIEW_WIDTH * VIEW_HEIGHT));
+
+void StartFileService()
+{
+    FileManager::shutdown();
+    FileManager::startup();
+    FileManager::addSearchPath(HardDisk().path().c_str(), true, false);
+}
+
+void WriteResting(const CachePair& pair)
+{
+    HardDisk().write(pair.indexName, RESTING_INDEX, sizeof RESTING_INDEX);
+    HardDisk().write(pair.dataName, RESTING_DATA, sizeof RESTING_DATA);
+}
+
+void UseFrame()
+{
+    screenWidth = VIEW_WIDTH;
+    screenHeight = VIEW_HEIGHT;
+    GraphicManager::gameplayWindowPixelWidth = VIEW_WIDTH;
+    GraphicManager::gameplayWindowPixelHeight = VIEW_HEIGHT;
+    GraphicManager::pMainBitmap = frame.data();
+    SetSkipDest(frame.data(), screenWidth);
+}
+
+bool Prepare()
+{
+    std::string error;
+    if (!datagen::WriteDataSet(HardDisk().path(), {}, error))
+        fuzz::Fail("cannot write the sample data set");
+    for (const CachePair& pair : CACHE_PAIRS)
+        WriteResting(pair);
+    StartFileService();
+    bUseVerData = false;
+    CApp::cacheSize = 1;
+    std::snprintf(CApp::CdRomPath, sizeof CApp::CdRomPath, "%s", Cd().path().c_str());
+    CreatePointerManager();
+    CObjectManager::startup();
+    GraphicManager::startup();
+    HueManager::startup();
+    MapManager::startup();
+    DrawMapThingie::startup();
+    DrawManager::startup();
+    pPlayerObject = EK_NEW CPlayer(0x100, sample::body::HUMAN, 0);
+    UseFrame();
+    return true;
+}
+
+// The player stands on the centre cell, the view centred on it.
+void EnterWorld()
+{
+    MapManager::mapx = MapManager::mapy = CENTRE;
+    MapManager::mapz = 0;
+    DrawMapThingie::MoveCorner();
+    pPlayerObject->ToWorld(Coords(CENTRE, CENTRE, 0));
+    theScreenX = MapManager::mapWidth * 22 - VIEW_WIDTH / 2;
+    theScreenY = 2 * CENTRE * 22 - VIEW_HEIGHT / 2;
+}
+
+// The whole view drawn and lit as a tick draws it.
+void DrawView()
+{
+    fScreenInvalid = 0;
+    InvalidateScreen();
+    UpdateDirtyRects();
+}
+
+void LeaveWorld()
+{
+    CObjectManager::ResetAll();
+    MapManager::ResetAll();
+    num_dirty_rects = 0;
+    fScreenInvalid = 0;
+}
+
+// The data file cache over the hard disk (and the CD path) for one input.
+class OpenDataFiles {
+public:
+    explicit OpenDataFiles(bool fromCd)
+    {
+        StartFileService();
+        CApp::hdConfig = fromCd ? 0 : 1;
+        CDHDCache::startup();
+        CDHDCache::Init();
+    }
+    ~OpenDataFiles() { CDHDCache::shutdown(); }
+    OpenDataFiles(const OpenDataFiles&) = delete;
+    OpenDataFiles& operator=(const OpenDataFiles&) = delete;
+};
+
+// The input's index and data file in the place of a sample pair for one input: on the hard disk,
+// or only on the CD path.
+class FuzzedPair {
+public:
+    FuzzedPair(const CachePair& thePair, bool fromCd, const std::uint8_t* index, std::size_t indexSize,
+               std::size_t dataSize, const std::uint8_t* data)
+        : pair(thePair), cached(fromCd), indexBytes(index), indexLength(indexSize), dataLength(dataSize)
+    {
+        const fuzz::ScratchDirectory& place = cached ? Cd() : HardDisk();
+        if (cached) {
+            HardDisk().remove(pair.indexName);
+            HardDisk().remove(pair.dataName);
+        }
+        if (pair.index == STAIDX0_MUL)
+            WriteStaticsIndex(place);
+        else
+            place.write(pair.indexName, index, indexSize);
+        place.write(pair.dataName, data, dataSize);
+    }
+    ~FuzzedPair() { WriteResting(pair); }
+    FuzzedPair(const FuzzedPair&) = delete;
+    FuzzedPair& operator=(const FuzzedPair&) = delete;
+
+    int Entries() const { return static_cast<int>(indexLength / INDEX_ENTRY); }
+
+    // In a maximum install, the item of `number` as the cache serves it is checked to lie inside
+    // its data file, and the rest of the file is poisoned for the guard's lifetime.
+    void PoisonAround(int number, std::unique_ptr<fuzz::PoisonedAround>& guard) const
+    {
+        std::int32_t length = 0;
+        const std::uint8_t* item = CDHDCache::GetCacheItem(pair.index, pair.data, number, &length, nullptr);
+        if (length < 0)
+            fuzz::Fail("an item of negative length");
+        const std::int64_t offset = EntryOffset(static_cast<std::size_t>(number));
+        if (item == nullptr || cached || offset < 0)
+            return;
+        const std::uint8_t* base = item - offset;
+        fuzz::CheckInside(item, static_cast<std::size_t>(length), base, dataLength, "an item outside its file");
+        guard = std::make_unique<fuzz::PoisonedAround>(base, dataLength, item, static_cast<std::size_t>(length));
+    }
+
+private:
+    // The offset of an index entry of the input, or -1 past the input's index.
+    std::int64_t EntryOffset(std::size_t entry) const
+    {
+        if ((entry + 1) * INDEX_ENTRY > indexLength)
+            return -1;
+        const std::uint8_t* at = indexBytes + entry * INDEX_ENTRY;
+        return static_cast<std::int32_t>(at[0] | at[1] << 8 | at[2] << 16 | static_cast<std::uint32_t>(at[3]) << 24);
+    }
+
+    // Entry k of the input at the entry of block k of the drawn blocks; the others empty.
+    void WriteStaticsIndex(const fuzz::ScratchDirectory& place) const
+    {
+        const int lastBlock = (WINDOW_BLOCKS - 1) * MapManager::heightChunks + WINDOW_BLOCKS - 1;
+        std::vector<std::uint8_t> index(static_cast<std::size_t>(lastBlock + 1) * INDEX_ENTRY);
+        for (int k = 0; k < Entries() && k < WINDOW_BLOCKS * WINDOW_BLOCKS; ++k) {
+            const int block = (k / WINDOW_BLOCKS) * MapManager::heightChunks + k % WINDOW_BLOCKS;
+            std::memcpy(index.data() + static_cast<std::size_t>(block) * INDEX_ENTRY,
+                        indexBytes + static_cast<std::size_t>(k) * INDEX_ENTRY, INDEX_ENTRY);
+        }
+        place.write(pair.indexName, index.data(), index.size());
+    }
+
+    const CachePair& pair;
+    bool cached;
+    const std::uint8_t* indexBytes;
+    std::size_t indexLength;
+    std::size_t dataLength;
+};
+
+// Each texture of the index on a stretched cell of the land tile that names it, drawn whole.
+void DrawTextures(const FuzzedPair& files)
+{
+    const int count = std::min(files.Entries(), MAX_TEXTURES);
+    LAND_TILE_DATA& tile = CObjectManager::terrTileData[FUZZ_LAND_TILE];
+    RECT view{0, 0, VIEW_WIDTH, VIEW_HEIGHT};
+    for (int number = 1; number < count; ++number) {
+        std::unique_ptr<fuzz::PoisonedAround> guard;
+        files.PoisonAround(number, guard);
+        tile.texture = static_cast<std::uint16_t>(number);
+        const std::int8_t* corners = CORNER_SHAPES[number % std::size(CORNER_SHAPES)];
+        CTexTerr* cell = NewTexTerrObj(FUZZ_LAND_TILE, Coords(CENTRE, CENTRE, 0), corners);
+        cell->AddToDrawList();
+        cell->DrawClip(&view);
+        cell->Release();
+    }
+    tile.texture = 0;
+}
+
+void DrawStatics()
+{
+    MapManager::CacheInStaticObjects();
+    DrawView();
+}
+
+// Each multi of the index on a host of its own, drawn, then moved a cell and drawn again.
+void DrawMultis(const FuzzedPair& files)
+{
+    const int count = std::min(files.Entries(), MAX_MULTIS);
+    for (int number = 0; number < count; ++number) {
+        std::unique_ptr<fuzz::PoisonedAround> guard;
+        files.PoisonAround(number, guard);
+        CDynamicObj* host = NewDynamicObj(FIRST_SERIAL + static_cast<std::uint32_t>(number), 1, 0);
+        MzudeRinager::HandleMultiMove(host, Coords(CENTRE + number % 3, CENTRE + number / 3, 0), number);
+        guard.reset();
+        MzudeRinager::HandleMultiMove(host, Coords(CENTRE - 1, CENTRE + 1, 5), number);
+    }
+    DrawView();
+}
+
+// Light sources of every id the index holds around the player, lit at night. The bytes after the
+// light maps, up to the end of their mapping's last page, are poisoned.
+void DrawLights(std::size_t indexSize)
+{
+    thelightthingie::startup();
+    const std::size_t mapsSize = lightMaps != nullptr ? static_cast<std::size_t>(lightMapsSize) : 0;
+    std::unique_ptr<fuzz::PoisonedAround> pastTheMaps;
+    if (lightMaps != nullptr)
+        pastTheMaps = std::make_unique<fuzz::PoisonedAround>(lightMaps, mapsSize, lightMaps, mapsSize);
+    darkness = DARKNESS;
+    const int count = std::min(static_cast<int>(indexSize / INDEX_ENTRY), MAX_LIGHTS);
+    for (int id = 0; id < count; ++id) {
+        CObj* lamp = NewStaticObj(sample::item::LAMP_POST);
+        lamp->direction = static_cast<std::uint8_t>(id);
+        lamp->ToWorld(Coords(CENTRE + id % 4 - 2, CENTRE + id / 4 - 1, id % 3));
+        LIGHT_AREA area;
+        if (GetLightArea(lamp, area)) {
+            const auto width = static_cast<std::size_t>(area.rect.right - area.rect.left);
+            const auto height = static_cast<std::size_t>(area.rect.bottom - area.rect.top);
+            fuzz::CheckInside(area.map, width * height, lightMaps, mapsSize, "a light map outside its file");
+        }
+    }
+    DrawView();
+    darkness = 0;
+    LeaveWorld();
+    pastTheMaps.reset();
+    thelightthingie::shutdown();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool prepared = Prepare();
+    (void)prepared;
+    fuzz::InputParts input(data, size);
+    const std::uint8_t choice = input.byte();
+    const auto kind = static_cast<Kind>((choice & 0x0F) % NUM_KINDS);
+    const bool fromCd = (choice & 0x10) != 0;
+    use565 = (choice & 0x20) != 0;
+    std::size_t indexSize = 0, dataSize = 0;
+    const std::uint8_t* index = input.part(indexSize);
+    const std::uint8_t* bytes = input.rest(dataSize);
+    if (kind == LIGHTS) {
+        HardDisk().write(LIGHT_INDEX_FILE, index, indexSize);
+        HardDisk().write(LIGHT_MAPS_FILE, bytes, dataSize);
+        const OpenDataFiles files(false);
+        EnterWorld();
+        DrawLights(indexSize);
+        return 0;
+    }
+    const FuzzedPair pair(CACHE_PAIRS[kind], fromCd, index, indexSize, dataSize, bytes);
+    const OpenDataFiles files(fromCd);
+    EnterWorld();
+    switch (kind) {
+    case TEXTURES:
+        DrawTextures(pair);
+        break;
+    case STATICS:
+        DrawStatics();
+        break;
+    default:
+        DrawMultis(pair);
+        break;
+    }
+    LeaveWorld();
+    return 0;
+}
