@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "datagen/lightwriter.h"
 #include "render/thelightthingie.h"
 #include "world/dynamicobj.h"
 #include "worldframe.h"
@@ -192,6 +193,14 @@ TEST_F(LampLight, LightIdsAboveNinetyNineAndRecordsOutsideTheFileGiveNoLight)
     lightIndexSize = size;
     const std::int32_t maps = lightMapsSize;
     lightMapsSize = 10;
+    EXPECT_FALSE(GetLightArea(lamp, area));
+    // The lamp's map is the first of the file: it fits a file that ends with it, not one a byte
+    // shorter.
+    static_assert(datagen::LIGHT_SHAPES[0].id == sample::light::LAMP);
+    const int mapBytes = datagen::LIGHT_SHAPES[0].size * datagen::LIGHT_SHAPES[0].size;
+    lightMapsSize = mapBytes;
+    EXPECT_TRUE(GetLightArea(lamp, area));
+    lightMapsSize = mapBytes - 1;
     EXPECT_FALSE(GetLightArea(lamp, area));
     lightMapsSize = maps;
 }
