@@ -131,7 +131,7 @@ const std::uint16_t* TextureOf(int tile, int& texSize)
     const std::uint8_t* record = CDHDCache::GetCacheItem(TEXIDX_MUL, TEXMAPS_MUL, number, &length, &extra);
     if (record == nullptr || length == 0)
         return nullptr;
-    const std::uint16_t* pixels = TexturePixels(record, static_cast<std::size_t>(length), extra, texSize);
+    const std::uint16_t* pixels = TextureRecordPixels(record, static_cast<std::size_t>(length), extra, texSize);
     if (pixels == nullptr && refusedTexture.IsNew(number))
         EKReport::warning("CTexTerr::DrawClip: texture %d is damaged; its land is not drawn.\n", number);
     return pixels;
@@ -176,8 +176,8 @@ bool Mirrored(int direction)
 
 }  // namespace
 
-const std::uint16_t* TexturePixels(const std::uint8_t* record, std::size_t length, std::int32_t extra,
-                                   int& texSize)
+const std::uint16_t* TextureRecordPixels(const std::uint8_t* record, std::size_t length, std::int32_t extra,
+                                         int& texSize)
 {
     if (extra != 0 && extra != 1)
         return nullptr;

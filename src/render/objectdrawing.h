@@ -24,7 +24,8 @@ int NotorietyCompareColor(const CMobile* m);
 // 64 x 64 555 pixels row after row for extra 0, 128 x 128 for extra 1, read in place; `texSize`
 // receives 0 or 1. Null for any other extra word, a record too short for its pixels, or one on an
 // odd address.
-const std::uint16_t* TexturePixels(const std::uint8_t* record, std::size_t length, std::int32_t extra, int& texSize);
+const std::uint16_t* TextureRecordPixels(const std::uint8_t* record, std::size_t length, std::int32_t extra,
+                                         int& texSize);
 
 // The animation entry and frame of a corpse's picture: the body's last death picture facing the
 // corpse's direction (bit 7 of the direction byte: the second death action). Returns the entry.

@@ -9,7 +9,8 @@
 // its file.
 //
 // Input: byte 0 chooses the pair (low nibble: 0 textures, 1 statics, 2 multis, 3 lights), bit 4
-// the disk cache from the CD path (not for lights) and bit 5 a 565 display; then the index file
+// the disk cache from the CD path (not for lights), bit 5 a 565 display and bit 6 a ghost player
+// (who sees the world greyed); then the index file
 // (a 16-bit length, then its bytes) and the data file (the rest). For statics, index entry k
 // describes block k of the 6 x 6 blocks drawn (column k / 6, row k % 6 of the map's corner); for
 // multis, entry k is multi k; for textures and lights the index is the file itself.
@@ -59,12 +60,14 @@ constexpr std::size_t INDEX_ENTRY = INDEX_ENTRY_BYTES;
 constexpr int CENTRE = 18;
 constexpr int WINDOW_BLOCKS = MapManager::WINDOW_BLOCKS;
 constexpr int DARKNESS = 16;
-constexpr int MAX_TEXTURES = 16;
+// As many 128 x 128 textures as more than fill the smallest disk cache.
+constexpr int MAX_TEXTURES = 32;
 constexpr int MAX_MULTIS = 8;
 constexpr int MAX_LIGHTS = 12;
 // A land tile of no use in the sample world, given each texture number in turn.
 constexpr int FUZZ_LAND_TILE = 4000;
 constexpr std::uint32_t FIRST_SERIAL = 0x40001000;
+constexpr std::uint16_t GHOST_BODY = 402;
 
 // The corner heights of the stretched cells each texture is drawn on: a slope, a cliff, a cell
 // seen from behind and a twisted one.
@@ -348,6 +351,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto kind = static_cast<Kind>((choice & 0x0F) % NUM_KINDS);
     const bool fromCd = (choice & 0x10) != 0;
     use565 = (choice & 0x20) != 0;
+    pPlayerObject->objectType = (choice & 0x40) != 0 ? GHOST_BODY : sample::body::HUMAN;
     std::size_t indexSize = 0, dataSize = 0;
     const std::uint8_t* index = input.part(indexSize);
     const std::uint8_t* bytes = input.rest(dataSize);

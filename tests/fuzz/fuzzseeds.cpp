@@ -32,10 +32,12 @@ constexpr int MULTIS_DRAWN = 8;
 
 // The input kinds of the targets (byte 0 of an input).
 namespace datafile {
-constexpr std::uint8_t TILEDATA = 2, ANIMDATA = 3, HUES = 4, ANIMINFO = 5, WHOLE_FILE = 0x10;
+constexpr std::uint8_t PATCHES = 0, REGIONS = 1, TILEDATA = 2, ANIMDATA = 3, HUES = 4, ANIMINFO = 5, WHOLE_FILE = 0x10;
 }
 namespace datapairs {
-constexpr std::uint8_t TEXTURES = 0, STATICS = 1, MULTIS = 2, LIGHTS = 3, FROM_CD = 0x10, USE_565 = 0x20;
+constexpr std::uint8_t TEXTURES = 0, STATICS = 1, MULTIS = 2, LIGHTS = 3, FROM_CD = 0x10, USE_565 = 0x20,
+                       GHOST = 0x40;
+constexpr int TEXTURES_DRAWN = 32;
 }
 namespace language {
 constexpr std::uint8_t SECTION = 0, CODES = 1, WALK = 2;
@@ -121,14 +123,20 @@ Bytes UsedEntries(const Bytes& index, int count)
 
 void WriteDataFileSeeds(const SampleFiles& files, const fs::path& folder)
 {
+    Write(folder, "verdata_sample", Seed(datafile::PATCHES).Rest(files.Read("verdata.mul")));
+    for (const char* regions : {"face", "facf", "oldest"})
+        Write(folder, std::string("regions_") + regions,
+              Seed(datafile::REGIONS).Rest(files.Read(std::string("regions_") + regions + ".mul")));
     const Bytes tiledata = files.Read("tiledata.mul");
     const auto itemGroups = [&](int first, int count) {
         return Slice(tiledata, LAND_SECTION_BYTES + static_cast<std::size_t>(first) * ITEM_GROUP_BYTES,
                      static_cast<std::size_t>(count) * ITEM_GROUP_BYTES);
     };
-    Write(folder, "tiledata_land", Seed(datafile::TILEDATA).Number(0).Rest(Slice(tiledata, 0, 16 * LAND_GROUP_BYTES)));
+    Write(folder, "tiledata_land",
+          Seed(datafile::TILEDATA).Number(0).Rest(Slice(tiledata, 0, 16 * LAND_GROUP_BYTES)));
     const int lampGroup = datagen::world::item::LAMP_POST / 32;
-    Write(folder, "tiledata_items_lamp", Seed(datafile::TILEDATA).Number(512 + lampGroup).Rest(itemGroups(lampGroup, 10)));
+    Write(folder, "tiledata_items_lamp",
+          Seed(datafile::TILEDATA).Number(512 + lampGroup).Rest(itemGroups(lampGroup, 10)));
     const int arrowGroup = datagen::world::item::ARROW / 32;
     Write(folder, "tiledata_items_names",
           Seed(datafile::TILEDATA).Number(512 + arrowGroup).Rest(itemGroups(arrowGroup, 9)));
@@ -166,11 +174,21 @@ void WriteDataPairSeeds(const SampleFiles& files, const fs::path& folder)
         Write(folder, "multis" + suffix, Seed(datapairs::MULTIS | install).Part(multiIndex).Rest(multis));
     }
     // Only the grass texture, on a 565 display.
+    const std::size_t grass = datagen::world::texture::GRASS * INDEX_ENTRY;
+    const std::size_t grassEnd = datagen::ReadU32(textureIndex, grass) + datagen::ReadU32(textureIndex, grass + 4);
     Write(folder, "texture_grass_565",
           Seed(datapairs::TEXTURES | datapairs::USE_565)
-              .Part(Slice(textureIndex, 0, 2 * INDEX_ENTRY))
-              .Rest(Slice(textures, 0,
-                          datagen::ReadU32(textureIndex, INDEX_ENTRY) + datagen::ReadU32(textureIndex, INDEX_ENTRY + 4))));
+              .Part(Slice(textureIndex, 0, grass + INDEX_ENTRY))
+              .Rest(Slice(textures, 0, grassEnd)));
+    // Every texture number the 128 x 128 rock texture, more than the disk cache holds.
+    const std::size_t rock = datagen::world::texture::ROCK * INDEX_ENTRY;
+    Bytes rocks;
+    for (int number = 0; number < datapairs::TEXTURES_DRAWN; ++number) {
+        const Bytes entry = Slice(textureIndex, rock, INDEX_ENTRY);
+        rocks.insert(rocks.end(), entry.begin(), entry.end());
+    }
+    Write(folder, "textures_cd_evicted", Seed(datapairs::TEXTURES | datapairs::FROM_CD).Part(rocks).Rest(textures));
+    Write(folder, "textures_ghost", Seed(datapairs::TEXTURES | datapairs::GHOST).Part(textureIndex).Rest(textures));
     Write(folder, "lights", Seed(datapairs::LIGHTS).Part(files.Read("lightidx.mul")).Rest(files.Read("light.mul")));
 }
 

@@ -1,6 +1,7 @@
 #include "fuzzsupport.h"
 
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/common_interface_defs.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -126,9 +127,11 @@ const std::uint8_t* InputParts::rest(std::size_t& size)
     return bytes;
 }
 
+// The line goes where the sanitizers report, which libFuzzer keeps when it closes standard error.
 void Fail(const char* what)
 {
-    std::fprintf(stderr, "fuzz check failed: %s\n", what);
+    const std::string line = std::string("fuzz check failed: ") + what;
+    __sanitizer_report_error_summary(line.c_str());
     std::abort();
 }
 

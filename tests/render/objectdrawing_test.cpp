@@ -282,7 +282,7 @@ TEST(TextureRecords, DamagedRecordsAreRefusedAndSoundOnesGiveTheirPixelsInPlace)
         std::vector<std::uint8_t> block(c.address + c.length, 0x5A);
         const std::uint8_t* record = block.data() + c.address;
         int texSize = -1;
-        const std::uint16_t* pixels = TexturePixels(record, c.length, c.extra, texSize);
+        const std::uint16_t* pixels = TextureRecordPixels(record, c.length, c.extra, texSize);
         if (!c.sound) {
             EXPECT_EQ(pixels, nullptr);
             EXPECT_EQ(texSize, -1);
