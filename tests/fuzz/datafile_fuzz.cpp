@@ -97,12 +97,17 @@ void CheckHues(bool patched)
         fuzz::Fail("a best hue outside the table");
 }
 
+void CheckTileName(int tile)
+{
+    if (std::memchr(GetItemTile(tile).name, '\0', TILE_NAME_LENGTH + 1) == nullptr ||
+        std::memchr(GetLandTile(tile).name, '\0', TILE_NAME_LENGTH + 1) == nullptr)
+        fuzz::Fail("a tile name without its terminator");
+}
+
 void CheckTileRecords(int first, int last)
 {
     for (int tile = first; tile < last; ++tile) {
-        if (std::memchr(GetItemTile(tile).name, '\0', TILE_NAME_LENGTH + 1) == nullptr ||
-            std::memchr(GetLandTile(tile).name, '\0', TILE_NAME_LENGTH + 1) == nullptr)
-            fuzz::Fail("a tile name without its terminator");
+        CheckTileName(tile);
         for (const int plural : {0, 1})
             if (std::strlen(GetPluralizedName(tile, plural)) >= PLURAL_NAME_BYTES)
                 fuzz::Fail("a formatted name longer than its buffer");
@@ -133,6 +138,8 @@ void LoadPatches(const std::uint8_t* file, std::size_t size)
                     CheckInsidePatchFile(verData + patch->offset, static_cast<std::size_t>(patch->length));
     }
     FreeVersionFile();
+    for (int tile = 0; tile < NUM_TILE_RECORDS; ++tile)
+        CheckTileName(tile);
     CheckAnimRecords();
     CheckHues(true);
 }

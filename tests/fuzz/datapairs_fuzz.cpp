@@ -40,6 +40,7 @@
 #include "world/dhdcache.h"
 #include "world/dynamicobj.h"
 #include "world/mapmanager.h"
+#include "world/multi.h"
 #include "world/mzuderinager.h"
 #include "world/objectmanager.h"
 #include "world/player.h"
@@ -60,9 +61,15 @@ constexpr std::size_t INDEX_ENTRY = INDEX_ENTRY_BYTES;
 constexpr int CENTRE = 18;
 constexpr int WINDOW_BLOCKS = MapManager::WINDOW_BLOCKS;
 constexpr int DARKNESS = 16;
+// The records the statics or multis of one input may place. A cell keeps its list sorted, so
+// placing a record costs as much as the records already in its cell: a file whose entries all
+// point at the same records can put hundreds of thousands into one cell and hold the world's
+// loading for minutes. Such inputs are not run.
+constexpr std::size_t MAX_PLACED_BYTES = 128 * 1024;
 // As many 128 x 128 textures as more than fill the smallest disk cache.
 constexpr int MAX_TEXTURES = 32;
 constexpr int MAX_MULTIS = 8;
+constexpr std::size_t STATIC_RECORD_BYTES = 7;  // {u16 graphic, i8 x, i8 y, i8 height, u16 hue}
 constexpr int MAX_LIGHTS = 12;
 // A land tile of no use in the sample world, given each texture number in turn.
 constexpr int FUZZ_LAND_TILE = 4000;
@@ -206,7 +213,8 @@ class FuzzedPair {
 public:
     FuzzedPair(const CachePair& thePair, bool fromCd, const std::uint8_t* index, std::size_t indexSize,
                std::size_t dataSize, const std::uint8_t* data)
-        : pair(thePair), cached(fromCd), indexBytes(index), indexLength(indexSize), dataLength(dataSize)
+        : pair(thePair), cached(fromCd), indexBytes(index), indexLength(indexSize), dataBytes(data),
+          dataLength(dataSize)
     {
         const fuzz::ScratchDirectory& place = cached ? Cd() : HardDisk();
         if (cached) {
@@ -225,6 +233,31 @@ public:
 
     int Entries() const { return static_cast<int>(indexLength / INDEX_ENTRY); }
 
+    // The bytes of entry `entry` in the input's data file, or null (size 0) when the entry
+    // describes none or bytes outside the file.
+    const std::uint8_t* EntryBytes(int entry, std::size_t& size) const
+    {
+        const std::int64_t offset = EntryOffset(static_cast<std::size_t>(entry));
+        const std::int64_t length = EntryLength(static_cast<std::size_t>(entry));
+        size = 0;
+        if (offset < 0 || length <= 0 || offset + length > static_cast<std::int64_t>(dataLength))
+            return nullptr;
+        size = static_cast<std::size_t>(length);
+        return dataBytes + offset;
+    }
+
+    // The bytes of the data file that the first `count` entries describe, counted once per entry.
+    std::size_t DescribedBytes(int count) const
+    {
+        std::size_t total = 0;
+        for (int entry = 0; entry < std::min(count, Entries()); ++entry) {
+            std::size_t size = 0;
+            (void)EntryBytes(entry, size);
+            total += size;
+        }
+        return total;
+    }
+
     // In a maximum install, the item of `number` as the cache serves it is checked to lie inside
     // its data file, and the rest of the file is poisoned for the guard's lifetime.
     void PoisonAround(int number, std::unique_ptr<fuzz::PoisonedAround>& guard) const
@@ -242,13 +275,17 @@ public:
     }
 
 private:
-    // The offset of an index entry of the input, or -1 past the input's index.
-    std::int64_t EntryOffset(std::size_t entry) const
+    // The offset and the length of an index entry of the input; -1 past the input's index.
+    std::int64_t EntryOffset(std::size_t entry) const { return EntryField(entry, 0); }
+    std::int64_t EntryLength(std::size_t entry) const { return EntryField(entry, 4); }
+
+    std::int64_t EntryField(std::size_t entry, std::size_t at) const
     {
         if ((entry + 1) * INDEX_ENTRY > indexLength)
             return -1;
-        const std::uint8_t* at = indexBytes + entry * INDEX_ENTRY;
-        return static_cast<std::int32_t>(at[0] | at[1] << 8 | at[2] << 16 | static_cast<std::uint32_t>(at[3]) << 24);
+        const std::uint8_t* field = indexBytes + entry * INDEX_ENTRY + at;
+        return static_cast<std::int32_t>(field[0] | field[1] << 8 | field[2] << 16 |
+                                         static_cast<std::uint32_t>(field[3]) << 24);
     }
 
     // Entry k of the input at the entry of block k of the drawn blocks; the others empty.
@@ -268,6 +305,7 @@ private:
     bool cached;
     const std::uint8_t* indexBytes;
     std::size_t indexLength;
+    const std::uint8_t* dataBytes;
     std::size_t dataLength;
 };
 
@@ -290,10 +328,50 @@ void DrawTextures(const FuzzedPair& files)
     tile.texture = 0;
 }
 
-void DrawStatics()
+// Every whole record of a block's item becomes a static of the world, a graphic beyond the item
+// graphics shown as graphic 1; the part of a record at an item's end is never read.
+void DrawStatics(const FuzzedPair& files)
 {
     MapManager::CacheInStaticObjects();
+    std::size_t expected = 0;
+    for (int block = 0; block < WINDOW_BLOCKS * WINDOW_BLOCKS; ++block) {
+        std::size_t size = 0;
+        (void)files.EntryBytes(block, size);
+        expected += size / STATIC_RECORD_BYTES;
+    }
+    std::size_t statics = 0;
+    for (const CObj* object = CObjectManager::masterObjectList; object != nullptr; object = object->pNextObj) {
+        if (object->IsDynamic())
+            continue;
+        ++statics;
+        if (object->objectType > CObj::GRAPHIC_MASK)
+            fuzz::Fail("a static of a graphic beyond the item graphics");
+    }
+    if (statics != expected)
+        fuzz::Fail("statics that are not the whole records of their blocks");
     DrawView();
+}
+
+// The shown pieces of a multi's whole records after the first, which names the host.
+std::size_t ShownPieces(const std::uint8_t* records, std::size_t size)
+{
+    std::size_t shown = 0;
+    for (std::size_t at = MzudeRinager::RECORD_BYTES; at + MzudeRinager::RECORD_BYTES <= size;
+         at += MzudeRinager::RECORD_BYTES) {
+        const std::uint8_t* flags = records + at + 8;
+        shown += (flags[0] | flags[1] << 8 | flags[2] << 16 | static_cast<std::uint32_t>(flags[3]) << 24) ==
+                 MzudeRinager::SHOWN_PIECE;
+    }
+    return shown;
+}
+
+std::size_t Components(const CMulti* multi)
+{
+    std::size_t count = 0;
+    for (const MULTI_COMPONENT* component = multi != nullptr ? multi->firstComponent : nullptr; component != nullptr;
+         component = component->next)
+        ++count;
+    return count;
 }
 
 // Each multi of the index on a host of its own, drawn, then moved a cell and drawn again.
@@ -306,6 +384,10 @@ void DrawMultis(const FuzzedPair& files)
         CDynamicObj* host = NewDynamicObj(FIRST_SERIAL + static_cast<std::uint32_t>(number), 1, 0);
         MzudeRinager::HandleMultiMove(host, Coords(CENTRE + number % 3, CENTRE + number / 3, 0), number);
         guard.reset();
+        std::size_t size = 0;
+        const std::uint8_t* records = files.EntryBytes(number, size);
+        if (Components(host->pMulti) != (size >= MzudeRinager::RECORD_BYTES ? ShownPieces(records, size) : 0))
+            fuzz::Fail("multi components that are not the shown pieces of its records");
         MzudeRinager::HandleMultiMove(host, Coords(CENTRE - 1, CENTRE + 1, 5), number);
     }
     DrawView();
@@ -364,6 +446,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const FuzzedPair pair(CACHE_PAIRS[kind], fromCd, index, indexSize, dataSize, bytes);
+    const int placing = kind == STATICS ? WINDOW_BLOCKS * WINDOW_BLOCKS : kind == MULTIS ? MAX_MULTIS : 0;
+    if (pair.DescribedBytes(placing) > MAX_PLACED_BYTES)
+        return 0;
     const OpenDataFiles files(fromCd);
     EnterWorld();
     switch (kind) {
@@ -371,7 +456,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         DrawTextures(pair);
         break;
     case STATICS:
-        DrawStatics();
+        DrawStatics(pair);
         break;
     default:
         DrawMultis(pair);
