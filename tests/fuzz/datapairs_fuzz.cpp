@@ -1,19 +1,22 @@
 // Fuzz target of the index/data file pairs as the world and its drawing read them: textures,
 // statics blocks and multis through the data file cache (straight from their mappings, or copied
-// through the disk cache from the CD path), and the light files through the lighting pass. The
-// other files are those of the generator's sample data set.
+// through the disk cache from the CD path), the light files through the lighting pass, and the map
+// blocks of the land around the player. The other files are those of the generator's sample data
+// set.
 //
 // Whatever the index and data files hold, every item is refused or used entirely inside its bytes:
 // in a maximum install the rest of the data file is poisoned while a texture or multi is read, and
 // the bytes after the end of the light maps always are; each light map handed out must lie inside
 // its file.
 //
-// Input: byte 0 chooses the pair (low nibble: 0 textures, 1 statics, 2 multis, 3 lights), bit 4
-// the disk cache from the CD path (not for lights), bit 5 a 565 display and bit 6 a ghost player
+// Input: byte 0 chooses the pair (low nibble: 0 textures, 1 statics, 2 multis, 3 lights, 4 the
+// map), bit 4 the disk cache from the CD path (not for lights), bit 5 a 565 display and bit 6 a ghost player
 // (who sees the world greyed); then the index file
 // (a 16-bit length, then its bytes) and the data file (the rest). For statics, index entry k
 // describes block k of the 6 x 6 blocks drawn (column k / 6, row k % 6 of the map's corner); for
-// multis, entry k is multi k; for textures and lights the index is the file itself.
+// multis, entry k is multi k; for textures and lights the index is the file itself. The map has
+// no index: its data holds blocks of 196 bytes, block k of the input being block k of the drawn
+// blocks.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -80,7 +83,7 @@ constexpr std::uint16_t GHOST_BODY = 402;
 // seen from behind and a twisted one.
 constexpr std::int8_t CORNER_SHAPES[][4] = {{0, 2, 4, 2}, {0, 0, 0, 30}, {0, 2, 11, 3}, {10, -4, -10, 6}};
 
-enum Kind { TEXTURES, STATICS, MULTIS, LIGHTS, NUM_KINDS };
+enum Kind { TEXTURES, STATICS, MULTIS, LIGHTS, MAP, NUM_KINDS };
 
 // The pairs served by the data file cache, by kind.
 struct CachePair {
@@ -96,12 +99,17 @@ constexpr CachePair CACHE_PAIRS[] = {
 };
 static_assert(std::size(CACHE_PAIRS) == LIGHTS);
 
+constexpr const char* MAP_FILE = "map0.mul";
+constexpr std::size_t MAP_BLOCK_BYTES = 196;  // a 4-byte header, then 64 cells {u16 tile, i8 height}
+
 constexpr const char* LIGHT_INDEX_FILE = "lightidx.mul";
 constexpr const char* LIGHT_MAPS_FILE = "light.mul";
 
 // What a cache pair holds while it is not the input's: one empty index entry and a byte of data.
 const std::uint8_t RESTING_INDEX[INDEX_ENTRY] = {0xFF, 0xFF, 0xFF, 0xFF};
 const std::uint8_t RESTING_DATA[1] = {};
+// The map while it is not the input's: no block, so every cell is tile 0 at height 0.
+const std::uint8_t RESTING_MAP[1] = {};
 
 // The sample data set on the hard-disk path; the CD path holds the input's pair when it is to
 // come through the disk cache.
@@ -149,6 +157,7 @@ bool Prepare()
         fuzz::Fail("cannot write the sample data set");
     for (const CachePair& pair : CACHE_PAIRS)
         WriteResting(pair);
+    HardDisk().write(MAP_FILE, RESTING_MAP, sizeof RESTING_MAP);
     StartFileService();
     bUseVerData = false;
     CApp::cacheSize = 1;
@@ -422,6 +431,43 @@ void DrawLights(std::size_t indexSize)
     thelightthingie::shutdown();
 }
 
+// The input's map blocks in the place of the map for one input: block k of the input (196 bytes
+// each, the last one as long as the input) is block k of the drawn blocks, the other blocks of the
+// file empty; on the hard disk, or only on the CD path.
+class FuzzedMap {
+public:
+    FuzzedMap(bool fromCd, const std::uint8_t* blocks, std::size_t size)
+    {
+        const int lastBlock = (WINDOW_BLOCKS - 1) * MapManager::heightChunks + WINDOW_BLOCKS - 1;
+        std::vector<std::uint8_t> map(static_cast<std::size_t>(lastBlock + 1) * MAP_BLOCK_BYTES);
+        for (int k = 0; k < WINDOW_BLOCKS * WINDOW_BLOCKS && static_cast<std::size_t>(k) * MAP_BLOCK_BYTES < size;
+             ++k) {
+            const std::size_t block = static_cast<std::size_t>((k / WINDOW_BLOCKS) * MapManager::heightChunks +
+                                                               k % WINDOW_BLOCKS);
+            const std::size_t from = static_cast<std::size_t>(k) * MAP_BLOCK_BYTES;
+            std::memcpy(map.data() + block * MAP_BLOCK_BYTES, blocks + from, std::min(MAP_BLOCK_BYTES, size - from));
+        }
+        if (fromCd)
+            HardDisk().remove(MAP_FILE);
+        (fromCd ? Cd() : HardDisk()).write(MAP_FILE, map.data(), map.size());
+    }
+    ~FuzzedMap() { HardDisk().write(MAP_FILE, RESTING_MAP, sizeof RESTING_MAP); }
+    FuzzedMap(const FuzzedMap&) = delete;
+    FuzzedMap& operator=(const FuzzedMap&) = delete;
+};
+
+// The land around the player made from the map, flat or stretched over its corners' heights
+// (with the sample set's textures), and drawn whole.
+void DrawLand(bool fromCd, const std::uint8_t* blocks, std::size_t size)
+{
+    const FuzzedMap map(fromCd, blocks, size);
+    const OpenDataFiles files(fromCd);
+    EnterWorld();
+    MapManager::HandleMapMove();
+    DrawView();
+    LeaveWorld();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -437,6 +483,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t indexSize = 0, dataSize = 0;
     const std::uint8_t* index = input.part(indexSize);
     const std::uint8_t* bytes = input.rest(dataSize);
+    if (kind == MAP) {
+        DrawLand(fromCd, bytes, dataSize);
+        return 0;
+    }
     if (kind == LIGHTS) {
         HardDisk().write(LIGHT_INDEX_FILE, index, indexSize);
         HardDisk().write(LIGHT_MAPS_FILE, bytes, dataSize);

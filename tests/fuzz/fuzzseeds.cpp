@@ -20,6 +20,7 @@ namespace {
 
 using datagen::Bytes;
 namespace fs = std::filesystem;
+namespace world = datagen::world;
 
 constexpr std::size_t INDEX_ENTRY = 12;
 constexpr std::size_t LAND_GROUP_BYTES = 4 + 32 * 26;
@@ -29,14 +30,16 @@ constexpr std::size_t ANIMDATA_GROUP_BYTES = 4 + 8 * 68;
 constexpr std::size_t HUE_GROUP_BYTES = 4 + 8 * 88;
 constexpr int STATICS_WINDOW_BLOCKS = 36;
 constexpr int MULTIS_DRAWN = 8;
+constexpr std::size_t MAP_BLOCK_BYTES = 196;
+constexpr int WINDOW_BLOCKS = 6;
 
 // The input kinds of the targets (byte 0 of an input).
 namespace datafile {
 constexpr std::uint8_t PATCHES = 0, REGIONS = 1, TILEDATA = 2, ANIMDATA = 3, HUES = 4, ANIMINFO = 5, WHOLE_FILE = 0x10;
 }
 namespace datapairs {
-constexpr std::uint8_t TEXTURES = 0, STATICS = 1, MULTIS = 2, LIGHTS = 3, FROM_CD = 0x10, USE_565 = 0x20,
-                       GHOST = 0x40;
+constexpr std::uint8_t TEXTURES = 0, STATICS = 1, MULTIS = 2, LIGHTS = 3, MAP = 4, FROM_CD = 0x10,
+                       USE_565 = 0x20, GHOST = 0x40;
 constexpr int TEXTURES_DRAWN = 32;
 }
 namespace language {
@@ -159,6 +162,19 @@ void WriteDataFileSeeds(const SampleFiles& files, const fs::path& folder)
     Write(folder, "animinfo_sample", Seed(datafile::ANIMINFO).Rest(files.Read("animinfo.mul")));
 }
 
+// The 6 x 6 map blocks around a cell, column by column, as the data-pair target lays them out.
+Bytes WindowBlocks(const Bytes& map, int x, int y)
+{
+    Bytes blocks;
+    const int firstColumn = (x - 18) / world::BLOCK_SIZE, firstRow = (y - 18) / world::BLOCK_SIZE;
+    for (int k = 0; k < WINDOW_BLOCKS * WINDOW_BLOCKS; ++k) {
+        const int block = (firstColumn + k / WINDOW_BLOCKS) * world::BLOCK_ROWS + firstRow + k % WINDOW_BLOCKS;
+        const Bytes bytes = Slice(map, static_cast<std::size_t>(block) * MAP_BLOCK_BYTES, MAP_BLOCK_BYTES);
+        blocks.insert(blocks.end(), bytes.begin(), bytes.end());
+    }
+    return blocks;
+}
+
 void WriteDataPairSeeds(const SampleFiles& files, const fs::path& folder)
 {
     const Bytes textureIndex = files.Read("texidx.mul");
@@ -190,6 +206,12 @@ void WriteDataPairSeeds(const SampleFiles& files, const fs::path& folder)
     Write(folder, "textures_cd_evicted", Seed(datapairs::TEXTURES | datapairs::FROM_CD).Part(rocks).Rest(textures));
     Write(folder, "textures_ghost", Seed(datapairs::TEXTURES | datapairs::GHOST).Part(textureIndex).Rest(textures));
     Write(folder, "lights", Seed(datapairs::LIGHTS).Part(files.Read("lightidx.mul")).Rest(files.Read("light.mul")));
+    const Bytes map = files.Read("map0.mul");
+    Write(folder, "map_hill", Seed(datapairs::MAP).Part({}).Rest(WindowBlocks(map, world::HILL_X, world::HILL_Y)));
+    Write(folder, "map_cliffs_cd",
+          Seed(datapairs::MAP | datapairs::FROM_CD)
+              .Part({})
+              .Rest(WindowBlocks(map, world::PLATEAU_X0, world::PLATEAU_Y1)));
 }
 
 // Control bytes of the IFF walk that read strings, integers and values and leave chunks both ways.
