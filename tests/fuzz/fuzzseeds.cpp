@@ -31,6 +31,8 @@ constexpr std::size_t HUE_GROUP_BYTES = 4 + 8 * 88;
 constexpr int STATICS_WINDOW_BLOCKS = 36;
 constexpr int MULTIS_DRAWN = 8;
 constexpr std::size_t MAP_BLOCK_BYTES = 196;
+constexpr std::size_t STATIC_RECORD_BYTES = 7;
+constexpr std::size_t FLOOD_BYTES = 63000;
 constexpr int WINDOW_BLOCKS = 6;
 
 // The input kinds of the targets (byte 0 of an input).
@@ -206,6 +208,20 @@ void WriteDataPairSeeds(const SampleFiles& files, const fs::path& folder)
     Write(folder, "textures_cd_evicted", Seed(datapairs::TEXTURES | datapairs::FROM_CD).Part(rocks).Rest(textures));
     Write(folder, "textures_ghost", Seed(datapairs::TEXTURES | datapairs::GHOST).Part(textureIndex).Rest(textures));
     Write(folder, "lights", Seed(datapairs::LIGHTS).Part(files.Read("lightidx.mul")).Rest(files.Read("light.mul")));
+    // Every block the same thousands of records of one cell: more than the target lets an input
+    // place.
+    Bytes flood;
+    while (flood.size() + STATIC_RECORD_BYTES <= FLOOD_BYTES)
+        flood.insert(flood.end(), statics.begin(), statics.begin() + STATIC_RECORD_BYTES);
+    Bytes floodIndex;
+    for (int block = 0; block < STATICS_WINDOW_BLOCKS; ++block) {
+        datagen::ByteWriter entry;
+        entry.U32(0);
+        entry.U32(static_cast<std::uint32_t>(flood.size()));
+        entry.U32(0);
+        floodIndex.insert(floodIndex.end(), entry.Data().begin(), entry.Data().end());
+    }
+    Write(folder, "statics_one_cell_flood", Seed(datapairs::STATICS).Part(floodIndex).Rest(flood));
     const Bytes map = files.Read("map0.mul");
     Write(folder, "map_hill", Seed(datapairs::MAP).Part({}).Rest(WindowBlocks(map, world::HILL_X, world::HILL_Y)));
     Write(folder, "map_cliffs_cd",
