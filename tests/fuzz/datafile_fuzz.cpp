@@ -1,6 +1,6 @@
 // Fuzz target of the data files read whole at start-up, as a damaged or hostile installation could
 // hold them: the patch file (applied through the real receivers of the tile data, the animation
-// data and the hues), the regions file, the tile data, the animation data, the hues and the
+// data, the hues and the fonts), the regions file, the tile data, the animation data, the hues and the
 // animation info.
 //
 // Input: byte 0 chooses the file (low nibble: 0 "verdata.mul", 1 "regions.mul", 2 "tiledata.mul",
@@ -20,6 +20,7 @@
 #include "foundation/filemanager.h"
 #include "fuzzsupport.h"
 #include "platform/mmf.h"
+#include "render/fontmanager.h"
 #include "render/graphicmanager.h"
 #include "render/huemanager.h"
 #include "world/animcrap.h"
@@ -65,13 +66,6 @@ bool Checked(int number, const std::uint8_t* data, std::size_t length)
 {
     CheckInsidePatchFile(data, length);
     return receive(number, data, length);
-}
-
-// Fonts have no table yet: their blocks are only checked.
-bool CheckFont(int, const std::uint8_t* data, std::size_t length)
-{
-    CheckInsidePatchFile(data, length);
-    return true;
 }
 
 void CheckAnimRecords()
@@ -123,7 +117,7 @@ bool Prepare()
     animCrap::startup();
     HueManager::startup();
     verDataReceivers = {Checked<PatchTileDataGroup>, Checked<animCrap::PatchGroup>, Checked<HueManager::PatchGroup>,
-                        CheckFont};
+                        Checked<FontManager::PatchFont>};
     return true;
 }
 
