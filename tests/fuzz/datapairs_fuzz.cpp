@@ -10,9 +10,9 @@
 // its file.
 //
 // Input: byte 0 chooses the pair (low nibble: 0 textures, 1 statics, 2 multis, 3 lights, 4 the
-// map), bit 4 the disk cache from the CD path (not for lights), bit 5 a 565 display and bit 6 a ghost player
-// (who sees the world greyed); then the index file
-// (a 16-bit length, then its bytes) and the data file (the rest). For statics, index entry k
+// map), bit 4 the disk cache from the CD path (not for lights), bit 5 a 565 display and bit 6 a
+// ghost player (who sees the world greyed); then the index file (a 16-bit length, then its
+// bytes) and the data file (the rest). For statics, index entry k
 // describes block k of the 6 x 6 blocks drawn (column k / 6, row k % 6 of the map's corner); for
 // multis, entry k is multi k; for textures and lights the index is the file itself. The map has
 // no index: its data holds blocks of 196 bytes, block k of the input being block k of the drawn
@@ -221,7 +221,7 @@ public:
 class FuzzedPair {
 public:
     FuzzedPair(const CachePair& thePair, bool fromCd, const std::uint8_t* index, std::size_t indexSize,
-               std::size_t dataSize, const std::uint8_t* data)
+               const std::uint8_t* data, std::size_t dataSize)
         : pair(thePair), cached(fromCd), indexBytes(index), indexLength(indexSize), dataBytes(data),
           dataLength(dataSize)
     {
@@ -383,7 +383,8 @@ std::size_t Components(const CMulti* multi)
     return count;
 }
 
-// Each multi of the index on a host of its own, drawn, then moved a cell and drawn again.
+// Each multi of the index on a host of its own, its components checked, then moved with its host;
+// the world is drawn at the end.
 void DrawMultis(const FuzzedPair& files)
 {
     const int count = std::min(files.Entries(), MAX_MULTIS);
@@ -495,7 +496,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         DrawLights(indexSize);
         return 0;
     }
-    const FuzzedPair pair(CACHE_PAIRS[kind], fromCd, index, indexSize, dataSize, bytes);
+    const FuzzedPair pair(CACHE_PAIRS[kind], fromCd, index, indexSize, bytes, dataSize);
     const int placing = kind == STATICS ? WINDOW_BLOCKS * WINDOW_BLOCKS : kind == MULTIS ? MAX_MULTIS : 0;
     if (pair.DescribedBytes(placing) > MAX_PLACED_BYTES)
         return 0;
