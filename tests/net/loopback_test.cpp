@@ -10,6 +10,7 @@
 #include "app/loginservers.h"
 #include "foundation/memorymanager.h"
 #include "netfixture.h"
+#include "serverrun.h"
 #include "serverwire.h"
 #include "testserver.h"
 
@@ -20,44 +21,7 @@ using nettest::Dispatched;
 
 constexpr std::uint32_t LOOPBACK = 0x7F000001u;
 
-testserver::Scenario Parse(const std::string& text)
-{
-    testserver::Scenario scenario;
-    std::string error;
-    EXPECT_TRUE(testserver::ParseScenario(text, scenario, error)) << error;
-    return scenario;
-}
-
-// A test server playing its scenario in a thread of its own.
-class ServerRun {
-public:
-    explicit ServerRun(const std::string& text, int timeoutMilliseconds = 8000) : server(Parse(text))
-    {
-        EXPECT_TRUE(server.Listen()) << server.Failure();
-        thread = std::thread([this, timeoutMilliseconds] { played = server.Run(timeoutMilliseconds); });
-    }
-    ~ServerRun()
-    {
-        if (thread.joinable())
-            thread.join();
-    }
-    ServerRun(const ServerRun&) = delete;
-    ServerRun& operator=(const ServerRun&) = delete;
-
-    std::uint16_t Port(const char* name = "login") const { return server.Port(name); }
-    // Waits for the end of the scenario; true when it was played whole.
-    bool Finish()
-    {
-        thread.join();
-        return played;
-    }
-    const testserver::TestServer& Server() const { return server; }
-
-private:
-    testserver::TestServer server;
-    std::thread thread;
-    bool played = false;
-};
+using nettest::ServerRun;
 
 Bytes AccountLogin(const char* account)
 {
