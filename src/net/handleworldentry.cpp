@@ -80,18 +80,18 @@ void ClampToTheMap(LOGIN_CONFIRM& confirm)
 void PlacePlayer(const LOGIN_CONFIRM& confirm)
 {
     CApp::UserID = confirm.serial;
-    if (pPlayerObject == nullptr) {
+    if (pPlayerObject != nullptr)
+        pPlayerObject->Identify(confirm.serial, confirm.body, pPlayerObject->increment);
+    else
         EKReport::error("PacketManager::HandlePacket(LOGIN_CONFIRM): there is no player object.\n");
-        CApp::ResetAll();
-        return;
-    }
-    pPlayerObject->Identify(confirm.serial, confirm.body, pPlayerObject->increment);
     CApp::ResetAll();
-    pPlayerObject->direction = confirm.direction;
-    pPlayerObject->locZ = static_cast<std::int16_t>(confirm.z);
-    if (pPlayerObject->inVoid == 0)
-        pPlayerObject->ToVoid();
-    pPlayerObject->ToWorld(Coords(confirm.x, confirm.y, static_cast<std::int16_t>(confirm.z)));
+    if (pPlayerObject != nullptr) {
+        pPlayerObject->direction = confirm.direction;
+        pPlayerObject->locZ = static_cast<std::int16_t>(confirm.z);
+        if (pPlayerObject->inVoid == 0)
+            pPlayerObject->ToVoid();
+        pPlayerObject->ToWorld(Coords(confirm.x, confirm.y, static_cast<std::int16_t>(confirm.z)));
+    }
     MapManager::point_at(confirm.x, confirm.y, confirm.z, confirm.map);
 }
 
