@@ -27,7 +27,7 @@
 #include "net/loginroad.h"
 #include "netfixture.h"
 #include "render/drawmanager.h"
-#include "serverrun.h"
+#include "netfixture.h"
 #include "world/datafiles.h"
 #include "world/mapmanager.h"
 #include "world/objectmanager.h"

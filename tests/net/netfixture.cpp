@@ -7,6 +7,7 @@
 #include "foundation/ekreport.h"
 #include "net/loginroad.h"
 #include "platform/platform.h"
+#include "support/testsupport.h"
 
 namespace nettest {
 
@@ -276,6 +277,44 @@ Bytes Join(const std::vector<Bytes>& packets)
     for (const Bytes& packet : packets)
         joined.insert(joined.end(), packet.begin(), packet.end());
     return joined;
+}
+
+namespace {
+
+testserver::Scenario Parse(const std::string& text)
+{
+    testserver::Scenario scenario;
+    std::string error;
+    EXPECT_TRUE(testserver::ParseScenario(text, scenario, error)) << error;
+    return scenario;
+}
+
+}  // namespace
+
+ServerRun::ServerRun(const std::string& text, int timeoutMilliseconds) : server(Parse(text))
+{
+    EXPECT_TRUE(server.Listen()) << server.Failure();
+    thread = std::thread([this, timeoutMilliseconds] { played = server.Run(timeoutMilliseconds); });
+}
+
+ServerRun::~ServerRun()
+{
+    if (thread.joinable())
+        thread.join();
+}
+
+bool ServerRun::Finish()
+{
+    if (thread.joinable())
+        thread.join();
+    return played;
+}
+
+std::string ScenarioFile(const std::string& name)
+{
+    const std::string text = ektest::readFile(std::string(SCENARIO_DIR) + "/" + name);
+    EXPECT_FALSE(text.empty()) << name;
+    return text;
 }
 
 }  // namespace nettest

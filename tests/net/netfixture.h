@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "net/clientsock.h"
 #include "net/loginscreens.h"
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
+#include "testserver.h"
 
 namespace nettest {
 
@@ -105,5 +107,28 @@ Bytes VariablePacket(std::uint8_t type, int length, std::uint8_t fill = 0);
 Bytes FixedPacket(std::uint8_t type, std::uint8_t fill = 0);
 
 Bytes Join(const std::vector<Bytes>& packets);
+
+// The text of a scenario file of tools/testserver/scenarios.
+std::string ScenarioFile(const std::string& name);
+
+// A test server playing its scenario in a thread of its own.
+class ServerRun {
+public:
+    explicit ServerRun(const std::string& text, int timeoutMilliseconds = 8000);
+    ~ServerRun();
+    ServerRun(const ServerRun&) = delete;
+    ServerRun& operator=(const ServerRun&) = delete;
+
+    std::uint16_t Port(const char* name = "login") const { return server.Port(name); }
+    // Waits for the end of the scenario; true when it was played whole. Only then may the test
+    // read what the server received.
+    bool Finish();
+    const testserver::TestServer& Server() const { return server; }
+
+private:
+    testserver::TestServer server;
+    std::thread thread;
+    bool played = false;
+};
 
 }  // namespace nettest

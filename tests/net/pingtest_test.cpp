@@ -16,7 +16,7 @@
 #include "net/pingtest.h"
 #include "net/udpsocket.h"
 #include "netfixture.h"
-#include "serverrun.h"
+#include "netfixture.h"
 
 namespace {
 

@@ -12,12 +12,16 @@
 #include <cstdio>
 #include <thread>
 
+#include "net/pdstructs.h"
+
 namespace testserver {
 
 namespace {
 
 constexpr std::uint32_t LOOPBACK = 0x7F000001u;
 constexpr std::uint8_t RELAY_TYPE = 0x8C;
+constexpr std::uint8_t WALK_REQUEST_TYPE = 0x02;
+constexpr std::uint8_t WALK_ACKNOWLEDGEMENT_TYPE = 0x22;
 
 std::int64_t NowMilliseconds()
 {
@@ -25,12 +29,42 @@ std::int64_t NowMilliseconds()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The password fields of the packets a client sends, never printed: the packet's type, the field's
+// first byte and its length (fixed texts of 30 bytes).
+struct SecretField {
+    std::uint8_t type;
+    std::size_t offset;
+    std::size_t length;
+};
+constexpr std::size_t TEXT_FIELD = 30;
+constexpr SecretField SECRET_FIELDS[] = {
+    {PDSTRUCT_LOGIN::TYPE, 10 + TEXT_FIELD, TEXT_FIELD},          // a new character's password
+    {PDSTRUCT_PRELOGIN::TYPE, 5 + TEXT_FIELD, TEXT_FIELD},        // the character played
+    {PDSTRUCT_ACCT_LOGIN_REQ::TYPE, 1 + TEXT_FIELD, TEXT_FIELD},  // the account login
+    {PDSTRUCT_ACCT_DEL_CHAR::TYPE, 1, TEXT_FIELD},                // a character deleted
+    {PDSTRUCT_CHG_CHAR_PW::TYPE, 1, 2 * TEXT_FIELD},              // the old and the new password
+    {PDSTRUCT_POSTLOGIN::TYPE, 5 + TEXT_FIELD, TEXT_FIELD},       // the login on the game server
+};
+
+bool IsSecret(const std::vector<std::uint8_t>& packet, std::size_t at)
+{
+    for (const SecretField& field : SECRET_FIELDS)
+        if (packet[0] == field.type && at >= field.offset && at < field.offset + field.length)
+            return true;
+    return false;
+}
+
+// The bytes in hex, a password byte as "**".
 std::string Hex(const std::vector<std::uint8_t>& bytes)
 {
     std::string text;
     char pair[3];
-    for (const std::uint8_t byte : bytes) {
-        std::snprintf(pair, sizeof pair, "%02x", byte);
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        if (IsSecret(bytes, at)) {
+            text += "**";
+            continue;
+        }
+        std::snprintf(pair, sizeof pair, "%02x", bytes[at]);
         text += pair;
     }
     return text;
@@ -144,6 +178,8 @@ bool TestServer::RunStep(const Step& step)
         return ExpectPacket(step);
     case StepKind::Send:
         return SendBytes(step.bytes) || Fail(step, "cannot send");
+    case StepKind::AckSteps:
+        return AcknowledgeSteps(step);
     case StepKind::Relay: {
         if (Port(step.name) == 0)
             return Fail(step, "no listener " + step.name);
@@ -245,23 +281,49 @@ bool TestServer::ReadSeed(const Step& step)
     return true;
 }
 
-bool TestServer::ExpectPacket(const Step& step)
+const ReceivedPacket* TestServer::NextPacket(const Step& step)
 {
     while (nextUnexpected >= packets.size()) {
         std::vector<std::uint8_t> raw;
         bool closed = false;
-        if (!ReadSome(raw, closed))
-            return Fail(step, closed ? "closed before the packet" : "no packet in time");
+        if (!ReadSome(raw, closed)) {
+            Fail(step, closed ? "closed before the packet" : "no packet in time");
+            return nullptr;
+        }
         current.cipher.Decipher(raw.data(), raw.size());
         current.pending.insert(current.pending.end(), raw.begin(), raw.end());
-        if (!FramePending())
-            return Fail(step, "the client's stream cannot be framed");
+        if (!FramePending()) {
+            Fail(step, "the client's stream cannot be framed");
+            return nullptr;
+        }
     }
-    const ReceivedPacket& packet = packets[nextUnexpected++];
-    if (packet.bytes[0] != step.value)
-        return Fail(step, "received packet " + Hex({packet.bytes[0]}) + " instead");
-    if (!step.bytes.empty() && packet.bytes != step.bytes)
-        return Fail(step, "received " + Hex(packet.bytes));
+    return &packets[nextUnexpected++];
+}
+
+bool TestServer::ExpectPacket(const Step& step)
+{
+    const ReceivedPacket* packet = NextPacket(step);
+    if (packet == nullptr)
+        return false;
+    if (packet->bytes[0] != step.value)
+        return Fail(step, "received packet " + Hex({packet->bytes[0]}) + " instead");
+    if (!step.bytes.empty() && packet->bytes != step.bytes)
+        return Fail(step, "received " + Hex(packet->bytes));
+    return true;
+}
+
+bool TestServer::AcknowledgeSteps(const Step& step)
+{
+    for (std::uint32_t i = 0; i < step.value; ++i) {
+        const ReceivedPacket* packet = NextPacket(step);
+        if (packet == nullptr)
+            return false;
+        if (packet->bytes[0] != WALK_REQUEST_TYPE)
+            return Fail(step, "received packet " + Hex({packet->bytes[0]}) + " instead of a walk request");
+        const std::uint8_t sequence = packet->bytes[2];
+        if (!SendBytes({WALK_ACKNOWLEDGEMENT_TYPE, sequence, step.bytes[0]}))
+            return Fail(step, "cannot send");
+    }
     return true;
 }
 

@@ -42,7 +42,8 @@ public:
     const std::vector<ReceivedPacket>& Packets() const { return packets; }
     const std::vector<std::uint32_t>& Seeds() const { return seeds; }
     const std::string& Failure() const { return failure; }
-    // The lines the program prints: "seed N XXXXXXXX" and "packet N <hex>" in order.
+    // The lines the program prints: "seed N XXXXXXXX" and "packet N <hex>" in order. The bytes of
+    // password fields are printed as "**"; Packets() keeps them.
     std::string Report() const;
 
 private:
@@ -59,6 +60,10 @@ private:
     bool Accept(const std::string& listener);
     bool ReadSeed(const Step& step);
     bool ExpectPacket(const Step& step);
+    bool AcknowledgeSteps(const Step& step);
+    // The next packet the client sends that no step has taken yet; null when none comes (the
+    // step then failed).
+    const ReceivedPacket* NextPacket(const Step& step);
     bool SendBytes(const std::vector<std::uint8_t>& bytes);
     bool WaitClose();
     bool PlayAccountLogin(const Step& step);
