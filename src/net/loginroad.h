@@ -45,8 +45,9 @@ void StartGame();
 // Asks the server the names of every mobile (not hidden, not the player) and corpse on the screen.
 void RequestMobileNames();
 
-// Sends the logout 0x01 on CApp::pSock and waits at most LOGOUT_SEND_TIMEOUT_MS for it to leave.
-// Nothing without a connection object.
+// Ends the login attempt (attemptedLogin = 0, so that a failing send is no lost link), sends the
+// logout 0x01 on CApp::pSock and waits at most LOGOUT_SEND_TIMEOUT_MS for it to leave. Nothing
+// without a connection object.
 void SendLogout();
 
 // The window title of the account: its first and last names, then " (" + curServerName + ")"
