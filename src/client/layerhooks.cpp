@@ -4,15 +4,18 @@
 #include "foundation/memorymanager.h"
 #include "gui/gump.h"
 #include "gui/gumpmanager.h"
-#include "gui/inputgump.h"
 #include "gui/inputwindow.h"
 #include "gui/mousemanager.h"
 #include "gui/windowhooks.h"
 #include "ingame/mapgump.h"
 #include "net/clientsock.h"
 #include "net/keepalive.h"
+#include "net/loginroad.h"
+#include "net/loginscreens.h"
+#include "net/loginwindows.h"
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
+#include "net/spellcasting.h"
 #include "platform/framebuf.h"
 #include "platform/platform.h"
 #include "platform/soundmanager.h"
@@ -102,9 +105,9 @@ void RouteTypedChar(int ch)
 
 void RedrawSpeechLine()
 {
-    const CInputWindow* const speechLine = CApp::pInputWindow;
+    CInputWindow* const speechLine = CApp::pInputWindow;
     if (speechLine != nullptr && speechLine->display != nullptr)
-        speechLine->display->Redraw(speechLine->text, CApp::speechHue, CApp::speechFont);
+        speechLine->DrawTextLine();
 }
 
 bool GameStarted()
@@ -126,6 +129,75 @@ void ShowMessageWindow(const char* text)
     CGumpManager::ErrorGump(text, nullptr, 0, 0, false);
 }
 
+template <typename Layout, typename... Fields>
+void Send(Fields... fields)
+{
+    if (CApp::pSock == nullptr)
+        return;
+    PacketStorage<Layout> packet;
+    PacketManager::MakePacket(&packet, fields...);
+    CApp::pSock->SendPacket(&packet);
+}
+
+// The target cursor as the player commands keep it so far: open, the function its choice calls,
+// and the kind of target it asks for.
+bool TargetCursorOpen()
+{
+    return isTargeting != 0 && targetFunc != nullptr;
+}
+
+void ChooseTarget(CDrawItem* object)
+{
+    if (targetFunc != nullptr)
+        targetFunc(object);
+}
+
+void CloseTargetCursor()
+{
+    isTargeting = 0;
+    MouseManager::SetMouseMode(MOUSE_NORMAL);
+}
+
+void TargetMobile(void (*chosen)(CDrawItem* object))
+{
+    isTargeting = 1;
+    targType = 2;
+    targetFunc = chosen;
+    MouseManager::SetMouseMode(MOUSE_TARGET);
+}
+
+void RequestMobileName(std::uint32_t serial)
+{
+    Send<PDSTRUCT_MOBNAME>(serial);
+}
+
+bool TextPromptPending()
+{
+    return bTextEntryHack != 0;
+}
+
+void AnswerTextPrompt(int ok, const char* text)
+{
+    Send<PDSTRUCT_TEXT_ENTRY>(TextEntryObjId, TextEntryId, static_cast<std::uint32_t>(ok), text);
+    bTextEntryHack = 0;
+}
+
+// A message box's way back to the main menu: the logout on the old connection, a new one, and the
+// state of the game left behind.
+void ReturnToMainMenu()
+{
+    SendLogout();
+    CClientSock::Retire(CApp::pSock);
+    CApp::pSock = EK_NEW CClientSock;
+    inGame = 0;
+    attemptedLogin = 0;
+    CGumpManager::fLoggingIn = 1;
+    CApp::ResetAll();
+    CLoginScreens::Current().GotoMainMenu();
+}
+
+CLoginWindows loginWindows;
+
 }  // namespace
 
 void InstallLayerHooks()
@@ -138,6 +210,16 @@ void InstallLayerHooks()
     };
     windowHooks.inGame = GameStarted;
     windowHooks.sendHelpRequest = SendHelpRequest;
+    windowHooks.targeting = TargetCursorOpen;
+    windowHooks.chooseTarget = ChooseTarget;
+    windowHooks.closeTarget = CloseTargetCursor;
+    windowHooks.targetMobile = TargetMobile;
+    windowHooks.requestMobileName = RequestMobileName;
+    windowHooks.textPromptPending = TextPromptPending;
+    windowHooks.answerTextPrompt = AnswerTextPrompt;
+    windowHooks.returnToMainMenu = ReturnToMainMenu;
+    InstallServerChooserHooks();
+    CLoginScreens::Install(&loginWindows);
     appHooks = APP_HOOKS{
         .resetAll = ResetWorld,
         .loadPlayerFile = MakePlayer,

@@ -1,5 +1,7 @@
 #include "world/objectwindows.h"
 
+#include "gui/gumpmanager.h"
+
 CDynamicObj* pSpellBookObj = nullptr;
 
 void ObjectWindows::ForgetShownObject(CGump*) {}
@@ -26,7 +28,10 @@ void ObjectWindows::ResetMissiles() {}
 
 void ObjectWindows::ChangeMissiles(int, int) {}
 
-void ObjectWindows::ReAnchorTexts() {}
+void ObjectWindows::ReAnchorTexts()
+{
+    CGumpManager::ReAnchor();
+}
 
 void ObjectWindows::CloseWindowsOutOfReach() {}
 

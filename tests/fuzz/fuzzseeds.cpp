@@ -12,8 +12,6 @@
 
 #include "datagen/bytewriter.h"
 #include "datagen/dataset.h"
-#include "datagen/languagewriter.h"
-#include "datagen/outputdir.h"
 #include "datagen/sampleworld.h"
 
 namespace {
@@ -58,8 +56,6 @@ public:
             std::fprintf(stderr, "fuzz_seeds: %s\n", error.c_str());
             std::exit(1);
         }
-        datagen::OutputDir out(directory.string());
-        datagen::WriteLanguageFiles(out);
     }
     ~SampleFiles() { fs::remove_all(directory); }
 

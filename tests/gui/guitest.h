@@ -1,8 +1,8 @@
 #pragma once
 // Window tests over the sample data set: its gump art and cursor art open through the data file
-// cache, the pointer registry, the mouse and window managers started, a frame of its own in
-// memory as the main bitmap, a clock the test sets, and a frame buffer that keeps every blitted
-// picture. Whatever windows a test leaves are deleted when it ends.
+// cache, its hues and fonts loaded, the pointer registry, the mouse and window managers started, a
+// frame of its own in memory as the main bitmap, a clock the test sets, and a frame buffer that
+// keeps every blitted picture. Whatever windows a test leaves are deleted when it ends.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,9 @@
 #include "platform/platform.h"
 #include "render/bitmapbuffer.h"
 #include "render/dirtyrects.h"
+#include "render/fontmanager.h"
 #include "render/graphicmanager.h"
+#include "render/huemanager.h"
 #include "world/datafiles.h"
 
 namespace guitest {
@@ -91,6 +93,8 @@ protected:
         UseScreen(WIDTH, HEIGHT);
         SetClockSource({TestMilliseconds, nullptr});
         useToolTips = false;
+        HueManager::startup();
+        FontManager::startup();
         MouseManager::startup();
         CGumpManager::startup();
         CGumpManager::fNoBitmap = 0;
@@ -104,6 +108,8 @@ protected:
     {
         CGumpManager::shutdown();
         MouseManager::shutdown();
+        FontManager::shutdown();
+        HueManager::shutdown();
         frameBuf = nullptr;
         platformHooks = PLATFORM_HOOKS{};
         windowHooks = WINDOW_HOOKS{};
