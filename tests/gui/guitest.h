@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/settings.h"
@@ -67,6 +68,14 @@ public:
     void HandleThumbRelease(int pos, int range, CThumbGump*) override { releases.push_back({pos, range}); }
     void HandleKeyboardRelease() override { ++keyboardReleases; }
     void HandleAnimate() override { ++animations; }
+    void HandleFieldClick(CGump* field) override { fieldClicks.push_back(field); }
+    void HandleFieldDblClick(CGump* field) override { fieldDoubleClicks.push_back(field); }
+    void HandleTab() override { keys.push_back("tab"); }
+    void HandleEnter() override { keys.push_back("enter"); }
+    void HandleEscape() override { keys.push_back("escape"); }
+    void HandleScrollChoice() override { ++scrollChoices; }
+    void OpenListBox(CGump* field) override { listBoxes.push_back(field); }
+    void HandleRButtonUp(int, int) override { ++rightReleases; }
 
     struct Position {
         int pos;
@@ -79,6 +88,12 @@ public:
     std::vector<Position> releases;
     int keyboardReleases = 0;
     int animations = 0;
+    std::vector<CGump*> fieldClicks;
+    std::vector<CGump*> fieldDoubleClicks;
+    std::vector<std::string> keys;
+    int scrollChoices = 0;
+    std::vector<CGump*> listBoxes;
+    int rightReleases = 0;
 };
 
 class WindowTest : public datatest::SampleWorldTest {
