@@ -205,6 +205,64 @@ TEST_F(Barks, ATextOfAnItemInAClosedContainerIsOnlyJournalled)
     EXPECT_STREQ(TextManager::textbuf->text, "inside");
 }
 
+// A window that stands for a container's window.
+class ContainerWindow : public RecordingGump {
+public:
+    ContainerWindow() : RecordingGump(200, 100, 180, 160) {}
+    bool IsContainerGump() override { return true; }
+};
+
+TEST_F(Barks, ATextOfAnItemInAnOpenContainerSitsWhereItsWindowWasPressed)
+{
+    CContainerObj chest(0x40000011, sample::item::CHEST, 0, 1);
+    CDynamicObj* item = NewDynamicObj(0x40000012, sample::item::CHEST, 0);
+    item->ToContainer(&chest, Coords(10, 10, 0));
+    auto* window = EK_NEW ContainerWindow();
+    window->pObj = &chest;
+    window->PutInGump(nullptr);
+    window->pressX = 30;
+    window->pressY = 50;
+    screenLeft = 40;  // the text of a held item is placed on the screen, not in the game area
+    CBarkGump* text = CBarkGump::Create(item, "inside", HUE, SPEECH_FONT, nullptr, 0);
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->WantScreenOffset());
+    EXPECT_EQ(text->anchorX, 200 + 30);
+    EXPECT_EQ(text->anchorY, 100 + 50);
+    EXPECT_EQ(text->x, 230 - text->width / 2);
+    EXPECT_EQ(text->y, 150 - text->height);
+    delete text;
+    delete window;
+    item->Release();
+}
+
+// A window that stands for the world view.
+class WorldViewWindow : public RecordingGump {
+public:
+    WorldViewWindow() : RecordingGump(0, 0, 640, 480) {}
+    bool IsMapGump() override { return true; }
+};
+
+TEST_F(Barks, WhatThePlayerLooksAtIsNamedWhereThePlayerClicked)
+{
+    auto* view = EK_NEW WorldViewWindow();
+    view->PutInGump(nullptr);
+    view->pressX = 500;
+    view->pressY = 300;
+    CDynamicObj* item = NewDynamicObj(0x40000021, sample::item::CHEST, 0);
+    item->rect = {100, 100, 140, 130};
+    TextManager::incomingBarkType = 3;
+    CBarkGump* seen = CBarkGump::Create(item, "a chest", HUE, SPEECH_FONT, nullptr, 0);
+    EXPECT_EQ(seen->x, 500 - seen->width / 2);
+    EXPECT_EQ(seen->y, 300 - seen->height);
+    EXPECT_EQ(seen->anchorX, 120);  // it still follows the item
+    EXPECT_STREQ(TextManager::textbuf->text, "You see: a chest");
+    // Said plainly, the item's text floats over the item.
+    CBarkGump* said = CBarkGump::Create(item, "creak", HUE, SPEECH_FONT, nullptr, 0);
+    EXPECT_EQ(said->x, 120 - said->width / 2);
+    item->Release();
+    delete view;
+}
+
 TEST_F(Barks, ReAnchoringMovesTheTextsOfAnObjectButNotThePlayers)
 {
     CMobile other(0x55, sample::body::HUMAN, 0);
