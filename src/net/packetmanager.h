@@ -35,6 +35,29 @@ public:
     {
     }
 
+    // Objects and mobiles (handleobjects.cpp).
+    static void HandlePacket(PDSTRUCT_MOVE* packet);
+    static void HandlePacket(PDSTRUCT_NAKED_MOB* packet);
+    static void HandlePacket(PDSTRUCT_EQUIPPED_MOB* packet);
+    static void HandlePacket(PDSTRUCT_CORPSE_EQ* packet);
+    static void HandlePacket(PDSTRUCT_DESTROY_OBJECT* packet);
+    static void HandlePacket(PDSTRUCT_OBJ_TO_OBJ* packet);
+    static void HandlePacket(PDSTRUCT_MULTI_OBJ_TO_OBJ* packet);
+    static void HandlePacket(PDSTRUCT_EQUIP_ITEM* packet);
+    static void HandlePacket(PDSTRUCT_GETOBJ_FAILED* packet);
+    static void HandlePacket(PDSTRUCT_DROPOBJ_FAILED* packet);
+    static void HandlePacket(PDSTRUCT_DROPOBJ_OK* packet);
+    static void HandlePacket(PDSTRUCT_SERVERCHANGE* packet);
+    static void HandlePacket(PDSTRUCT_MOBNAME* packet);
+    static void HandlePacket(PDSTRUCT_SWING* packet);
+    static void HandlePacket(PDSTRUCT_ATTACK_OK* packet);
+    static void HandlePacket(PDSTRUCT_ATTACK_END* packet);
+
+    // Targeting (targeting.cpp).
+    static void HandlePacket(PDSTRUCT_TARGET* packet);
+    static void HandlePacket(PDSTRUCT_TARGET_MULTI* packet);
+    static void HandlePacket(PDSTRUCT_TARGET_OBJLIST* packet);
+
     // The login road. `localAddress`: the local IPv4 address (host order), by default that of
     // CApp::pSock.
     static void MakePacket(PDSTRUCT_ACCT_LOGIN_REQ* packet, const char* account, const char* password,

@@ -4,6 +4,8 @@
 #include "foundation/memorymanager.h"
 #include "world/mobile.h"
 
+std::uint32_t combatSwingFace = 0;
+
 CFight* CombatManager::fightList = nullptr;
 CFight* CombatManager::fightListEnd = nullptr;
 

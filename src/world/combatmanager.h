@@ -1,8 +1,16 @@
 #pragma once
 // The fight list: each fight names a defending mobile, whose in-combat flag is 1 while it is in
 // the list. Nothing in this client adds a fight yet, so the list stays empty.
+//
+// Beside it, the player's fight state that the server's packets set and that the world model
+// reads.
+
+#include <cstdint>
 
 class CMobile;
+
+// The serial of the mobile the player fights (the player turns to face it).
+extern std::uint32_t combatSwingFace;
 
 class CFight {
 public:

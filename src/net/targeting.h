@@ -1,0 +1,49 @@
+#pragma once
+// Targeting: the target cursor and the one request that waits for the player's next click on the
+// world. The server (0x6C, 0x99, 0xB4), a spell being cast and a text field that accepts a
+// player's name start it; the world view ends it by calling targetFunc with the chosen item, and
+// Escape ends it through CancelTarget. A new request replaces the pending one, which then gets
+// no answer.
+
+#include <cstdint>
+
+class CDrawItem;
+class CInputControl;
+
+// 1 while the target cursor is shown.
+extern std::int32_t isTargeting;
+// Called by the world view with the chosen item (null: nothing there); never null while it is
+// called.
+extern void (*targetFunc)(CDrawItem* target);
+// The kind of the pending request: the server's type byte or a spell's target kind; 1 lets the
+// player choose a place (the world view then picks land too).
+extern std::int32_t targType;
+// 0 neutral, 1 harmful, 2 beneficial; every answer and cancellation resets it to 0.
+extern std::uint8_t targMode;
+// The text field that waits for the name of the mobile the player targeted for it, or null.
+extern CInputControl* targCtrl;
+
+// Mouse modes of the target cursor and of the plain pointer.
+constexpr int TARGET_CURSOR_MODE = 19;
+constexpr int POINTER_CURSOR_MODE = 17;
+
+// Shows the target cursor.
+void Target();
+// Back to the plain pointer.
+void UnTarget();
+// The target function of the server's requests: answers the pending request with the item (a
+// null item answers nothing) and leaves targeting.
+void TargetCallback(CDrawItem* item);
+// Answers the pending request with no target and leaves targeting (Escape).
+void CancelTarget();
+
+// What targeting needs of the mouse service and of the text field, which fill the entries when
+// they start; a null entry is done without.
+struct TARGETING_HOOKS {
+    // Sets the cursor mode (TARGET_CURSOR_MODE or POINTER_CURSOR_MODE).
+    void (*setMouseMode)(int mode) = nullptr;
+    // Writes a mobile's name into the waiting field, cut to the field's text buffer, and repaints
+    // the field.
+    void (*showNameInField)(CInputControl* field, const char* name) = nullptr;
+};
+extern TARGETING_HOOKS targetingHooks;
