@@ -17,14 +17,12 @@
 #include "foundation/ekreport.h"
 #include "foundation/filemanager.h"
 #include "foundation/textcase.h"
-#include "gui/helpgump.h"
-#include "gui/tooltipgump.h"
+#include "platform/keydispatch.h"
 #include "platform/keymap.h"
+#include "platform/pixellayout.h"
 #include "platform/platform.h"
 #include "platform/safefile.h"
-#include "render/circtrans.h"
-#include "render/huemanager.h"
-#include "render/pixelops.h"
+#include "platform/soundmanager.h"
 
 const CfgTableRow CfgTable[] = {
     {"CdRomDataPath", CFG_CDROM_DATA_PATH},
@@ -394,7 +392,8 @@ void setCircleTransPos(const char* value)
     if (end == value || *end != ',')
         return;
     const long y = std::strtol(end + 1, nullptr, 10);
-    circTrans.SetPosition(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+    circTransCentreX = static_cast<std::int32_t>(x);
+    circTransCentreY = static_cast<std::int32_t>(y);
 }
 
 // The directives whose effect is more than storing one value.
@@ -460,25 +459,22 @@ void setSpecialDirective(Directive dir, char* value)
     }
 }
 
-// The directives whose value also goes to a second place (the help window, the tool tips, the
-// circle of transparency), after the table has stored it.
+// The directives whose value also goes to a second place (the help window's and the tool tips'
+// live settings), after the table has stored it.
 void mirrorDirective(Directive dir)
 {
     switch (dir) {
-    case CFG_CIRCLE_TRANS_RADIUS:
-        circTrans.SetRadius(circTransRadius);
-        break;
     case CFG_TOOL_TIP_FONT:
-        ToolTipGump::fontNumber = toolTipFont;
+        toolTipGumpFontNumber = toolTipFont;
         break;
     case CFG_POPUP_HELP_PRE_DELAY:
-        HelpGump::preDelay = static_cast<std::uint32_t>(popupHelpPreDelay);
+        helpGumpSettings.preDelay = static_cast<std::uint32_t>(popupHelpPreDelay);
         break;
     case CFG_POPUP_HELP_TEXT_COLOR:
-        HelpGump::helpTextColor = popupHelpTextColor;
+        helpGumpSettings.helpTextColor = popupHelpTextColor;
         break;
     case CFG_POPUP_HELP_TEXT_FONT:
-        HelpGump::helpTextFontNumber = popupHelpTextFont;
+        helpGumpSettings.helpTextFontNumber = popupHelpTextFont;
         break;
     default:
         break;
@@ -491,18 +487,18 @@ bool setPopupHelpDirective(Directive dir, const char* value)
     switch (dir) {
     case CFG_POPUP_HELP_ENABLED:
         popupHelpEnabled = isTrueWord(value);
-        HelpGump::enabled = popupHelpEnabled;
-        HelpGump::configMentionedPopupHelpEnabled = true;
+        helpGumpSettings.enabled = popupHelpEnabled;
+        helpGumpSettings.configMentionedPopupHelpEnabled = true;
         return true;
     case CFG_POPUP_HELP_STICKY:
         popupHelpSticky = isTrueWord(value);
         if (popupHelpSticky)
-            HelpGump::sticky = true;
+            helpGumpSettings.sticky = true;
         return true;
     case CFG_POPUP_HELP_PERSISTANT:
         popupHelpPersistant = !isFalseWord(value);
         if (!popupHelpPersistant)
-            HelpGump::persistant = false;
+            helpGumpSettings.persistant = false;
         return true;
     case CFG_ALLOW_WINDOW_RESIZE:
         if (isTrueWord(value))
@@ -654,4 +650,46 @@ void saveConfigDirective(Directive dir, const char* value)
         return;
     }
     writeConfigFile(content.substr(0, span.start) + line + "\r\n" + content.substr(span.end), false);
+}
+
+namespace {
+
+constexpr int HEX_COLOUR_DIGITS = 6;
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return 0;
+}
+
+std::uint32_t hexByte(const char* digits)
+{
+    return static_cast<std::uint32_t>(hexDigit(digits[0]) * 16 + hexDigit(digits[1]));
+}
+
+std::int32_t pixel555(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
+{
+    return static_cast<std::int32_t>(((red & 0xFFu) >> 3) << 10 | ((green & 0xFFu) >> 3) << 5 | (blue & 0xFFu) >> 3);
+}
+
+}  // namespace
+
+std::int32_t GetColorVal(const char* text)
+{
+    if (text[0] == '#') {
+        // The digits that are missing after a short text count as 0.
+        char digits[HEX_COLOUR_DIGITS] = {};
+        for (int i = 0; i < HEX_COLOUR_DIGITS && text[1 + i] != '\0'; ++i)
+            digits[i] = text[1 + i];
+        return pixel555(hexByte(digits), hexByte(digits + 2), hexByte(digits + 4));
+    }
+    if (text[0] == '-')
+        return static_cast<std::int32_t>(std::strtol(text, nullptr, 10));
+    const std::uint32_t rgb = static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10));
+    return pixel555(rgb >> 16, rgb >> 8, rgb);
 }

@@ -13,6 +13,10 @@
 
 class CSequence;
 
+// Body graphics below this are creatures (large ones drawn in bands); from it on, people, who
+// have their own part of the animation file.
+constexpr int FIRST_HUMAN_BODY = 400;
+
 // One step the server reported for a mobile.
 struct MOBILE_STEP {
     std::int16_t x;
@@ -42,7 +46,8 @@ public:
     // rectangle at its anchor (where its bands would start) and draws nothing.
     void DrawClip(RECT* clip) override;
     void CalcRect() override;
-    // Listed in the cell it is leaving while a step is animated, with bands for bodies below 400.
+    // Listed in the cell it is leaving while a step is animated, with bands for bodies below
+    // FIRST_HUMAN_BODY.
     void AddToDrawList() override;
     // Nothing when unlisted; the bands go first.
     void RemoveFromDrawList() override;

@@ -19,11 +19,11 @@
 #include "foundation/filemanager.h"
 #include "gui/helpgump.h"
 #include "gui/tooltipgump.h"
+#include "platform/keydispatch.h"
 #include "platform/keymap.h"
+#include "platform/pixellayout.h"
 #include "platform/platform.h"
-#include "render/circtrans.h"
-#include "render/huemanager.h"
-#include "render/pixelops.h"
+#include "platform/soundmanager.h"
 
 namespace {
 
@@ -120,10 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
                     DirectiveCase{"DefaultChar=7", SET(CApp::currentChar = 2), GET(CApp::currentChar), 2},
                     DirectiveCase{"DefaultChar=-1", SET(CApp::currentChar = 2), GET(CApp::currentChar), 2},
                     DirectiveCase{"DefaultChar=none", SET(CApp::currentChar = 2), GET(CApp::currentChar), 2},
-                    DirectiveCase{"CircleTransRadius=300", nullptr, GET(circTransRadius * 1000 + circTrans.radius),
-                                  300256},
-                    DirectiveCase{"CircleTransPos=-5,600", nullptr, GET(circTrans.centreX * 1000 + circTrans.centreY),
-                                  479},
+                    DirectiveCase{"CircleTransRadius=300", nullptr, GET(circTransRadius), 300},
+                    DirectiveCase{"CircleTransPos=-5,600", nullptr, GET(circTransCentreX * 1000 + circTransCentreY),
+                                  -4400},
+                    DirectiveCase{"CircleTransPos=12", SET(circTransCentreX = 7), GET(circTransCentreX), 7},
                     DirectiveCase{"AltKeyModNum=4", nullptr, GET(altKeyModNum), 4}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -467,6 +467,19 @@ TEST_F(ConfigTest, ASettingsFileThatIsNoFileIsNeitherReadNorReplaced)
         EXPECT_EQ(std::filesystem::symlink_status(dir.file("ek.cfg")).type(), before) << c.what;
     }
     EXPECT_EQ(std::filesystem::file_size(dir.file("ek.cfg")), std::uintmax_t{1} << 32);
+}
+
+struct ColourCase {
+    const char* text;
+    std::int32_t value;
+};
+
+TEST(GetColorVal, ReadsHexColoursHueNumbersAndDecimalColours)
+{
+    const ColourCase cases[] = {{"#FF0000", 0x7C00}, {"#00ff00", 0x03E0}, {"16777215", 0x7FFF},
+                                {"-946", -946},      {"#12", 0x0800},     {"#0000F8", 0x001F}};
+    for (const ColourCase& c : cases)
+        EXPECT_EQ(GetColorVal(c.text), c.value) << c.text;
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "fakeframebuf.h"
 #include "platform/framebuf.h"
 #include "platform/platform.h"
-#include "render/graphicmanager.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -135,12 +134,12 @@ protected:
     MainBlitTest()
     {
         frameBuf = &recorder;
-        GraphicManager::pMainBitmap = frame;
+        mainBitmap = frame;
     }
     ~MainBlitTest() override
     {
         frameBuf = nullptr;
-        GraphicManager::pMainBitmap = nullptr;
+        mainBitmap = nullptr;
         drawOffset = screenLeft = screenTop = 0;
     }
 
@@ -169,9 +168,42 @@ INSTANTIATE_TEST_SUITE_P(Offsets, MainBlit,
 
 TEST_F(MainBlitTest, ShowsNothingBeforeAFrameExists)
 {
-    GraphicManager::pMainBitmap = nullptr;
+    mainBitmap = nullptr;
     DoMainBlit();
     EXPECT_TRUE(recorder.blits.empty());
+}
+
+// The blits each hook has seen when it runs.
+std::vector<std::size_t> blitsSeenBefore;
+std::vector<std::size_t> blitsSeenAfter;
+RecordingFrameBuf* watchedFrame = nullptr;
+
+// The cursor goes into the frame before the blit and comes out after it.
+TEST_F(MainBlitTest, TheBlitHooksRunJustBeforeAndJustAfterTheBlit)
+{
+    watchedFrame = &recorder;
+    blitsSeenBefore.clear();
+    blitsSeenAfter.clear();
+    platformHooks.beforeBlit = [] { blitsSeenBefore.push_back(watchedFrame->blits.size()); };
+    platformHooks.afterBlit = [] { blitsSeenAfter.push_back(watchedFrame->blits.size()); };
+    DoMainBlit();
+    mainBitmap = nullptr;
+    DoMainBlit();
+    platformHooks = PLATFORM_HOOKS{};
+    EXPECT_EQ(blitsSeenBefore, std::vector<std::size_t>{0});
+    EXPECT_EQ(blitsSeenAfter, std::vector<std::size_t>{1});
+}
+
+std::string shownMessage;
+
+TEST(OpenWebBrowser, TellsThePlayerThatThereIsNoBrowserAndAnswersZero)
+{
+    shownMessage.clear();
+    EXPECT_EQ(OpenWebBrowser("http://example.invalid/"), 0);
+    platformHooks.showMessage = [](const char* text) { shownMessage = text; };
+    EXPECT_EQ(OpenWebBrowser("http://example.invalid/"), 0);
+    platformHooks = PLATFORM_HOOKS{};
+    EXPECT_EQ(shownMessage, "Web browser not found!");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "datagen/dataset.h"
-#include "programlog.h"
+#include "platform/programlog.h"
 #include "support/testsupport.h"
 
 namespace {
