@@ -79,6 +79,8 @@ CMobile* FindMobile(std::uint32_t serial)
 void UpdatePlayerStatus(std::uint8_t flags)
 {
     CPlayer* const player = pPlayerObject;
+    if (player == nullptr)
+        return;
     const std::uint8_t old = player->status;
     if (player->inList != 0) {
         player->RemoveFromDrawList();
@@ -113,10 +115,10 @@ bool HeldBy(const CDynamicObj* holder, const CDynamicObj* object)
 CDynamicObj* ItemToWear(std::uint32_t serial, std::uint16_t graphic, std::int8_t increment, const CMobile* wearer,
                         const char* where)
 {
-    CDynamicObj* item = IsPlayerSerial(serial) ? pPlayerObject : CObjectManager::GetDynamicObjById(serial);
-    if (item == nullptr)
+    CDynamicObj* item = CObjectManager::GetDynamicObjById(serial);
+    if (item == nullptr && !IsPlayerSerial(serial))
         return NewReportedItem(serial, graphic, increment);
-    if (item->IsMobile() || HeldBy(wearer, item)) {
+    if (item == nullptr || item->IsMobile() || HeldBy(wearer, item)) {
         EKReport::warning("%s: object 0x%08X cannot be worn by 0x%08X; skipped.\n", where, serial, wearer->serial);
         return nullptr;
     }
@@ -660,10 +662,12 @@ void PacketManager::HandlePacket(PDSTRUCT_ATTACK_OK* packet)
     GetFromPacket(packet, &offset, &serial);
     if (PacketIsBad(packet, "PacketManager::HandlePacket(PDSTRUCT_ATTACK_OK*)"))
         return;
-    pPlayerObject->opponentSerial = CObjectManager::GetDynamicObjById(serial) != nullptr ? serial : 0;
+    if (pPlayerObject != nullptr)
+        pPlayerObject->opponentSerial = CObjectManager::GetDynamicObjById(serial) != nullptr ? serial : 0;
 }
 
 void PacketManager::HandlePacket(PDSTRUCT_ATTACK_END*)
 {
-    pPlayerObject->opponentSerial = 0;
+    if (pPlayerObject != nullptr)
+        pPlayerObject->opponentSerial = 0;
 }
