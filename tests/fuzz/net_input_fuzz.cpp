@@ -1,19 +1,41 @@
-// Fuzz target of the input stage: Huffman decoding, framing, groups and dispatch, on bytes as a
-// server could send them, in reads of varying sizes.
+// Fuzz target of the input stage and the world's packet handlers: Huffman decoding, framing,
+// groups and dispatch, on bytes as a server could send them, in reads of varying sizes, with the
+// packets that create, move, dress, fill, destroy and target objects acting on the sample world.
 //
 // Input: byte 0 chooses the stream (bit 0: compressed, as from a game server) and the sizes of
 // the reads (the other bits seed them); the rest is the stream.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 
+#include "app/app.h"
+#include "datagen/dataset.h"
+#include "datagen/sampleworld.h"
+#include "foundation/filemanager.h"
 #include "foundation/memorymanager.h"
+#include "foundation/pointermanager.h"
 #include "net/clientsock.h"
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
+#include "net/targeting.h"
+#include "world/animcrap.h"
+#include "world/combatmanager.h"
+#include "world/dhdcache.h"
+#include "world/expectedcorpse.h"
+#include "world/mapmanager.h"
+#include "world/objectmanager.h"
+#include "world/player.h"
+#include "world/verdata.h"
 
 namespace {
+
+namespace world = datagen::world;
+
+// The player's serial of the seeds.
+constexpr std::uint32_t PLAYER_SERIAL = 0x00000100;
 
 // Every packet handed on must be whole by the packet table.
 void CheckDispatched(const PDSTRUCT* packet)
@@ -26,14 +48,73 @@ void CheckDispatched(const PDSTRUCT* packet)
         std::abort();
 }
 
+// The sample data set is written once into a directory of its own; the working directory stays
+// where libFuzzer reads its corpus.
+std::string dataDirectory;
+
+void RemoveDataSet()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDirectory, ignored);
+}
+
+// The data files open and the object manager started over the sample world's tile data.
+bool OpenSampleWorld()
+{
+    char directory[] = "/tmp/ekfuzz-net.XXXXXX";
+    if (::mkdtemp(directory) == nullptr)
+        std::abort();
+    dataDirectory = directory;
+    std::atexit(RemoveDataSet);
+    std::string error;
+    if (!datagen::WriteDataSet(dataDirectory, {}, error))
+        std::abort();
+    const std::filesystem::path corpus = std::filesystem::current_path();
+    std::filesystem::current_path(dataDirectory);
+    FileManager::startup();
+    CApp::hdConfig = 1;
+    CDHDCache::startup();
+    CDHDCache::Init();
+    LoadVersionFile();
+    CreatePointerManager();
+    CObjectManager::startup();
+    MapManager::startup();
+    animCrap::startup();
+    CombatManager::startup();
+    std::filesystem::current_path(corpus);
+    return true;
+}
+
+// Each input meets an empty world with a new player at the start position and no pending
+// request.
+void ResetWorld()
+{
+    CObjectManager::ResetAll();
+    delete pPlayerObject;
+    expectedCorpses.clear();
+    CObjectManager::inDrag = 0;
+    isTargeting = 0;
+    targetFunc = nullptr;
+    targMode = 0;
+    targCtrl = nullptr;
+    isConnected = 0;
+    CApp::UserID = PLAYER_SERIAL;
+    MapManager::mapx = world::START_X;
+    MapManager::mapy = world::START_Y;
+    MapManager::mapz = world::START_Z;
+    pPlayerObject = EK_NEW CPlayer(PLAYER_SERIAL, world::body::HUMAN, 0);
+    pPlayerObject->ToWorld(Coords(world::START_X, world::START_Y, world::START_Z));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 1)
         return 0;
-    static const bool observing = (PacketManager::SetDispatchObserver(&CheckDispatched), true);
-    (void)observing;
+    static const bool prepared = (PacketManager::SetDispatchObserver(&CheckDispatched), OpenSampleWorld());
+    (void)prepared;
+    ResetWorld();
     // Each input meets a new connection, with nothing left of the input before.
     const std::unique_ptr<CClientSock> sock(EK_NEW CClientSock);
     connectedToUserserv = data[0] & 1;
