@@ -19,6 +19,11 @@
 //   close                   closes the current connection
 //   wait-close              reads until the client closes the current connection
 //   sleep MS                waits
+//   world SERIAL [target]   hands the connection to the sample world's game server
+//                           (worldresponder.h) until the client closes it: the player of that
+//                           serial (hexadecimal) is placed at the sample world's start with the
+//                           world around it, a target request follows with "target", and every
+//                           walk, look, use and resynchronisation request is answered
 //
 // Every packet received, in every step, is recorded in order.
 
@@ -28,15 +33,15 @@
 
 namespace testserver {
 
-enum class StepKind { Listen, Unlisten, Accept, Seed, Expect, Send, Relay, Compress, Close, WaitClose, Sleep };
+enum class StepKind { Listen, Unlisten, Accept, Seed, Expect, Send, Relay, Compress, Close, WaitClose, Sleep, World };
 
 enum class SeedCheck { Any, Value, Local };
 
 struct Step {
     StepKind kind = StepKind::Sleep;
     int line = 0;
-    std::string name;                  // listener
-    std::uint32_t value = 0;           // port, type, key, seed, milliseconds, on/off
+    std::string name;                  // listener, the option of world
+    std::uint32_t value = 0;           // port, type, key, seed, milliseconds, on/off, serial
     SeedCheck seedCheck = SeedCheck::Any;
     std::vector<std::uint8_t> bytes;   // packet bytes (send, expect)
 };
