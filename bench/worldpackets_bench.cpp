@@ -3,24 +3,19 @@
 // moves its object (200 items and 50 mobiles around the player, every one reported four times a
 // burst, one cell further on each burst) and marks it dirty; the frame then repaints the dirty
 // rectangles of the 640 x 480 view. Reported: packets per second, the burst's and the frame's
-// time, and each against a plain copy of a 640 x 480 frame measured in the same run. In an
-// optimised build the burst must stay under 5 ms.
+// time, and each in plain copies of a 640 x 480 frame measured in the same run. In an optimised
+// build the burst must stay under 5 ms.
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <chrono>
-#include <cstring>
-#include <filesystem>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "app/app.h"
-#include "datagen/dataset.h"
+#include "benchsupport.h"
 #include "datagen/sampleworld.h"
-#include "foundation/filemanager.h"
 #include "foundation/memorymanager.h"
 #include "foundation/pointermanager.h"
 #include "net/clientsock.h"
@@ -33,20 +28,17 @@
 #include "render/graphicmanager.h"
 #include "render/huemanager.h"
 #include "render/thelightthingie.h"
+#include "sampleset.h"
 #include "serverwire.h"
-#include "world/dhdcache.h"
 #include "world/mapmanager.h"
 #include "world/objectmanager.h"
 #include "world/player.h"
-#include "world/verdata.h"
 #include "world/worldview.h"
 
 namespace {
 
 namespace world = datagen::world;
 
-constexpr int WIDTH = 640;
-constexpr int HEIGHT = 480;
 constexpr int PACKETS = 1000;
 constexpr int ITEMS = 200;
 constexpr int MOBILES = 50;
@@ -60,19 +52,11 @@ constexpr std::uint16_t ITEM_GRAPHICS[] = {world::item::CHEST, world::item::GOLD
 // into as the ring, and a game server's connection.
 class SampleWorld {
 public:
-    SampleWorld() : dataSet(MakeDirectory()), previous(std::filesystem::current_path())
+    SampleWorld()
     {
-        std::string error;
-        ok = !dataSet.empty() && datagen::WriteDataSet(dataSet, {}, error);
+        ok = sample.ok;
         if (!ok)
             return;
-        std::filesystem::current_path(dataSet);
-        FileManager::shutdown();
-        FileManager::startup();
-        CApp::hdConfig = 1;
-        CDHDCache::startup();
-        CDHDCache::Init();
-        LoadVersionFile();
         if (PointerManager == nullptr)
             CreatePointerManager();
         CObjectManager::startup();
@@ -81,16 +65,16 @@ public:
         DrawMapThingie::startup();
         DrawManager::startup();
         thelightthingie::startup();
-        frame.assign(WIDTH * HEIGHT, 0);
-        screenWidth = WIDTH;
-        screenHeight = HEIGHT;
+        frame.assign(bench::FRAME_PIXELS, 0);
+        screenWidth = bench::FRAME_WIDTH;
+        screenHeight = bench::FRAME_HEIGHT;
         GraphicManager::pMainBitmap = frame.data();
         CApp::UserID = PLAYER_SERIAL;
         pPlayerObject = EK_NEW CPlayer(PLAYER_SERIAL, world::body::HUMAN, 0);
         pPlayerObject->ToWorld(Coords(world::START_X, world::START_Y, world::START_Z));
         MapManager::point_at(world::START_X, world::START_Y, world::START_Z, 0);
-        theScreenX = (world::START_X - world::START_Y + MapManager::mapWidth) * 22 - WIDTH / 2;
-        theScreenY = (world::START_X + world::START_Y) * 22 + 22 - HEIGHT / 2;
+        theScreenX = (world::START_X - world::START_Y + MapManager::mapWidth) * 22 - bench::FRAME_WIDTH / 2;
+        theScreenY = (world::START_X + world::START_Y) * 22 + 22 - bench::FRAME_HEIGHT / 2;
         DrawManager::CalcPopAltitude();
         connectedToUserserv = 1;
         sock = std::make_unique<CClientSock>();
@@ -106,13 +90,8 @@ public:
         DrawMapThingie::ClearTable();
         CObjectManager::ResetAll();
         thelightthingie::shutdown();
-        CDHDCache::shutdown();
-        FileManager::shutdown();
         GraphicManager::pMainBitmap = nullptr;
         CApp::UserID = 0;
-        std::filesystem::current_path(previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(dataSet, ignored);
     }
 
     // Hands a server's stream to the connection a segment at a time.
@@ -128,14 +107,7 @@ public:
     std::vector<std::uint16_t> frame;
 
 private:
-    static std::string MakeDirectory()
-    {
-        std::string directory = (std::filesystem::temp_directory_path() / "ekbench-world.XXXXXX").string();
-        return ::mkdtemp(directory.data()) != nullptr ? directory : std::string();
-    }
-
-    std::string dataSet;
-    std::filesystem::path previous;
+    bench::SampleDataSet sample;
     std::unique_ptr<CClientSock> sock;
 };
 
@@ -180,30 +152,6 @@ std::vector<std::uint8_t> Burst(int shift)
     return stream;
 }
 
-double FrameCopySeconds()
-{
-    std::vector<std::uint16_t> from(WIDTH * HEIGHT, 0x1234), to(WIDTH * HEIGHT);
-    constexpr int ROUNDS = 2000;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < ROUNDS; ++i) {
-        std::memcpy(to.data(), from.data(), to.size() * sizeof(std::uint16_t));
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / ROUNDS;
-}
-
-void BM_FrameCopy(benchmark::State& state)
-{
-    std::vector<std::uint16_t> from(WIDTH * HEIGHT, 0x1234), to(WIDTH * HEIGHT);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), to.size() * sizeof(std::uint16_t));
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_FrameCopy);
-
 void BM_ObjectReportBurstAndFrame(benchmark::State& state)
 {
     SampleWorld sample;
@@ -214,17 +162,17 @@ void BM_ObjectReportBurstAndFrame(benchmark::State& state)
     const std::vector<std::uint8_t> bursts[2] = {Burst(0), Burst(1)};
     // The first burst makes the objects; the measured ones move them.
     sample.Receive(bursts[0]);
-    fScreenInvalid = 0;
-    InvalidateScreen();
+    RepaintWholeFrame();
     UpdateDirtyRects();
     if (CObjectManager::mobileCount != MOBILES + 1) {
         state.SkipWithError("the burst did not place every mobile");
         return;
     }
-    const double copySeconds = FrameCopySeconds();
+    const double copySeconds = bench::FrameCopySeconds();
     using Clock = std::chrono::steady_clock;
     Clock::duration burstTime{}, frameTime{};
     int next = 1;
+    bench::FrameCopies copies(state);
     for (auto _ : state) {
         const auto start = Clock::now();
         sample.Receive(bursts[next]);
@@ -235,13 +183,13 @@ void BM_ObjectReportBurstAndFrame(benchmark::State& state)
         frameTime += Clock::now() - received;
         next = 1 - next;
     }
+    copies.Report();
     const double iterations = static_cast<double>(state.iterations());
     const double burstSeconds = std::chrono::duration<double>(burstTime).count() / iterations;
     const double frameSeconds = std::chrono::duration<double>(frameTime).count() / iterations;
     state.counters["packets_per_s"] = PACKETS / burstSeconds;
     state.counters["burst_ms"] = burstSeconds * 1e3;
     state.counters["frame_ms"] = frameSeconds * 1e3;
-    state.counters["frame_copy_us"] = copySeconds * 1e6;
     state.counters["burst_frame_copies"] = burstSeconds / copySeconds;
     state.counters["frame_frame_copies"] = frameSeconds / copySeconds;
 }
