@@ -7,6 +7,8 @@
 // dropped with a warning. Layers, counts and serials from the packet are checked before they
 // index anything or name an object to move.
 
+#include <algorithm>
+
 #include "app/app.h"
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
@@ -597,6 +599,27 @@ void PacketManager::HandlePacket(PDSTRUCT_DROPOBJ_OK*)
 
 // *** The map.
 
+namespace {
+
+// Bounds that reach past the map are cut to it: the map's blocks are counted from them.
+void StoreMapBounds(int x, int y, int width, int height)
+{
+    const int cutX = std::min(x, MapManager::MAP_WIDTH);
+    const int cutY = std::min(y, MapManager::MAP_HEIGHT);
+    const int cutWidth = std::min(width, MapManager::MAP_WIDTH - cutX);
+    const int cutHeight = std::min(height, MapManager::MAP_HEIGHT - cutY);
+    if (cutX != x || cutY != y || cutWidth != width || cutHeight != height)
+        EKReport::warning("PacketManager::HandlePacket(PDSTRUCT_SERVERCHANGE*): bounds %d,%d %dx%d reach past the "
+                          "map; cut to %d,%d %dx%d.\n",
+                          x, y, width, height, cutX, cutY, cutWidth, cutHeight);
+    MapManager::boundX = cutX;
+    MapManager::boundY = cutY;
+    MapManager::boundW = cutWidth;
+    MapManager::boundH = cutHeight;
+}
+
+}  // namespace
+
 void PacketManager::HandlePacket(PDSTRUCT_SERVERCHANGE* packet)
 {
     int offset = 0;
@@ -612,10 +635,7 @@ void PacketManager::HandlePacket(PDSTRUCT_SERVERCHANGE* packet)
     GetFromPacket(packet, &offset, &boundH);
     if (PacketIsBad(packet, "PacketManager::HandlePacket(PDSTRUCT_SERVERCHANGE*)"))
         return;
-    MapManager::boundX = boundX;
-    MapManager::boundY = boundY;
-    MapManager::boundW = boundW;
-    MapManager::boundH = boundH;
+    StoreMapBounds(boundX, boundY, boundW, boundH);
     MapManager::point_at(-1, -1, -1, area);
     isConnected = 1;
 }

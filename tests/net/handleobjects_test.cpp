@@ -625,6 +625,15 @@ TEST_F(ObjectPackets, TheMapBoundsChangeAndTheViewKeepsItsCentre)
     EXPECT_EQ(MapManager::mapy, CENTRE_Y);
     EXPECT_EQ(isConnected, 1);
     isConnected = 0;
+
+    const ektest::LogWatch log;
+    Dispatch(Build<PDSTRUCT_SERVERCHANGE>(u16(0), u16(0), u16(0), u8(2), u16(6000), u16(100), u16(7168), u16(0xFFFF)));
+    EXPECT_EQ(MapManager::boundX, 6000);
+    EXPECT_EQ(MapManager::boundW, MapManager::MAP_WIDTH - 6000);
+    EXPECT_EQ(MapManager::boundY, 100);
+    EXPECT_EQ(MapManager::boundH, MapManager::MAP_HEIGHT - 100);
+    EXPECT_TRUE(log.contains("bounds 6000,100 7168x65535 reach past the map; cut to 6000,100 144x3996."));
+    isConnected = 0;
 }
 
 struct NameSeen {
