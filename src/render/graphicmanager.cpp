@@ -27,7 +27,6 @@ namespace {
 
 constexpr const char* PALETTE_FILE = "palette.mul";
 constexpr const char* ANIM_INFO_FILE = "animinfo.mul";
-constexpr ANIM_INFO DEFAULT_ANIM_INFO = {4, 2};
 constexpr int ANIM_INFO_ENTRY_BYTES = 2;
 constexpr unsigned short LAND_ID_BITS = 0x7FFF;
 constexpr int FALLBACK_LAND_TILE = 0;

@@ -65,6 +65,8 @@ struct ANIM_INFO {
     std::int8_t runFrames;
 };
 constexpr int NUM_ANIM_INFO_BODIES = 1000;
+// The frames of a body that "animinfo.mul" does not hold.
+constexpr ANIM_INFO DEFAULT_ANIM_INFO = {4, 2};
 // One entry per body graphic 0-999.
 extern ANIM_INFO AnimInfo[NUM_ANIM_INFO_BODIES];
 

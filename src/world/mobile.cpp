@@ -1,5 +1,6 @@
 #include "world/mobile.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "app/app.h"
@@ -124,8 +125,6 @@ int CMobile::GetCurFrame() const
     return animating != 0 ? curFrame : -1;
 }
 
-void CMobile::FixDrawVals() {}
-
 bool CMobile::IsGhost() const
 {
     for (const std::uint16_t body : GHOST_BODIES)
@@ -168,6 +167,21 @@ void CMobile::HandleDeathAnim(std::uint32_t corpseSerial, int form)
             return;
         }
     }
+}
+
+void CMobile::StopAnimation()
+{
+    animating = 0;
+}
+
+int CMobile::MovesPerTile() const
+{
+    constexpr int FALL_STEP = 11;
+    constexpr int MIN_FALL_FRAMES = 3;
+    const int walk = WorldView::WalkFrames(objectType);
+    if (falling != 0)
+        return std::max(walk + 2 * (fallHeight / FALL_STEP), MIN_FALL_FRAMES);
+    return std::max(running != 0 ? WorldView::RunFrames(objectType) : walk, 1);
 }
 
 void CMobile::StartAnimation(std::uint16_t theAction, std::uint16_t frames, std::uint16_t theDelay,

@@ -65,6 +65,8 @@ public:
     virtual std::uint16_t GetSittingPixel(int x, int y);
     // The current frame of the action animation, or -1 when none runs.
     virtual int GetCurFrame() const;
+    // The drawn height (drawZ) for the step state: up and down stairs by the stage of the step,
+    // and through a fall (src/world/drawnheight.cpp).
     virtual void FixDrawVals();
     // Bodies 402 and 403.
     virtual bool IsGhost() const;
@@ -86,6 +88,12 @@ public:
     // Registers the corpse this mobile's death leaves (see expectedcorpse.h) and starts the
     // death animation.
     void HandleDeathAnim(std::uint32_t corpseSerial, int form);
+    // Ends a running action animation (the player's step stops it).
+    void StopAnimation();
+    // Frames per cell of the step being made: the body's walk or run, a fall lengthened by two per
+    // 11 units of its height; at least 1, and 3 for a fall (whose drawn height is interpolated over
+    // the frames after the second). A body the animation info does not cover walks at the default.
+    int MovesPerTile() const;
     // Starts an action animation.
     void StartAnimation(std::uint16_t theAction, std::uint16_t frames, std::uint16_t theDelay,
                         std::uint16_t theRepetitions, std::uint16_t isBackwards, std::uint16_t doesBounce);
