@@ -55,6 +55,15 @@ public:
     static void HandlePacket(PDSTRUCT_ATTACK_OK* packet);
     static void HandlePacket(PDSTRUCT_ATTACK_END* packet);
 
+    // The player's movement (handlemovement.cpp).
+    static void HandlePacket(PDSTRUCT_ZMOVE* packet);
+    static void HandlePacket(PDSTRUCT_OK_MOVE* packet);
+    static void HandlePacket(PDSTRUCT_BLOCKED_MOVE* packet);
+    static void HandlePacket(PDSTRUCT_PLAYERMOVE* packet);
+    static void HandlePacket(PDSTRUCT_FOLLOWMOVE* packet);
+    static void HandlePacket(PDSTRUCT_FOLLOW* packet);
+    static void HandlePacket(PDSTRUCT_GROUPS* packet);
+
     // Targeting (targeting.cpp).
     static void HandlePacket(PDSTRUCT_TARGET* packet);
     static void HandlePacket(PDSTRUCT_TARGET_MULTI* packet);
