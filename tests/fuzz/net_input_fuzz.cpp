@@ -1,6 +1,7 @@
 // Fuzz target of the input stage and the world's packet handlers: Huffman decoding, framing,
 // groups and dispatch, on bytes as a server could send them, in reads of varying sizes, with the
-// packets that create, move, dress, fill, destroy and target objects acting on the sample world.
+// packets that create, move, dress, fill, destroy and target objects and that move the player
+// acting on the sample world.
 //
 // Input: byte 0 chooses the stream (bit 0: compressed, as from a game server) and the sizes of
 // the reads (the other bits seed them); the rest is the stream.
@@ -21,12 +22,18 @@
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
 #include "net/targeting.h"
+#include "render/drawmanager.h"
+#include "render/drawmapthingie.h"
+#include "render/graphicmanager.h"
 #include "world/animcrap.h"
 #include "world/combatmanager.h"
 #include "world/dhdcache.h"
+#include "world/dynamicobj.h"
 #include "world/expectedcorpse.h"
 #include "world/mapmanager.h"
+#include "world/movemanager.h"
 #include "world/objectmanager.h"
+#include "world/pathmanager.h"
 #include "world/player.h"
 #include "world/verdata.h"
 
@@ -58,7 +65,8 @@ void RemoveDataSet()
     std::filesystem::remove_all(dataDirectory, ignored);
 }
 
-// The data files open and the object manager started over the sample world's tile data.
+// The data files open, the object manager started over the sample world's tile data and the
+// draw list ready for the land around the player.
 bool OpenSampleWorld()
 {
     char directory[] = "/tmp/ekfuzz-net.XXXXXX";
@@ -79,17 +87,38 @@ bool OpenSampleWorld()
     CreatePointerManager();
     CObjectManager::startup();
     MapManager::startup();
+    LoadAnimInfoFile();
+    DrawMapThingie::startup();
+    DrawManager::startup();
     animCrap::startup();
     CombatManager::startup();
     std::filesystem::current_path(corpus);
     return true;
 }
 
-// Each input meets an empty world with a new player at the start position and no pending
-// request.
+// Releases every object the server reported (what they hold goes with them); the land and the
+// statics stay.
+void ReleaseReportedObjects()
+{
+    for (;;) {
+        CDynamicObj* object = CObjectManager::masterDynamicObjectList;
+        while (object != nullptr && object == pPlayerObject)
+            object = object->pNextDynamic;
+        if (object == nullptr)
+            return;
+        object->Release();
+    }
+}
+
+// Each input meets a world of nothing but the land and statics around the start position, a new
+// player standing there, no queued step and no pending request. The land is loaded again only
+// when an input moved the map's centre.
 void ResetWorld()
 {
-    CObjectManager::ResetAll();
+    MoveManager::ResetAll();
+    MoveManager::m_syncRequested = 0;
+    PathManager::DeInit();
+    ReleaseReportedObjects();
     delete pPlayerObject;
     expectedCorpses.clear();
     CObjectManager::inDrag = 0;
@@ -99,11 +128,16 @@ void ResetWorld()
     targCtrl = nullptr;
     isConnected = 0;
     CApp::UserID = PLAYER_SERIAL;
-    MapManager::mapx = world::START_X;
-    MapManager::mapy = world::START_Y;
-    MapManager::mapz = world::START_Z;
+    const bool moved = MapManager::mapx != world::START_X || MapManager::mapy != world::START_Y ||
+                       MapManager::mapz != world::START_Z || MapManager::lastChunkX == MapManager::NO_WINDOW;
+    if (moved) {
+        CObjectManager::ResetAll();
+        MapManager::ResetAll();
+    }
     pPlayerObject = EK_NEW CPlayer(PLAYER_SERIAL, world::body::HUMAN, 0);
     pPlayerObject->ToWorld(Coords(world::START_X, world::START_Y, world::START_Z));
+    if (moved)
+        MapManager::point_at(world::START_X, world::START_Y, world::START_Z, 0);
 }
 
 }  // namespace
