@@ -7,13 +7,8 @@
 #include <string>
 
 #include "gui/barkgump.h"
-#include "net/steprequests.h"
-#include "render/drawmanager.h"
-#include "render/drawmapthingie.h"
-#include "render/graphicmanager.h"
 #include "sentpackets.h"
 #include "support/testsupport.h"
-#include "world/movehooks.h"
 #include "world/movemanager.h"
 #include "world/pathmanager.h"
 #include "worldpackets.h"
@@ -48,33 +43,11 @@ std::string NewestText(const CObj* object)
     return object != nullptr && object->pBarks != nullptr ? object->pBarks->text.chars() : "";
 }
 
-class MovementPackets : public WorldPackets {
+class MovementPackets : public WalkingWorldPackets {
 protected:
-    MovementPackets() : savedHooks(moveHooks)
-    {
-        InstallStepRequests();
-        LoadAnimInfoFile();
-        MapManager::startup();
-        DrawMapThingie::startup();
-        DrawManager::startup();
-        MoveManager::ResetAll();
-        MoveManager::m_syncRequested = 0;
-        pPlayerObject->direction = EAST;
-        MapManager::point_at(CENTRE_X, CENTRE_Y, 0, 0);
-        pPlayerObject->FixDrawVals();
-    }
-    ~MovementPackets() override
-    {
-        MoveManager::ResetAll();
-        PathManager::DeInit();
-        DrawMapThingie::ClearTable();
-        moveHooks = savedHooks;
-    }
-
     // Asks for a step east as the keys do; it is queued and sent.
     static void StepEast() { MoveManager::Move_Player(EAST + 1, 0, 1); }
 
-    MOVE_HOOKS savedHooks;
     SentPackets sent;
 };
 

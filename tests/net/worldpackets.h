@@ -12,8 +12,15 @@
 #include "datagen/sampleworld.h"
 #include "ingame/textmanager.h"
 #include "net/packetmanager.h"
+#include "net/steprequests.h"
+#include "render/drawmanager.h"
+#include "render/drawmapthingie.h"
+#include "render/graphicmanager.h"
 #include "world/datafiles.h"
 #include "world/mapmanager.h"
+#include "world/movehooks.h"
+#include "world/movemanager.h"
+#include "world/pathmanager.h"
 #include "world/worldfixture.h"
 
 namespace nettest {
@@ -91,6 +98,35 @@ protected:
     }
 
     datatest::OpenDataFiles data;
+};
+
+// The same world with the land and statics around the player loaded into the draw list, so that
+// the player can walk, and the step requests wired to CApp::pSock; the player faces east.
+class WalkingWorldPackets : public WorldPackets {
+protected:
+    WalkingWorldPackets() : savedHooks(moveHooks)
+    {
+        InstallStepRequests();
+        LoadAnimInfoFile();
+        MapManager::startup();
+        DrawMapThingie::startup();
+        DrawManager::startup();
+        MoveManager::ResetAll();
+        MoveManager::m_syncRequested = 0;
+        pPlayerObject->direction = 2;
+        MapManager::point_at(CENTRE_X, CENTRE_Y, 0, 0);
+        pPlayerObject->FixDrawVals();
+    }
+    ~WalkingWorldPackets() override
+    {
+        MoveManager::ResetAll();
+        PathManager::DeInit();
+        DrawMapThingie::ClearTable();
+        moveHooks = savedHooks;
+    }
+
+private:
+    MOVE_HOOKS savedHooks;
 };
 
 }  // namespace nettest
