@@ -396,8 +396,15 @@ CONTENTS_ITEM ReadContentsItem(PDSTRUCT* packet, int* offset)
     return item;
 }
 
-void PutIntoContainer(const CONTENTS_ITEM& item)
+// The player and a container itself are never put into a container; every other report goes to
+// the world model, which also refuses a container put into what it holds.
+void PutIntoContainer(const CONTENTS_ITEM& item, const char* where)
 {
+    if (IsPlayerSerial(item.serial) || item.serial == item.container) {
+        EKReport::warning("%s: object 0x%08X cannot go into container 0x%08X; skipped.\n", where, item.serial,
+                          item.container);
+        return;
+    }
     CObjectManager::HandleObjToObj(item.serial, item.graphic, item.increment, item.amount, item.x, item.y,
                                    item.container, item.hue);
 }
@@ -441,7 +448,7 @@ void PacketManager::HandlePacket(PDSTRUCT_OBJ_TO_OBJ* packet)
     if (PacketIsBad(packet, "PacketManager::HandlePacket(PDSTRUCT_OBJ_TO_OBJ*)"))
         return;
     isDoingMulti = 0;
-    PutIntoContainer(item);
+    PutIntoContainer(item, "PacketManager::HandlePacket(PDSTRUCT_OBJ_TO_OBJ*)");
 }
 
 void PacketManager::HandlePacket(PDSTRUCT_MULTI_OBJ_TO_OBJ* packet)
@@ -460,7 +467,7 @@ void PacketManager::HandlePacket(PDSTRUCT_MULTI_OBJ_TO_OBJ* packet)
         const CONTENTS_ITEM item = ReadContentsItem(packet, &offset);
         if (i == 0)
             EmptyContainer(item.container);
-        PutIntoContainer(item);
+        PutIntoContainer(item, "PacketManager::HandlePacket(PDSTRUCT_MULTI_OBJ_TO_OBJ*)");
         lastContainer = item.container;
     }
     isDoingMulti = 0;

@@ -476,12 +476,27 @@ TEST_F(ObjectPackets, ContainersThatHoldThemselvesAreRefused)
     Dispatch(Build<PDSTRUCT_OBJ_TO_OBJ>(ItemSerial(2), item::BACKPACK, std::int8_t{0}, u16(1), u16(1), u16(1),
                                         ItemSerial(1), u16(0)));
     // The chest into its own backpack, the player into the chest, the chest into itself.
+    const ektest::LogWatch log;
     Dispatch(ContentsPacket({{ItemSerial(1), item::CHEST, 1, 1, ItemSerial(2)},
                              {PLAYER_SERIAL, HUMAN_BODY, 1, 1, ItemSerial(1)},
                              {ItemSerial(1), item::CHEST, 1, 1, ItemSerial(1)}}));
+    EXPECT_TRUE(log.contains("object 0x00000100 cannot go into container 0x40000001; skipped."));
+    EXPECT_TRUE(log.contains("object 0x40000001 cannot go into container 0x40000001; skipped."));
     EXPECT_EQ(chest->containedBy, nullptr);
     EXPECT_EQ(chest->inVoid, 0);
     EXPECT_EQ(pPlayerObject->containedBy, nullptr);
+    EXPECT_EQ(pPlayerObject->inVoid, 0);
+    EXPECT_TRUE(WorldListsConsistent());
+}
+
+TEST_F(ObjectPackets, ThePlayerHoldsWhatIsPutIntoItAndKeepsWhatItWears)
+{
+    Dispatch(EquipPacket(ItemSerial(1), item::BACKPACK, 0, 21, PLAYER_SERIAL));
+    Dispatch(ContentsPacket({{ItemSerial(2), item::ORB, 1, 1, PLAYER_SERIAL}}));
+    Dispatch(ContentsPacket({{ItemSerial(3), item::ARROW, 2, 2, PLAYER_SERIAL}}));
+    EXPECT_EQ(Find(ItemSerial(2)), nullptr);
+    EXPECT_EQ(Find(ItemSerial(3))->containedBy, pPlayerObject);
+    EXPECT_EQ(pPlayerObject->equippedItem[21], Find(ItemSerial(1)));
     EXPECT_EQ(pPlayerObject->inVoid, 0);
     EXPECT_TRUE(WorldListsConsistent());
 }
