@@ -12,7 +12,6 @@
 #include "app/app.h"
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
-#include "foundation/textcopy.h"
 #include "ingame/textmanager.h"
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
@@ -155,7 +154,7 @@ bool LayerIsWearable(int layer, std::uint32_t serial, const char* where)
 
 }  // namespace
 
-// *** Objects in the world.
+// Objects in the world.
 
 namespace {
 
@@ -366,7 +365,7 @@ void PacketManager::HandlePacket(PDSTRUCT_DESTROY_OBJECT* packet)
     object->Release();
 }
 
-// *** Containers.
+// Containers.
 
 namespace {
 
@@ -477,7 +476,7 @@ void PacketManager::HandlePacket(PDSTRUCT_MULTI_OBJ_TO_OBJ* packet)
     }
 }
 
-// *** Worn items.
+// Worn items.
 
 void PacketManager::HandlePacket(PDSTRUCT_EQUIP_ITEM* packet)
 {
@@ -510,7 +509,7 @@ void PacketManager::HandlePacket(PDSTRUCT_EQUIP_ITEM* packet)
     Wear(wearer, item, layer);
 }
 
-// *** The answers to pick-up and drop requests.
+// The answers to pick-up and drop requests.
 
 namespace {
 
@@ -604,7 +603,7 @@ void PacketManager::HandlePacket(PDSTRUCT_DROPOBJ_OK*)
     CObjectManager::inDrag = 0;
 }
 
-// *** The map.
+// The map.
 
 namespace {
 
@@ -647,7 +646,7 @@ void PacketManager::HandlePacket(PDSTRUCT_SERVERCHANGE* packet)
     isConnected = 1;
 }
 
-// *** Names and fights.
+// Names and fights.
 
 void PacketManager::HandlePacket(PDSTRUCT_MOBNAME* packet)
 {
