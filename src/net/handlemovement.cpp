@@ -39,6 +39,15 @@ bool PositionOnTheMap(int x, int y, const char* where)
     return false;
 }
 
+// A map number this client has no data for becomes map 0, with a warning.
+int MapThatExists(int area, const char* where)
+{
+    if (area < MapManager::NUM_MAPS)
+        return area;
+    EKReport::warning("%s: map %d does not exist; map 0 is used.\n", where, area);
+    return 0;
+}
+
 void PlayerSays(const char* text)
 {
     if (pPlayerObject != nullptr)
@@ -76,7 +85,7 @@ void PacketManager::HandlePacket(PDSTRUCT_ZMOVE* packet)
         return;
     ObjectWindows::CloseBankBox();
     MoveManager::fNoMove = 0;
-    MapManager::point_at(x, y, z, area);
+    MapManager::point_at(x, y, z, MapThatExists(area, WHERE));
     const bool listed = player->inVoid == 0;
     if (listed)
         player->RemoveFromDrawList();

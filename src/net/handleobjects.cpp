@@ -642,6 +642,12 @@ void PacketManager::HandlePacket(PDSTRUCT_SERVERCHANGE* packet)
     if (PacketIsBad(packet, "PacketManager::HandlePacket(PDSTRUCT_SERVERCHANGE*)"))
         return;
     StoreMapBounds(boundX, boundY, boundW, boundH);
+    if (area >= MapManager::NUM_MAPS) {
+        EKReport::warning("PacketManager::HandlePacket(PDSTRUCT_SERVERCHANGE*): map %d does not exist; map 0 is "
+                          "used.\n",
+                          area);
+        area = 0;
+    }
     MapManager::point_at(-1, -1, -1, area);
     isConnected = 1;
 }

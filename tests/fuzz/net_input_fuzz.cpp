@@ -1,15 +1,16 @@
-// Fuzz target of the input stage and the world's packet handlers: Huffman decoding, framing,
-// groups and dispatch, on bytes as a server could send them, in reads of varying sizes, with the
-// packets that create, move, dress, fill, destroy and target objects and that move the player
-// acting on the sample world.
+// Fuzz target of the input stage: Huffman decoding, framing, groups and dispatch, on bytes as a
+// server could send them, in reads of varying sizes, and the handlers they reach: the login road
+// (server lists, account answers, relays, character lists, world entry) and the packets that
+// create, move, dress, fill, destroy and target objects and that move the player, acting on the
+// sample world.
 //
-// Input: byte 0 chooses the stream (bit 0: compressed, as from a game server) and the sizes of
-// the reads (the other bits seed them); the rest is the stream.
+// Input: byte 0 chooses the stream (bit 0: compressed, as from a game server; bit 1: the relay's
+// connections succeed without reaching the network, else they fail) and the sizes of the reads
+// (the other bits seed them); the rest is the stream.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "app/app.h"
@@ -18,7 +19,11 @@
 #include "foundation/filemanager.h"
 #include "foundation/memorymanager.h"
 #include "foundation/pointermanager.h"
+#include "gui/barkgump.h"
+#include "gui/gumpmanager.h"
 #include "net/clientsock.h"
+#include "net/loginroad.h"
+#include "net/loginscreens.h"
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
 #include "net/targeting.h"
@@ -43,6 +48,33 @@ namespace world = datagen::world;
 
 // The player's serial of the seeds.
 constexpr std::uint32_t PLAYER_SERIAL = 0x00000100;
+
+// The login screens with a character list always open: a refusal then never ends the process.
+class FuzzScreens : public CLoginScreens {
+public:
+    bool AccountLoginExists() override { return true; }
+    bool CharacterListExists() override { return true; }
+};
+
+bool relaysConnect = false;
+
+// Never the network: a relay's connection either fails or counts as made on a closed socket.
+int PretendToConnect(CClientSock*, std::uint32_t, std::uint16_t)
+{
+    return relaysConnect ? 1 : 0;
+}
+
+void ResetTheRoad()
+{
+    attemptedLogin = 0;
+    gotUserServer = 0;
+    connectedToUserserv = 0;
+    isConnected = 0;
+    inGame = 0;
+    connectionSeed = 0;
+    while (CGumpManager::pNullBarks != nullptr)
+        delete CGumpManager::pNullBarks;
+}
 
 // Every packet handed on must be whole by the packet table.
 void CheckDispatched(const PDSTRUCT* packet)
@@ -126,7 +158,6 @@ void ResetWorld()
     targetFunc = nullptr;
     targMode = 0;
     targCtrl = nullptr;
-    isConnected = 0;
     CApp::UserID = PLAYER_SERIAL;
     const bool moved = MapManager::mapx != world::START_X || MapManager::mapy != world::START_Y ||
                        MapManager::mapz != world::START_Z || MapManager::lastChunkX == MapManager::NO_WINDOW;
@@ -146,12 +177,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
-    static const bool prepared = (PacketManager::SetDispatchObserver(&CheckDispatched), OpenSampleWorld());
+    static FuzzScreens screens;
+    static const bool prepared = (PacketManager::SetDispatchObserver(&CheckDispatched),
+                                  CLoginScreens::Install(&screens), loginConnector = PretendToConnect,
+                                  OpenSampleWorld());
     (void)prepared;
+    // Each input meets a new connection, with nothing left of the input before; a relay may
+    // replace it in CApp::pSock while the input runs.
+    ResetTheRoad();
     ResetWorld();
-    // Each input meets a new connection, with nothing left of the input before.
-    const std::unique_ptr<CClientSock> sock(EK_NEW CClientSock);
+    CApp::pSock = EK_NEW CClientSock;
     connectedToUserserv = data[0] & 1;
+    relaysConnect = (data[0] & 2) != 0;
     std::uint32_t split = data[0] | 1u;
     const std::uint8_t* stream = data + 1;
     std::size_t left = size - 1;
@@ -160,11 +197,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t read = 1 + (split >> 16) % 4096;
         if (read > left)
             read = left;
-        const int taken = sock->AcceptInput(stream, static_cast<int>(read));
+        const int taken = CApp::pSock->AcceptInput(stream, static_cast<int>(read));
         if (taken == 0)
             break;
         stream += taken;
         left -= static_cast<std::size_t>(taken);
     }
+    delete CApp::pSock;
+    CApp::pSock = nullptr;
+    CClientSock::DeleteRetired();
+    ResetTheRoad();
     return 0;
 }

@@ -76,6 +76,16 @@ TEST_F(MovementPackets, ThePlacingOfThePlayerMovesItAndStopsItsSteps)
     EXPECT_TRUE(WorldListsConsistent());
 }
 
+TEST_F(MovementPackets, APlacingOnAMapWithoutDataUsesMapZero)
+{
+    const ektest::LogWatch log;
+    Dispatch(Build<PDSTRUCT_ZMOVE>(PLAYER_SERIAL, u16(HUMAN_BODY), u8(0), u16(0), u8(0), u16(CENTRE_X + 1),
+                                   u16(CENTRE_Y), u16(3), u8(SOUTH), std::int8_t{0}));
+    EXPECT_EQ(MapManager::mapArea, 0);
+    EXPECT_EQ(pPlayerObject->locX, CENTRE_X + 1);
+    EXPECT_TRUE(log.contains("PacketManager::HandlePacket(PDSTRUCT_ZMOVE*): map 3 does not exist; map 0 is used."));
+}
+
 TEST_F(MovementPackets, APlacingOfAnotherObjectIsReportedAndChangesNothing)
 {
     testing::internal::CaptureStderr();

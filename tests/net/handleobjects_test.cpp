@@ -630,12 +630,12 @@ TEST_F(PickUpAnswers, DropAnswersEndTheDrag)
 TEST_F(ObjectPackets, TheMapBoundsChangeAndTheViewKeepsItsCentre)
 {
     isConnected = 0;
-    Dispatch(Build<PDSTRUCT_SERVERCHANGE>(u16(1), u16(2), u16(3), u8(1), u16(16), u16(32), u16(5104), u16(4064)));
+    Dispatch(Build<PDSTRUCT_SERVERCHANGE>(u16(1), u16(2), u16(3), u8(0), u16(16), u16(32), u16(5104), u16(4064)));
     EXPECT_EQ(MapManager::boundX, 16);
     EXPECT_EQ(MapManager::boundY, 32);
     EXPECT_EQ(MapManager::boundW, 5104);
     EXPECT_EQ(MapManager::boundH, 4064);
-    EXPECT_EQ(MapManager::mapArea, 1);
+    EXPECT_EQ(MapManager::mapArea, 0);
     EXPECT_EQ(MapManager::mapx, CENTRE_X);
     EXPECT_EQ(MapManager::mapy, CENTRE_Y);
     EXPECT_EQ(isConnected, 1);
@@ -648,6 +648,8 @@ TEST_F(ObjectPackets, TheMapBoundsChangeAndTheViewKeepsItsCentre)
     EXPECT_EQ(MapManager::boundY, 100);
     EXPECT_EQ(MapManager::boundH, MapManager::MAP_HEIGHT - 100);
     EXPECT_TRUE(log.contains("bounds 6000,100 7168x65535 reach past the map; cut to 6000,100 144x3996."));
+    EXPECT_TRUE(log.contains("map 2 does not exist; map 0 is used."));
+    EXPECT_EQ(MapManager::mapArea, 0);
     isConnected = 0;
 }
 
