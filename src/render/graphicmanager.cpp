@@ -78,7 +78,7 @@ void GraphicManager::Graphic_Setup()
     RenderHooks::FitWindowsToScreen();
 }
 
-// Windows are not drawn over the world yet: the frame goes straight to the window.
+// The windows are drawn over the world, which the window manager blits and then restores.
 void GraphicManager::Draw_Map_Isometric()
 {
     if (CApp::pSock == nullptr)
@@ -87,7 +87,7 @@ void GraphicManager::Draw_Map_Isometric()
         DeathFadeStep();
     else
         UpdateDirtyRects();
-    DoMainBlit();
+    RenderHooks::DrawWindowsAndShowFrame();
     CApp::FrameCounter();
 }
 
