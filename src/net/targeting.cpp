@@ -1,6 +1,7 @@
 #include "net/targeting.h"
 
 #include "app/app.h"
+#include "gui/mousemanager.h"
 #include "net/clientsock.h"
 #include "net/packetmanager.h"
 #include "world/bigmobcomponent.h"
@@ -26,12 +27,6 @@ struct TARGET_ANSWER {
     std::int16_t z;
     std::uint16_t graphic;
 };
-
-void SetMouseMode(int mode)
-{
-    if (targetingHooks.setMouseMode != nullptr)
-        targetingHooks.setMouseMode(mode);
-}
 
 void SendTargetAnswer(const TARGET_ANSWER& answer)
 {
@@ -80,13 +75,13 @@ void BeginServerRequest(std::uint8_t type, std::uint32_t requestId)
 void Target()
 {
     isTargeting = 1;
-    SetMouseMode(TARGET_CURSOR_MODE);
+    MouseManager::SetMouseMode(MOUSE_TARGET);
 }
 
 void UnTarget()
 {
     isTargeting = 0;
-    SetMouseMode(POINTER_CURSOR_MODE);
+    MouseManager::SetMouseMode(MOUSE_POINTER);
 }
 
 void TargetCallback(CDrawItem* item)

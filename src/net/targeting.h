@@ -23,13 +23,9 @@ extern std::uint8_t targMode;
 // The text field that waits for the name of the mobile the player targeted for it, or null.
 extern CInputControl* targCtrl;
 
-// Mouse modes of the target cursor and of the plain pointer.
-constexpr int TARGET_CURSOR_MODE = 19;
-constexpr int POINTER_CURSOR_MODE = 17;
-
-// Shows the target cursor.
+// Shows the target cursor (mouse mode 19).
 void Target();
-// Back to the plain pointer.
+// Back to the plain pointer (mouse mode 17).
 void UnTarget();
 // The target function of the server's requests: answers the pending request with the item (a
 // null item answers nothing) and leaves targeting.
@@ -37,11 +33,9 @@ void TargetCallback(CDrawItem* item);
 // Answers the pending request with no target and leaves targeting (Escape).
 void CancelTarget();
 
-// What targeting needs of the mouse service and of the text field, which fill the entries when
-// they start; a null entry is done without.
+// What targeting needs of the text field that accepts a player's name, which fills the entry when
+// it exists; a null entry drops the name.
 struct TARGETING_HOOKS {
-    // Sets the cursor mode (TARGET_CURSOR_MODE or POINTER_CURSOR_MODE).
-    void (*setMouseMode)(int mode) = nullptr;
     // Writes a mobile's name into the waiting field, cut to the field's text buffer, and repaints
     // the field.
     void (*showNameInField)(CInputControl* field, const char* name) = nullptr;

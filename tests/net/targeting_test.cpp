@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/mousemanager.h"
+#include "gui/windowhooks.h"
 #include "net/targeting.h"
 #include "sentpackets.h"
 #include "support/testsupport.h"
@@ -39,19 +41,18 @@ Bytes TargetRequest(std::uint8_t type, std::uint32_t request, std::uint8_t mode)
                                   std::int16_t{0}, std::uint16_t{0});
 }
 
-std::vector<int> cursorModes;
-
-void RecordCursor(int mode)
+bool InTheGame()
 {
-    cursorModes.push_back(mode);
+    return true;
 }
 
 class Targeting : public WorldPackets {
 protected:
-    Targeting()
+    Targeting() : savedWindowHooks(windowHooks)
     {
-        targetingHooks.setMouseMode = RecordCursor;
-        cursorModes.clear();
+        // Outside the game the cursor is always the plain pointer.
+        windowHooks.inGame = InTheGame;
+        MouseManager::SetMouseMode(MOUSE_NORMAL);
         isTargeting = 0;
         targetFunc = nullptr;
         targMode = 0;
@@ -60,7 +61,7 @@ protected:
     }
     ~Targeting() override
     {
-        targetingHooks.setMouseMode = nullptr;
+        windowHooks = savedWindowHooks;
         isTargeting = 0;
         targetFunc = nullptr;
         targMode = 0;
@@ -74,6 +75,7 @@ protected:
         targetFunc(item);
     }
 
+    WINDOW_HOOKS savedWindowHooks;
     SentPackets sent;
 };
 
@@ -86,7 +88,7 @@ TEST_F(Targeting, ATargetRequestShowsTheTargetCursor)
     EXPECT_EQ(targType, 1);
     EXPECT_EQ(targMode, 2);
     EXPECT_EQ(targetFunc, &TargetCallback);
-    EXPECT_EQ(cursorModes, std::vector<int>{TARGET_CURSOR_MODE});
+    EXPECT_EQ(MouseManager::GetCurMode(), MOUSE_TARGET);
     EXPECT_TRUE(sent.Take().empty());
 }
 
@@ -120,7 +122,7 @@ TEST_F(Targeting, EachKindOfItemIsAnsweredAsTheServerExpects)
         EXPECT_EQ(isTargeting, 0);
         EXPECT_EQ(targMode, 0);
     }
-    EXPECT_EQ(cursorModes.back(), POINTER_CURSOR_MODE);
+    EXPECT_EQ(MouseManager::GetCurMode(), MOUSE_POINTER);
     land->Release();
 }
 
@@ -137,14 +139,15 @@ TEST_F(Targeting, CancellingAnswersWithNoTarget)
 {
     ASSERT_TRUE(sent.Connected());
     Dispatch(TargetRequest(0, REQUEST, 2));
-    targCtrl = reinterpret_cast<CInputControl*>(&cursorModes);
+    int field = 0;
+    targCtrl = reinterpret_cast<CInputControl*>(&field);
     CancelTarget();
     // The answer carries the request's mode; the mode is reset afterwards.
     EXPECT_EQ(sent.Take(), std::vector<Bytes>{AnswerBytes({0, REQUEST, 2, 0, -1, -1, 0, 0})});
     EXPECT_EQ(isTargeting, 0);
     EXPECT_EQ(targMode, 0);
     EXPECT_EQ(targCtrl, nullptr);
-    EXPECT_EQ(cursorModes.back(), POINTER_CURSOR_MODE);
+    EXPECT_EQ(MouseManager::GetCurMode(), MOUSE_POINTER);
 }
 
 TEST_F(Targeting, APlacementRequestKeepsTheModeOfTheLastRequest)
