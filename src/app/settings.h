@@ -66,6 +66,8 @@ extern bool journalSaveUnicode;
 
 // The world and its drawing.
 extern bool bNotorietyQuery;
+// The notoriety scheme of the world view's questions; cleared once a notoriety above 99 is met.
+extern bool newNotorietySystem;
 extern bool useCircleTrans;
 extern std::int32_t circTransRadius;
 extern std::int32_t barkTimeModifier;  // overhead-text lifetime factor in percent

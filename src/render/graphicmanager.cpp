@@ -11,6 +11,7 @@
 #include "render/deathfade.h"
 #include "render/dirtyrects.h"
 #include "render/skipdrawhandler.h"
+#include "world/mobileanims.h"
 
 std::int32_t GraphicManager::gameplayWindowPixelWidth = 640;
 std::int32_t GraphicManager::gameplayWindowPixelHeight = 480;
@@ -82,7 +83,8 @@ void GraphicManager::Graphic_Setup()
     CGumpManager::ResizeWindow();
 }
 
-// Windows are not drawn over the world yet: the frame goes straight to the window.
+// Windows are not drawn over the world yet: the frame goes straight to the window. The mobiles'
+// action animations advance once per copy of the frame, just before it.
 void GraphicManager::Draw_Map_Isometric()
 {
     if (CApp::pSock == nullptr)
@@ -91,6 +93,7 @@ void GraphicManager::Draw_Map_Isometric()
         DeathFadeStep();
     else
         UpdateDirtyRects();
+    updateMobileAnims();
     DoMainBlit();
     CApp::FrameCounter();
 }
@@ -114,6 +117,11 @@ std::uint32_t GraphicManager::ToRGB(unsigned short colour)
 std::uint16_t GraphicManager::FromRGB(unsigned char r, unsigned char g, unsigned char b)
 {
     return static_cast<std::uint16_t>((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
+}
+
+ANIM_INFO DefaultAnimInfo()
+{
+    return DEFAULT_ANIM_INFO;
 }
 
 void LoadAnimInfoFile()

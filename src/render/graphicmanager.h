@@ -71,3 +71,5 @@ extern ANIM_INFO AnimInfo[NUM_ANIM_INFO_BODIES];
 // Fills AnimInfo from "animinfo.mul"; bodies the file does not hold walk with 4 frames per cell
 // and run with 2.
 void LoadAnimInfoFile();
+// The frames of a body the file does not hold.
+ANIM_INFO DefaultAnimInfo();

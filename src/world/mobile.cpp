@@ -1,12 +1,17 @@
 #include "world/mobile.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "app/app.h"
+#include "app/settings.h"
 #include "foundation/pointermanager.h"
 #include "platform/platform.h"
+#include "platform/soundmanager.h"
 #include "world/combatmanager.h"
 #include "world/expectedcorpse.h"
+#include "world/mobileanims.h"
+#include "world/movemanager.h"
 #include "world/objectmanager.h"
 #include "world/objectwindows.h"
 #include "world/player.h"
@@ -51,6 +56,57 @@ bool Registered(const void* pointer)
     return PointerManager == nullptr || PointerManager->PtrExists(pointer);
 }
 
+constexpr int FALL_HEIGHT_PER_FRAME = 11;
+constexpr int LEAST_FRAMES_PER_CELL = 1;
+// A falling step's drawn height divides by the frames less 2.
+constexpr int LEAST_FALLING_FRAMES = 3;
+
+constexpr std::uint16_t FIRST_PERSON_BODY = 400;
+constexpr std::uint16_t NO_ANIMATION_BODY = 1000;
+
+// The footsteps of people: the sound at a frame of the walking actions.
+struct FOOTSTEP {
+    int frame;
+    int sound;
+};
+constexpr FOOTSTEP WALKING_STEPS[] = {{1, 299}, {6, 300}};
+constexpr FOOTSTEP RIDING_FAST_STEPS[] = {{1, 297}, {3, 298}};
+constexpr int LAST_WALKING_ACTION = 7;
+constexpr int RIDING_ACTION = 23;
+constexpr int RIDING_FAST_ACTION = 24;
+
+// The walking action of a person's footsteps and the frames of its cycle.
+struct WALK_ACTION {
+    int action;
+    int cycle;
+};
+
+WALK_ACTION FootstepAction(const CMobile& m)
+{
+    if (m.equippedItem[CMobile::LAYER_MOUNT] != nullptr)
+        return {(m.IsPlayer() ? MoveManager::fRunning : m.running) != 0 ? RIDING_FAST_ACTION : RIDING_ACTION, 5};
+    const bool running = (m.IsPlayer() ? MoveManager::fRunning : m.running) != 0;
+    const CDynamicObj* hand = m.equippedItem[CMobile::LAYER_RIGHT_HAND];
+    const bool light = m.IsPlayer() && hand != nullptr && (hand->GetFlags() & TileFlag::LIGHT_SOURCE) != 0;
+    return {(running ? 4 : 0) + (light ? 2 : 0), 10};
+}
+
+// The footstep sound of an action at a frame, or -1.
+int FootstepSound(int action, int frame)
+{
+    const auto find = [frame](const auto& steps) {
+        for (const FOOTSTEP& step : steps)
+            if (step.frame == frame)
+                return step.sound;
+        return -1;
+    };
+    if ((action >= 0 && action <= LAST_WALKING_ACTION) || action == RIDING_ACTION)
+        return find(WALKING_STEPS);
+    if (action == RIDING_FAST_ACTION)
+        return find(RIDING_FAST_STEPS);
+    return -1;
+}
+
 }  // namespace
 
 CMobile::CMobile()
@@ -76,7 +132,8 @@ CMobile::~CMobile()
     if (programShutdown == 0) {
         UnexpectCorpse(0, serial, 1);
         RemoveFromDrawList();
-        animating = 0;
+        // The hand-over to a corpse is done above; this mobile is being released already.
+        (void)EndMobileAnim(this);
         ObjectWindows::DeleteEffectWindows(this);
         if (pTradeGump != nullptr)
             ObjectWindows::CancelTrade(this);
@@ -114,11 +171,6 @@ int CMobile::GetFigureArtNumber() const
     return -1;
 }
 
-std::uint16_t CMobile::GetSittingPixel(int, int)
-{
-    return 0;
-}
-
 int CMobile::GetCurFrame() const
 {
     return animating != 0 ? curFrame : -1;
@@ -134,7 +186,30 @@ bool CMobile::IsGhost() const
     return false;
 }
 
-void CMobile::PlaySoundForCurFrame() {}
+void CMobile::PlaySoundForCurFrame()
+{
+    if (objectType < FIRST_PERSON_BODY || objectType >= NO_ANIMATION_BODY || IsGhost() || idle != 0 ||
+        (status & STATUS_HIDDEN) != 0 || !glb_fPlayFootsteps)
+        return;
+    int shownAction = 0, frame = 0;
+    if (animating != 0) {
+        shownAction = (action + curRepetition) & 0x7F;
+        frame = curFrame;
+    } else {
+        const WALK_ACTION walk = FootstepAction(*this);
+        const int counter = IsPlayer() ? MoveManager::MoveFrame : walkFrame;
+        const int frames = walk.cycle - 1;
+        shownAction = walk.action;
+        frame = frames > 0 ? ((counter % frames) + frames) % frames : 0;
+    }
+    const int sound = FootstepSound(shownAction, frame);
+    if (sound < 0)
+        return;
+    if (IsPlayer())
+        SoundManager::PlaySound(sound, 0, -1000, 0, 14, 1);
+    else
+        SoundManager::PlayLocalizedSound(sound, locX, locY, 1.0f, 0, 14, 1);
+}
 
 void CMobile::SetNotoriety(int value)
 {
@@ -144,6 +219,8 @@ void CMobile::SetNotoriety(int value)
 
 int CMobile::GetHighlightType() const
 {
+    if (notoriety >= HIGHLIGHT_TYPES)
+        newNotorietySystem = false;
     return notoriety % HIGHLIGHT_TYPES;
 }
 
@@ -173,6 +250,9 @@ void CMobile::HandleDeathAnim(std::uint32_t corpseSerial, int form)
 void CMobile::StartAnimation(std::uint16_t theAction, std::uint16_t frames, std::uint16_t theDelay,
                              std::uint16_t theRepetitions, std::uint16_t isBackwards, std::uint16_t doesBounce)
 {
+    // The server may send counts of 0: one frame, played once.
+    frames = std::max<std::uint16_t>(frames, 1);
+    theRepetitions = std::max<std::uint16_t>(theRepetitions, 1);
     lastUpdate = mainLoopTime;
     const bool wasListed = inList != 0;
     if (wasListed)
@@ -187,8 +267,28 @@ void CMobile::StartAnimation(std::uint16_t theAction, std::uint16_t frames, std:
     delay = theDelay;
     delayCounter = 0;
     frameCount = frames;
+    addMobileAnim(this);
     if (wasListed)
         AddToDrawList();
+}
+
+int CMobile::MovesPerTile() const
+{
+    const STEP_FRAMES speeds = WorldView::StepFrames(objectType);
+    if (falling != 0)
+        return std::max(speeds.walk + 2 * (fallHeight / FALL_HEIGHT_PER_FRAME), LEAST_FALLING_FRAMES);
+    return std::max(running != 0 ? speeds.run : speeds.walk, LEAST_FRAMES_PER_CELL);
+}
+
+void CMobile::TakeStatus(std::uint8_t flags)
+{
+    const bool nowHidden = (flags & STATUS_HIDDEN) != 0;
+    const bool wasHidden = (status & STATUS_HIDDEN) != 0;
+    if (this != pPlayerObject && nowHidden && !wasHidden)
+        ObjectWindows::CloseTopLevelWindowsOf(this);
+    warMode = (flags & STATUS_WAR_MODE) != 0 && !IsGhost() ? 1 : 0;
+    status = flags;
+    idle = 0;
 }
 
 bool CMobile::SameAsCurrentState(const MOBILE_STEP& step) const
@@ -218,4 +318,22 @@ Coords CMobile::DestinationCell() const
     if (numSteps > 0)
         return Coords(steps[numSteps - 1].x, steps[numSteps - 1].y, steps[numSteps - 1].z);
     return Coords(locX, locY, locZ);
+}
+
+bool IsWearableHidden(int layer, const CDynamicObj* const* equipped)
+{
+    constexpr std::uint16_t HAIR_HIDING_HEAD_ITEM = 8270;
+    const CDynamicObj* head = equipped[CMobile::LAYER_HEAD];
+    switch (layer) {
+    case 3:
+    case 4:
+        return equipped[CMobile::LAYER_ROBE] != nullptr;
+    case 11:
+        return head != nullptr && head->objectType == HAIR_HIDING_HEAD_ITEM;
+    case 13:
+    case 19:
+        return head != nullptr;
+    default:
+        return false;
+    }
 }

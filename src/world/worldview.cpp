@@ -1,6 +1,8 @@
 #include "world/worldview.h"
 
 #include "render/dirtyrects.h"
+#include "render/drawmanager.h"
+#include "render/graphicmanager.h"
 #include "render/gumpart.h"
 #include "render/skipdrawhandler.h"
 #include "render/thelightthingie.h"
@@ -37,4 +39,15 @@ void WorldView::GetArtSize(const std::uint16_t* art, int* width, int* height)
 void WorldView::GetGumpDimensions(int gumpId, int* width, int* height)
 {
     ::GetGumpDimensions(gumpId, width, height);
+}
+
+STEP_FRAMES WorldView::StepFrames(int body)
+{
+    const ANIM_INFO info = body >= 0 && body < NUM_ANIM_INFO_BODIES ? AnimInfo[body] : DefaultAnimInfo();
+    return {info.walkFrames, info.runFrames};
+}
+
+CDrawItem* WorldView::GetDrawItemAtScreenLoc(int x, int y, int skipLand)
+{
+    return DrawManager::GetDrawItemAtScreenLoc(x, y, skipLand);
 }

@@ -5,7 +5,14 @@
 
 #include <cstdint>
 
+class CDrawItem;
 class CObj;
+
+// Frames per map cell of a body's steps.
+struct STEP_FRAMES {
+    int walk;
+    int run;
+};
 
 // The world pixel at the view's top-left corner, kept by the movement code; an item's screen
 // rectangle is its world rectangle minus this pair.
@@ -27,4 +34,10 @@ public:
     static void GetArtSize(const std::uint16_t* art, int* width, int* height);
     // Width and height of gump art; both 0 when it does not exist.
     static void GetGumpDimensions(int gumpId, int* width, int* height);
+    // Frames per cell of a body's walk and run ("animinfo.mul"); a body of 1000 or more takes the
+    // frames of a body the file does not hold.
+    static STEP_FRAMES StepFrames(int body);
+    // The draw item under view pixel (x, y), land never answered when skipLand is set; null for
+    // none (the renderer's picking).
+    static CDrawItem* GetDrawItemAtScreenLoc(int x, int y, int skipLand);
 };
