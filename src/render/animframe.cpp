@@ -53,30 +53,34 @@ int Signed10(std::uint32_t bits)
     return value >= 0x200 ? value - 0x400 : value;
 }
 
-// The entry's record and its offset table, or false when the entry lies outside the index or is
-// too short for them.
+// A record whose header and offset table it holds.
 struct ANIM_RECORD {
     const std::uint8_t* bytes = nullptr;
     std::size_t length = 0;
     int frameCount = 0;
 };
 
+bool ReadAnimRecord(const std::uint8_t* bytes, std::size_t length, ANIM_RECORD& out)
+{
+    ByteCursor header(bytes, length);
+    header.Skip(ANIM_PALETTE_BYTES);
+    const int count = static_cast<int>(header.U32() & FRAME_COUNT_MASK);
+    header.Skip(4 * static_cast<std::size_t>(count));
+    if (bytes == nullptr || !header.Ok())
+        return false;
+    out = {bytes, length, count};
+    return true;
+}
+
+// The entry's record, or false when the entry lies outside the index, is missing or is too short
+// for its header and offset table.
 bool FindAnimRecord(int entry, ANIM_RECORD& out)
 {
     if (entry < 0 || entry >= CDHDCache::RecordCount(ANIM_IDX))
         return false;
     std::int32_t length = 0;
     const std::uint8_t* record = CDHDCache::GetCacheItem(ANIM_IDX, ANIM_MUL, entry, &length, nullptr);
-    if (record == nullptr || length <= 0)
-        return false;
-    ByteCursor header(record, static_cast<std::size_t>(length));
-    header.Skip(ANIM_PALETTE_BYTES);
-    const int count = static_cast<int>(header.U32() & FRAME_COUNT_MASK);
-    header.Skip(4 * static_cast<std::size_t>(count));
-    if (!header.Ok())
-        return false;
-    out = {record, static_cast<std::size_t>(length), count};
-    return true;
+    return record != nullptr && length > 0 && ReadAnimRecord(record, static_cast<std::size_t>(length), out);
 }
 
 // Every run ends inside the record and lies inside the frame's rectangle, and the end marker comes.
@@ -138,10 +142,11 @@ int AnimEntryNumber(int body, int action, int direction)
     return range.base + range.stride * (body - range.firstBody) + action * ANIM_DIRECTIONS + direction;
 }
 
-bool FindAnimFrame(int entry, int frame, ANIM_FRAME& out)
+namespace {
+
+bool ReadFrame(const ANIM_RECORD& record, int frame, ANIM_FRAME& out)
 {
-    ANIM_RECORD record;
-    if (!FindAnimRecord(entry, record) || frame < 0 || frame >= record.frameCount)
+    if (frame < 0 || frame >= record.frameCount)
         return false;
     ByteCursor table(record.bytes, record.length);
     table.Skip(ANIM_PALETTE_BYTES + 4 + 4 * static_cast<std::size_t>(frame));
@@ -158,6 +163,26 @@ bool FindAnimFrame(int entry, int frame, ANIM_FRAME& out)
     out = {record.bytes, frameBytes.Position(), record.bytes + record.length, centreX, centreY, width, height,
            record.frameCount};
     return true;
+}
+
+}  // namespace
+
+bool ReadAnimFrame(const std::uint8_t* record, std::size_t length, int frame, ANIM_FRAME& out)
+{
+    ANIM_RECORD read;
+    return ReadAnimRecord(record, length, read) && ReadFrame(read, frame, out);
+}
+
+int ReadAnimFrameCount(const std::uint8_t* record, std::size_t length)
+{
+    ANIM_RECORD read;
+    return ReadAnimRecord(record, length, read) ? read.frameCount : -1;
+}
+
+bool FindAnimFrame(int entry, int frame, ANIM_FRAME& out)
+{
+    ANIM_RECORD record;
+    return FindAnimRecord(entry, record) && ReadFrame(record, frame, out);
 }
 
 int AnimFrameCount(int entry)

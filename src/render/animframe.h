@@ -57,6 +57,10 @@ struct ANIM_FRAME {
 // index, is missing, or is too short for its header and offset table.
 int AnimFrameCount(int entry);
 
+// The same for the bytes of one record (`length` bytes at `record`).
+[[nodiscard]] bool ReadAnimFrame(const std::uint8_t* record, std::size_t length, int frame, ANIM_FRAME& out);
+int ReadAnimFrameCount(const std::uint8_t* record, std::size_t length);
+
 // The frame's rectangle for an anchor (ax, ay) (world pixels).
 RECT AnimFrameRect(const ANIM_FRAME& frame, int ax, int ay, bool mirror);
 
