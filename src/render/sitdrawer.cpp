@@ -222,10 +222,12 @@ void CalcSeatedRect(CMobile& m, bool player)
     m.rect.bottom += SEAT_MARGIN_BELOW;
 }
 
+// The seated picture's pixel at a world point, on the seat the mobile was measured sitting on; 0
+// for a mobile measured standing.
 std::uint16_t SeatedPixel(CMobile& m, bool player, int x, int y)
 {
     const RECT whole{0, 0, 640, 480};
-    if (!PaintSeated(m, player, false, whole))
+    if (!SeatedAsMeasured(m) || !PaintSeated(m, player, false, whole))
         return 0;
     sitDrawer.ApplyChairShift();
     return sitDrawer.PixelAt(x - theScreenX, y - theScreenY);

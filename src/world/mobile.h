@@ -60,7 +60,8 @@ public:
     // A small figure for 16 bodies (where a mobile is shown as an item), else null.
     const std::uint16_t* GetArt() const override;
 
-    // The seated picture's pixel at a world point, 0 where it is empty.
+    // The seated picture's pixel at a world point, 0 where it is empty or when the mobile was
+    // measured standing.
     virtual std::uint16_t GetSittingPixel(int x, int y);
     // The current frame of the action animation, or -1 when none runs.
     virtual int GetCurFrame() const;
