@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/clientinputtargets.h"
+#include "client/clientinputtargets.h"
 #include "platform/framebuf.h"
 #include "platform/pixelconverter.h"
 #include "platform/xframebuf.h"

@@ -1,7 +1,5 @@
 #include "app/app.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,29 +7,12 @@
 
 #include "app/config.h"
 #include "app/loginservers.h"
-#include "app/macro.h"
 #include "app/settings.h"
 #include "foundation/ekreport.h"
 #include "foundation/filemanager.h"
-#include "foundation/memorymanager.h"
-#include "gui/gumpmanager.h"
-#include "gui/inputgump.h"
-#include "gui/inputwindow.h"
-#include "gui/mousemanager.h"
-#include "ingame/mapgump.h"
-#include "net/clientsock.h"
-#include "net/netglobals.h"
-#include "net/packetmanager.h"
 #include "platform/keymap.h"
+#include "platform/macro.h"
 #include "platform/platform.h"
-#include "platform/soundmanager.h"
-#include "render/graphicmanager.h"
-#include "render/thelightthingie.h"
-#include "render/weathermanager.h"
-#include "world/mapmanager.h"
-#include "world/movemanager.h"
-#include "world/objectmanager.h"
-#include "world/player.h"
 
 namespace {
 
@@ -59,20 +40,6 @@ std::uint32_t lastSecondTime = 0;
 char hdPathBuffer[PATH_LOOKUP_BYTES];
 char cdPathBuffer[PATH_LOOKUP_BYTES];
 
-constexpr TickStep DEFAULT_TICK_WORK[] = {
-    {CApp::SpamTick, TickStep::EVERY_TICK},
-    {PathFindUpdate, TickStep::EVERY_TICK},
-    {SoundManager::Update, TickStep::EVERY_TICK},
-    {MouseManager::Update, TickStep::EVERY_TICK},
-    {MoveManager::Update, TickStep::EVERY_TICK},
-    {CObjectManager::UpdateMovement, TickStep::EVERY_TICK},
-    {CObjectManager::AgeBarks, TickStep::SECOND_TICK},
-    {WeatherManager::UpdateWeather, TickStep::EVERY_TICK},
-    {CGumpManager::Update, TickStep::EVERY_TICK},
-    {GraphicManager::Draw_Map_Isometric, TickStep::DRAWING_TICK},
-    {GraphicManager::Update_Animation, TickStep::EVERY_TICK},
-};
-
 bool stepRuns(const TickStep& step, bool secondTick, bool noDraw)
 {
     switch (step.when) {
@@ -89,7 +56,7 @@ bool stepRuns(const TickStep& step, bool secondTick, bool noDraw)
 void setMainDirectory()
 {
     char directory[MAIN_DIR_REQUEST];
-    if (::getcwd(directory, sizeof directory) == nullptr) {
+    if (GetWorkingDirectory(directory, sizeof directory) == nullptr) {
         std::strcpy(CApp::main_dir, "./");
         return;
     }
@@ -123,6 +90,8 @@ void deleteArray(T*& array)
 }
 
 }  // namespace
+
+APP_HOOKS appHooks;
 
 bool CApp::started = false;
 std::uint32_t CApp::FrameTime = DEFAULT_FRAME_TIME_MS;
@@ -220,16 +189,10 @@ std::int32_t CApp::averageRoundTripTicks = 0;
 CInputWindow* CApp::pInputWindow = nullptr;
 CClientSock* CApp::pSock = nullptr;
 
-std::span<const TickStep> CApp::tickWork = DEFAULT_TICK_WORK;
+std::span<const TickStep> CApp::tickWork;
 
 std::uint32_t mainLoopTime = 0;
 std::time_t mainLoopSecs = 0;
-std::time_t lastPingTime = 0;
-
-std::span<const TickStep> CApp::DefaultTickWork()
-{
-    return DEFAULT_TICK_WORK;
-}
 
 void CApp::SetDefaults()
 {
@@ -349,23 +312,6 @@ bool CApp::AdvanceGameClock(std::uint32_t now)
     return true;
 }
 
-void CApp::KeepAlive()
-{
-    if (isConnected == 0 && connectedToUserserv == 0) {
-        // So that the first ping after connecting comes a full interval later.
-        lastPingTime = mainLoopSecs;
-        return;
-    }
-    if (mainLoopSecs - lastPingTime <= PING_INTERVAL_SECONDS)
-        return;
-    lastPingTime = mainLoopSecs;
-    if (pSock == nullptr)
-        return;
-    PacketStorage<PDSTRUCT_PING> ping;
-    PacketManager::MakePacket(&ping, 0);
-    pSock->SendPacket(&ping);
-}
-
 void CApp::TimerUpdate(int noDraw)
 {
     const std::uint32_t now = GetTickCount();
@@ -378,29 +324,18 @@ void CApp::TimerUpdate(int noDraw)
     for (const TickStep& step : tickWork)
         if (stepRuns(step, secondTick, noDraw != 0))
             step.run();
-    KeepAlive();
 }
 
 void CApp::ResetAll()
 {
-    darkness = 0;
-    ambientLightLevel = 0;
-    if (pPlayerObject != nullptr)
-        pPlayerObject->personalLightLevel = 0;
-    drawOffset = 0;
-    drawOffsetX = 0;
-    drawOffsetY = 0;
-    CObjectManager::ResetAll();
-    MapManager::ResetAll();
-    MoveManager::ResetAll();
+    if (appHooks.resetAll != nullptr)
+        appHooks.resetAll();
 }
 
 void CApp::LoadPlayerFile()
 {
-    pPlayerObject = EK_NEW CPlayer(UserID, 0, 0);
-    if (!MemoryManager::validateRawPointer(pPlayerObject, pPlayerObject->validWord, __FILE__, __LINE__))
-        EKReport::error("CApp::LoadPlayerFile: either pointer 'pPlayerObject' is not valid, or the data it points "
-                        "to is not valid. the program may crash!\n");
+    if (appHooks.loadPlayerFile != nullptr)
+        appHooks.loadPlayerFile();
 }
 
 const char* CApp::get_HDpath(const char* fileName)
@@ -416,7 +351,9 @@ const char* CApp::get_HDpath(const char* fileName)
         EKReport::rawMessage("CApp::get_HDpath: found '%s'.\n", hdPathBuffer);
         return hdPathBuffer;
     }
-    EKReport::fatal("CApp::get_HDpath: currently no code support for this hardware version of the client.\n");
+    EKReport::fatal("CApp::get_HDpath: currently no code support for this hardware version of the client. '%s' "
+                    "was not found on any search path.\n",
+                    fileName);
 }
 
 const char* CApp::get_CDpath(const char* fileName)
@@ -434,9 +371,8 @@ const char* CApp::get_CDpath(const char* fileName)
 
 void CApp::FrameCounter()
 {
-    if (!frameCounter || pInputWindow == nullptr || pInputWindow->display == nullptr)
-        return;
-    pInputWindow->display->Redraw(pInputWindow->text, speechHue, speechFont);
+    if (frameCounter && appHooks.redrawSpeechLine != nullptr)
+        appHooks.redrawSpeechLine();
 }
 
 void CApp::SetCursor(int) {}

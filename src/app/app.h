@@ -17,6 +17,22 @@ enum ListType : std::int32_t {
     LIST_IGNORE = 1,
 };
 
+// The application object's work that reaches the layers above it (the world, the renderer, the
+// windows). The composition root sets the entries at start-up (src/client/layerhooks.cpp); a null
+// entry is skipped, so that the application object runs, and is tested, without those layers.
+struct APP_HOOKS {
+    // CApp::ResetAll: the lights, the ring offset and the object, map and move managers.
+    void (*resetAll)() = nullptr;
+    // CApp::LoadPlayerFile: makes the one player object, serial CApp::UserID.
+    void (*loadPlayerFile)() = nullptr;
+    // CApp::HandleChar: walking, Escape and the speech line.
+    void (*handleChar)(int ch) = nullptr;
+    // CApp::FrameCounter: redraws the speech line's display window with its text,
+    // CApp::speechHue and CApp::speechFont.
+    void (*redrawSpeechLine)() = nullptr;
+};
+extern APP_HOOKS appHooks;
+
 // One step of the tick's work.
 struct TickStep {
     enum When : std::uint8_t {
@@ -40,26 +56,27 @@ public:
     static constexpr int MAX_OBSCENE_WORDS = 80;
     static constexpr int OBSCENE_WORD_UNITS = 30;
     static constexpr std::uint32_t TICK_WORK_GATE_MS = 75;
-    static constexpr std::time_t PING_INTERVAL_SECONDS = 60;
 
     // Fills the defaults and reads "ek.cfg", then the login-server file; does nothing while
     // started. A missing "version.dat" is fatal.
     static void startup();
     static void shutdown();
 
-    // The game's tick, called by the main loop on the frame interval; its work runs only when
-    // more than 75 ms passed since it last ran. `noDraw` nonzero skips the frame.
+    // The game's tick, called by the main loop on the frame interval; its work (tickWork) runs
+    // only when more than 75 ms passed since it last ran. `noDraw` nonzero skips the frame.
     static void TimerUpdate(int noDraw);
-    // Returns the world to its empty state before a new login or a return to the main menu.
+    // Returns the world to its empty state before a new login or a return to the main menu
+    // (appHooks.resetAll).
     static void ResetAll();
-    // Creates the one player object.
+    // Creates the one player object (appHooks.loadPlayerFile).
     static void LoadPlayerFile();
     // The path of a data file found on the file service's search paths; fatal when none has it.
     // Valid until the next call.
     static const char* get_HDpath(const char* name);
     // The name under the configured CD path; valid until the next call.
     static const char* get_CDpath(const char* name);
-    // Called by the frame drawing every frame: refreshes the speech line under FrameCounter.
+    // Called by the frame drawing every frame: refreshes the speech line under the setting
+    // FrameCounter (appHooks.redrawSpeechLine).
     static void FrameCounter();
     // Windows call it on every mouse move; nothing to do on this platform.
     static void SetCursor(int cursor);
@@ -75,7 +92,8 @@ public:
     static void SaveCharData();
 
     // Player commands.
-    // A typed character that no window took: -8 to -1 walk, Escape cancels, others are typed.
+    // A typed character that no window took: -8 to -1 walk, Escape cancels, others are typed
+    // (appHooks.handleChar).
     static void HandleChar(int ch);
     // Runs the macro at 0-based position `index` of macroList.
     static void ExecuteMacro(int index);
@@ -173,14 +191,12 @@ public:
     static CInputWindow* pInputWindow;  // the speech line; null until the program entry makes it
     static CClientSock* pSock;          // the connection; null while there is none
 
-    // The tick's work in its fixed order. Tests point it at a table of their own.
+    // The tick's work in its fixed order: empty until the composition root installs the client's
+    // (src/client/layerhooks.h). Tests point it at a table of their own.
     static std::span<const TickStep> tickWork;
-    // The tick's work as the client runs it.
-    static std::span<const TickStep> DefaultTickWork();
 
 private:
     static bool AdvanceGameClock(std::uint32_t now);
-    static void KeepAlive();
     static void SetDefaults();
     static void FreeServerLists();
 };
@@ -189,8 +205,6 @@ private:
 // and seconds since the epoch.
 extern std::uint32_t mainLoopTime;
 extern std::time_t mainLoopSecs;
-// Seconds of the last keep-alive ping (or of the last tick while not connected).
-extern std::time_t lastPingTime;
 
 // The standard generator's next number modulo n; 0 when n is 0.
 int random(int n);

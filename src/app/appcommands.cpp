@@ -1,60 +1,24 @@
 // The player's commands that reach the application object: typed characters, macros, speech and
-// the speech flood limiter.
+// the speech flood limiter. The routing of typed characters reaches the world and the windows, so
+// the composition root gives it (appHooks.handleChar).
 
 #include <algorithm>
 #include <cstdint>
 
 #include "app/app.h"
-#include "app/macro.h"
 #include "app/settings.h"
-#include "gui/gumpmanager.h"
-#include "gui/inputwindow.h"
-#include "net/netglobals.h"
 #include "platform/platform.h"
-#include "world/movemanager.h"
 
 namespace {
 
-constexpr int KEY_ESCAPE = 27;
-constexpr int KEY_TAB = 9;
-constexpr int FIRST_WALK_CHAR = -8;
 constexpr std::int64_t MILLISECONDS_PER_SECOND = 1000;
-
-// The direction (0 north-west, clockwise) that each walking value -8 to -1 asks for.
-constexpr int WALK_DIRECTIONS[] = {3, 4, 5, 2, 6, 1, 0, 7};
 
 }  // namespace
 
-void DeleteMacroList(MACRO* head)
-{
-    while (head != nullptr) {
-        MACRO* next = head->next;
-        for (MACRO_ITEM& item : head->items)
-            delete[] item.text;
-        delete head;
-        head = next;
-    }
-}
-
 void CApp::HandleChar(int ch)
 {
-    if (ch >= FIRST_WALK_CHAR && ch < 0) {
-        MoveManager::KB_Move_Player(WALK_DIRECTIONS[ch - FIRST_WALK_CHAR], 0);
-        return;
-    }
-    // No window can hold the keyboard focus yet, so Tab has nowhere to go and every other
-    // character goes to the speech line.
-    if (ch == KEY_TAB)
-        return;
-    if (ch == KEY_ESCAPE) {
-        if (bTextEntryHack != 0 && pInputWindow != nullptr)
-            pInputWindow->DoTextEntry(0, "");
-        else
-            CGumpManager::HandleEscape();
-        return;
-    }
-    if (pInputWindow != nullptr)
-        pInputWindow->HandleChar(ch);
+    if (appHooks.handleChar != nullptr)
+        appHooks.handleChar(ch);
 }
 
 void CApp::ExecuteMacro(int) {}

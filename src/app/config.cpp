@@ -1,16 +1,12 @@
 #include "app/config.h"
 
-#include <fcntl.h>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "app/app.h"
 #include "app/loginservers.h"
@@ -20,13 +16,13 @@
 #include "app/textlines.h"
 #include "foundation/ekreport.h"
 #include "foundation/filemanager.h"
-#include "gui/helpgump.h"
-#include "gui/tooltipgump.h"
+#include "foundation/textcase.h"
+#include "platform/keydispatch.h"
 #include "platform/keymap.h"
+#include "platform/pixellayout.h"
 #include "platform/platform.h"
-#include "render/circtrans.h"
-#include "render/huemanager.h"
-#include "render/pixelops.h"
+#include "platform/safefile.h"
+#include "platform/soundmanager.h"
 
 const CfgTableRow CfgTable[] = {
     {"CdRomDataPath", CFG_CDROM_DATA_PATH},
@@ -155,7 +151,6 @@ static_assert(std::size(CfgTable) == 119, "one row per key and the end row");
 namespace {
 
 constexpr const char* CONFIG_FILE = "ek.cfg";
-constexpr mode_t CONFIG_FILE_MODE = 0600;
 
 // The module's name in its log lines.
 constexpr const char* MODULE_PATH = "shared/base/config";
@@ -294,11 +289,6 @@ constexpr Directive HIGHLIGHT_SETTINGS[] = {
     CFG_HIGHLIGHT_COLOR_CRIMINAL, CFG_HIGHLIGHT_COLOR_ENEMY,  CFG_HIGHLIGHT_COLOR_MURDERER,
 };
 
-bool equalsIgnoringCase(const char* text, const char* word)
-{
-    return ::strcasecmp(text, word) == 0;
-}
-
 bool isSwitchOn(const char* value)
 {
     return equalsIgnoringCase(value, "on") || equalsIgnoringCase(value, "yes");
@@ -402,7 +392,8 @@ void setCircleTransPos(const char* value)
     if (end == value || *end != ',')
         return;
     const long y = std::strtol(end + 1, nullptr, 10);
-    circTrans.SetPosition(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+    circTransCentreX = static_cast<std::int32_t>(x);
+    circTransCentreY = static_cast<std::int32_t>(y);
 }
 
 // The directives whose effect is more than storing one value.
@@ -468,25 +459,22 @@ void setSpecialDirective(Directive dir, char* value)
     }
 }
 
-// The directives whose value also goes to a second place (the help window, the tool tips, the
-// circle of transparency), after the table has stored it.
+// The directives whose value also goes to a second place (the help window's and the tool tips'
+// live settings), after the table has stored it.
 void mirrorDirective(Directive dir)
 {
     switch (dir) {
-    case CFG_CIRCLE_TRANS_RADIUS:
-        circTrans.SetRadius(circTransRadius);
-        break;
     case CFG_TOOL_TIP_FONT:
-        ToolTipGump::fontNumber = toolTipFont;
+        toolTipGumpFontNumber = toolTipFont;
         break;
     case CFG_POPUP_HELP_PRE_DELAY:
-        HelpGump::preDelay = static_cast<std::uint32_t>(popupHelpPreDelay);
+        helpGumpSettings.preDelay = static_cast<std::uint32_t>(popupHelpPreDelay);
         break;
     case CFG_POPUP_HELP_TEXT_COLOR:
-        HelpGump::helpTextColor = popupHelpTextColor;
+        helpGumpSettings.helpTextColor = popupHelpTextColor;
         break;
     case CFG_POPUP_HELP_TEXT_FONT:
-        HelpGump::helpTextFontNumber = popupHelpTextFont;
+        helpGumpSettings.helpTextFontNumber = popupHelpTextFont;
         break;
     default:
         break;
@@ -499,18 +487,18 @@ bool setPopupHelpDirective(Directive dir, const char* value)
     switch (dir) {
     case CFG_POPUP_HELP_ENABLED:
         popupHelpEnabled = isTrueWord(value);
-        HelpGump::enabled = popupHelpEnabled;
-        HelpGump::configMentionedPopupHelpEnabled = true;
+        helpGumpSettings.enabled = popupHelpEnabled;
+        helpGumpSettings.configMentionedPopupHelpEnabled = true;
         return true;
     case CFG_POPUP_HELP_STICKY:
         popupHelpSticky = isTrueWord(value);
         if (popupHelpSticky)
-            HelpGump::sticky = true;
+            helpGumpSettings.sticky = true;
         return true;
     case CFG_POPUP_HELP_PERSISTANT:
         popupHelpPersistant = !isFalseWord(value);
         if (!popupHelpPersistant)
-            HelpGump::persistant = false;
+            helpGumpSettings.persistant = false;
         return true;
     case CFG_ALLOW_WINDOW_RESIZE:
         if (isTrueWord(value))
@@ -555,75 +543,33 @@ bool splitLine(char* line, char*& key, char*& value)
 // Where a setting's line lies in "ek.cfg": its start and the position past its line end.
 struct LineSpan {
     bool found = false;
-    long start = 0;
-    long end = 0;
+    std::size_t start = 0;
+    std::size_t end = 0;
 };
 
-LineSpan findDirectiveLine(std::FILE* file, Directive dir)
+// Every line is examined, the last one included, and the first of the directive's is taken.
+LineSpan findDirectiveLine(std::string_view content, Directive dir)
 {
-    LineSpan span;
-    while (!std::feof(file)) {
-        span.start = std::ftell(file);
-        const char* line = ReadLine(file);
-        span.end = std::ftell(file);
-        if (lineDirective(line) == dir) {
-            span.found = true;
-            return span;
-        }
+    for (std::size_t start = 0; start < content.size();) {
+        const TextLine line = ReadLineAt(content, start);
+        if (lineDirective(std::string(line.text).c_str()) == dir)
+            return {true, start, line.next};
+        start = line.next;
     }
     return LineSpan{};
 }
 
-std::string readWhole(std::FILE* file)
+// A crash while the new file is written leaves the old one whole. A rewrite that cannot begin
+// ends the program, as it always has; an append that cannot is an error.
+void writeConfigFile(const std::string& content, bool appending)
 {
-    std::string content;
-    std::fseek(file, 0, SEEK_SET);
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        content.append(buffer, got);
-    return content;
-}
-
-bool writeAll(int fd, const std::string& bytes)
-{
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n <= 0)
-            return false;
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void appendSetting(const std::string& line)
-{
-    const int fd = ::open(CONFIG_FILE, O_WRONLY | O_APPEND | O_CREAT, CONFIG_FILE_MODE);
-    if (fd < 0) {
-        EKReport::error("saveConfigDirective: cannot open 'ek.cfg'.\n");
-        return;
-    }
-    ::fchmod(fd, CONFIG_FILE_MODE);
-    if (!writeAll(fd, line))
-        EKReport::error("saveConfigDirective: cannot write 'ek.cfg'.\n");
-    ::close(fd);
-}
-
-// A crash while the new file is written leaves the old one whole.
-void replaceConfigFile(const std::string& content)
-{
-    char tempName[] = "ek.cfg.XXXXXX";
-    const int fd = ::mkstemp(tempName);
-    if (fd < 0)
+    const FileWriteResult result = WriteWholeFile(CONFIG_FILE, content, PRIVATE_FILE_MODE);
+    if (result == FileWriteResult::NOT_CREATED && !appending)
         EKReport::fatal("saveConfigDirective: cannot open 'ek.cfg'. why? mode is 'wb'.\n");
-    ::fchmod(fd, CONFIG_FILE_MODE);
-    const bool written = writeAll(fd, content) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written || std::rename(tempName, CONFIG_FILE) != 0) {
+    if (result == FileWriteResult::NOT_CREATED)
+        EKReport::error("saveConfigDirective: cannot open 'ek.cfg'.\n");
+    if (result == FileWriteResult::NOT_WRITTEN)
         EKReport::error("saveConfigDirective: cannot write 'ek.cfg'.\n");
-        std::remove(tempName);
-    }
 }
 
 }  // namespace
@@ -659,12 +605,12 @@ void setCfgDirective(Directive dir, char* value, int skipLoginServers)
 
 void CApp::readConfig(const char* fileName, bool skipLoginServers)
 {
-    std::FILE* file = FileManager::open(fileName, "rb");
+    std::FILE* file = FileManager::openText(fileName, "rb");
     if (file == nullptr) {
         EKReport::error("File:%s, Function:CApp::readConfig: cannot open file ''.\n", MODULE_PATH);
         return;
     }
-    while (!std::feof(file)) {
+    while (MoreToRead(file)) {
         char* key = nullptr;
         char* value = nullptr;
         if (!splitLine(ReadLine(file), key, value))
@@ -673,6 +619,8 @@ void CApp::readConfig(const char* fileName, bool skipLoginServers)
         if (dir != CFG_UNKNOWN)
             setCfgDirective(dir, value, skipLoginServers ? 1 : 0);
     }
+    if (std::ferror(file))
+        EKReport::error("CApp::readConfig: cannot read '%s' to its end; the rest of it is not read.\n", fileName);
     FileManager::close(file);
 }
 
@@ -686,20 +634,62 @@ void saveConfigDirective(Directive dir, const char* value)
     // A value received from a server must not be able to add settings of its own.
     const std::string safeValue(value, std::strcspn(value, VALUE_DELIMITERS));
 
-    std::FILE* file = std::fopen(CONFIG_FILE, "rb");
-    if (file == nullptr) {
-        appendSetting(std::string(key) + "=" + safeValue + "\n");
+    // The file is read whole, then rewritten whole: a folder, a special file or a file over the
+    // limit at the name is neither read nor replaced.
+    std::string content;
+    if (ReadWholeFile(CONFIG_FILE, FileManager::MAX_TEXT_FILE_BYTES, content) == FileReadResult::REFUSED) {
+        EKReport::error("saveConfigDirective: cannot open 'ek.cfg'.\n");
         return;
     }
-    const LineSpan span = findDirectiveLine(file, dir);
-    const std::string content = readWhole(file);
-    std::fclose(file);
+    const std::string line = std::string(key) + "=" + safeValue;
+    const LineSpan span = findDirectiveLine(content, dir);
     if (!span.found) {
         // A last line without its line end would otherwise run into the new one.
         const bool endsOpen = !content.empty() && content.back() != '\n' && content.back() != '\r';
-        appendSetting(std::string(endsOpen ? "\n" : "") + key + "=" + safeValue + "\n");
+        writeConfigFile(content + (endsOpen ? "\n" : "") + line + "\n", true);
         return;
     }
-    replaceConfigFile(content.substr(0, static_cast<std::size_t>(span.start)) + key + "=" + safeValue + "\r\n" +
-                      content.substr(static_cast<std::size_t>(span.end)));
+    writeConfigFile(content.substr(0, span.start) + line + "\r\n" + content.substr(span.end), false);
+}
+
+namespace {
+
+constexpr int HEX_COLOUR_DIGITS = 6;
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return 0;
+}
+
+std::uint32_t hexByte(const char* digits)
+{
+    return static_cast<std::uint32_t>(hexDigit(digits[0]) * 16 + hexDigit(digits[1]));
+}
+
+std::int32_t pixel555(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
+{
+    return static_cast<std::int32_t>(((red & 0xFFu) >> 3) << 10 | ((green & 0xFFu) >> 3) << 5 | (blue & 0xFFu) >> 3);
+}
+
+}  // namespace
+
+std::int32_t GetColorVal(const char* text)
+{
+    if (text[0] == '#') {
+        // The digits that are missing after a short text count as 0.
+        char digits[HEX_COLOUR_DIGITS] = {};
+        for (int i = 0; i < HEX_COLOUR_DIGITS && text[1 + i] != '\0'; ++i)
+            digits[i] = text[1 + i];
+        return pixel555(hexByte(digits), hexByte(digits + 2), hexByte(digits + 4));
+    }
+    if (text[0] == '-')
+        return static_cast<std::int32_t>(std::strtol(text, nullptr, 10));
+    const std::uint32_t rgb = static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10));
+    return pixel555(rgb >> 16, rgb >> 8, rgb);
 }

@@ -150,6 +150,11 @@ const char* getDirKey(Directive dir);
 // With `skipLoginServers` set, LoginServer and BackupLoginServer lines are ignored.
 void setCfgDirective(Directive dir, char* value, int skipLoginServers);
 
+// A colour setting as a 555 pixel: "#RRGGBB" in hexadecimal (a missing or bad digit counts as 0),
+// "-n" the number itself (a hue named directly), any other text a decimal 0xRRGGBB. Of each
+// component the top five bits are kept.
+std::int32_t GetColorVal(const char* text);
+
 // Writes one setting back into "ek.cfg" in the working directory: the first line of that key is
 // replaced (ending in CR LF), or "key=value" and LF is appended when there is none. The value is
 // cut at its first CR, LF, tab or form feed, so that it cannot add lines. The file is rewritten

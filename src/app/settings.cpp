@@ -1,11 +1,5 @@
 #include "app/settings.h"
 
-bool hackSoundOn = true;
-std::int32_t hackSoundVol = 255;
-bool hackMusicOn = true;
-std::int32_t hackMusicVol = 255;
-bool hackSound8Bit = false;
-bool reverseSpeakers = false;
 bool glb_fPlayFootsteps = true;
 
 bool doPageFlip = true;
@@ -13,7 +7,6 @@ bool useGDI = false;
 bool fFullScrn = false;
 char fullScreenResStr[FULL_SCREEN_RES_BYTES] = "640x480";
 bool frameCounter = false;
-bool allowWindowResize = true;
 
 std::uint32_t userCentralIP = 0;
 std::uint16_t userCentralPort = 0;
@@ -42,6 +35,8 @@ std::int32_t popupHelpTextColor = 0x03FF;
 std::int32_t popupHelpTextFont = 1;
 bool popupHelpSticky = false;
 bool popupHelpPersistant = true;
+HELP_GUMP_SETTINGS helpGumpSettings;
+std::int32_t toolTipGumpFontNumber = 1;
 bool filterPWOn = false;
 std::int32_t profileColor1 = 0x0860;
 std::int32_t profileColor2 = 0x0860;
@@ -54,15 +49,18 @@ bool bNotorietyQuery = false;
 bool newNotorietySystem = true;
 bool useCircleTrans = false;
 std::int32_t circTransRadius = 64;
+std::int32_t circTransCentreX = 320;
+std::int32_t circTransCentreY = 235;
 std::int32_t barkTimeModifier = 100;
 bool scaleBarkTimes = true;
 std::int32_t barkFontNumber = 0;
 std::int32_t combatHueColor = 0;
 bool allowPathfind = true;
-bool holdTabForCombat = true;
 bool assumePlayAsGhost = false;
 bool censorFlesh = false;
 bool censorBlood = false;
+std::int32_t censoredBloodColor = 0x03E0;  // pure green
+std::int32_t HighlightColorFixup[NUM_HIGHLIGHT_COLORS] = {};
 
 std::int32_t chatColorSelfText = 0x7FFF;
 std::int32_t chatColorSelfName = 0x3DEF;

@@ -1,20 +1,15 @@
 #pragma once
 // The plain settings of "ek.cfg" that the configuration directives fill and the rest of the
-// client reads. Each holds its default until a directive sets it. (Settings of the program entry,
-// the pixel layout, the hues, the circle of transparency, the help window and the tool tips live
-// with their own modules.)
+// client reads. Each holds its default until a directive sets it. (Settings that the platform
+// reads live with their modules below: the program entry and the window in platform/platform.h,
+// the sound in platform/soundmanager.h, the key route in platform/keydispatch.h, the pixel layout
+// in platform/pixellayout.h.)
 
 #include <cstdint>
 
 constexpr int FULL_SCREEN_RES_BYTES = 512;
 
-// Sound and music.
-extern bool hackSoundOn;
-extern std::int32_t hackSoundVol;  // 0-255
-extern bool hackMusicOn;
-extern std::int32_t hackMusicVol;
-extern bool hackSound8Bit;
-extern bool reverseSpeakers;
+// Footstep sounds (the sound and music settings live with the sound service).
 extern bool glb_fPlayFootsteps;
 
 // Display switches that have no effect on this platform.
@@ -23,7 +18,6 @@ extern bool useGDI;
 extern bool fFullScrn;
 extern char fullScreenResStr[FULL_SCREEN_RES_BYTES];
 extern bool frameCounter;  // redraw the speech line every frame (a frame-rate prefix)
-extern bool allowWindowResize;
 
 // Network and login.
 extern std::uint32_t userCentralIP;  // first number in the top byte
@@ -59,6 +53,23 @@ extern bool filterPWOn;
 extern std::int32_t profileColor1;
 extern std::int32_t profileColor2;
 
+// The popup help window's live settings, which the directives set beside popupHelpEnabled and
+// the others; the options window, the mouse manager and the layout file change them later. The
+// window names them HelpGump::enabled and so on (gui/helpgump.h); they live here so that the
+// directives reach them without reaching up to the windows.
+struct HELP_GUMP_SETTINGS {
+    bool configMentionedPopupHelpEnabled = false;  // the configuration set PopupHelpEnabled
+    bool enabled = true;
+    std::uint32_t preDelay = 1000;  // milliseconds the pointer rests before help is asked for
+    std::int32_t helpTextColor = 0x3FF;
+    std::int32_t helpTextFontNumber = 1;
+    bool sticky = false;     // open at the remembered position
+    bool persistant = true;  // an open help window is not replaced
+};
+extern HELP_GUMP_SETTINGS helpGumpSettings;
+// The Unicode font of tool tips, 0-2 (ToolTipGump::fontNumber, gui/tooltipgump.h).
+extern std::int32_t toolTipGumpFontNumber;
+
 // The journal.
 extern bool saveJournal;
 extern char* journalFileName;  // owned copy, null when none
@@ -69,16 +80,26 @@ extern bool bNotorietyQuery;
 // The notoriety scheme of the world view's questions; cleared once a notoriety above 99 is met.
 extern bool newNotorietySystem;
 extern bool useCircleTrans;
+// The circle of transparency's radius and centre as configured; the renderer's circle takes them
+// (clamped) when the world view is set up.
 extern std::int32_t circTransRadius;
+extern std::int32_t circTransCentreX;
+extern std::int32_t circTransCentreY;
 extern std::int32_t barkTimeModifier;  // overhead-text lifetime factor in percent
 extern bool scaleBarkTimes;
 extern std::int32_t barkFontNumber;
 extern std::int32_t combatHueColor;
 extern bool allowPathfind;
-extern bool holdTabForCombat;
 extern bool assumePlayAsGhost;
 extern bool censorFlesh;
 extern bool censorBlood;
+// The colour that replaces blood-red pixels while blood is censored.
+extern std::int32_t censoredBloodColor;
+
+constexpr int NUM_HIGHLIGHT_COLORS = 7;
+// Highlight colours of the notoriety levels as configured (entries 1-6, 0 when not given): a 555
+// colour with its lowest bit set, or a negative hue number. The hue start-up turns them into hues.
+extern std::int32_t HighlightColorFixup[NUM_HIGHLIGHT_COLORS];
 
 // Chat.
 extern std::int32_t chatColorSelfText;

@@ -1,5 +1,6 @@
 #include "app/textlines.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "app/scramble.h"
@@ -14,6 +15,12 @@ bool isLineEnd(int c)
     return c == LINE_FEED || c == CARRIAGE_RETURN;
 }
 
+// The character after a line end belongs to it when it is the other line-end character.
+bool pairsWith(int end, int next)
+{
+    return isLineEnd(next) && next != end;
+}
+
 // The next unscrambled unit, or -1 at the end of the file (a lone last byte included).
 int readUnit(std::FILE* file)
 {
@@ -25,6 +32,11 @@ int readUnit(std::FILE* file)
 }
 
 }  // namespace
+
+bool MoreToRead(std::FILE* file)
+{
+    return std::feof(file) == 0 && std::ferror(file) == 0;
+}
 
 char* ReadLine(std::FILE* file)
 {
@@ -39,7 +51,7 @@ char* ReadLine(std::FILE* file)
         return line;
     // The other line-end character right after this one belongs to the same line end.
     const int next = std::fgetc(file);
-    if (next != EOF && !(isLineEnd(next) && next != c))
+    if (next != EOF && !pairsWith(c, next))
         std::ungetc(next, file);
     return line;
 }
@@ -57,7 +69,21 @@ unsigned short* ReadLineUnicode(std::FILE* file)
         return word;
     const long afterEnd = std::ftell(file);
     const int next = readUnit(file);
-    if (next >= 0 && !(isLineEnd(next) && next != unit))
+    if (next >= 0 && !pairsWith(unit, next))
         std::fseek(file, afterEnd, SEEK_SET);
     return word;
+}
+
+TextLine ReadLineAt(std::string_view text, std::size_t start)
+{
+    std::size_t end = start;
+    while (end < text.size() && !isLineEnd(static_cast<unsigned char>(text[end])))
+        ++end;
+    const std::string_view line = text.substr(start, std::min<std::size_t>(end - start, READ_LINE_CHARS - 1));
+    if (end == text.size())
+        return {line, end};
+    const std::size_t next = end + 1;
+    if (next < text.size() && pairsWith(text[end], static_cast<unsigned char>(text[next])))
+        return {line, next + 1};
+    return {line, next};
 }

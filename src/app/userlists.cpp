@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "app/app.h"
 #include "app/scramble.h"
 #include "app/textlines.h"
 #include "foundation/ekreport.h"
 #include "foundation/filemanager.h"
+#include "platform/safefile.h"
 
 namespace {
 
@@ -52,7 +55,7 @@ void writeU16(unsigned char* bytes, std::uint16_t value)
 
 void readObsceneWords(std::FILE* file)
 {
-    while (!std::feof(file) && CApp::numUnicodeObscene < CApp::MAX_OBSCENE_WORDS) {
+    while (MoreToRead(file) && CApp::numUnicodeObscene < CApp::MAX_OBSCENE_WORDS) {
         const unsigned short* word = ReadLineUnicode(file);
         if (word[0] == 0)
             continue;
@@ -62,6 +65,8 @@ void readObsceneWords(std::FILE* file)
             entry[length] = word[length];
         entry[length] = 0;
     }
+    if (std::ferror(file))
+        EKReport::error("CApp::readLists: cannot read '%s' to its end; the rest of it is not read.\n", OBSCENE_FILE);
 }
 
 // Whole records only; the name is always terminated.
@@ -78,32 +83,42 @@ void readIgnores(std::FILE* file)
     }
 }
 
-void writeUnit(std::FILE* file, unsigned short unit)
+void appendUnit(std::string& bytes, unsigned short unit)
 {
-    unsigned char bytes[UNIT_BYTES];
-    writeU16(bytes, EncryptROT13(unit));
-    FileManager::write(bytes, 1, UNIT_BYTES, file);
+    unsigned char pair[UNIT_BYTES];
+    writeU16(pair, EncryptROT13(unit));
+    bytes.append(reinterpret_cast<const char*>(pair), UNIT_BYTES);
 }
 
-void writeObsceneWords(std::FILE* file)
+std::string obsceneWordBytes()
 {
+    std::string bytes;
     for (int n = 0; n < CApp::numUnicodeObscene; ++n) {
         const std::uint16_t* word = CApp::ObsceneListUnicode[n];
         for (int unit = 0; unit < CApp::OBSCENE_WORD_UNITS && word[unit] != 0; ++unit)
-            writeUnit(file, word[unit]);
-        writeUnit(file, LINE_FEED_UNIT);
+            appendUnit(bytes, word[unit]);
+        appendUnit(bytes, LINE_FEED_UNIT);
     }
+    return bytes;
 }
 
-void writeIgnores(std::FILE* file)
+std::string ignoreBytes()
 {
+    std::string bytes;
     for (int n = 0; n < CApp::numIgnores; ++n) {
         unsigned char record[IGNORE_RECORD_BYTES] = {};
         const char* name = CApp::IgnoreList[n];
         std::memcpy(record, name, ::strnlen(name, IGNORE_NAME_BYTES - 1));
         writeU32(record + IGNORE_NAME_BYTES, CApp::IgnoreIdList[n]);
-        FileManager::write(record, 1, IGNORE_RECORD_BYTES, file);
+        bytes.append(reinterpret_cast<const char*>(record), IGNORE_RECORD_BYTES);
     }
+    return bytes;
+}
+
+// The lists are written where the file service looks first, the hard-disk path.
+std::string savedPath(const char* name)
+{
+    return std::string(FileManager::getHDPath()) + name;
 }
 
 }  // namespace
@@ -111,7 +126,7 @@ void writeIgnores(std::FILE* file)
 void CApp::readLists()
 {
     numUnicodeObscene = 0;
-    if (std::FILE* file = FileManager::open(OBSCENE_FILE, "rb")) {
+    if (std::FILE* file = FileManager::openText(OBSCENE_FILE, "rb")) {
         readObsceneWords(file);
         FileManager::close(file);
     }
@@ -124,15 +139,11 @@ void CApp::readLists()
 
 void CApp::saveList(ListType which)
 {
-    const bool obscene = which == LIST_OBSCENE;
-    std::FILE* file = FileManager::open(obscene ? OBSCENE_FILE : IGNORE_FILE, "wb");
-    if (file == nullptr)
-        return;
-    if (obscene)
-        writeObsceneWords(file);
+    // A list that cannot be written stays as it was; the failure is logged.
+    if (which == LIST_OBSCENE)
+        WriteWholeFile(savedPath(OBSCENE_FILE).c_str(), obsceneWordBytes(), USER_FILE_MODE);
     else
-        writeIgnores(file);
-    FileManager::close(file);
+        WriteWholeFile(savedPath(IGNORE_FILE).c_str(), ignoreBytes(), USER_FILE_MODE);
 }
 
 void CApp::LoadCharData()
@@ -158,16 +169,12 @@ void CApp::LoadCharData()
 
 void CApp::SaveCharData()
 {
-    std::FILE* file = FileManager::open(CHAR_DATA_FILE, "wb");
-    if (file == nullptr) {
-        EKReport::warning("CApp::SaveCharData: cannot open file '%s' with mode '%s'.\n", CHAR_DATA_FILE, "wb");
-        return;
-    }
     unsigned char bytes[CHAR_DATA_BYTES];
     for (int slot = 0; slot < NUM_CHARACTER_SLOTS; ++slot) {
         writeU16(bytes + slot * HUE_BYTES, speechHueList[slot]);
         writeU16(bytes + (NUM_CHARACTER_SLOTS + slot) * HUE_BYTES, emoteHueList[slot]);
     }
-    FileManager::write(bytes, 1, CHAR_DATA_BYTES, file);
-    FileManager::close(file);
+    const std::string_view contents(reinterpret_cast<const char*>(bytes), CHAR_DATA_BYTES);
+    if (WriteWholeFile(savedPath(CHAR_DATA_FILE).c_str(), contents, USER_FILE_MODE) == FileWriteResult::NOT_CREATED)
+        EKReport::warning("CApp::SaveCharData: cannot open file '%s' with mode '%s'.\n", CHAR_DATA_FILE, "wb");
 }

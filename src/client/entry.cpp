@@ -191,8 +191,10 @@ void DeleteRunObjects(CNetInfo* netInfo)
 
 }  // namespace
 
-int ClientMain(FrameBufFactory createFrameBuf)
+int ClientMain(FrameBufFactory createFrameBuf, std::span<const TickStep> tickWork)
 {
+    InstallLayerHooks();
+    CApp::tickWork = tickWork;
     StartRuntimeServices();
     StartManagers();
     myTimeZone = LocalTimeZoneHours();

@@ -1,8 +1,8 @@
 // The program entry: no arguments, no environment.
+#include "client/clientinputtargets.h"
 #include "client/entry.h"
-#include "platform/framebuf.h"
 
 int main()
 {
-    return ClientMain(CreateFrameBuf);
+    return ClientMain(CreateProgramFrameBuf);
 }

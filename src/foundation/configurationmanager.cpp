@@ -1,13 +1,12 @@
 #include "foundation/configurationmanager.h"
 
-#include <strings.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "foundation/ekreport.h"
 #include "foundation/filemanager.h"
 #include "foundation/memorymanager.h"
+#include "foundation/textcase.h"
 
 bool ConfigurationManager::started = false;
 ConfigurationManager::Configuration* ConfigurationManager::configurationList = nullptr;
@@ -24,7 +23,7 @@ constexpr const char* SECRET_NAMES[] = {"Password", "AcctPassword", "FilterPassw
 bool isSecretName(const char* name, std::size_t length)
 {
     for (const char* secret : SECRET_NAMES)
-        if (std::strlen(secret) == length && ::strncasecmp(secret, name, length) == 0)
+        if (std::strlen(secret) == length && compareIgnoringCase(secret, name, length) == 0)
             return true;
     return false;
 }
@@ -75,7 +74,7 @@ void ConfigurationManager::addToList(Configuration* entry)
     }
     Configuration** tail = &configurationList;
     for (; *tail != nullptr; tail = &(*tail)->next) {
-        if (::strcasecmp((*tail)->name, entry->name) == 0) {
+        if (equalsIgnoringCase((*tail)->name, entry->name)) {
             EKReport::warning("ConfigurationManager::addToList: '%s' already in list. will not add.\n", entry->name);
             delete[] entry->name;
             delete[] entry->value;
@@ -101,13 +100,12 @@ bool ConfigurationManager::loadFromFile(const char* fileName)
     if (!started)
         EKReport::fatal("ConfigurationManager::loadFromFile: !started\n");
     EKReport::rawMessage("ConfigurationManager::loadFromFile: begin. file is '%s'\n", fileName);
-    std::FILE* fp = FileManager::open(fileName, "r");
+    std::FILE* fp = FileManager::openText(fileName, "r");
     if (fp == nullptr)
         EKReport::fatal("ConfigurationManager::loadFromFile: cannot open file '%s'\n", fileName);
 
-    FileManager::seek(fp, 0, SEEK_END);
-    const long fileLength = std::ftell(fp);
-    FileManager::seek(fp, 0, SEEK_SET);
+    // The recorded size is bounded by openText, so the whole file and its terminator fit an int.
+    const long fileLength = FileManager::getOpenFileSize(fp);
     if (buffer == nullptr || fileLength + 1 > bufferLength) {
         delete[] buffer;
         bufferLength = fileLength + 1 > INITIAL_BUFFER_LENGTH ? fileLength + 1 : INITIAL_BUFFER_LENGTH;
@@ -122,6 +120,8 @@ bool ConfigurationManager::loadFromFile(const char* fileName)
         entry->parseAndSet(buffer);
         addToList(entry);
     }
+    if (std::ferror(fp))
+        EKReport::error("ConfigurationManager::loadFromFile: cannot read file '%s' to its end\n", fileName);
     FileManager::close(fp);
     EKReport::rawMessage("ConfigurationManager::loadFromFile: end.\n");
     report();
@@ -131,7 +131,7 @@ bool ConfigurationManager::loadFromFile(const char* fileName)
 const char* ConfigurationManager::getConfiguration(const char* name)
 {
     for (const Configuration* entry = configurationList; entry != nullptr; entry = entry->next)
-        if (::strcasecmp(entry->name, name) == 0)
+        if (equalsIgnoringCase(entry->name, name))
             return entry->value;
     return nullptr;
 }

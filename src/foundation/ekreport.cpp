@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 int EKReport::applicationNumber = 0;
 bool EKReport::started = false;
@@ -18,17 +20,46 @@ constexpr int FLAGS_WARNING = 5;
 constexpr int FLAGS_NOTICE = 13;
 constexpr int FLAGS_MESSAGE = 5;
 constexpr int FLAGS_RAW = 5;
+
+// The log is rewritten at every run, so whatever stands at its name (last run's log, or a link
+// or hard link planted there) is removed first and the file is made new: exclusive creation
+// never follows a link and never truncates another file. A folder of that name is left alone and
+// the log is not opened. Answers whether a link was replaced.
+std::FILE* createLogFile(const char* name, bool& replacedLink)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(name, error);
+    replacedLink = fs::is_symlink(status);
+    if (fs::is_directory(status))
+        return nullptr;
+    if (fs::exists(status))
+        fs::remove(name, error);
+    std::FILE* file = std::fopen(name, "wx");
+    if (file == nullptr)
+        return nullptr;
+    // Created as the umask allows; nobody but the user may write it.
+    fs::permissions(name, fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove | fs::perm_options::nofollow, error);
+    return file;
+}
+
 }  // namespace
 
 void EKReport::openLogFile(const char* nameFormat)
 {
     char name[64];
     std::snprintf(name, sizeof name, nameFormat, applicationNumber);
-    textFile = std::fopen(name, "w");
-    if (textFile != nullptr)
-        message("EKReport: created file '%s' for writing.\n", name);
-    else
+    bool replacedLink = false;
+    textFile = createLogFile(name, replacedLink);
+    if (textFile == nullptr) {
         warning("EKReport: cannot open file '%s' for writing.\n", name);
+        return;
+    }
+    message("EKReport: created file '%s' for writing.\n", name);
+    if (replacedLink)
+        warning("EKReport: '%s' was a link; replaced it by a file of its own, the link's target untouched.\n",
+                name);
 }
 
 void EKReport::start()

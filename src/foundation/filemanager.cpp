@@ -1,13 +1,14 @@
 #include "foundation/filemanager.h"
 
-#include <dirent.h>
-#include <strings.h>
-#include <sys/stat.h>
-
+#include <climits>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
+#include "foundation/textcase.h"
 
 bool FileManager::starting = false;
 bool FileManager::started = false;
@@ -28,18 +29,30 @@ constexpr int CD_PATH_SIZE = 256;
 constexpr const char* DEFAULT_HD_PATH = "./";
 constexpr const char* DEFAULT_CD_PATH = "/mnt/cdrom/Client/";
 
+// The size the table records: 0 when it cannot be read, and a file of 2 GiB or more is recorded
+// as INT_MAX, so that no size wraps to a small or negative number.
 int fileSize(const char* path)
 {
-    struct stat info {};
-    if (::stat(path, &info) != 0)
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error)
         return 0;
-    return static_cast<int>(info.st_size);
+    return size > static_cast<std::uintmax_t>(INT_MAX) ? INT_MAX : static_cast<int>(size);
 }
 
 bool fileExists(const char* path)
 {
-    struct stat info {};
-    return ::stat(path, &info) == 0;
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::status(path, error));
+}
+
+// Something other than a regular file stands at the path (a folder, a FIFO, a device, or a link
+// to one of them).
+bool isSpecialFile(const char* path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
 }
 
 // Joins two texts into a buffer; false, leaving the buffer as it was, when they do not fit.
@@ -174,7 +187,7 @@ const char* FileManager::getHDPath()
 FileManager::OpenFileInfo* FileManager::findByName(const char* name)
 {
     for (int i = 0; i < numOpenFiles; ++i)
-        if (::strcasecmp(openFileInfo[i].givenName, name) == 0)
+        if (equalsIgnoringCase(openFileInfo[i].givenName, name))
             return &openFileInfo[i];
     return nullptr;
 }
@@ -194,7 +207,7 @@ std::FILE* FileManager::reopen(OpenFileInfo& record, const char* mode, const cha
         EKReport::warning("FileManager::%s: file '%s' currently open. closing.\n", who, record.actualName);
         close(record.fp);
     }
-    std::FILE* fp = std::fopen(record.actualName, mode);
+    std::FILE* fp = openStream(record.actualName, mode, who);
     if (fp == nullptr)
         EKReport::fatal("FileManager::%s: file '%s' was opened before, but cannot be opened again. check for "
                         "illegal access mode.\n",
@@ -219,10 +232,21 @@ void FileManager::joinPath(const char* path, const char* name)
     joinInto(currentFileName, sizeof currentFileName, path, name);
 }
 
+// Only regular files are opened: a reader given a folder, a FIFO or a device would spin on a read
+// error, block until a writer comes, or read without end.
+std::FILE* FileManager::openStream(const char* path, const char* mode, const char* who)
+{
+    if (isSpecialFile(path)) {
+        EKReport::warning("FileManager::%s: '%s' is not a regular file; not opened.\n", who, path);
+        return nullptr;
+    }
+    return std::fopen(path, mode);
+}
+
 std::FILE* FileManager::tryOpen(const char* path, const char* name, const char* mode)
 {
     EKReport::rawMessage("FileManager::open: trying to open '%s' with mode '%s'.\n", path, mode);
-    std::FILE* fp = std::fopen(path, mode);
+    std::FILE* fp = openStream(path, mode, "open");
     if (fp != nullptr) {
         addOpenFile(name, path, mode, fp);
         EKReport::rawMessage("FileManager::open: opened '%s' with mode '%s'.\n", path, mode);
@@ -282,7 +306,7 @@ std::FILE* FileManager::openAbsolute(const char* path, const char* mode)
         joinPath("", path);
         EKReport::rawMessage("FileManager::openAbsolute: trying to open '%s' with mode '%s'.\n", currentFileName,
                              mode);
-        fp = std::fopen(currentFileName, mode);
+        fp = openStream(currentFileName, mode, "openAbsolute");
         if (fp == nullptr) {
             EKReport::warning("FileManager::openAbsolute: failed to open '%s'.\n", currentFileName);
             return nullptr;
@@ -371,6 +395,18 @@ int FileManager::getOpenFileSize(std::FILE* fp)
     return record->size;
 }
 
+std::FILE* FileManager::openText(const char* name, const char* mode)
+{
+    std::FILE* fp = open(name, mode);
+    if (fp == nullptr || getOpenFileSize(fp) <= MAX_TEXT_FILE_BYTES)
+        return fp;
+    EKReport::error("FileManager::openText: '%s' is larger than %d bytes, more than any text file of the client; "
+                    "not read.\n",
+                    findOpenStream(fp)->actualName, MAX_TEXT_FILE_BYTES);
+    close(fp);
+    return nullptr;
+}
+
 int FileManager::load(const char* name, char*& buffer, int capacity)
 {
     std::FILE* fp = open(name, "rb");
@@ -378,6 +414,10 @@ int FileManager::load(const char* name, char*& buffer, int capacity)
         const int length = getOpenFileSize(fp);
         if (length <= 0) {
             EKReport::error("FileManager::load: len=%d.\n", length);
+            close(fp);
+        } else if (length > MAX_LOAD_BYTES) {
+            EKReport::error("FileManager::load: file '%s' is larger than %d bytes; not loaded.\n", name,
+                            MAX_LOAD_BYTES);
             close(fp);
         } else if (buffer != nullptr && length > capacity) {
             EKReport::error("FileManager::load: file '%s' (%d bytes) does not fit its buffer (%d bytes).\n", name,
@@ -425,23 +465,21 @@ const char* FileManager::fuzzyFind(const char* directory, const char* name)
 {
     if (directory == nullptr)
         EKReport::fatal("FileManager::fuzzyFind: path==NULL.\n");
-    DIR* dir = ::opendir(directory);
-    if (dir == nullptr)
+    std::error_code error;
+    std::filesystem::directory_iterator entries(directory, error);
+    if (error)
         return nullptr;
     EKReport::rawMessage("FileManager::fuzzyFind: opened directory '%s'.\n", directory);
-    const char* found = nullptr;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+    // Entries come in the order the file system gives them, without "." and "..".
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        const std::string entryName = entries->path().filename().string();
+        if (!equalsIgnoringCase(entryName.c_str(), name))
             continue;
-        if (::strcasecmp(entry->d_name, name) != 0)
-            continue;
-        EKReport::rawMessage("FileManager::fuzzyFind: '%s' matches '%s'.\n", name, entry->d_name);
-        if (joinInto(currentFileName, sizeof currentFileName, directory, entry->d_name))
-            found = currentFileName;
-        break;
+        EKReport::rawMessage("FileManager::fuzzyFind: '%s' matches '%s'.\n", name, entryName.c_str());
+        return joinInto(currentFileName, sizeof currentFileName, directory, entryName.c_str()) ? currentFileName
+                                                                                               : nullptr;
     }
-    ::closedir(dir);
-    return found;
+    return nullptr;
 }
 
 void FileManager::reportOpenFiles()

@@ -2,7 +2,12 @@
 // The program's file service. Every data, settings, list and text file is opened by a bare
 // name looked up on the ordered search paths, first exactly as written, then ignoring the case
 // of the name. The service keeps a record of every name it opened (at most one per name,
-// compared without case) and refuses streams it does not know.
+// compared without case) and refuses streams it does not know. It opens regular files only: a
+// folder, FIFO or device at a name is passed over with a warning, as if the name were missing
+// there.
+//
+// The client's own files are written through platform/safefile (a temporary file and a rename,
+// or an append that never follows a link), not through a write mode here.
 
 #include <cstdio>
 
@@ -14,6 +19,10 @@ public:
     static constexpr int MAX_RECORD_NAME_LENGTH = 1024; // a given or actual name, terminator included
     static constexpr int MAX_ACCESS_MODE_LENGTH = 8;
     static constexpr int MAX_FILENAME_LENGTH = 4096;
+    // The largest settings, list or text file read; the client's own are a few kilobytes.
+    static constexpr int MAX_TEXT_FILE_BYTES = 1 << 20;
+    // The largest file `load` reads whole.
+    static constexpr int MAX_LOAD_BYTES = 64 << 20;
 
     static void startup();
     static void shutdown();
@@ -28,6 +37,9 @@ public:
     static std::FILE* open(const char* name, const char* mode);
     // Opens the path exactly as written, without search paths.
     static std::FILE* openAbsolute(const char* path, const char* mode);
+    // As open, but a file larger than MAX_TEXT_FILE_BYTES is closed again and refused (null, with
+    // an error naming it): text readers never read without bound.
+    static std::FILE* openText(const char* name, const char* mode);
     // Closing, seeking or sizing a stream the service does not hold is fatal.
     static void close(std::FILE* fp);
     static int read(void* buffer, int size, int count, std::FILE* fp);
@@ -35,7 +47,7 @@ public:
     static void seek(std::FILE* fp, long offset, int whence);
     // Reads a whole file; returns the bytes loaded, 0 on failure. A null buffer is allocated
     // here (the caller frees it with delete[]); a given buffer must hold `capacity` bytes, and a
-    // file larger than that is refused.
+    // file larger than that, or than MAX_LOAD_BYTES, is refused.
     static int load(const char* name, char*& buffer, int capacity = 0);
 
     // The found path (in a buffer shared by the service, valid until its next call) or null.
@@ -46,7 +58,7 @@ public:
 
     static void reportOpenFiles();
 
-    // The recorded size of an open stream.
+    // The recorded size of an open stream (INT_MAX for a file of 2 GiB or more).
     static int getOpenFileSize(std::FILE* fp);
 
 private:
@@ -75,6 +87,7 @@ private:
     static OpenFileInfo* findByName(const char* name);
     static OpenFileInfo* findOpenStream(std::FILE* fp);
     static std::FILE* reopen(OpenFileInfo& record, const char* mode, const char* who);
+    static std::FILE* openStream(const char* path, const char* mode, const char* who);
     static std::FILE* tryOpen(const char* path, const char* name, const char* mode);
     static void addOpenFile(const char* givenName, const char* actualName, const char* mode, std::FILE* fp);
     static void joinPath(const char* path, const char* name);

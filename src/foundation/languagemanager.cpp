@@ -1,7 +1,5 @@
 #include "foundation/languagemanager.h"
 
-#include <strings.h>
-
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -11,6 +9,7 @@
 #include "foundation/ekreport.h"
 #include "foundation/filemanager.h"
 #include "foundation/memorymanager.h"
+#include "foundation/textcase.h"
 
 bool LanguageManager::installed = false;
 LanguageManager::LanguageCode* LanguageManager::languageCodeList = nullptr;
@@ -43,11 +42,6 @@ constexpr int NUM_SKILL_SECTIONS = 46;
 bool isAsciiLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-char asciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
 
 bool isThreeLetters(const char* code)
@@ -275,7 +269,7 @@ void LanguageManager::setUserLanguageCodeString(const char* code)
 const LanguageManager::LanguageCode* LanguageManager::getLanguageCode(const char* code)
 {
     for (const LanguageCode* record = languageCodeList; record != nullptr; record = record->next)
-        if (::strcasecmp(record->code, code) == 0)
+        if (equalsIgnoringCase(record->code, code))
             return record;
     return nullptr;
 }

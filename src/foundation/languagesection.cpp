@@ -1,13 +1,12 @@
 #include "foundation/languagesection.h"
 
-#include <strings.h>
-
 #include <cstring>
 
 #include "foundation/ekreport.h"
 #include "foundation/filemanager.h"
 #include "foundation/languagemanager.h"
 #include "foundation/memorymanager.h"
+#include "foundation/textcase.h"
 
 namespace {
 
@@ -26,7 +25,7 @@ constexpr const char* TEXT_FUNCTION = "LanguageSection::loadText:";
 
 bool sameText(const SimStr& mine, const char* theirs)
 {
-    return ::strcasecmp(mine.chars() != nullptr ? mine.chars() : "", theirs) == 0;
+    return equalsIgnoringCase(mine.chars() != nullptr ? mine.chars() : "", theirs);
 }
 
 // The file bytes, owned, with their count (0 when nothing was read).

@@ -73,6 +73,11 @@ void SetObsceneWordList(const std::uint16_t* const* words, int count)
     }
 }
 
+bool ObsceneWordsListed()
+{
+    return wordList.count > 0;
+}
+
 void FilterObsceneText(std::uint16_t* text)
 {
     if (text == nullptr)

@@ -13,6 +13,9 @@
 // Null words with a count of 0 empty the list.
 void SetObsceneWordList(const std::uint16_t* const* words, int count);
 
+// True while the list holds a word, so that a caller can skip copying a text it would filter.
+bool ObsceneWordsListed();
+
 // Masks every listed word in a UTF-16 text; null is ignored.
 void FilterObsceneText(std::uint16_t* text);
 // The same for an 8-bit text of any length: bytes are widened as unsigned values, filtered and

@@ -1,22 +1,16 @@
 #include "gui/barkgump.h"
 
-#include <string>
-
 #include "app/settings.h"
 #include "foundation/memorymanager.h"
 #include "foundation/pointermanager.h"
 #include "gui/gumpmanager.h"
-#include "ingame/textmanager.h"
 #include "platform/platform.h"
 #include "world/obj.h"
 
 std::int32_t Cheesola = 0;
+void (*barkJournalHook)(const char* text, int hue) = nullptr;
 
 namespace {
-
-constexpr int JOURNAL_PLAIN = 1;
-constexpr int JOURNAL_SPEAKER = 2;
-constexpr int JOURNAL_YOU_SEE = 3;
 
 CBarkGump*& ChainHead(CObj* object)
 {
@@ -61,13 +55,6 @@ CBarkGump::~CBarkGump()
 
 void CBarkGump::Journal() const
 {
-    std::string line;
-    if (TextManager::incomingBarkType == JOURNAL_SPEAKER)
-        line = std::string(TextManager::incomingSourceName) + ": ";
-    else if (TextManager::incomingBarkType == JOURNAL_YOU_SEE)
-        line = "You see: ";
-    line += text.chars() != nullptr ? text.chars() : "";
-    TextManager::AddText(line.c_str(), hue, TextManager::incomingBarkType == JOURNAL_PLAIN);
-    TextManager::incomingBarkType = JOURNAL_PLAIN;
-    TextManager::incomingSourceName[0] = '\0';
+    if (barkJournalHook != nullptr)
+        barkJournalHook(text.chars() != nullptr ? text.chars() : "", hue);
 }

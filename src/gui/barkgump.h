@@ -47,3 +47,8 @@ private:
 
 // Set while texts are deleted in a way that must not re-lay the chain they leave.
 extern std::int32_t Cheesola;
+
+// Journals a new text (its characters and hue) in the form the journal asks for the next text, and
+// readies the journal for the one after. Set by the journal's startup (TextManager::startup,
+// src/ingame), cleared by its shutdown; while null, texts are not journalled.
+extern void (*barkJournalHook)(const char* text, int hue);

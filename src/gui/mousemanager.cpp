@@ -2,8 +2,6 @@
 
 #include "foundation/ekreport.h"
 
-std::mutex glb_MouseRedrawSection;
-
 void MouseManager::startup()
 {
     EKReport::message("MouseManager::startup: begin.\n");

@@ -2,7 +2,8 @@
 // The mouse service: capture, cursor shapes, hover and popup help.
 
 #include <cstdint>
-#include <mutex>
+
+#include "platform/platform.h"
 
 class MouseManager {
 public:
@@ -14,13 +15,10 @@ public:
     // Hover and popup help; once per tick.
     static void Update();
     // Put the cursor into the frame before it is shown, and take it out after; called with
-    // glb_MouseRedrawSection held.
+    // glb_MouseRedrawSection (platform/platform.h) held, through the platform's blit hooks.
     static void HandleMainDrawStart();
     static void HandleMainDrawEnd();
 };
-
-// Held by the frame blit and by every window-system call that may meet the mouse thread.
-extern std::mutex glb_MouseRedrawSection;
 
 // The pointer events of the window system, in window coordinates, forwarded to the mouse manager.
 void HandleMouseLButtonDown(std::int16_t x, std::int16_t y);

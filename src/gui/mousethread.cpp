@@ -1,16 +1,16 @@
 #include "gui/mousethread.h"
 
-#include <unistd.h>
+#include <cstdint>
 
 #include "platform/platform.h"
 
 namespace {
-constexpr useconds_t POLL_MICROSECONDS = 25000;
+constexpr std::uint32_t POLL_MILLISECONDS = 25;
 }  // namespace
 
 void* MouseThreadFunc(void*)
 {
     while (programShutdown == 0)
-        ::usleep(POLL_MICROSECONDS);
+        SleepMilliseconds(POLL_MILLISECONDS);
     return nullptr;
 }

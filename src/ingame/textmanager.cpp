@@ -1,6 +1,7 @@
 #include "ingame/textmanager.h"
 
 #include <cstring>
+#include <string>
 
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
@@ -15,6 +16,10 @@ JOURNAL_LINE* TextManager::textbuf = nullptr;
 std::int32_t TextManager::numLines = 0;
 
 namespace {
+
+constexpr int JOURNAL_PLAIN = 1;
+constexpr int JOURNAL_SPEAKER = 2;
+constexpr int JOURNAL_YOU_SEE = 3;
 
 void DeleteLine(JOURNAL_LINE* line)
 {
@@ -37,10 +42,12 @@ void TextManager::startup()
     EKReport::message("TextManager::startup: begin.\n");
     while (textbuf != nullptr)
         DeleteOldestLine();
+    barkJournalHook = JournalBark;
 }
 
 void TextManager::shutdown()
 {
+    barkJournalHook = nullptr;
     while (textbuf != nullptr)
         DeleteOldestLine();
 }
@@ -58,6 +65,19 @@ void TextManager::AddText(const char* line, int hue, int)
     *end = added;
     if (++numLines > JOURNAL_LINES)
         DeleteOldestLine();
+}
+
+void TextManager::JournalBark(const char* text, int hue)
+{
+    std::string line;
+    if (incomingBarkType == JOURNAL_SPEAKER)
+        line = std::string(incomingSourceName) + ": ";
+    else if (incomingBarkType == JOURNAL_YOU_SEE)
+        line = "You see: ";
+    line += text;
+    AddText(line.c_str(), hue, incomingBarkType == JOURNAL_PLAIN);
+    incomingBarkType = JOURNAL_PLAIN;
+    incomingSourceName[0] = '\0';
 }
 
 void TextManager::ShowTextMessage(int hue, int font, const char* text)

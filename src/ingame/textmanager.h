@@ -25,6 +25,10 @@ public:
     static void AddText(const char* line, int hue, int plain);
     // Shows a text as a system message in the given hue and font.
     static void ShowTextMessage(int hue, int font, const char* text);
+    // Journals a new overhead text as incomingBarkType asks (after the speaker's name and ": ", or
+    // after "You see: "), then sets incomingBarkType to 1 and empties incomingSourceName. Startup
+    // makes it the overhead texts' barkJournalHook.
+    static void JournalBark(const char* text, int hue);
 
     // How the next overhead text is journalled: 1 plain, 2 speaker name and ": " first, 3
     // "You see: " first; the text resets it to 1 and empties the name.

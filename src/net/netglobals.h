@@ -28,8 +28,3 @@ extern int waitedTicks;
 // A text prompt of the server waits for the next line of the speech line.
 extern int bTextEntryHack;
 
-// God mode does not exist in this client: every god-mode branch stays inactive.
-inline bool IsInGodMode()
-{
-    return false;
-}

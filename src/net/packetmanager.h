@@ -4,7 +4,9 @@
 // Received packets reach HandlePacket as the layout of their type (Dispatch). A layout whose
 // handler is not written yet meets the template below, which drops it; a handler is added by
 // declaring its overload here, `static void HandlePacket(PDSTRUCT_MOVE* packet);`, and defining
-// it. Handlers read the packet in place and keep no pointer into it after they return.
+// it in the handler file of its group of packets (src/net/handle<group>.cpp: the only files of
+// this layer that may include the windows and screens above it, see scripts/layers.allow).
+// Handlers read the packet in place and keep no pointer into it after they return.
 //
 // Builders fill the caller's PacketStorage of that layout; the caller then hands it to
 // CClientSock::SendPacket. Texts are 8-bit and 0-terminated unless a length is given.

@@ -5,17 +5,18 @@
 #include <mutex>
 
 #include "foundation/memorymanager.h"
-#include "gui/mousemanager.h"
-#include "platform/clientinputtargets.h"
 #include "platform/platform.h"
 #include "platform/xframebuf.h"
-#include "render/graphicmanager.h"
 
 FrameBuf* frameBuf = nullptr;
+std::uint16_t* mainBitmap = nullptr;
+std::int32_t drawOffset = 0;
+std::int32_t drawOffsetX = 0;
+std::int32_t drawOffsetY = 0;
 
-FrameBuf* CreateFrameBuf()
+FrameBuf* CreateFrameBuf(InputTargets& targets)
 {
-    return EK_NEW X_FrameBuf(ProgramInputTargets());
+    return EK_NEW X_FrameBuf(targets);
 }
 
 int PreferredDepth()
@@ -56,17 +57,17 @@ void reopenAtScreenSize()
 void AllocateMainBitmap()
 {
     if (frameBuf == nullptr) {
-        GraphicManager::pMainBitmap = nullptr;
+        mainBitmap = nullptr;
         return;
     }
     const std::lock_guard<std::mutex> lock(glb_MouseRedrawSection);
     KeepGameAreaInWindow();
     if (frameBuf->GetWidth() != screenWidth || frameBuf->GetHeight() != screenHeight)
         reopenAtScreenSize();
-    GraphicManager::pMainBitmap = frameBuf->GetFramePtr();
+    mainBitmap = frameBuf->GetFramePtr();
 }
 
 void FreeMainBitmap()
 {
-    GraphicManager::pMainBitmap = nullptr;
+    mainBitmap = nullptr;
 }

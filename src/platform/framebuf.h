@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class InputTargets;
+
 class FrameBuf {
 public:
     virtual ~FrameBuf() = default;
@@ -33,8 +35,20 @@ public:
 // The one frame buffer, made by the program entry; null before and after.
 extern FrameBuf* frameBuf;
 
-// A new, closed frame buffer for this platform (owned by the caller).
-FrameBuf* CreateFrameBuf();
+// The frame's pixels while the main bitmap is allocated, else null. The renderer draws into it
+// (as GraphicManager::pMainBitmap); DoMainBlit shows it.
+extern std::uint16_t* mainBitmap;
+
+// The ring offset of the world view in the frame: view pixel (x, y) lives at linear position
+// (drawOffset + y * screenWidth + x) modulo screenWidth * screenHeight. The renderer scrolls it;
+// DoMainBlit unrolls the ring from it.
+extern std::int32_t drawOffset;
+extern std::int32_t drawOffsetX;  // drawOffset mod screenWidth
+extern std::int32_t drawOffsetY;  // drawOffset / screenWidth
+
+// A new, closed frame buffer for this platform (owned by the caller) that hands its input to
+// `targets`, which must outlive it.
+FrameBuf* CreateFrameBuf(InputTargets& targets);
 
 // Display depths: 555 and 565 pixels.
 constexpr int DEPTH_555 = 15;
@@ -49,8 +63,8 @@ int OtherDepth(int depth);
 int OpenAtEitherDepth(FrameBuf& frameBuffer, int width, int height);
 
 // Fits the frame to screenWidth x screenHeight, reopening the display (a new window) when the
-// size changed, and points GraphicManager::pMainBitmap at it. When no display opens at the new
-// size the program ends with status 1.
+// size changed, and points mainBitmap at it. When no display opens at the new size the program
+// ends with status 1.
 void AllocateMainBitmap();
-// Forgets the main bitmap (GraphicManager::pMainBitmap becomes null); the frame itself stays.
+// Forgets the main bitmap (mainBitmap becomes null); the frame itself stays.
 void FreeMainBitmap();

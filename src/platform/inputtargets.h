@@ -1,10 +1,13 @@
 #pragma once
 // Where the window system's input goes once the platform has translated it: the client's own
 // mouse, keyboard and window-size calls, in our own types. The program's targets
-// (ClientInputTargets) reach the mouse manager, the window with the keyboard focus, the macros, the
-// speech line and the player commands; tests put in their own to watch what arrives in which order.
+// (ClientInputTargets, src/client) reach the mouse manager, the window with the keyboard focus,
+// the macros, the speech line and the player commands; tests put in their own to watch what
+// arrives in which order.
 
 #include <cstdint>
+
+struct MACRO;
 
 class InputTargets {
 public:
@@ -28,7 +31,10 @@ public:
     virtual bool MacroKeyFieldHasFocus() = 0;
     virtual void MacroKeyFieldChanged() = 0;
 
-    // Runs the macro at 0-based position `index` of CApp::macroList.
+    // The keyboard macros a key press is matched against, head first (CApp::macroList in the
+    // program); null when there are none.
+    virtual const MACRO* Macros() = 0;
+    // Runs the macro at 0-based position `index` of that list.
     virtual void ExecuteMacro(int index) = 0;
 
     // A window holds the keyboard focus; it is given a character or an editing key (0xE000 + code).

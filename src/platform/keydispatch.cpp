@@ -1,10 +1,10 @@
 #include "platform/keydispatch.h"
 
-#include "app/app.h"
-#include "app/macro.h"
-#include "app/settings.h"
 #include "platform/inputtargets.h"
 #include "platform/keymap.h"
+#include "platform/macro.h"
+
+bool holdTabForCombat = true;
 
 namespace {
 
@@ -47,7 +47,7 @@ bool giveToMacroKeyField(const TranslatedKey& key, InputTargets& targets)
 bool runMatchingMacro(const TranslatedKey& key, InputTargets& targets)
 {
     int index = 0;
-    for (const MACRO* macro = CApp::macroList; macro != nullptr; macro = macro->next, ++index) {
+    for (const MACRO* macro = targets.Macros(); macro != nullptr; macro = macro->next, ++index) {
         if (macro->key == key.code && macro->ctrl == fCtrl && macro->alt == fAlt && macro->shift == fShift) {
             targets.ExecuteMacro(index);
             return true;

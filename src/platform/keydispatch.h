@@ -7,6 +7,9 @@
 
 class InputTargets;
 
+// Holding Tab means war mode, releasing it peace (see the configuration directives).
+extern bool holdTabForCombat;
+
 // One key press as the window system reported it, in our own terms.
 struct TranslatedKey {
     int code = 0;       // virtual-key code (see keymap.h)

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,7 @@ constexpr const char* MODULE_PATH = "ar_unix/base/linmmap";
 
 // A file made by a mapping (the disk cache) is private to the user.
 constexpr mode_t NEW_FILE_MODE = 0600;
+constexpr std::size_t ZERO_FILL_PIECE = 65536;
 
 const char* shown(const char* path)
 {
@@ -35,11 +37,12 @@ void reportFailure(const char* who, const char* what, const char* path, const ch
     std::perror(perrorText);
 }
 
-// Opens a file to be mapped and measures it; -1 (reported) when either fails.
+// Opens a regular file to be mapped and measures it; -1 (reported) when either fails. A FIFO is
+// opened without waiting for a writer, then refused with everything else that is no regular file.
 int openMeasured(const char* path, int flags, const char* who, off_t& size)
 {
     errno = EINVAL;
-    const int fd = path != nullptr ? ::open(path, flags, NEW_FILE_MODE) : -1;
+    const int fd = path != nullptr ? ::open(path, flags | O_NONBLOCK | O_CLOEXEC, NEW_FILE_MODE) : -1;
     if (fd < 0) {
         reportFailure(who, "cannot open file", path, "", "CMMF::Open - open");
         return -1;
@@ -50,7 +53,43 @@ int openMeasured(const char* path, int flags, const char* who, off_t& size)
         ::close(fd);
         return -1;
     }
+    if (!S_ISREG(status.st_mode)) {
+        EKReport::error("File:%s, Function:%s: file '%s' is not a regular file.\n", MODULE_PATH, who, shown(path));
+        ::close(fd);
+        return -1;
+    }
     size = status.st_size;
+    return fd;
+}
+
+bool writeZeros(int fd, std::int64_t total)
+{
+    static const char zeros[ZERO_FILL_PIECE] = {};
+    for (std::int64_t left = total; left > 0;) {
+        const std::size_t piece = static_cast<std::size_t>(std::min<std::int64_t>(left, ZERO_FILL_PIECE));
+        const ssize_t written = ::write(fd, zeros, piece);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        left -= written;
+    }
+    return true;
+}
+
+// Creates `path` anew and exclusively, so that no link there is followed; an entry an earlier run
+// left (a fatal stop skips the shut-down) is removed first, since its contents are stale.
+int createExclusive(const char* path)
+{
+    constexpr int flags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(path, flags, NEW_FILE_MODE);
+    if (fd < 0 && errno == EEXIST) {
+        EKReport::warning("CMMF_Wr::Create(): removing '%s' left by an earlier run.\n", path);
+        ::unlink(path);
+        fd = ::open(path, flags, NEW_FILE_MODE);
+    }
+    if (fd < 0)
+        EKReport::error("CMMF_Wr::Create(): cannot create file '%s': %s.\n", path, std::strerror(errno));
     return fd;
 }
 
@@ -152,10 +191,53 @@ char* CMMF_Wr::Open()
 {
     Close();
     off_t measured = 0;
-    fd = openMeasured(name, O_RDWR | O_CREAT, "CMMF_Wr::Open()", measured);
+    fd = openMeasured(name, O_RDWR | O_CREAT | O_NOFOLLOW, "CMMF_Wr::Open()", measured);
     if (fd < 0)
         return nullptr;
     fileSize = static_cast<int>(measured);
+    return MapOpenFile();
+}
+
+char* CMMF_Wr::Create()
+{
+    Close();
+    created = false;
+    fd = createExclusive(name);
+    if (fd < 0)
+        return nullptr;
+    struct stat status {};
+    const bool filled = writeZeros(fd, cacheSize);
+    const int fillErrno = errno;
+    if (!filled || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1 ||
+        status.st_size != cacheSize) {
+        EKReport::error("CMMF_Wr::Create(): cannot fill file '%s' with %d bytes: %s.\n", name, cacheSize,
+                        filled ? "it is no longer the file just created" : std::strerror(fillErrno));
+        ::close(fd);
+        fd = -1;
+        ::unlink(name);
+        return nullptr;
+    }
+    created = true;
+    createdDevice = status.st_dev;
+    createdInode = status.st_ino;
+    fileSize = cacheSize;
+    return MapOpenFile();
+}
+
+bool CMMF_Wr::RemoveCreatedFile()
+{
+    if (!created)
+        return false;
+    created = false;
+    struct stat status {};
+    if (::lstat(name, &status) != 0 || !S_ISREG(status.st_mode) || status.st_dev != createdDevice ||
+        status.st_ino != createdInode)
+        return false;
+    return ::unlink(name) == 0;
+}
+
+char* CMMF_Wr::MapOpenFile()
+{
     EKReport::rawMessage("CMMF_Wr::Open(): mapping cache of %d bytes.\n", cacheSize);
     void* mapping =
         ::mmap(nullptr, static_cast<std::size_t>(cacheSize), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);

@@ -1,17 +1,19 @@
 #include "platform/platform.h"
 
 #include <sys/time.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 
-#include "gui/gumpmanager.h"
-#include "gui/mousemanager.h"
 #include "platform/framebuf.h"
-#include "render/graphicmanager.h"
 
 std::atomic<int> programShutdown{0};
+std::mutex glb_MouseRedrawSection;
+PLATFORM_HOOKS platformHooks;
 
 int screenWidth = 640;
 int screenHeight = 480;
@@ -22,6 +24,7 @@ bool use565 = false;
 bool mouseThread = true;
 bool frameSkipping = false;
 bool doShowIntro = true;
+bool allowWindowResize = true;
 
 int myTimeZone = 0;
 
@@ -73,6 +76,18 @@ int LocalTimeZoneHours()
     return static_cast<int>(local.tm_gmtoff / SECONDS_PER_HOUR);
 }
 
+void SleepMilliseconds(std::uint32_t milliseconds)
+{
+    timespec left{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1'000'000L};
+    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
+char* GetWorkingDirectory(char* buffer, std::size_t capacity)
+{
+    return ::getcwd(buffer, capacity);
+}
+
 void ErrorMessage(const char* text, const char* caption, int fatal)
 {
     std::fprintf(stderr, "%s: %s\n", caption, text);
@@ -88,16 +103,18 @@ std::uint32_t GetDoubleClickTime()
 
 void DoMainBlit()
 {
-    if (GraphicManager::pMainBitmap == nullptr || frameBuf == nullptr)
+    if (mainBitmap == nullptr || frameBuf == nullptr)
         return;
     const std::lock_guard<std::mutex> lock(glb_MouseRedrawSection);
-    MouseManager::HandleMainDrawStart();
+    if (platformHooks.beforeBlit != nullptr)
+        platformHooks.beforeBlit();
     // The picture starts at the ring offset, moved back by the gameplay area's place in the window.
     int offset = drawOffset - screenLeft - screenTop * screenWidth;
     if (offset < 0)
         offset += screenWidth * screenHeight;
     frameBuf->BlitFrame4(offset % screenWidth, offset / screenWidth);
-    MouseManager::HandleMainDrawEnd();
+    if (platformHooks.afterBlit != nullptr)
+        platformHooks.afterBlit();
 }
 
 void GetMainWindowPos(int* x, int* y)
@@ -108,7 +125,8 @@ void GetMainWindowPos(int* x, int* y)
 
 int OpenWebBrowser(const char*)
 {
-    CGumpManager::ErrorGump("Web browser not found!", nullptr, 0, 0, false);
+    if (platformHooks.showMessage != nullptr)
+        platformHooks.showMessage("Web browser not found!");
     return 0;
 }
 

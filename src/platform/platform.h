@@ -6,13 +6,19 @@
 // subtraction.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <mutex>
 
 class FrameBuf;
 
 // Nonzero ends the main loop. The mouse thread reads it too, so it is atomic.
 extern std::atomic<int> programShutdown;
+
+// Held by the frame blit and by every window-system call that may meet the mouse thread, which
+// draws the cursor into the window under it.
+extern std::mutex glb_MouseRedrawSection;
 
 // Size of the main window and of its frame, and the gameplay area's top-left corner in it.
 extern int screenWidth;
@@ -28,11 +34,12 @@ constexpr int GAME_AREA_HEIGHT = 480;
 // or left of it.
 void KeepGameAreaInWindow();
 
-// Settings read by the program entry (see the configuration directives).
-extern bool use565;         // open a 16-bit (565) display first
-extern bool mouseThread;    // run the mouse thread
-extern bool frameSkipping;  // a late tick first runs once without drawing
-extern bool doShowIntro;    // show the intro animation at start-up
+// Settings read by the program entry and the window (see the configuration directives).
+extern bool use565;             // open a 16-bit (565) display first
+extern bool mouseThread;        // run the mouse thread
+extern bool frameSkipping;      // a late tick first runs once without drawing
+extern bool doShowIntro;        // show the intro animation at start-up
+extern bool allowWindowResize;  // the window manager may resize the window
 
 // The player's time zone, set at start-up: whole hours east of Greenwich, in the unit and sign of
 // the time-zone byte that the game servers report.
@@ -55,6 +62,26 @@ void SetClockSource(ClockSource source);
 // Hours east of Greenwich of the local time zone now.
 int LocalTimeZoneHours();
 
+// Suspends the calling thread for at least `milliseconds`.
+void SleepMilliseconds(std::uint32_t milliseconds);
+
+// The working directory's absolute path in `buffer` (`capacity` bytes, terminator included):
+// `buffer`, or null when it cannot be found or does not fit.
+char* GetWorkingDirectory(char* buffer, std::size_t capacity);
+
+// What the platform asks of the windows above it (src/gui). The composition root sets the entries
+// at start-up; a null entry is skipped.
+struct PLATFORM_HOOKS {
+    // Around every blit of the frame, with glb_MouseRedrawSection held: the software cursor goes
+    // into the frame before it is shown and comes out after (MouseManager::HandleMainDrawStart
+    // and HandleMainDrawEnd).
+    void (*beforeBlit)() = nullptr;
+    void (*afterBlit)() = nullptr;
+    // Shows a text the player must read in a message window (CGumpManager::ErrorGump, no owner).
+    void (*showMessage)(const char* text) = nullptr;
+};
+extern PLATFORM_HOOKS platformHooks;
+
 // The report of last resort: "caption: text" on standard error; a nonzero `fatal` then ends the
 // process at once with status 1, without the shut-down chain.
 void ErrorMessage(const char* text, const char* caption, int fatal);
@@ -71,7 +98,7 @@ void ResizeMainWindow(int x, int y, int width, int height);
 
 // Platform hooks with fixed answers on this platform.
 void GetMainWindowPos(int* x, int* y);  // both 0
-int OpenWebBrowser(const char* url);    // no browser: tells the player so, answers 0
+int OpenWebBrowser(const char* url);    // no browser: tells the player so (showMessage), answers 0
 void ShowIntroAnim();
 void PasteClipboard();
 void SwitchToWindowedMode();

@@ -5,10 +5,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/settings.h"
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
 #include "platform/osssounddevice.h"
+
+bool hackSoundOn = true;
+std::int32_t hackSoundVol = 255;
+bool hackMusicOn = true;
+std::int32_t hackMusicVol = 255;
+bool hackSound8Bit = false;
+bool reverseSpeakers = false;
 
 bool SoundManager::isSoundOn = false;
 std::uint8_t SoundManager::soundVol = 0;

@@ -14,6 +14,14 @@
 
 class SoundDevice;
 
+// The sound and music settings (see the configuration directives); startup reads the sound ones.
+extern bool hackSoundOn;
+extern std::int32_t hackSoundVol;  // 0-255
+extern bool hackMusicOn;
+extern std::int32_t hackMusicVol;
+extern bool hackSound8Bit;
+extern bool reverseSpeakers;
+
 // One sound channel.
 struct StreamBuf {
     static constexpr std::int32_t FREE = 65535;  // soundId of a free channel

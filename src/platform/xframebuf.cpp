@@ -8,10 +8,8 @@
 #include <mutex>
 #include <optional>
 
-#include "app/settings.h"
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
-#include "gui/mousemanager.h"
 #include "platform/inputtargets.h"
 #include "platform/keydispatch.h"
 #include "platform/keymap.h"

@@ -32,6 +32,19 @@ void ReleaseBitmapBuffer(std::uint16_t* buffer, const char* tag)
     MemoryManager::ReleaseMem(buffer, tag);
 }
 
+RECT BitmapDrawArea(const std::uint16_t* pixels, int pitch, const RECT* clip)
+{
+    if (pixels == nullptr || pitch <= 0)
+        return {};
+    const std::uint16_t* buffer = pixels - BITMAP_HEADER_WORDS;
+    const std::int64_t held = static_cast<std::int64_t>(BitmapWidth(buffer)) * BitmapHeight(buffer);
+    const RECT whole = {0, 0, pitch, static_cast<std::int32_t>(std::min<std::int64_t>(held / pitch, INT32_MAX))};
+    if (clip == nullptr)
+        return whole;
+    return {std::max(clip->left, whole.left), std::max(clip->top, whole.top), std::min(clip->right, whole.right),
+            std::min(clip->bottom, whole.bottom)};
+}
+
 void convertOpaque555To565(std::uint16_t* dst, const std::uint16_t* src, int count)
 {
     for (int i = 0; i < count; ++i)

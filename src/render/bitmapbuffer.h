@@ -33,6 +33,12 @@ inline std::uint16_t* BitmapPixels(std::uint16_t* buffer)
 std::uint16_t* CreateBitmapBuffer(int width, int height, const char* tag);
 void ReleaseBitmapBuffer(std::uint16_t* buffer, const char* tag);
 
+// The part of `clip` (the whole buffer when null) that lies inside the bitmap buffer whose pixels
+// begin at `pixels` (BitmapPixels of it), taken as rows of `pitch` pixels: as many whole rows as
+// its width x height pixels hold. Empty (right <= left or bottom <= top) when nothing does.
+// Drawers that are handed only a buffer's pixels and a pitch keep inside the buffer with it.
+RECT BitmapDrawArea(const std::uint16_t* pixels, int pitch, const RECT* clip);
+
 // 555 to 565: red and green move up one bit, the lowest green bit becomes 0.
 constexpr std::uint16_t convert555To565(std::uint16_t v)
 {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "app/settings.h"
 #include "platform/platform.h"
 #include "render/graphicmanager.h"
 #include "render/skipdrawhandler.h"
@@ -56,6 +57,12 @@ void CircTrans::SetPosition(std::int32_t x, std::int32_t y)
     centreX = std::clamp(x, 0, MAX_CENTRE_X);
     centreY = std::clamp(y, 0, MAX_CENTRE_Y);
     SetParams();
+}
+
+void CircTrans::TakeSettings()
+{
+    radius = std::clamp(circTransRadius, MIN_RADIUS, MAX_RADIUS);
+    SetPosition(circTransCentreX, circTransCentreY);
 }
 
 void CircTrans::SetParams()

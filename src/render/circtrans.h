@@ -21,6 +21,9 @@ public:
     void SetPosition(std::int32_t x, std::int32_t y);
     // Recomputes radiusSquared, shift, weight and rect from the radius and the centre.
     void SetParams();
+    // Takes the configured radius and centre (circTransRadius, circTransCentreX and
+    // circTransCentreY), clamped as SetRadius and SetPosition clamp them.
+    void TakeSettings();
 
     // Pixel a (the object's) over pixel b (what lies behind) at squared distance d2 from the
     // centre: b at the centre, a at the rim, each component weighted by d2 / radiusSquared.

@@ -1,21 +1,17 @@
 #include "render/deathfade.h"
 
-#include "app/app.h"
 #include "app/settings.h"
-#include "foundation/memorymanager.h"
-#include "gui/barkgump.h"
-#include "net/clientsock.h"
-#include "net/packetmanager.h"
 #include "platform/platform.h"
 #include "render/dirtyrects.h"
 #include "render/graphicmanager.h"
+#include "render/renderhooks.h"
 
 namespace {
 
 constexpr int LAST_FADE_STEP = 31;
 constexpr int TEXT_FROM_STEP = 16;
+constexpr int DEATH_TEXT_HUE = 0;
 constexpr int DEATH_TEXT_FONT = 3;
-constexpr std::uint8_t PLAY_AS_GHOST = 2;
 
 // One unit off every non-zero component.
 std::uint16_t Faded(std::uint16_t p)
@@ -58,22 +54,12 @@ void FadeView()
     }
 }
 
-// The text has no window of its own yet: it is a system text, placed by the window framework.
-void ShowDeathText()
-{
-    // The system chain owns the text.
-    EK_NEW CBarkGump(nullptr, "You are dead.", 0, DEATH_TEXT_FONT, nullptr, 0);
-}
-
 void EndFade()
 {
     fadingScreen = 0;
     InvalidateScreen();
-    if (assumePlayAsGhost && CApp::pSock != nullptr) {
-        PacketStorage<PDSTRUCT_DEATH> death;
-        PacketManager::MakePacket(&death, PLAY_AS_GHOST);
-        CApp::pSock->SendPacket(&death);
-    }
+    if (assumePlayAsGhost)
+        RenderHooks::SendPlayAsGhost();
 }
 
 }  // namespace
@@ -82,8 +68,9 @@ void DeathFadeStep()
 {
     FadeView();
     ++fadingScreen;
+    // The text has no window of its own yet: it is a system text, placed by the window framework.
     if (fadingScreen == TEXT_FROM_STEP)
-        ShowDeathText();
+        RenderHooks::ShowSystemText("You are dead.", DEATH_TEXT_HUE, DEATH_TEXT_FONT);
     if (fadingScreen > LAST_FADE_STEP)
         EndFade();
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "foundation/assertion.h"
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
 #include "render/dirtyrects.h"
@@ -17,23 +18,13 @@
 #include "world/player.h"
 #include "world/terrain.h"
 #include "world/texterr.h"
-#include "foundation/assertion.h"
+#include "world/tiledata.h"
 #include "world/worldview.h"
 
 namespace {
 
 constexpr int BAND_HEIGHT = 44;
-constexpr int FIRST_HUMAN_BODY = 400;
-constexpr std::uint32_t SORTS_LOWER_FLAG = 0x1;
 constexpr std::uint8_t FACING_MASK = 7;
-
-// The player's own step: listed in the cell it is entering, by direction.
-void PlayerAdjustLoc(int direction, int& x, int& y)
-{
-    constexpr int AHEAD[8][2] = {{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 1}, {0, 0}, {0, 0}};
-    x += AHEAD[direction][0];
-    y += AHEAD[direction][1];
-}
 
 int MobileSortKey(const CMobile& mobile)
 {
@@ -48,14 +39,18 @@ void CDrawItem::SetScreenCell()
     screenColumn = locX + MapManager::mapWidth - locY;
 }
 
-void CDrawItem::InsertSorted(int key, int x, int y, bool mustBeUnlisted)
+void CDrawItem::BeginListing(int key)
 {
     if (inList != 0)
         RemoveFromDrawList();
-    if (mustBeUnlisted)
-        EK_ASSERT(!inList);
+    EK_ASSERT(!inList);
     sortKey = key;
     SetScreenCell();
+}
+
+void CDrawItem::InsertSorted(int key, int x, int y)
+{
+    BeginListing(key);
     LinkListed(x, y);
 }
 
@@ -116,7 +111,7 @@ void CTexTerr::AddToDrawList()
 void CObj::AddToDrawList()
 {
     int key = locZ;
-    if ((GetFlags() & SORTS_LOWER_FLAG) != 0)
+    if ((GetFlags() & TileFlag::SORTS_LOWER) != 0)
         --key;
     if (GetHeight() > 0)
         ++key;
@@ -149,11 +144,7 @@ void CContainerObj::MakeBands(int x, int y)
 
 void CCorpse::AddToDrawList()
 {
-    if (inList != 0)
-        RemoveFromDrawList();
-    EK_ASSERT(!inList);
-    sortKey = locZ + 1;
-    SetScreenCell();
+    BeginListing(locZ + 1);
     int x = locX, y = locY;
     AddToDrawListContainer(x, y);
     MakeBands(x, y);
@@ -184,11 +175,7 @@ void CMobile::UnlistMobile(const char* who)
 
 void CMobile::AddToDrawList()
 {
-    if (inList != 0)
-        RemoveFromDrawList();
-    EK_ASSERT(!inList);
-    sortKey = MobileSortKey(*this);
-    SetScreenCell();
+    BeginListing(MobileSortKey(*this));
     int x = locX, y = locY;
     if (framesLeft != 0)
         MobAdjustLoc(direction & FACING_MASK, x, y);
@@ -202,10 +189,7 @@ void CMobile::RemoveFromDrawList()
 
 void CPlayer::AddToDrawList()
 {
-    if (inList != 0)
-        RemoveFromDrawList();
-    sortKey = MobileSortKey(*this);
-    SetScreenCell();
+    BeginListing(MobileSortKey(*this));
     int x = locX, y = locY;
     if (MoveManager::MoveOffset != 0)
         PlayerAdjustLoc(direction & FACING_MASK, x, y);

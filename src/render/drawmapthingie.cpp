@@ -69,20 +69,8 @@ void WrapCorner(std::int32_t& corner, int target, int size)
 
 }  // namespace
 
-int muchevil[MUCHEVIL_CAPACITY] = {};
-int muchevilsize = 0;
-
-namespace {
-
-// The order is a constant; the arrays are the form the rest of the renderer walks.
-const bool orderCopied = [] {
-    for (int i = 0; i < DIAGONAL_ORDER.size; ++i)
-        muchevil[i] = DIAGONAL_ORDER.entries[i];
-    muchevilsize = DIAGONAL_ORDER.size;
-    return true;
-}();
-
-}  // namespace
+const int (&muchevil)[MUCHEVIL_CAPACITY] = DIAGONAL_ORDER.entries;
+const int muchevilsize = DIAGONAL_ORDER.size;
 
 void DrawMapThingie::startup()
 {
@@ -207,10 +195,30 @@ bool IsNoDrawObj(unsigned short graphic)
     return graphic == 1 || (graphic >= FIRST_HIDDEN_RANGE && graphic <= LAST_HIDDEN_RANGE);
 }
 
+namespace {
+
+// By direction (0 north, clockwise): the east and south parts of a step, each 0 or 1. A figure
+// on a step is listed in the later drawn of the two cells the step joins, which lies that far
+// from the step's start.
+constexpr int EAST_AND_SOUTH_PART[8][2] = {{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 1}, {0, 0}, {0, 0}};
+constexpr int DIRECTION_MASK = 7;
+constexpr int HALF_TURN = 4;
+
+void MoveByEastAndSouthPart(int direction, int& x, int& y)
+{
+    x += EAST_AND_SOUTH_PART[direction & DIRECTION_MASK][0];
+    y += EAST_AND_SOUTH_PART[direction & DIRECTION_MASK][1];
+}
+
+}  // namespace
+
+// A mobile already stands on its step's end, so the step is taken from there backwards.
 void MobAdjustLoc(int direction, int& x, int& y)
 {
-    // By direction: the cell a mobile stepping that way comes from, relative to its own.
-    constexpr int BACK[8][2] = {{0, 1}, {0, 1}, {0, 0}, {0, 0}, {0, 0}, {1, 0}, {1, 0}, {1, 1}};
-    x += BACK[direction & 7][0];
-    y += BACK[direction & 7][1];
+    MoveByEastAndSouthPart(direction + HALF_TURN, x, y);
+}
+
+void PlayerAdjustLoc(int direction, int& x, int& y)
+{
+    MoveByEastAndSouthPart(direction, x, y);
 }

@@ -41,31 +41,38 @@ public:
     // is not that cell's head, it is left as it is and false is answered.
     [[nodiscard]] static bool Unlink(CDrawItem* item);
 
-    // The head of the ring cell of map cell (x, y).
-    static CDrawItem*& Cell(int x, int y) { return table[y & RING_MASK][x & RING_MASK]; }
+    // The head (the bottom item) of the ring cell of map cell (x, y); null for an empty cell.
+    static CDrawItem* Cell(int x, int y) { return table[y & RING_MASK][x & RING_MASK]; }
     // The ring cell of an entry of the diagonal order.
     static CDrawItem* OrderCell(int entry)
     {
         return table[((entry >> 6) + yCorner) & RING_MASK][((entry & RING_MASK) + xCorner) & RING_MASK];
     }
 
-    // The head of each ring cell's list, bottom first; null for an empty cell.
-    static CDrawItem* table[RING_SIZE][RING_SIZE];
     // Map cell of the ring's first column and row, and the same modulo 64.
     static std::int32_t mapXCorner;
     static std::int32_t mapYCorner;
     static std::int32_t xCorner;
     static std::int32_t yCorner;
+
+private:
+    // The head of each ring cell's list, bottom first; null for an empty cell. Only LinkSorted,
+    // Unlink and the clearing change the lists.
+    static CDrawItem* table[RING_SIZE][RING_SIZE];
 };
 
 // The back-to-front order of the cells of the view: offsets (row << 6 | column) from the ring
-// corner with 31 <= row + column <= 97 and |column - row| <= 29, by diagonal, then by column.
+// corner with 31 <= row + column <= 97 and |column - row| <= 29, by diagonal, then by column; the
+// first muchevilsize entries are used.
 constexpr int MUCHEVIL_CAPACITY = 2048;
-extern int muchevil[MUCHEVIL_CAPACITY];
-extern int muchevilsize;
+extern const int (&muchevil)[MUCHEVIL_CAPACITY];
+extern const int muchevilsize;
 
 // Graphics that are neither drawn nor picked: 1 and 8600-8610.
 bool IsNoDrawObj(unsigned short graphic);
 
 // A moving mobile is listed in the cell it is leaving: the step direction moves (x, y) back.
 void MobAdjustLoc(int direction, int& x, int& y);
+// The player is listed in the cell its step is entering: the step direction moves (x, y) ahead.
+// Both land in the later drawn of the step's two cells.
+void PlayerAdjustLoc(int direction, int& x, int& y);

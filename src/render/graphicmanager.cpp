@@ -6,10 +6,11 @@
 #include "app/app.h"
 #include "foundation/ekreport.h"
 #include "foundation/filemanager.h"
-#include "gui/gumpmanager.h"
 #include "platform/platform.h"
+#include "render/circtrans.h"
 #include "render/deathfade.h"
 #include "render/dirtyrects.h"
+#include "render/renderhooks.h"
 #include "render/skipdrawhandler.h"
 #include "world/mobileanims.h"
 
@@ -17,14 +18,9 @@ std::int32_t GraphicManager::gameplayWindowPixelWidth = 640;
 std::int32_t GraphicManager::gameplayWindowPixelHeight = 480;
 std::uint16_t GraphicManager::GrayPal[NUM_555_COLOURS] = {};
 std::uint8_t GraphicManager::pal256[PALETTE_BYTES] = {};
-std::uint16_t* GraphicManager::pMainBitmap = nullptr;
 CMapGump* GraphicManager::pMapGump = nullptr;
 std::int32_t GraphicManager::x_offset = 0;
 std::int32_t GraphicManager::y_offset = 0;
-
-std::int32_t drawOffset = 0;
-std::int32_t drawOffsetX = 0;
-std::int32_t drawOffsetY = 0;
 
 ANIM_INFO AnimInfo[NUM_ANIM_INFO_BODIES] = {};
 
@@ -80,7 +76,8 @@ void GraphicManager::shutdown() {}
 // The world view and the main menu join here once their windows exist.
 void GraphicManager::Graphic_Setup()
 {
-    CGumpManager::ResizeWindow();
+    circTrans.TakeSettings();
+    RenderHooks::FitWindowsToScreen();
 }
 
 // Windows are not drawn over the world yet: the frame goes straight to the window. The mobiles'

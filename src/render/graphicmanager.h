@@ -4,11 +4,13 @@
 // per map cell of each body's walk and run.
 //
 // The frame buffer is a ring in which view pixel (x, y) lives at linear position
-// (drawOffset + y * screenWidth + x) modulo screenWidth * screenHeight.
+// (drawOffset + y * screenWidth + x) modulo screenWidth * screenHeight (platform/framebuf.h).
 //
 // RGB values hold red in bits 0-7, green in 8-15 and blue in 16-23.
 
 #include <cstdint>
+
+#include "platform/framebuf.h"
 
 class CMapGump;
 
@@ -20,7 +22,8 @@ public:
     // Reads "palette.mul" and "animinfo.mul" (both may be missing) and builds the grey table.
     static void startup();
     static void shutdown();
-    // Creates the world view and the main menu once the display is open.
+    // Creates the world view and the main menu once the display is open, after the settings are
+    // read: the circle of transparency takes its configured radius and centre.
     static void Graphic_Setup();
     // Draws the frame of this tick.
     static void Draw_Map_Isometric();
@@ -46,18 +49,15 @@ public:
     static std::uint16_t GrayPal[NUM_555_COLOURS];
     // The contents of "palette.mul": 256 colours of red, green and blue bytes.
     static std::uint8_t pal256[PALETTE_BYTES];
-    // The frame buffer's pixels, null while no frame exists.
-    static std::uint16_t* pMainBitmap;
+    // The frame buffer's pixels, null while no frame exists: the platform's mainBitmap under the
+    // renderer's name (AllocateMainBitmap sets it).
+    static inline std::uint16_t*& pMainBitmap = mainBitmap;
     // The world-view window, null until it exists.
     static CMapGump* pMapGump;
     // The view offset of the player's step in progress.
     static std::int32_t x_offset;
     static std::int32_t y_offset;
 };
-
-extern std::int32_t drawOffset;
-extern std::int32_t drawOffsetX;  // drawOffset mod screenWidth
-extern std::int32_t drawOffsetY;  // drawOffset / screenWidth
 
 // Frames per map cell of a body's steps.
 struct ANIM_INFO {

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/settings.h"
+
 constexpr int HUE_RAMP_SIZE = 32;
 constexpr int HUE_NAME_LENGTH = 20;
 
@@ -50,17 +52,6 @@ public:
     static HUE_RECORD HueTables[MAX_HUES];
 };
 
-constexpr int NUM_HIGHLIGHT_COLORS = 7;
-
 // Hue numbers of the highlight types: none, innocent, friend, can attack, criminal, enemy,
-// murderer.
+// murderer. Start-up takes the configured colours of HighlightColorFixup (app/settings.h).
 extern std::int32_t HighlightColorArray[NUM_HIGHLIGHT_COLORS];
-
-// Highlight colours of the notoriety levels as configured (entries 1-6, 0 when not given): a 555
-// colour with its lowest bit set, or a negative hue number. Start-up turns them into hues.
-extern std::int32_t HighlightColorFixup[NUM_HIGHLIGHT_COLORS];
-
-// A colour setting as a 555 pixel: "#RRGGBB" in hexadecimal (a missing or bad digit counts as 0),
-// "-n" the number itself (a hue named directly), any other text a decimal 0xRRGGBB. Of each
-// component the top five bits are kept.
-std::int32_t GetColorVal(const char* text);

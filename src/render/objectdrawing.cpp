@@ -44,14 +44,11 @@ constexpr int HOLE_TILE = 2;
 constexpr int FALLBACK_LAND_TILE = 0;
 constexpr std::uint16_t MAX_DRAWN_HUE = 60000;
 constexpr int ON_OBJ_HUE_INDEX = 52;
-constexpr std::uint32_t NEVER_DRAWN = 0x10000;
-constexpr std::uint32_t TRANSLUCENT = 0x8;
-constexpr std::uint32_t MODE_FLAGS = 0x60008;
+constexpr std::uint32_t MODE_FLAGS = TileFlag::TRANSLUCENT | TileFlag::FOLIAGE | TileFlag::PARTIAL_HUE;
 constexpr std::int32_t HUED_MODE = 2;
 constexpr std::int32_t CENSOR_MODE = 16;
 constexpr int MAX_TEXTURE = 4095;
 constexpr int TEXTURE_SIDE = 64;
-constexpr int FIRST_HUMAN_BODY = 400;
 constexpr int NO_BODY = 1000;
 constexpr int BACKPACK_LAYER = 21;
 constexpr int MOUNT_LAYER = 25;
@@ -89,7 +86,7 @@ PixelOp ObjectOp(const CObj& object, std::uint16_t drawnHue, bool greyed)
 {
     std::uint32_t flags = GetItemTile(object.TileNumber()).flags;
     if (drawingPoppedFoliage != 0)
-        flags |= TRANSLUCENT;
+        flags |= TileFlag::TRANSLUCENT;
     std::int32_t mode = greyed ? 0 : static_cast<std::int32_t>(flags & MODE_FLAGS);
     if (drawnHue != 0 || &object == mapOnObj)
         mode |= HUED_MODE;
@@ -223,7 +220,7 @@ void CObj::DrawClip(RECT* clip)
     const std::uint16_t* art = DrawnArt();
     const bool shifted = DrawShifted();
     greyed = greyed || PlayerIsGhost();
-    if ((GetItemTile(TileNumber()).flags & NEVER_DRAWN) != 0)
+    if ((GetItemTile(TileNumber()).flags & TileFlag::NEVER_DRAWN) != 0)
         return;
     const RECT screen = ToView(rect);
     if (art == nullptr) {

@@ -1,6 +1,6 @@
 #pragma once
-// The pixel layout that every drawing routine shares, 16-bit 555 pixels (red in bits 10-14, green
-// 5-9, blue 0-4), and the pixel operations through which every picture reaches a destination.
+// The pixel operations through which every picture reaches a destination, in the pixel layout
+// that every drawing routine shares (platform/pixellayout.h: 16-bit 555 pixels).
 //
 // A pixel operation takes a destination, a source and a count and decides per pixel what lands
 // in the destination; both advance together from their first pixel, and a count of 0 or less
@@ -14,21 +14,10 @@
 
 #include <cstdint>
 
-extern std::int32_t rshift;          // shift of the red component
-extern std::int32_t gshift;          // shift of the green component
-extern std::uint16_t mask1ColorBit;  // every component without its lowest bit (halving mask)
-extern std::uint16_t mask2ColorBit;  // every component without its two lowest bits
-extern std::uint16_t mask3ColorBit;  // mask1ColorBit shifted right by one
-extern std::uint16_t chunkBoundaryColor;
-
-// The colour that replaces blood-red pixels while blood is censored.
-extern std::int32_t censoredBloodColor;
+#include "platform/pixellayout.h"
 
 // The hue index of the hued operations.
 extern std::int32_t drawSkipParam;
-
-// Sets the 555 layout's constants.
-void ResetPixelLayout555();
 
 using PixelOp = void (*)(std::uint16_t* dst, const std::uint16_t* src, int count);
 
@@ -59,7 +48,7 @@ void tp_pixcpy_tl_hue(std::uint16_t* dst, const std::uint16_t* src, int count);
 void pixcpy_tl_phue(std::uint16_t* dst, const std::uint16_t* src, int count);
 void tp_pixcpy_tl_phue(std::uint16_t* dst, const std::uint16_t* src, int count);
 
-// Pixels whose red outweighs green and blue together become censoredBloodColor, darkened by how
+// Pixels whose red outweighs green and blue together become censoredBloodColor (app/settings.h), darkened by how
 // red they were; the others are copied.
 void pixcpy_censor(std::uint16_t* dst, const std::uint16_t* src, int count);
 

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <vector>
 
-#include "net/netglobals.h"
 #include "render/dirtyrects.h"
 #include "render/drawmanager.h"
 #include "render/drawmapthingie.h"
@@ -26,10 +25,7 @@ std::int32_t inCalcPopAltitude = 0;
 
 namespace {
 
-constexpr std::uint32_t ROOF = 0x10000000;
-constexpr std::uint32_t SEE_THROUGH = 0x4;
-constexpr std::uint32_t NEVER_DRAWN = 0x10000;
-constexpr std::uint32_t ROOF_OR_SURFACE = ROOF | TileFlag::SURFACE;
+constexpr std::uint32_t ROOF_OR_SURFACE = TileFlag::ROOF | TileFlag::SURFACE;
 // Only items more than this above the player's feet can cover the player.
 constexpr int HEAD_ROOM = 14;
 // The pop altitude is never below the player's altitude plus this.
@@ -114,8 +110,8 @@ void LowerToCoveringItems(int x, int y, int z)
             continue;
         const int a = item->locZ;
         const std::uint32_t flags = item->GetFlags();
-        if (z + HEAD_ROOM < a && a < DrawManager::popAltitude && (flags & (TileFlag::FOLIAGE | SEE_THROUGH)) == 0 &&
-            (flags & ROOF_OR_SURFACE) != ROOF)
+        if (z + HEAD_ROOM < a && a < DrawManager::popAltitude && (flags & (TileFlag::FOLIAGE | TileFlag::SEE_THROUGH)) == 0 &&
+            (flags & ROOF_OR_SURFACE) != TileFlag::ROOF)
             DrawManager::popAltitude = a;
     }
 }
@@ -128,7 +124,7 @@ void LowerToRoofInFront(int x, int y, int z)
             continue;
         const int a = item->locZ;
         if (z + HEAD_ROOM < a && a < DrawManager::popAltitude &&
-            (item->GetFlags() & (ROOF_OR_SURFACE | SEE_THROUGH)) == ROOF) {
+            (item->GetFlags() & (ROOF_OR_SURFACE | TileFlag::SEE_THROUGH)) == TileFlag::ROOF) {
             DrawManager::popAltitude = DrawManager::roofPopAltitude = a;
             std::memset(checkRoofTable, 0, sizeof checkRoofTable);
             DrawManager::roofPopAltitude = CheckContiguousRoofs(a, item->locX, item->locY, a);
@@ -157,7 +153,7 @@ const CObj* RoofPieceAt(int x, int y, int z)
         if (!item->IsObj() || item->IsMobile())
             continue;
         const CObj* object = static_cast<const CObj*>(item);
-        if ((GetItemTile(object->TileNumber()).flags & ROOF) != 0 && std::abs(object->locZ - z) < ROOF_STEP)
+        if ((GetItemTile(object->TileNumber()).flags & TileFlag::ROOF) != 0 && std::abs(object->locZ - z) < ROOF_STEP)
             return object;
     }
     return nullptr;
@@ -244,11 +240,11 @@ bool CObj::IsPopped() const
         (locZ >= terrAltitude || LandBeforeIs(this, [&](int z) { return z >= terrAltitude; })))
         return true;
     const std::uint32_t tileFlags = GetFlags();
-    if ((tileFlags & ROOF) != 0 && DrawManager::popAltitude != DrawManager::NOTHING_ABOVE)
+    if ((tileFlags & TileFlag::ROOF) != 0 && DrawManager::popAltitude != DrawManager::NOTHING_ABOVE)
         return true;
     if (locZ >= DrawManager::popAltitude)
         return true;
-    if ((tileFlags & NEVER_DRAWN) != 0 && !IsInGodMode())
+    if ((tileFlags & TileFlag::NEVER_DRAWN) != 0 && !IsInGodMode())
         return true;
     if ((tileFlags & TileFlag::FOLIAGE) == 0)
         return false;

@@ -49,7 +49,7 @@ struct SOUND_RECORD {
 
     bool Matches(const std::uint8_t* at, std::size_t bytes) const
     {
-        return record == at && length == bytes && generation == CDHDCache::generation;
+        return record == at && length == bytes && generation == CDHDCache::Generation();
     }
 };
 std::vector<SOUND_RECORD> soundArt;
@@ -119,7 +119,7 @@ const std::uint16_t* SkipDrawHandler::GetArtAddress(int n)
             return false;
         if (slot >= soundArt.size())
             soundArt.resize(slot + 1);
-        soundArt[slot] = {record, length, CDHDCache::generation};
+        soundArt[slot] = {record, length, CDHDCache::Generation()};
         return true;
     });
 }

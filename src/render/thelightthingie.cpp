@@ -21,9 +21,6 @@
 #include "world/tiledata.h"
 #include "world/worldview.h"
 
-std::int32_t darkness = 0;
-std::int32_t ambientLightLevel = 0;
-
 std::int32_t lightb[NUM_COMPONENT_VALUES][NUM_LIGHT_LEVELS] = {};
 std::int32_t lightr[NUM_COMPONENT_VALUES][NUM_LIGHT_LEVELS] = {};
 std::int32_t lightg[NUM_COMPONENT_VALUES][NUM_LIGHT_LEVELS] = {};
@@ -41,7 +38,6 @@ constexpr int MAX_LEVEL = NUM_LIGHT_LEVELS - 1;
 constexpr int NUM_WORN_LIGHT_LAYERS = 26;
 // An item in the cell in front of a light this far above it can hide the light.
 constexpr int OCCLUSION_HEIGHT = 4;
-constexpr std::uint32_t LETS_LIGHT_THROUGH = 0x4;
 constexpr int LIGHT_ABOVE_CELL = 22;
 
 CMMF* lightIndexFile = nullptr;
@@ -119,7 +115,7 @@ bool IsOccluded(const CObj* holder)
         if (item->locZ <= holder->locZ + OCCLUSION_HEIGHT || item->IsMobile() || item->IsBigMobComponent() ||
             item->IsPopped())
             continue;
-        if (item->IsTerrain() || (item->GetFlags() & LETS_LIGHT_THROUGH) == 0)
+        if (item->IsTerrain() || (item->GetFlags() & TileFlag::SEE_THROUGH) == 0)
             return true;
     }
     return false;

@@ -11,8 +11,9 @@
 
 #include <cstdint>
 
-#include "render/lighttables.h"
 #include "foundation/rect.h"
+#include "render/lighttables.h"
+#include "world/worldview.h"
 
 class CObj;
 
@@ -29,11 +30,6 @@ constexpr int LIGHT_INDEX_RECORD_BYTES = 12;
 // The lighting pass works in blocks of this size, so that the level map stays small.
 constexpr int LIGHT_TILE_WIDTH = 64;
 constexpr int LIGHT_TILE_HEIGHT = 48;
-
-// The global light level from the server.
-extern std::int32_t darkness;
-// The player's own light, taken off the darkness.
-extern std::int32_t ambientLightLevel;
 
 // The darkening table by component value and level, and the same shifted into the red and green
 // places of a 555 pixel (for darkening whole pixels by adding the three).

@@ -1,9 +1,9 @@
 #include "world/barkinfo.h"
 
 #include "foundation/memorymanager.h"
-#include "gui/barkgump.h"
 #include "world/dynamicobj.h"
 #include "world/objectmanager.h"
+#include "world/objecttexts.h"
 
 std::int32_t rebark = 0;
 
@@ -22,14 +22,10 @@ void CObjectManager::SaveBarks(CObj* object)
     const CDynamicObj* const owner = ServerObject(object);
     if (owner == nullptr)
         return;
-    for (const CBarkGump* text = owner->pBarks; text != nullptr; text = text->pNext) {
+    for (const CBarkGump* text = owner->pBarks; text != nullptr; text = ObjectTexts::Older(text)) {
         CBarkInfo* info = EK_NEW CBarkInfo;
         info->serial = owner->serial;
-        info->text = text->text;
-        info->hue = text->hue;
-        info->font = text->font;
-        info->creationTime = text->creationTime;
-        info->lifetime = text->lifetime;
+        ObjectTexts::CopyToSaved(text, *info);
         barkInfoList.AddTail(info);
     }
 }
@@ -50,10 +46,9 @@ void CObjectManager::GetBarks(CObj* object)
         const std::int32_t previous = rebark;
         rebark = 1;
         object->ReduceBarks();
-        CBarkGump* text = EK_NEW CBarkGump(object, info->text, info->hue, info->font, nullptr, 0);
+        CBarkGump* text = ObjectTexts::Show(object, info->text, info->hue, info->font, nullptr, 0);
         rebark = previous;
-        text->creationTime = info->creationTime;
-        text->lifetime = info->lifetime;
+        ObjectTexts::TakeSavedTimes(text, *info);
         node = barkInfoList.Remove(node, 0);
     }
 }

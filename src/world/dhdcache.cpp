@@ -1,11 +1,6 @@
 #include "world/dhdcache.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -40,7 +35,6 @@ constexpr std::int32_t BYTES_PER_MEGABYTE = 1'000'000;
 constexpr std::int32_t HEADERS_PER_MEGABYTE = 4000;
 // The largest cache whose size in bytes still fits the 32-bit sizes of the cache file.
 constexpr std::int32_t MAX_CACHE_MEGABYTES = INT32_MAX / BYTES_PER_MEGABYTE;
-constexpr std::size_t ZERO_FILL_PIECE = 65536;
 
 // The two ends of one of the cache file's lists of block headers.
 struct ListEnds {
@@ -122,21 +116,6 @@ char* JoinedName(const char* directory, const char* name)
     return joined;
 }
 
-bool WriteZeros(int fd, std::int32_t total)
-{
-    static const char zeros[ZERO_FILL_PIECE] = {};
-    for (std::int64_t left = total; left > 0;) {
-        const std::size_t piece = static_cast<std::size_t>(std::min<std::int64_t>(left, ZERO_FILL_PIECE));
-        const ssize_t written = ::write(fd, zeros, piece);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        left -= written;
-    }
-    return true;
-}
-
 }  // namespace
 
 CMMF* CDHDCache::cdFiles[NUM_DATA_FILES] = {};
@@ -155,9 +134,6 @@ std::uint32_t CDHDCache::generation = 0;
 bool CDHDCache::shutdownSequenceStarted = false;
 std::int32_t CDHDCache::numRecords[NUM_DATA_FILES] = {};
 CMMF_Wr* CDHDCache::cacheFile = nullptr;
-bool CDHDCache::madeCacheFile = false;
-std::uint64_t CDHDCache::cacheFileDevice = 0;
-std::uint64_t CDHDCache::cacheFileInode = 0;
 std::uint8_t* CDHDCache::cacheBase = nullptr;
 CacheItem* CDHDCache::masterCacheItems = nullptr;
 CacheItem* CDHDCache::freeCacheItems = nullptr;
@@ -196,8 +172,8 @@ void CDHDCache::shutdown()
     masterCacheItems = nullptr;
     freeCacheItems = nullptr;
     std::fill(&cacheLookup[0][0], &cacheLookup[0][0] + NUM_DATA_FILES * CACHE_BUCKETS, nullptr);
-    delete cacheFile;
-    cacheFile = nullptr;
+    if (cacheFile != nullptr)
+        cacheFile->Close();
     cacheBase = nullptr;
     cacheHeader = nullptr;
     blockHeader = nullptr;
@@ -312,62 +288,27 @@ void CDHDCache::InitCache(int megabytes)
     freeCacheItems = masterCacheItems;
 
     EKReport::rawMessage("CDHDCache::Init(): making a cache of size %d bytes.\n", totalCacheSize);
-    CreateCacheFile();
     cacheFile = EK_NEW CMMF_Wr(cacheFileName, totalCacheSize);
-    cacheBase = reinterpret_cast<std::uint8_t*>(cacheFile->Open());
-    if (cacheBase == nullptr || !IsOurCacheFile())
-        EKReport::fatal("CDHDCache::Init(): cannot map the cache file '%s' that this run created.\n", cacheFileName);
+    cacheBase = reinterpret_cast<std::uint8_t*>(cacheFile->Create());
+    if (cacheBase == nullptr)
+        EKReport::fatal("CDHDCache::Init(): cannot make the cache file '%s' (see the error before).\n",
+                        cacheFileName);
     cacheHeader = reinterpret_cast<CacheFileHeader*>(cacheBase);
     blockHeader = reinterpret_cast<CacheBlockHeader*>(cacheBase + blockHeaderStart);
     LayOutCache();
 }
 
-// The cache file is made new, private to the user, and never through a link: a file left by an
-// earlier run (a fatal stop skips the shut-down) is removed first, since its contents are stale.
-void CDHDCache::CreateCacheFile()
-{
-    constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(cacheFileName, flags, 0600);
-    if (fd < 0 && errno == EEXIST) {
-        EKReport::warning("CDHDCache::Init(): removing '%s' left by an earlier run.\n", cacheFileName);
-        ::unlink(cacheFileName);
-        fd = ::open(cacheFileName, flags, 0600);
-    }
-    if (fd < 0)
-        EKReport::fatal("CDHDCache::Init(): cannot create the cache file '%s': %s.\n", cacheFileName,
-                        std::strerror(errno));
-    struct stat status {};
-    const bool written = ::fstat(fd, &status) == 0 && WriteZeros(fd, totalCacheSize);
-    const int writeErrno = errno;
-    ::close(fd);
-    if (!written) {
-        ::unlink(cacheFileName);
-        EKReport::fatal("CDHDCache::Init(): cannot write the cache file '%s' of %d bytes: %s.\n", cacheFileName,
-                        totalCacheSize, std::strerror(writeErrno));
-    }
-    madeCacheFile = true;
-    cacheFileDevice = status.st_dev;
-    cacheFileInode = status.st_ino;
-}
-
-bool CDHDCache::IsOurCacheFile()
-{
-    struct stat status {};
-    return madeCacheFile && ::lstat(cacheFileName, &status) == 0 && S_ISREG(status.st_mode) &&
-           status.st_dev == cacheFileDevice && status.st_ino == cacheFileInode;
-}
-
+// Only the file this run made is removed: something else may stand at the name by now.
 void CDHDCache::RemoveCacheFile()
 {
-    if (!madeCacheFile)
+    if (cacheFile == nullptr)
         return;
     EKReport::message("CDHDCache::shutdown: removing cache file '%s'\n", cacheFileName);
-    if (IsOurCacheFile())
-        ::unlink(cacheFileName);
-    else
+    if (!cacheFile->RemoveCreatedFile())
         EKReport::warning("CDHDCache::shutdown: '%s' is no longer the file this run made; left in place.\n",
                           cacheFileName);
-    madeCacheFile = false;
+    delete cacheFile;
+    cacheFile = nullptr;
 }
 
 // One free block over the whole data space; every other header spare, in order.

@@ -109,6 +109,17 @@ struct CacheItem {
     const std::uint8_t* GetCacheItem(int index) const;
 };
 
+// The layout of the disk cache, as its invariant checks read it: sizes in bytes, and its header
+// and block headers inside the mapping; zero sizes and null pointers while there is no cache.
+struct DISK_CACHE_LAYOUT {
+    std::int32_t totalSize;
+    std::int32_t numBlockHeaders;
+    std::int32_t dataStart;  // offset of the data space in the file
+    std::int32_t dataSpaceSize;
+    const CacheFileHeader* header;
+    const CacheBlockHeader* blocks;
+};
+
 // The path of a data file on the hard-disk search paths (in a buffer valid until the next path
 // lookup), or null when none of them holds it.
 const char* FindDataFileOnHardDisk(const char* name);
@@ -143,11 +154,22 @@ public:
     // warning).
     static std::int32_t CacheMegabytes(std::int32_t setting);
 
+    // Changes whenever the files are mapped or unmapped, so that what was learnt about the bytes
+    // behind a record's address can be forgotten.
+    static std::uint32_t Generation() { return generation; }
+    // The file is read straight from its hard-disk mapping (else through the disk cache).
+    static bool IsHardDiskFile(FileNumber file) { return IsHDFile[file]; }
+    static DISK_CACHE_LAYOUT DiskCacheLayout()
+    {
+        return {totalCacheSize, numBlockHeaders, dataStart, dataSpaceSize, cacheHeader, blockHeader};
+    }
+
+private:
+    friend struct CacheItem;
+
     // Per file: the mapping, its base (null while unmapped) and whether it is read straight from
     // the hard disk.
     static CMMF* cdFiles[NUM_DATA_FILES];
-    // Changes whenever the files are mapped or unmapped, so that what was learnt about the bytes
-    // behind a record's address can be forgotten.
     static std::uint32_t generation;
     static const std::uint8_t* cdData[NUM_DATA_FILES];
     static bool IsHDFile[NUM_DATA_FILES];
@@ -163,15 +185,10 @@ public:
     static CacheFileHeader* cacheHeader;
     static CacheBlockHeader* blockHeader;
 
-private:
-    friend struct CacheItem;
-
     static void InitMaximum();
     static void InitCache(int megabytes);
     static void MapFileFromEitherPath(FileNumber file);
     static void MapFile(FileNumber file, const char* path, bool fromHardDisk);
-    static void CreateCacheFile();
-    static bool IsOurCacheFile();
     static void RemoveCacheFile();
     static void LayOutCache();
     static void UnmapAll();
@@ -194,12 +211,8 @@ private:
     static bool shutdownSequenceStarted;
     // Records of each file of fixed-size records (0 for item files and unmapped files).
     static std::int32_t numRecords[NUM_DATA_FILES];
+    // The cache file's mapping, from Init until shutdown has removed the file this run made.
     static CMMF_Wr* cacheFile;
-    // The cache file this run created, known by its device and inode, so that shut-down removes
-    // only that file.
-    static bool madeCacheFile;
-    static std::uint64_t cacheFileDevice;
-    static std::uint64_t cacheFileInode;
     static std::uint8_t* cacheBase;
     static CacheItem* masterCacheItems;
     static CacheItem* freeCacheItems;

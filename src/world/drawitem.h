@@ -74,10 +74,12 @@ public:
     std::uint8_t cellY = 0;
 
     // The shared steps of the kinds' list operations.
-    // The common insertion: out of the list first when listed (`mustBeUnlisted` then asserts it
-    // went), sort key and screen cell set, linked into the ring cell of map cell (x, y), listed,
-    // rectangle computed and dirtied unless popped.
-    void InsertSorted(int key, int x, int y, bool mustBeUnlisted = true);
+    // The first steps of every insertion: out of the list first when listed (asserted gone), then
+    // the sort key and the screen cell set.
+    void BeginListing(int key);
+    // The common insertion: BeginListing, then linked into the ring cell of map cell (x, y),
+    // listed, rectangle computed and dirtied unless popped.
+    void InsertSorted(int key, int x, int y);
     // Links the item into the ring cell of map cell (x, y) with its current sort key, lists it,
     // computes its rectangle and dirties it unless popped.
     void LinkListed(int x, int y);

@@ -1,7 +1,6 @@
 #include "world/dynamicobj.h"
 
 #include "platform/platform.h"
-#include "render/thelightthingie.h"
 #include "world/containerobj.h"
 #include "world/mobile.h"
 #include "world/multi.h"

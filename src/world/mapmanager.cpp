@@ -4,10 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "foundation/ekreport.h"
-#include "render/drawmanager.h"
-#include "render/drawmapthingie.h"
 #include "foundation/bytecursor.h"
+#include "foundation/ekreport.h"
 #include "world/dhdcache.h"
 #include "world/drawitem.h"
 #include "world/obj.h"
@@ -40,7 +38,6 @@ namespace {
 constexpr int BLOCK_HEADER_BYTES = 4;
 constexpr int CELL_BYTES = 3;
 constexpr int BLOCK_SHIFT = 3;  // cell to block: an arithmetic shift, so that negative cells round down
-constexpr int RING_MASK = DrawMapThingie::RING_SIZE - 1;
 constexpr std::uint16_t LAND_TILE_MASK = 0x7FFF;
 constexpr int STATIC_RECORD_BYTES = 7;
 constexpr std::uint16_t MAX_STATIC_GRAPHIC = 0x3FFF;
@@ -112,14 +109,9 @@ bool PlayerInWorld()
     return pPlayerObject != nullptr && pPlayerObject->inVoid == 0;
 }
 
-CDrawItem*& RingCell(int x, int y)
-{
-    return DrawMapThingie::table[y & RING_MASK][x & RING_MASK];
-}
-
 CDrawItem* LandItemAt(int x, int y)
 {
-    for (CDrawItem* item = RingCell(x, y); item != nullptr; item = item->next)
+    for (CDrawItem* item = WorldView::CellHead(x, y); item != nullptr; item = item->next)
         if (item->IsTerrain() && item->locX == x && item->locY == y)
             return item;
     return nullptr;
@@ -131,9 +123,9 @@ void ShiftWorld(int dx, int dy)
 {
     WorldView::InvalidateScreen();
     std::vector<CDrawItem*> items;
-    for (auto& row : DrawMapThingie::table)
-        for (CDrawItem* head : row)
-            for (CDrawItem* item = head; item != nullptr; item = item->next) {
+    for (int y = 0; y < WorldView::RING_SIZE; ++y)
+        for (int x = 0; x < WorldView::RING_SIZE; ++x)
+            for (CDrawItem* item = WorldView::CellHead(x, y); item != nullptr; item = item->next) {
                 item->locX = static_cast<std::int16_t>(item->locX + dx);
                 item->locY = static_cast<std::int16_t>(item->locY + dy);
                 items.push_back(item);
@@ -224,19 +216,18 @@ void PopLand()
     const int landZ = centre != nullptr ? centre->locZ : 0;
     const int top = MapManager::mapz + LAND_POP_HEIGHT;
     if (top >= landZ) {
-        if (DrawManager::popTerrain == 1) {
-            DrawManager::popTerrain = 0;
+        if (WorldView::LandPopped()) {
+            WorldView::UnpopLand();
             WorldView::InvalidateScreen();
         }
         return;
     }
-    if (DrawManager::popTerrain == 0) {
+    if (!WorldView::LandPopped()) {
         WorldView::ClearGameArea();
-        DrawManager::popTerrain = 1;
-        DrawManager::terrPopAltitude = top;
+        WorldView::PopLandAbove(top);
         WorldView::InvalidateScreen();
-    } else if (DrawManager::terrPopAltitude != top) {
-        DrawManager::terrPopAltitude = top;
+    } else if (WorldView::LandPopAltitude() != top) {
+        WorldView::PopLandAbove(top);
         WorldView::InvalidateScreen();
     }
 }
@@ -340,7 +331,7 @@ void MapManager::ResetAll()
     lastChunkX = lastChunkY = NO_WINDOW;
     std::fill(std::begin(loadedChunks), std::end(loadedChunks), NO_CHUNK);
     mapArea = -1;
-    DrawMapThingie::ClearTable();
+    WorldView::ClearRing();
 }
 
 void MapManager::point_at(int x, int y, int z, int area)
@@ -372,7 +363,7 @@ void MapManager::move(int dx, int dy, int z)
 
 void MapManager::HandleMapMove()
 {
-    DrawMapThingie::MoveCorner();
+    WorldView::FollowPlayerCell();
     CacheInStaticObjects();
     MakeMissingLand();
     ObjectWindows::RedrawRadar();

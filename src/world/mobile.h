@@ -14,6 +14,10 @@
 
 class CSequence;
 
+// Body graphics below this are creatures (large ones drawn in bands); from it on, people, who
+// have their own part of the animation file.
+constexpr int FIRST_HUMAN_BODY = 400;
+
 // One step the server reported for a mobile.
 struct MOBILE_STEP {
     std::int16_t x;
@@ -46,7 +50,8 @@ public:
     // in the order of the facing, or the seated picture while the mobile sits.
     void DrawClip(RECT* clip) override;
     void CalcRect() override;
-    // Listed in the cell it is leaving while a step is animated, with bands for bodies below 400.
+    // Listed in the cell it is leaving while a step is animated, with bands for bodies below
+    // FIRST_HUMAN_BODY.
     void AddToDrawList() override;
     // Nothing when unlisted; the bands go first.
     void RemoveFromDrawList() override;

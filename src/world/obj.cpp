@@ -2,11 +2,10 @@
 
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
-#include "gui/barkgump.h"
 #include "platform/platform.h"
-#include "render/thelightthingie.h"
 #include "world/objectmanager.h"
 #include "world/objectpool.h"
+#include "world/objecttexts.h"
 #include "world/objectwindows.h"
 #include "world/player.h"
 #include "world/tiledata.h"
@@ -33,15 +32,15 @@ ObjectPool<CObj, STATIC_BLOCK_SIZE, &CObj::pNextObj> staticPool(
 int CountTexts(const CBarkGump* newest)
 {
     int count = 0;
-    for (; newest != nullptr; newest = newest->pNext)
+    for (; newest != nullptr; newest = ObjectTexts::Older(newest))
         ++count;
     return count;
 }
 
 CBarkGump* OldestText(CBarkGump* newest)
 {
-    while (newest != nullptr && newest->pNext != nullptr)
-        newest = newest->pNext;
+    while (newest != nullptr && ObjectTexts::Older(newest) != nullptr)
+        newest = ObjectTexts::Older(newest);
     return newest;
 }
 
@@ -206,23 +205,22 @@ const char* CObj::GetName() const
 void CObj::Bark(const char* text, int theHue, int font, CGump* owner, int nonDisposable)
 {
     ReduceBarks();
-    // The object's chain owns the new text.
-    EK_NEW CBarkGump(this, text, theHue, font, owner, nonDisposable);
+    ObjectTexts::Show(this, text, theHue, font, owner, nonDisposable);
 }
 
 void CObj::EBark(const char* text, int theHue, int font, CGump* owner)
 {
     EraseBarks();
-    EK_NEW CBarkGump(this, text, theHue, font, owner, 0);
+    ObjectTexts::Show(this, text, theHue, font, owner, 0);
 }
 
 void CObj::EraseBarks()
 {
     CBarkGump* text = pBarks;
     while (text != nullptr) {
-        CBarkGump* const older = text->pNext;
-        if (!text->IsNonDisposable())
-            delete text;
+        CBarkGump* const older = ObjectTexts::Older(text);
+        if (!ObjectTexts::IsNonDisposable(text))
+            ObjectTexts::Delete(text);
         text = older;
     }
 }
@@ -231,21 +229,17 @@ void CObj::ReduceBarks()
 {
     for (int count = CountTexts(pBarks); count > MAX_TEXTS_BEFORE_NEW; --count) {
         CBarkGump* victim = OldestText(pBarks);
-        while (victim != nullptr && victim->IsNonDisposable())
-            victim = victim->pPrev;
+        while (victim != nullptr && ObjectTexts::IsNonDisposable(victim))
+            victim = ObjectTexts::Newer(victim);
         if (victim == nullptr)
             return;
-        delete victim;
+        ObjectTexts::Delete(victim);
     }
 }
 
 void CObj::DeleteBarks()
 {
-    const std::int32_t previous = Cheesola;
-    Cheesola = 1;
-    while (pBarks != nullptr)
-        delete pBarks;
-    Cheesola = previous;
+    ObjectTexts::DeleteChain(pBarks);
 }
 
 CObj* NewStaticObj(std::uint16_t graphic)

@@ -2,7 +2,6 @@
 
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
-#include "render/drawmanager.h"
 #include "world/barkinfo.h"
 #include "world/dynamicobj.h"
 #include "world/mapmanager.h"
@@ -209,7 +208,7 @@ int CObjectManager::FindDropAltitudeAt(int x, int y)
 {
     constexpr int NO_HEIGHT = -127;
     int z = 0;
-    if (DrawManager::popTerrain == 0) {
+    if (!WorldView::LandPopped()) {
         const std::int8_t* corners = MapManager::GetElevationsAt(x, y);
         z = (corners[1] + corners[3]) / 2;
     }

@@ -3,18 +3,14 @@
 
 #include <cstdio>
 
-#include "app/app.h"
 #include "foundation/ekreport.h"
-#include "gui/barkgump.h"
-#include "ingame/textmanager.h"
-#include "net/clientsock.h"
-#include "net/packetmanager.h"
-#include "net/spellcasting.h"
 #include "world/dynamicobj.h"
 #include "world/mapobj.h"
 #include "world/mobile.h"
 #include "world/objectmanager.h"
+#include "world/objecttexts.h"
 #include "world/objectwindows.h"
+#include "world/serverrequests.h"
 
 std::uint32_t lastObjUsed = 0;
 
@@ -22,7 +18,6 @@ namespace {
 
 constexpr int LOOK_HUE = 946;
 constexpr int LOOK_FONT = 3;
-constexpr int JOURNAL_YOU_SEE = 3;
 constexpr int LOOK_TEXT_BYTES = 160;
 
 // Scrolls that cast their spell without asking the server, with the target kind they want.
@@ -42,15 +37,6 @@ const SCROLL_SPELL* ScrollSpellOf(std::uint16_t graphic)
     return nullptr;
 }
 
-void SendUseRequest(std::uint32_t serial)
-{
-    if (CApp::pSock == nullptr)
-        return;
-    PacketStorage<PDSTRUCT_REQ_OBJUSE> packet;
-    PacketManager::MakePacket(&packet, serial);
-    CApp::pSock->SendPacket(&packet);
-}
-
 }  // namespace
 
 void CObjectManager::UseObject(CObj* object)
@@ -61,21 +47,20 @@ void CObjectManager::UseObject(CObj* object)
     lastObjUsed = used->serial;
     if (used->IsMap()) {
         if (!ObjectWindows::RaiseMapWindow(static_cast<const CMapObj*>(object)))
-            SendUseRequest(used->serial);
+            ServerRequests::SendUse(used->serial);
         return;
     }
     if (const SCROLL_SPELL* scroll = ScrollSpellOf(used->objectType)) {
-        StartCastingSpell("scroll", scroll->targetKind, used->serial);
+        ServerRequests::CastScroll(scroll->targetKind, used->serial);
         return;
     }
-    SendUseRequest(used->serial);
+    ServerRequests::SendUse(used->serial);
 }
 
 void CObjectManager::LookAt(CObj* object)
 {
     if (object == nullptr || object->pBarks != nullptr || object->IsDynamic())
         return;
-    TextManager::incomingBarkType = JOURNAL_YOU_SEE;
     const bool plural = (object->GetFlags() & TileFlag::STACKABLE) != 0 && object->amount >= 2;
     const char* name = GetPluralizedName(object->TileNumber(), plural ? 1 : 0);
     char text[LOOK_TEXT_BYTES];
@@ -83,20 +68,10 @@ void CObjectManager::LookAt(CObj* object)
         std::snprintf(text, sizeof text, "%d %s", object->amount, name);
     else
         std::snprintf(text, sizeof text, "%s", name);
-    // The object's chain owns the new text.
-    EK_NEW CBarkGump(object, text, LOOK_HUE, LOOK_FONT, nullptr, 0);
+    ObjectTexts::ShowSeen(object, text, LOOK_HUE, LOOK_FONT);
 }
 
 namespace {
-
-void SendPickUpRequest(std::uint32_t serial, std::uint16_t amount)
-{
-    if (CApp::pSock == nullptr)
-        return;
-    PacketStorage<PDSTRUCT_REQ_GETOBJ> packet;
-    PacketManager::MakePacket(&packet, serial, amount);
-    CApp::pSock->SendPacket(&packet);
-}
 
 // The layer of a mobile on which the item stands, or -1.
 int WornLayer(const CMobile* wearer, const CDynamicObj* item)
@@ -144,6 +119,6 @@ void CObjectManager::GetObject(CDynamicObj* item, int amount)
     // The item no longer exists here while it is dragged; the server's answers re-create it.
     item->Release();
     inDrag = 1;
-    SendPickUpRequest(lockedId, lockedQuantity);
+    ServerRequests::SendPickUp(lockedId, lockedQuantity);
     pDragGump = ObjectWindows::OpenDragWindow();
 }

@@ -46,3 +46,10 @@ public:
 
 // The player; null before the start-up makes it and after the program entry deletes it.
 extern CPlayer* pPlayerObject;
+
+// God mode does not exist in this client: every god-mode branch (windows, drawing, picking,
+// collision) stays inactive.
+inline bool IsInGodMode()
+{
+    return false;
+}

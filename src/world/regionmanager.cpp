@@ -20,6 +20,12 @@ constexpr const char* REGIONS_FILE_NAME = "regions.mul";
 constexpr std::uint16_t VERSION_FACE = 0xFACE;
 enum class Layout { Oldest, Face, Newest };
 
+// No more is read than the version word and a full table of the largest records: the records
+// after those are never taken, and a huge file is not read whole.
+constexpr std::size_t VERSION_WORD_BYTES = 2;
+constexpr std::size_t NEWEST_RECORD_BYTES = 107;
+constexpr std::size_t MAX_READ_BYTES = VERSION_WORD_BYTES + RegionManager::MAX_REGIONS * NEWEST_RECORD_BYTES;
+
 Layout LayoutOf(std::uint16_t firstWord)
 {
     if (firstWord == VERSION_FACE)
@@ -63,7 +69,7 @@ bool LoadFile(std::vector<std::uint8_t>& contents)
     std::FILE* fp = FileManager::open(REGIONS_FILE_NAME, "rb");
     if (fp == nullptr)
         return false;
-    contents.resize(static_cast<std::size_t>(std::max(FileManager::getOpenFileSize(fp), 0)));
+    contents.resize(std::min(static_cast<std::size_t>(std::max(FileManager::getOpenFileSize(fp), 0)), MAX_READ_BYTES));
     const int got = FileManager::read(contents.data(), 1, static_cast<int>(contents.size()), fp);
     contents.resize(static_cast<std::size_t>(std::max(got, 0)));
     FileManager::close(fp);

@@ -22,6 +22,9 @@ constexpr int ITEM_TILE_RECORD_BYTES = 37;
 
 // Item tile data flags.
 namespace TileFlag {
+constexpr std::uint32_t SORTS_LOWER = 0x1;   // listed before the plain items of its altitude
+constexpr std::uint32_t SEE_THROUGH = 0x4;   // seen and lit through: never pops, lets light pass
+constexpr std::uint32_t TRANSLUCENT = 0x8;   // drawn blended with what lies behind
 constexpr std::uint32_t BLOCKING = 0x40;
 constexpr std::uint32_t SURFACE = 0x200;
 constexpr std::uint32_t BRIDGE = 0x400;
@@ -29,6 +32,7 @@ constexpr std::uint32_t STACKABLE = 0x800;
 constexpr std::uint32_t ARTICLE_A = 0x4000;
 constexpr std::uint32_t ARTICLE_AN = 0x8000;
 constexpr std::uint32_t ARTICLE_MASK = 0xC000;
+constexpr std::uint32_t NEVER_DRAWN = 0x10000;
 constexpr std::uint32_t FOLIAGE = 0x20000;
 constexpr std::uint32_t PARTIAL_HUE = 0x40000;
 constexpr std::uint32_t MAP = 0x100000;
@@ -36,6 +40,7 @@ constexpr std::uint32_t CONTAINER = 0x200000;
 constexpr std::uint32_t WEARABLE = 0x400000;
 constexpr std::uint32_t LIGHT_SOURCE = 0x800000;
 constexpr std::uint32_t ANIMATED = 0x1000000;
+constexpr std::uint32_t ROOF = 0x10000000;
 constexpr std::uint32_t DOOR = 0x20000000;
 }  // namespace TileFlag
 

@@ -1,7 +1,7 @@
 #pragma once
-// What the world model asks of the world view's drawing: repaint marks and the pictures of the
-// art files. The calls go to the renderer (src/render); the world model reaches it only through
-// here.
+// What the world model asks of the world view's drawing: repaint marks, the land hidden over the
+// player, the ring of cell lists the draw list lives in, and the pictures of the art files. The
+// calls go to the renderer (src/render); the world model reaches it only through here.
 
 #include <cstdint>
 
@@ -19,6 +19,12 @@ struct STEP_FRAMES {
 extern std::int32_t theScreenX;
 extern std::int32_t theScreenY;
 
+// The light of the world: the server's light level (the sunlight packet), and the player's own
+// light, which the world model keeps as the player's light changes or the player enters or leaves
+// the world. The lighting reads both in every pass; the application's reset clears them.
+extern std::int32_t darkness;
+extern std::int32_t ambientLightLevel;
+
 class WorldView {
 public:
     // The whole world view is repainted at the next frame.
@@ -27,6 +33,25 @@ public:
     static void ClearGameArea();
     // The light area of a light source is repainted.
     static void DirtyLight(const CObj* object);
+
+    // The land over the player's head is hidden (DrawManager::popTerrain): land above
+    // LandPopAltitude() is not drawn.
+    static bool LandPopped();
+    static std::int32_t LandPopAltitude();
+    // Hides the land above an altitude; shows all land again.
+    static void PopLandAbove(std::int32_t altitude);
+    static void UnpopLand();
+
+    // The ring of cell lists around the player that the draw list lives in (DrawMapThingie): map
+    // cell (x, y) lives in ring cell (x mod RING_SIZE, y mod RING_SIZE).
+    static constexpr int RING_SIZE = 64;
+    // The first (lowest) item of the ring cell of map cell (x, y); null for an empty cell.
+    static CDrawItem* CellHead(int x, int y);
+    // The ring follows the player's map cell, clearing what leaves it.
+    static void FollowPlayerCell();
+    // Every ring cell is cleared.
+    static void ClearRing();
+
     // The art record of an art number (a land tile below 16384, a run-length record from there),
     // or null when it is missing or damaged. Valid until the next data-file lookup.
     static const std::uint16_t* GetArtAddress(int artNumber);

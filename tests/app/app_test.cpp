@@ -16,12 +16,7 @@
 #include "app/settings.h"
 #include "appfixture.h"
 #include "foundation/memorymanager.h"
-#include "net/clientsock.h"
-#include "net/netglobals.h"
 #include "platform/platform.h"
-#include "render/graphicmanager.h"
-#include "render/thelightthingie.h"
-#include "world/player.h"
 
 namespace {
 
@@ -59,7 +54,7 @@ std::uint32_t nextBase = 1000000;
 
 class TimerUpdateTest : public testing::Test {
 protected:
-    TimerUpdateTest() : base(nextBase)
+    TimerUpdateTest() : base(nextBase), savedWork(CApp::tickWork)
     {
         nextBase += 1000000;
         nowMs = base;
@@ -67,15 +62,11 @@ protected:
         SetClockSource({testMilliseconds, testSeconds});
         CApp::tickWork = RECORDING_WORK;
         ran.clear();
-        isConnected = 0;
-        connectedToUserserv = 0;
     }
     ~TimerUpdateTest() override
     {
-        CApp::tickWork = CApp::DefaultTickWork();
+        CApp::tickWork = savedWork;
         SetClockSource({nullptr, nullptr});
-        isConnected = 0;
-        connectedToUserserv = 0;
     }
 
     // The times, relative to the base, at which the tick's work ran.
@@ -94,6 +85,7 @@ protected:
     }
 
     const std::uint32_t base;
+    const std::span<const TickStep> savedWork;
 };
 
 TEST_F(TimerUpdateTest, CalledEveryFiftyMillisecondsTheWorkRunsEveryHundred)
@@ -196,75 +188,54 @@ TEST_F(TimerUpdateTest, TheClockWrappingDoesNotStopTheWork)
     EXPECT_FALSE(ran.empty());
 }
 
-// Runs one tick whose work is due, at `seconds`.
-void tickAt(std::uint32_t& ms, std::time_t seconds)
+// What the hooks of the application object were called with, by the recording hooks below.
+std::vector<std::string> hooked;
+
+void recordReset()
 {
-    ms += 1000;
-    nowMs = ms;
-    nowSeconds = seconds;
-    CApp::TimerUpdate(0);
+    hooked.push_back("reset");
 }
 
-TEST_F(TimerUpdateTest, NoPingIsDueWhileNotConnected)
+void recordPlayer()
 {
-    std::uint32_t ms = base;
-    tickAt(ms, 100000);
-    tickAt(ms, 100500);
-    EXPECT_EQ(lastPingTime, 100500);
+    hooked.push_back("player");
 }
 
-// The first ping after connecting follows more than 60 seconds after the last unconnected tick.
-TEST_F(TimerUpdateTest, TheFirstPingComesAMinuteAfterConnecting)
+void recordChar(int ch)
 {
-    CClientSock socket;
-    CApp::pSock = &socket;
-    std::uint32_t ms = base;
-    tickAt(ms, 200000);
-    isConnected = 1;
-    tickAt(ms, 200060);
-    EXPECT_EQ(lastPingTime, 200000);
-    tickAt(ms, 200061);
-    EXPECT_EQ(lastPingTime, 200061);
-    tickAt(ms, 200100);
-    EXPECT_EQ(lastPingTime, 200061);
-    isConnected = 0;
-    connectedToUserserv = 1;
-    tickAt(ms, 200122);
-    EXPECT_EQ(lastPingTime, 200122);
-    CApp::pSock = nullptr;
+    hooked.push_back("char " + std::to_string(ch));
 }
 
-TEST(CApp, ResetAllClearsTheLightsAndTheRing)
+void recordRedraw()
 {
-    CPlayer player(1, 400, 0);
-    pPlayerObject = &player;
-    darkness = 12;
-    ambientLightLevel = 3;
-    player.personalLightLevel = 3;
-    drawOffset = 6410;
-    drawOffsetX = 10;
-    drawOffsetY = 10;
+    hooked.push_back("redraw");
+}
+
+// The work that reaches the layers above goes through the hooks; without them nothing happens,
+// and the speech line is redrawn only under the setting FrameCounter.
+TEST(CAppHooks, TheCallsUpTheLayersRunTheirHooksAndNothingWithoutThem)
+{
+    const APP_HOOKS savedHooks = appHooks;
+    const bool frameCounterWas = frameCounter;
+    appHooks = APP_HOOKS{};
+    hooked.clear();
+    frameCounter = true;
     CApp::ResetAll();
-    EXPECT_EQ(darkness, 0);
-    EXPECT_EQ(ambientLightLevel, 0);
-    EXPECT_EQ(player.personalLightLevel, 0);
-    EXPECT_EQ(drawOffset, 0);
-    EXPECT_EQ(drawOffsetX, 0);
-    EXPECT_EQ(drawOffsetY, 0);
-    pPlayerObject = nullptr;
-}
-
-TEST(CApp, LoadPlayerFileMakesOneValidPlayerWithTheUserSerial)
-{
-    CApp::UserID = 0;
-    const ektest::LogWatch watch;
     CApp::LoadPlayerFile();
-    ASSERT_NE(pPlayerObject, nullptr);
-    EXPECT_EQ(pPlayerObject->serial, 0u);
-    EXPECT_EQ(pPlayerObject->validWord, MemoryManager::VALID_OBJECT_BIT_PATTERN);
-    EXPECT_FALSE(watch.contains("LoadPlayerFile"));
-    delete pPlayerObject;
-    pPlayerObject = nullptr;
+    CApp::HandleChar('a');
+    CApp::FrameCounter();
+    EXPECT_TRUE(hooked.empty());
+
+    appHooks = APP_HOOKS{recordReset, recordPlayer, recordChar, recordRedraw};
+    CApp::ResetAll();
+    CApp::LoadPlayerFile();
+    CApp::HandleChar(-3);
+    CApp::FrameCounter();
+    frameCounter = false;
+    CApp::FrameCounter();
+    EXPECT_EQ(hooked, (std::vector<std::string>{"reset", "player", "char -3", "redraw"}));
+    appHooks = savedHooks;
+    frameCounter = frameCounterWas;
 }
 
 struct CdPathCase {
@@ -308,7 +279,8 @@ TEST_F(HdPathTest, FindsTheFileOnTheSearchPathsIgnoringCase)
 TEST_F(HdPathTest, NoFileAnywhereIsFatal)
 {
     EXPECT_EXIT(CApp::get_HDpath("nothing-here.mul"), testing::ExitedWithCode(1),
-                "CApp::get_HDpath: currently no code support for this hardware version of the client.");
+                "CApp::get_HDpath: currently no code support for this hardware version of the client. "
+                "'nothing-here\\.mul' was not found on any search path\\.");
 }
 
 TEST(Random, ZeroAnswersZeroInsteadOfDividingByIt)

@@ -3,7 +3,9 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,11 +19,11 @@
 #include "foundation/filemanager.h"
 #include "gui/helpgump.h"
 #include "gui/tooltipgump.h"
+#include "platform/keydispatch.h"
 #include "platform/keymap.h"
+#include "platform/pixellayout.h"
 #include "platform/platform.h"
-#include "render/circtrans.h"
-#include "render/huemanager.h"
-#include "render/pixelops.h"
+#include "platform/soundmanager.h"
 
 namespace {
 
@@ -118,10 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
                     DirectiveCase{"DefaultChar=7", SET(CApp::currentChar = 2), GET(CApp::currentChar), 2},
                     DirectiveCase{"DefaultChar=-1", SET(CApp::currentChar = 2), GET(CApp::currentChar), 2},
                     DirectiveCase{"DefaultChar=none", SET(CApp::currentChar = 2), GET(CApp::currentChar), 2},
-                    DirectiveCase{"CircleTransRadius=300", nullptr, GET(circTransRadius * 1000 + circTrans.radius),
-                                  300256},
-                    DirectiveCase{"CircleTransPos=-5,600", nullptr, GET(circTrans.centreX * 1000 + circTrans.centreY),
-                                  479},
+                    DirectiveCase{"CircleTransRadius=300", nullptr, GET(circTransRadius), 300},
+                    DirectiveCase{"CircleTransPos=-5,600", nullptr, GET(circTransCentreX * 1000 + circTransCentreY),
+                                  -4400},
+                    DirectiveCase{"CircleTransPos=12", SET(circTransCentreX = 7), GET(circTransCentreX), 7},
                     DirectiveCase{"AltKeyModNum=4", nullptr, GET(altKeyModNum), 4}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -398,6 +400,86 @@ TEST_F(ConfigTest, AnExistingFileBecomesPrivateWhenAKeyIsAppended)
     struct stat status {};
     ASSERT_EQ(::stat(dir.file("ek.cfg").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+// A link planted at "ek.cfg" is read through, then replaced by the rewritten file; the file it
+// named, outside the working folder, keeps its bytes. Both the replacing and the appending save.
+TEST_F(ConfigTest, SavingASettingReplacesALinkAtTheSettingsFile)
+{
+    const ektest::TempDir outside;
+    struct Case {
+        Directive directive;
+        const char* value;
+        const char* after;
+    };
+    const Case cases[] = {
+        {CFG_SOUND, "off", "Sound=off\r\nMusic=on\n"},
+        {CFG_LAST_TIP, "3", "Sound=on\nMusic=on\nLastTip=3\n"},
+    };
+    for (const Case& c : cases) {
+        ektest::writeFile(outside.file("victim"), "Sound=on\nMusic=on\n");
+        std::remove(dir.file("ek.cfg").c_str());
+        ASSERT_EQ(::symlink(outside.file("victim").c_str(), dir.file("ek.cfg").c_str()), 0);
+        saveConfigDirective(c.directive, c.value);
+        EXPECT_EQ(ektest::readFile(outside.file("victim")), "Sound=on\nMusic=on\n") << c.after;
+        struct stat status {};
+        ASSERT_EQ(::lstat(dir.file("ek.cfg").c_str(), &status), 0);
+        EXPECT_TRUE(S_ISREG(status.st_mode)) << c.after;
+        EXPECT_EQ(read("ek.cfg"), c.after);
+    }
+}
+
+// What is no settings file is neither read at the start nor replaced by a save: each leaves a
+// line naming the fault, and returns at once.
+TEST_F(ConfigTest, ASettingsFileThatIsNoFileIsNeitherReadNorReplaced)
+{
+    struct Case {
+        std::string what;
+        void (*make)(const std::string& path);
+        std::string readReason;
+        std::string saveReason;
+    };
+    std::vector<Case> cases;
+    for (const ektest::NotAFile& entry : ektest::NOT_A_FILE)
+        cases.push_back({entry.what, entry.make, "FileManager::open: './ek.cfg' is not a regular file; not opened.\n",
+                         "ReadWholeFile: 'ek.cfg' is not a regular file; not read.\n"});
+    cases.push_back({"a sparse file of 4 GiB",
+                     [](const std::string& path) { ektest::writeSparseFile(path, std::uintmax_t{1} << 32); },
+                     "FileManager::openText: './ek.cfg' is larger than 1048576 bytes",
+                     "ReadWholeFile: 'ek.cfg' is larger than 1048576 bytes; not read.\n"});
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir.file("ek.cfg"));
+        c.make(dir.file("ek.cfg"));
+        const auto before = std::filesystem::symlink_status(dir.file("ek.cfg")).type();
+        spamLimit = 30;
+        const ektest::LogWatch log;
+        testing::internal::CaptureStderr();
+        CApp::readConfig("ek.cfg", true);
+        saveConfigDirective(CFG_SPAM_LIMIT, "5");
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(spamLimit, 30) << c.what;
+        EXPECT_TRUE(log.contains(c.readReason)) << c.what << log.text();
+        EXPECT_TRUE(log.contains("EKReport::error: File:shared/base/config, Function:CApp::readConfig: cannot open "
+                                 "file ''.\n"))
+            << c.what;
+        EXPECT_TRUE(log.contains(c.saveReason)) << c.what << log.text();
+        EXPECT_TRUE(log.contains("EKReport::error: saveConfigDirective: cannot open 'ek.cfg'.\n")) << c.what;
+        EXPECT_EQ(std::filesystem::symlink_status(dir.file("ek.cfg")).type(), before) << c.what;
+    }
+    EXPECT_EQ(std::filesystem::file_size(dir.file("ek.cfg")), std::uintmax_t{1} << 32);
+}
+
+struct ColourCase {
+    const char* text;
+    std::int32_t value;
+};
+
+TEST(GetColorVal, ReadsHexColoursHueNumbersAndDecimalColours)
+{
+    const ColourCase cases[] = {{"#FF0000", 0x7C00}, {"#00ff00", 0x03E0}, {"16777215", 0x7FFF},
+                                {"-946", -946},      {"#12", 0x0800},     {"#0000F8", 0x001F}};
+    for (const ColourCase& c : cases)
+        EXPECT_EQ(GetColorVal(c.text), c.value) << c.text;
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -41,6 +45,20 @@ TEST_P(ReadLineCases, EndsLinesAtEveryLineEndAndPair)
     EXPECT_EQ(readLines(GetParam().bytes), GetParam().lines);
 }
 
+// The same lines from the same bytes held in memory, each followed where the next one begins.
+TEST_P(ReadLineCases, LinesInMemoryAreTheLinesOfTheFile)
+{
+    const std::string& bytes = GetParam().bytes;
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const TextLine line = ReadLineAt(bytes, start);
+        ASSERT_GT(line.next, start);
+        lines.emplace_back(line.text);
+        start = line.next;
+    }
+    EXPECT_EQ(lines, GetParam().lines);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, ReadLineCases,
     testing::Values(LineCase{"a\r\nb", {"a", "b"}}, LineCase{"a\rb\r", {"a", "b"}}, LineCase{"a\n\rb", {"a", "b"}},
@@ -56,6 +74,22 @@ TEST(ReadLine, AnEmptyFileGivesOneEmptyLine)
     ASSERT_NE(file, nullptr);
     EXPECT_STREQ(ReadLine(file), "");
     EXPECT_TRUE(std::feof(file));
+    std::fclose(file);
+}
+
+// A folder opened as a stream fails every read without ever reaching an end: the loops over the
+// line readers must stop there.
+TEST(MoreToRead, StopsAtAReadErrorThatNeverSetsTheEnd)
+{
+    const ektest::TempDir folder;
+    std::FILE* file = std::fopen(folder.path().c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(MoreToRead(file));
+    EXPECT_STREQ(ReadLine(file), "");
+    EXPECT_EQ(std::feof(file), 0);
+    EXPECT_FALSE(MoreToRead(file));
+    ReadLineUnicode(file);
+    EXPECT_FALSE(MoreToRead(file));
     std::fclose(file);
 }
 
@@ -242,6 +276,83 @@ TEST_F(UserListsTest, AShortHueFileReplacesOnlyTheHuesItHolds)
     write("chardata.mul", hueBytes({11, 12, 13, 14, 15, 16}) + "\x01");
     CApp::LoadCharData();
     EXPECT_EQ(loadedHues(), (std::vector<std::uint16_t>{11, 12, 13, 14, 15, 16, 549, 549, 549, 549}));
+}
+
+// Every list the client writes replaces a link or a hard link planted at its name; the file the
+// link named, outside the working folder, keeps its bytes.
+TEST_F(UserListsTest, SavedListsReplaceLinksAtTheirNames)
+{
+    const ektest::TempDir outside;
+    CApp::numIgnores = 1;
+    std::strcpy(CApp::IgnoreList[0], "Grumpy");
+    CApp::IgnoreIdList[0] = 7;
+    CApp::numUnicodeObscene = 1;
+    std::memset(CApp::ObsceneListUnicode[0], 0, sizeof CApp::ObsceneListUnicode[0]);
+    CApp::ObsceneListUnicode[0][0] = u'x';
+    for (int n = 0; n < 5; ++n) {
+        CApp::speechHueList[n] = 1;
+        CApp::emoteHueList[n] = 2;
+    }
+    struct Case {
+        const char* name;
+        void (*save)();
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"ignore.lst", [] { CApp::saveList(LIST_IGNORE); }, ignoreRecord("Grumpy", 7)},
+        {"ekbscene.lst", [] { CApp::saveList(LIST_OBSCENE); }, scrambledUnits(u"x\n")},
+        {"chardata.mul", CApp::SaveCharData, hueBytes({1, 1, 1, 1, 1, 2, 2, 2, 2, 2})},
+    };
+    for (const Case& c : cases)
+        for (const bool hardLink : {false, true}) {
+            ektest::writeFile(outside.file("victim"), "keep me");
+            std::remove(dir.file(c.name).c_str());
+            const int planted = hardLink ? ::link(outside.file("victim").c_str(), dir.file(c.name).c_str())
+                                         : ::symlink(outside.file("victim").c_str(), dir.file(c.name).c_str());
+            ASSERT_EQ(planted, 0);
+            c.save();
+            EXPECT_EQ(ektest::readFile(outside.file("victim")), "keep me") << c.name << hardLink;
+            struct stat status {};
+            ASSERT_EQ(::lstat(dir.file(c.name).c_str(), &status), 0);
+            EXPECT_TRUE(S_ISREG(status.st_mode)) << c.name;
+            EXPECT_EQ(status.st_nlink, 1u) << c.name;
+            EXPECT_EQ(read(c.name), c.bytes) << c.name;
+        }
+}
+
+// Lists that are no files read as missing ones, at once: no spinning, waiting or endless read.
+TEST_F(UserListsTest, ListsThatAreNoFilesReadAsMissing)
+{
+    for (const ektest::NotAFile& entry : ektest::NOT_A_FILE) {
+        for (const char* name : {"ekbscene.lst", "ignore.lst", "chardata.mul"}) {
+            std::filesystem::remove(dir.file(name));
+            entry.make(dir.file(name));
+        }
+        CApp::numIgnores = 5;
+        CApp::numUnicodeObscene = 5;
+        const ektest::LogWatch log;
+        CApp::readLists();
+        CApp::LoadCharData();
+        EXPECT_EQ(CApp::numUnicodeObscene, 0) << entry.what;
+        EXPECT_EQ(CApp::numIgnores, 0) << entry.what;
+        EXPECT_EQ(loadedHues(), (std::vector<std::uint16_t>{690, 690, 690, 690, 690, 549, 549, 549, 549, 549}))
+            << entry.what;
+        EXPECT_TRUE(log.contains("FileManager::open: './ekbscene.lst' is not a regular file; not opened.\n"))
+            << entry.what;
+    }
+}
+
+// The obscene-word list is text: one of gigabytes is refused, not read a unit at a time.
+TEST_F(UserListsTest, AHugeWordListIsRefusedByName)
+{
+    ektest::writeSparseFile(dir.file("ekbscene.lst"), std::uintmax_t{1} << 32);
+    CApp::numUnicodeObscene = 5;
+    const ektest::LogWatch log;
+    testing::internal::CaptureStderr();
+    CApp::readLists();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CApp::numUnicodeObscene, 0);
+    EXPECT_TRUE(log.contains("FileManager::openText: './ekbscene.lst' is larger than 1048576 bytes"));
 }
 
 struct NameCase {

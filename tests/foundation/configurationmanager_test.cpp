@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/testsupport.h"
 
@@ -102,6 +103,35 @@ TEST(ConfigurationManager, LoadingBeforeTheStartOrWithoutTheFileIsFatal)
     const ektest::ProcessResult missing = ektest::runProcess({FOUNDATION_PROBE, "config", "A"}, empty.path());
     EXPECT_NE(missing.exitCode, 0);
     EXPECT_EQ(missing.err, "EKReport::fatal: ConfigurationManager::loadFromFile: cannot open file 'ek.cfg'\n");
+}
+
+// Each of these at "ek.cfg" ends the start with the missing file's fatal text at once, the
+// fault named in the log: no spinning on a folder's read error, no wait for a FIFO's writer, no
+// endless read of a device or of a 4 GiB file.
+TEST(ConfigurationManager, ASettingsFileThatIsNoFileIsFatalAndNamed)
+{
+    struct Case {
+        std::string what;
+        void (*make)(const std::string& path);
+        const char* reason;
+    };
+    std::vector<Case> cases;
+    for (const ektest::NotAFile& entry : ektest::NOT_A_FILE)
+        cases.push_back({entry.what, entry.make, "FileManager::open: './ek.cfg' is not a regular file; not opened.\n"});
+    cases.push_back({"a sparse file of 4 GiB",
+                     [](const std::string& path) { ektest::writeSparseFile(path, std::uintmax_t{1} << 32); },
+                     "FileManager::openText: './ek.cfg' is larger than 1048576 bytes"});
+    for (const Case& damaged : cases) {
+        const ektest::TempDir dir;
+        damaged.make(dir.file("ek.cfg"));
+        const ektest::ProcessResult run = ektest::runProcess({FOUNDATION_PROBE, "config", "A"}, dir.path());
+        EXPECT_NE(run.exitCode, 0) << damaged.what;
+        EXPECT_NE(run.err.find("EKReport::fatal: ConfigurationManager::loadFromFile: cannot open file 'ek.cfg'\n"),
+                  std::string::npos)
+            << damaged.what << ": " << run.err;
+        EXPECT_NE(ektest::readFile(dir.file("EKReport0.log")).find(damaged.reason), std::string::npos)
+            << damaged.what;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "foundation/ekreport.h"
@@ -14,12 +18,23 @@ struct ProbeRun {
     std::string errata() const { return ektest::readFile(dir.file("EKErrata0.log")); }
 };
 
-ProbeRun runProbe(const std::string& scenario)
+ProbeRun runProbe(const std::string& scenario, void (*prepare)(const ektest::TempDir&) = nullptr)
 {
     ProbeRun run;
+    if (prepare != nullptr)
+        prepare(run.dir);
     run.result = ektest::runProcess({FOUNDATION_PROBE, scenario}, run.dir.path());
     return run;
 }
+
+// A file outside the working folder that links planted at the log's name point to.
+const ektest::TempDir& Outside()
+{
+    static const ektest::TempDir outside;
+    return outside;
+}
+
+const std::string START_LINES = "EKReport::message: EKReport: created file 'EKReport0.log' for writing.\n";
 
 TEST(EKReport, LineBeforeStartOpensTheLogWithItsStartLines)
 {
@@ -128,6 +143,73 @@ TEST(EKReport, OutsideTextAsArgumentIsNotInterpreted)
     const ektest::LogWatch watch;
     EKReport::warning("Test::name: '%s'\n", "%s%n%d");
     EXPECT_EQ(watch.text(), "EKReport::warning: Test::name: '%s%n%d'\n");
+}
+
+// A link or a hard link planted at the log's name is replaced by a log of the run's own; the
+// file it named, outside the working folder, keeps its bytes.
+TEST(EKReport, ALinkAtTheLogsNameIsReplacedAndItsTargetKept)
+{
+    struct Case {
+        const char* what;
+        void (*plant)(const ektest::TempDir&);
+        bool warned;
+    };
+    const Case cases[] = {
+        {"a symbolic link",
+         [](const ektest::TempDir& dir) {
+             ASSERT_EQ(::symlink(Outside().file("victim").c_str(), dir.file("EKReport0.log").c_str()), 0);
+         },
+         true},
+        {"a dangling symbolic link",
+         [](const ektest::TempDir& dir) {
+             ASSERT_EQ(::symlink(Outside().file("never-made").c_str(), dir.file("EKReport0.log").c_str()), 0);
+         },
+         true},
+        {"a hard link",
+         [](const ektest::TempDir& dir) {
+             ASSERT_EQ(::link(Outside().file("victim").c_str(), dir.file("EKReport0.log").c_str()), 0);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        ektest::writeFile(Outside().file("victim"), "keep me");
+        const ProbeRun run = runProbe("log-before-start", c.plant);
+        ASSERT_EQ(run.result.exitCode, 0) << c.what;
+        EXPECT_EQ(ektest::readFile(Outside().file("victim")), "keep me") << c.what;
+        EXPECT_FALSE(ektest::fileExists(Outside().file("never-made"))) << c.what;
+        struct stat status {};
+        ASSERT_EQ(::lstat(run.dir.file("EKReport0.log").c_str(), &status), 0) << c.what;
+        EXPECT_TRUE(S_ISREG(status.st_mode)) << c.what;
+        EXPECT_EQ(status.st_nlink, 1u) << c.what;
+        const std::string log = run.log();
+        EXPECT_EQ(log.rfind(START_LINES, 0), 0u) << c.what;
+        EXPECT_EQ(log.find("EKReport::warning: EKReport: 'EKReport0.log' was a link; replaced it by a file of its "
+                           "own, the link's target untouched.\n") != std::string::npos,
+                  c.warned)
+            << c.what;
+        EXPECT_NE(log.find("EKReport::warning: first line\n"), std::string::npos) << c.what;
+    }
+}
+
+TEST(EKReport, TheLogIsWritableByItsOwnerOnlyWhateverTheUmask)
+{
+    const mode_t previous = ::umask(0);
+    const ProbeRun run = runProbe("log-before-start");
+    ::umask(previous);
+    struct stat status {};
+    ASSERT_EQ(::stat(run.dir.file("EKReport0.log").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0644u);
+}
+
+TEST(EKReport, AFolderAtTheLogsNameIsLeftAloneAndErrorsStillReachStandardError)
+{
+    const ProbeRun run = runProbe("error-before-start", [](const ektest::TempDir& dir) {
+        ASSERT_EQ(::mkdir(dir.file("EKReport0.log").c_str(), 0700), 0);
+        ektest::writeFile(dir.file("EKReport0.log") + "/inside", "kept");
+    });
+    ASSERT_EQ(run.result.exitCode, 0);
+    EXPECT_EQ(run.result.err, "EKReport::error: to standard error\n");
+    EXPECT_EQ(ektest::readFile(run.dir.file("EKReport0.log") + "/inside"), "kept");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -211,6 +212,78 @@ TEST_F(FileManagerTest, FuzzyFindFoldsOnlyTheCaseOfTheName)
     EXPECT_STREQ(FileManager::fuzzyFind("./", "multi.idx"), "./MultI.IDX");
     EXPECT_EQ(FileManager::fuzzyFind("./", "multi.id"), nullptr);
     EXPECT_EQ(FileManager::fuzzyFind("./no-such-directory/", "multi.idx"), nullptr);
+}
+
+TEST_F(FileManagerTest, OnlyRegularFilesAreOpened)
+{
+    for (const ektest::NotAFile& entry : ektest::NOT_A_FILE) {
+        const std::string name = std::string("special-") + std::to_string(&entry - ektest::NOT_A_FILE) + ".txt";
+        entry.make(dir.file(name));
+        const ektest::LogWatch watch;
+        EXPECT_EQ(FileManager::open(name.c_str(), "rb"), nullptr) << entry.what;
+        EXPECT_EQ(FileManager::openAbsolute(name.c_str(), "rb"), nullptr) << entry.what;
+        EXPECT_TRUE(watch.contains("EKReport::warning: FileManager::open: './" + name +
+                                   "' is not a regular file; not opened.\n"))
+            << entry.what;
+        EXPECT_TRUE(watch.contains("EKReport::warning: FileManager::openAbsolute: '" + name +
+                                   "' is not a regular file; not opened.\n"))
+            << entry.what;
+    }
+}
+
+TEST_F(FileManagerTest, AFolderAtTheFirstPathLeavesTheFileOnALaterPathToBeFound)
+{
+    const ektest::TempDir later;
+    ektest::writeFile(later.file("login.cfg"), "LoginServer=1.2.3.4,7775\n");
+    FileManager::addSearchPath(later.path().c_str(), true, false);
+    ASSERT_EQ(::mkdir(dir.file("login.cfg").c_str(), 0700), 0);
+    std::FILE* fp = FileManager::open("login.cfg", "rb");
+    ASSERT_NE(fp, nullptr);
+    EXPECT_EQ(readAll(fp), "LoginServer=1.2.3.4,7775\n");
+    FileManager::close(fp);
+}
+
+// Sizes of 2 GiB and more are recorded as the largest int, never wrapped to a small number.
+TEST_F(FileManagerTest, HugeFilesKeepAHugeRecordedSize)
+{
+    for (const std::uintmax_t size : {std::uintmax_t{1} << 31, std::uintmax_t{1} << 32, (std::uintmax_t{1} << 32) + 1}) {
+        ektest::writeSparseFile(dir.file("sparse.mul"), size);
+        std::FILE* fp = FileManager::open("sparse.mul", "rb");
+        ASSERT_NE(fp, nullptr);
+        EXPECT_EQ(FileManager::getOpenFileSize(fp), INT_MAX) << size;
+        FileManager::close(fp);
+    }
+}
+
+TEST_F(FileManagerTest, TextFilesAboveTheLimitAreRefusedByName)
+{
+    ektest::writeSparseFile(dir.file("ek.cfg"), std::uintmax_t{1} << 32);
+    ektest::writeFile(dir.file("login.cfg"), std::string(FileManager::MAX_TEXT_FILE_BYTES, '\n'));
+    const ektest::LogWatch watch;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(FileManager::openText("ek.cfg", "rb"), nullptr);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("FileManager::openText: './ek.cfg' is larger than 1048576 bytes"), std::string::npos) << err;
+
+    std::FILE* atTheLimit = FileManager::openText("login.cfg", "rb");
+    ASSERT_NE(atTheLimit, nullptr);
+    FileManager::close(atTheLimit);
+
+    const ektest::LogWatch report;
+    FileManager::reportOpenFiles();
+    EXPECT_TRUE(report.contains("   no           1   2147483647        0               ek.cfg ./ek.cfg\n"));
+}
+
+TEST_F(FileManagerTest, LoadRefusesAFileAboveItsLimit)
+{
+    ektest::writeSparseFile(dir.file("huge.iff"), FileManager::MAX_LOAD_BYTES + 1);
+    char* buffer = nullptr;
+    const ektest::LogWatch watch;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(FileManager::load("huge.iff", buffer), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(buffer, nullptr);
+    EXPECT_TRUE(watch.contains("FileManager::load: file 'huge.iff' is larger than 67108864 bytes; not loaded.\n"));
 }
 
 }  // namespace

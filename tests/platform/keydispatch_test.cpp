@@ -3,11 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "app/macro.h"
-#include "app/settings.h"
 #include "platform/keydispatch.h"
 #include "platform/keymap.h"
+#include "platform/macro.h"
 #include "recordingtargets.h"
 
 namespace {
@@ -31,13 +29,8 @@ protected:
     {
         savedHoldTab = holdTabForCombat;
         holdTabForCombat = false;
-        CApp::macroList = nullptr;
     }
-    void TearDown() override
-    {
-        holdTabForCombat = savedHoldTab;
-        CApp::macroList = nullptr;
-    }
+    void TearDown() override { holdTabForCombat = savedHoldTab; }
 
     RecordingTargets targets;
     bool savedHoldTab = false;
@@ -72,7 +65,7 @@ TEST_F(KeyDispatch, AMatchingMacroRunsByItsPlaceInTheListAndTheKeyGoesNoFurther)
     matching.key = 'K';
     matching.ctrl = 1;
     wrongShift.next = &matching;
-    CApp::macroList = &wrongShift;
+    targets.macros = &wrongShift;
 
     TranslatedKey pressed = key('K', "\x0B");
     pressed.ctrl = true;
@@ -88,7 +81,7 @@ TEST_F(KeyDispatch, AMacroMustMatchEveryModifier)
     MACRO altMacro;
     altMacro.key = 'K';
     altMacro.alt = 1;
-    CApp::macroList = &altMacro;
+    targets.macros = &altMacro;
     DispatchKeyPress(key('K', "k"), targets);
     EXPECT_EQ(targets.calls, (Calls{"KeyDown 75 0", "Char 107"}));
 }

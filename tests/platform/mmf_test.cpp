@@ -228,4 +228,94 @@ TEST(MmfDeathTest, AFailedCacheMappingIsFatal)
         testing::ExitedWithCode(1), "CMMF_Wr::Open: cannot map file '.*cache0.ek'. errno=22");
 }
 
+// A data file's name that holds no regular file is refused at once (a FIFO without waiting for
+// a writer), with a line naming it.
+TEST_F(MmfTest, OnlyRegularFilesAreMapped)
+{
+    for (const ektest::NotAFile& entry : ektest::NOT_A_FILE) {
+        const std::string path = dir.file("light" + std::to_string(&entry - ektest::NOT_A_FILE) + ".mul");
+        entry.make(path);
+        const ektest::LogWatch watch;
+        testing::internal::CaptureStderr();
+        CMMF file(path.c_str());
+        EXPECT_EQ(file.Open(), nullptr) << entry.what;
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(watch.contains("Function:CMMF::Open(): file '" + path + "' is not a regular file.\n"))
+            << entry.what;
+    }
+}
+
+TEST_F(MmfTest, ACreatedCacheFileIsNewZeroFilledPrivateAndMapped)
+{
+    const std::string path = dir.file("cache0.ek");
+    ektest::writeFile(path, "stale bytes of an earlier run");
+    const ektest::LogWatch watch;
+    CMMF_Wr cache(path.c_str(), 3 * 4096);
+    char* data = cache.Create();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(watch.contains("CMMF_Wr::Create(): removing '" + path + "' left by an earlier run.\n"));
+    EXPECT_EQ(cache.GetFileSize(), 3 * 4096);
+    EXPECT_EQ(std::string(data, 3 * 4096), std::string(3 * 4096, '\0'));
+    std::memcpy(data + 5000, "cached", 6);
+    cache.Close();
+    struct stat status {};
+    ASSERT_EQ(::lstat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_EQ(ektest::readFile(path).substr(5000, 6), "cached");
+    EXPECT_TRUE(cache.RemoveCreatedFile());
+    EXPECT_FALSE(ektest::fileExists(path));
+}
+
+// A link at the cache file's name is removed, not followed: its target keeps its bytes.
+TEST_F(MmfTest, ALinkAtTheCacheFilesNameIsNotWrittenThrough)
+{
+    const ektest::TempDir outside;
+    ektest::writeFile(outside.file("precious"), "keep me");
+    const std::string path = dir.file("cache0.ek");
+    ASSERT_EQ(::symlink(outside.file("precious").c_str(), path.c_str()), 0);
+    {
+        CMMF_Wr viaOpen(path.c_str(), 4096);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(viaOpen.Open(), nullptr);
+        testing::internal::GetCapturedStderr();
+    }
+    CMMF_Wr cache(path.c_str(), 4096);
+    char* data = cache.Create();
+    ASSERT_NE(data, nullptr);
+    std::memset(data, 'x', 4096);
+    cache.Close();
+    EXPECT_EQ(ektest::readFile(outside.file("precious")), "keep me");
+    EXPECT_EQ(ektest::readFile(path), std::string(4096, 'x'));
+}
+
+// The mapping is of the file that was created, whatever is put at the name afterwards; and only
+// that file is ever removed.
+TEST_F(MmfTest, TheCreatedFileIsMappedAndRemovedByItsIdentityNotByItsName)
+{
+    const std::string path = dir.file("cache0.ek");
+    CMMF_Wr cache(path.c_str(), 4096);
+    char* data = cache.Create();
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(::rename(path.c_str(), dir.file("moved").c_str()), 0);
+    ektest::writeFile(path, "another program's file");
+    std::memcpy(data, "ours", 4);
+    cache.Close();
+    EXPECT_EQ(ektest::readFile(dir.file("moved")).substr(0, 4), "ours");
+    EXPECT_FALSE(cache.RemoveCreatedFile());
+    EXPECT_EQ(ektest::readFile(path), "another program's file");
+    EXPECT_FALSE(cache.RemoveCreatedFile());
+}
+
+TEST_F(MmfTest, ACacheFileInAMissingFolderIsNotCreated)
+{
+    const std::string path = dir.file("no/such/dir/cache0.ek");
+    const ektest::LogWatch watch;
+    testing::internal::CaptureStderr();
+    CMMF_Wr cache(path.c_str(), 4096);
+    EXPECT_EQ(cache.Create(), nullptr);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(watch.contains("CMMF_Wr::Create(): cannot create file '" + path + "': No such file or directory.\n"));
+    EXPECT_FALSE(cache.RemoveCreatedFile());
+}
+
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <sys/time.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 #include <ostream>
 #include <string>
@@ -13,7 +15,7 @@
 #include "fakeframebuf.h"
 #include "platform/framebuf.h"
 #include "platform/platform.h"
-#include "render/graphicmanager.h"
+#include "support/testsupport.h"
 
 namespace {
 
@@ -57,6 +59,27 @@ TEST(ErrorMessageDeathTest, FatalEndsTheProcessWithAFailureStatus)
 {
     EXPECT_EXIT(ErrorMessage("data file damaged", "Caching Error", 1), testing::ExitedWithCode(1),
                 "Caching Error: data file damaged\n");
+}
+
+TEST(SleepMilliseconds, SleepsAtLeastTheTimeAsked)
+{
+    for (const std::uint32_t milliseconds : {0u, 1u, 30u}) {
+        const auto start = std::chrono::steady_clock::now();
+        SleepMilliseconds(milliseconds);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(milliseconds));
+    }
+}
+
+TEST(GetWorkingDirectory, IsTheAbsolutePathOrNullWhenItDoesNotFit)
+{
+    const ektest::TempDir dir;
+    const ektest::ScopedChdir cwd(dir.path());
+    const std::string expected = std::filesystem::current_path().string();
+    char buffer[4096];
+    ASSERT_EQ(GetWorkingDirectory(buffer, sizeof buffer), buffer);
+    EXPECT_EQ(std::string(buffer), expected);
+    char small[4];
+    EXPECT_EQ(GetWorkingDirectory(small, sizeof small), nullptr);
 }
 
 TEST(GetDoubleClickTime, IsAQuarterSecond)
@@ -111,12 +134,12 @@ protected:
     MainBlitTest()
     {
         frameBuf = &recorder;
-        GraphicManager::pMainBitmap = frame;
+        mainBitmap = frame;
     }
     ~MainBlitTest() override
     {
         frameBuf = nullptr;
-        GraphicManager::pMainBitmap = nullptr;
+        mainBitmap = nullptr;
         drawOffset = screenLeft = screenTop = 0;
     }
 
@@ -145,9 +168,42 @@ INSTANTIATE_TEST_SUITE_P(Offsets, MainBlit,
 
 TEST_F(MainBlitTest, ShowsNothingBeforeAFrameExists)
 {
-    GraphicManager::pMainBitmap = nullptr;
+    mainBitmap = nullptr;
     DoMainBlit();
     EXPECT_TRUE(recorder.blits.empty());
+}
+
+// The blits each hook has seen when it runs.
+std::vector<std::size_t> blitsSeenBefore;
+std::vector<std::size_t> blitsSeenAfter;
+RecordingFrameBuf* watchedFrame = nullptr;
+
+// The cursor goes into the frame before the blit and comes out after it.
+TEST_F(MainBlitTest, TheBlitHooksRunJustBeforeAndJustAfterTheBlit)
+{
+    watchedFrame = &recorder;
+    blitsSeenBefore.clear();
+    blitsSeenAfter.clear();
+    platformHooks.beforeBlit = [] { blitsSeenBefore.push_back(watchedFrame->blits.size()); };
+    platformHooks.afterBlit = [] { blitsSeenAfter.push_back(watchedFrame->blits.size()); };
+    DoMainBlit();
+    mainBitmap = nullptr;
+    DoMainBlit();
+    platformHooks = PLATFORM_HOOKS{};
+    EXPECT_EQ(blitsSeenBefore, std::vector<std::size_t>{0});
+    EXPECT_EQ(blitsSeenAfter, std::vector<std::size_t>{1});
+}
+
+std::string shownMessage;
+
+TEST(OpenWebBrowser, TellsThePlayerThatThereIsNoBrowserAndAnswersZero)
+{
+    shownMessage.clear();
+    EXPECT_EQ(OpenWebBrowser("http://example.invalid/"), 0);
+    platformHooks.showMessage = [](const char* text) { shownMessage = text; };
+    EXPECT_EQ(OpenWebBrowser("http://example.invalid/"), 0);
+    platformHooks = PLATFORM_HOOKS{};
+    EXPECT_EQ(shownMessage, "Web browser not found!");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // Input targets that write down every call they receive, in order, as short texts
-// ("LDown 3,4", "Char 97", "Toggle 1"), and answer the focus and combat questions as told.
+// ("LDown 3,4", "Char 97", "Toggle 1"), and answer the focus, combat and macro questions as told.
 
 #include <cstdint>
 #include <string>
@@ -15,6 +15,7 @@ public:
     bool warMode = false;
     bool macroFieldFocused = false;
     bool windowFocused = false;
+    const MACRO* macros = nullptr;
 
     void MouseLButtonDown(std::int16_t x, std::int16_t y) override { point("LDown", x, y); }
     void MouseLButtonUp(std::int16_t x, std::int16_t y) override { point("LUp", x, y); }
@@ -26,6 +27,7 @@ public:
     void ToggleCombat(int mode) override { calls.push_back("Toggle " + std::to_string(mode)); }
     bool MacroKeyFieldHasFocus() override { return macroFieldFocused; }
     void MacroKeyFieldChanged() override { calls.push_back("MacroField"); }
+    const MACRO* Macros() override { return macros; }
     void ExecuteMacro(int index) override { calls.push_back("Macro " + std::to_string(index)); }
     bool WindowHasFocus() override { return windowFocused; }
     void FocusedWindowChar(int ch) override { calls.push_back("Focus " + std::to_string(ch)); }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "platform/soundmanager.h"
 #include "recordingsounddevice.h"
 #include "support/testsupport.h"

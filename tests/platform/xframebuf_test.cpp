@@ -11,13 +11,12 @@
 
 #include <unistd.h>
 
-#include "app/settings.h"
 #include "platform/framebuf.h"
+#include "platform/keydispatch.h"
 #include "platform/keymap.h"
 #include "platform/platform.h"
 #include "platform/xframebuf.h"
 #include "recordingtargets.h"
-#include "render/graphicmanager.h"
 #include "support/testsupport.h"
 #include "xvfbserver.h"
 
@@ -55,7 +54,7 @@ public:
         screenTop = topWas;
         programShutdown = 0;
         frameBuf = nullptr;
-        GraphicManager::pMainBitmap = nullptr;
+        mainBitmap = nullptr;
     }
 
 private:
@@ -631,17 +630,17 @@ TEST_F(XWindow, TheMainBitmapFollowsTheScreenSizeThroughANewWindow)
     screenWidth = WIDTH;
     screenHeight = HEIGHT;
     AllocateMainBitmap();
-    EXPECT_EQ(GraphicManager::pMainBitmap, frame.GetFramePtr());
+    EXPECT_EQ(mainBitmap, frame.GetFramePtr());
 
     screenWidth = 800;
     screenHeight = 600;
     screenLeft = 300;
     FreeMainBitmap();
-    EXPECT_EQ(GraphicManager::pMainBitmap, nullptr);
+    EXPECT_EQ(mainBitmap, nullptr);
     AllocateMainBitmap();
     EXPECT_EQ(frame.GetWidth(), 800);
     EXPECT_EQ(frame.GetHeight(), 600);
-    EXPECT_EQ(GraphicManager::pMainBitmap, frame.GetFramePtr());
+    EXPECT_EQ(mainBitmap, frame.GetFramePtr());
     EXPECT_EQ(screenLeft, 160);
     XWindowAttributes attributes{};
     ASSERT_NE(XGetWindowAttributes(tester.display(), frame.GetWindowId(), &attributes), 0);

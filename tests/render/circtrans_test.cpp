@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/settings.h"
 #include "render/circtrans.h"
 #include "world/dynamicobj.h"
 #include "worldframe.h"
@@ -35,6 +36,28 @@ TEST(CircleParameters, RadiusAndCentreAreClamped)
     EXPECT_EQ(circTrans.centreX, 0);
     EXPECT_EQ(circTrans.centreY, 479);
     EXPECT_EQ(circTrans.rect, (RECT{-257, 222, 257, 736}));
+}
+
+// The configured circle is taken when the world view is set up, clamped like the setters.
+TEST(CircleParameters, TheConfiguredRadiusAndCentreAreTakenClamped)
+{
+    SavedCircle saved;
+    const std::int32_t radiusWas = circTransRadius, xWas = circTransCentreX, yWas = circTransCentreY;
+    circTransRadius = 300;
+    circTransCentreX = -5;
+    circTransCentreY = 100;
+    circTrans.TakeSettings();
+    EXPECT_EQ(circTrans.radius, 256);
+    EXPECT_EQ(circTrans.centreX, 0);
+    EXPECT_EQ(circTrans.centreY, 100);
+    EXPECT_EQ(circTrans.rect, (RECT{-257, -157, 257, 357}));
+    circTransRadius = 32;
+    circTrans.TakeSettings();
+    EXPECT_EQ(circTrans.radiusSquared, 1024);
+    EXPECT_EQ(circTrans.weight, &CircTrans::TLWeight_Shift);
+    circTransRadius = radiusWas;
+    circTransCentreX = xWas;
+    circTransCentreY = yWas;
 }
 
 TEST(CircleParameters, PowerOfTwoSquaresShiftOthersDivide)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "render/drawmapthingie.h"
@@ -34,7 +35,7 @@ testing::AssertionResult RingConsistent()
     for (int y = 0; y < DrawMapThingie::RING_SIZE; ++y)
         for (int x = 0; x < DrawMapThingie::RING_SIZE; ++x) {
             const CDrawItem* previous = nullptr;
-            for (const CDrawItem* item = DrawMapThingie::table[y][x]; item != nullptr; item = item->next) {
+            for (const CDrawItem* item = DrawMapThingie::Cell(x, y); item != nullptr; item = item->next) {
                 if (item->prev != previous || item->inList == 0 || item->cellX != x || item->cellY != y)
                     return testing::AssertionFailure() << "ring cell " << x << "," << y;
                 previous = item;
@@ -166,6 +167,25 @@ TEST_F(DrawList, AMobileLeavingACellIsListedInItUntilItsStepEnds)
     EXPECT_EQ(mobile->bigMobComponents, nullptr);  // bodies of 400 and up have no bands
     mobile->Release();
     EXPECT_TRUE(RingConsistent());
+}
+
+// Of the two cells a step joins, the player (still at the step's start) and a mobile (already at
+// its end) are both listed in the one drawn later: on each axis, the larger coordinate.
+TEST(StepCells, TheMobileAndThePlayerAreListedInTheLaterCellOfTheirStep)
+{
+    constexpr int STEPS[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+    for (int direction = 0; direction < 8; ++direction) {
+        const int startX = 10, startY = 20;
+        const int endX = startX + STEPS[direction][0], endY = startY + STEPS[direction][1];
+        int playerX = startX, playerY = startY;
+        PlayerAdjustLoc(direction, playerX, playerY);
+        EXPECT_EQ(playerX, std::max(startX, endX)) << direction;
+        EXPECT_EQ(playerY, std::max(startY, endY)) << direction;
+        int mobileX = endX, mobileY = endY;
+        MobAdjustLoc(direction, mobileX, mobileY);
+        EXPECT_EQ(mobileX, std::max(startX, endX)) << direction;
+        EXPECT_EQ(mobileY, std::max(startY, endY)) << direction;
+    }
 }
 
 TEST_F(DrawList, TheDiagonalOrderHoldsTheBandAroundThePlayer)

@@ -188,19 +188,6 @@ TEST(HuePatch, ReplacesAGroupAsItComes)
     std::memset(HueManager::HueTables, 0, sizeof(HueManager::HueTables));
 }
 
-struct ColourCase {
-    const char* text;
-    std::int32_t value;
-};
-
-TEST(GetColorVal, ReadsHexColoursHueNumbersAndDecimalColours)
-{
-    const ColourCase cases[] = {{"#FF0000", 0x7C00}, {"#00ff00", 0x03E0}, {"16777215", 0x7FFF},
-                                {"-946", -946},      {"#12", 0x0800},     {"#0000F8", 0x001F}};
-    for (const ColourCase& c : cases)
-        EXPECT_EQ(GetColorVal(c.text), c.value) << c.text;
-}
-
 }  // namespace
 
 namespace {

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "foundation/filemanager.h"
 #include "render/thelightthingie.h"
+#include "support/testsupport.h"
 #include "world/dynamicobj.h"
 #include "worldframe.h"
 
@@ -236,6 +239,27 @@ TEST_F(LampLight, AGhostSeesTheWorldAtFullLight)
     EXPECT_EQ(StartingLightLevel(), 0);
     pPlayerObject->objectType = sample::body::HUMAN;
     EXPECT_EQ(StartingLightLevel(), 16);
+}
+
+// Either light file missing stops the start, naming the file that is missing.
+TEST(LightFilesDeathTest, AMissingLightFileIsFatalAndNamed)
+{
+    const char* const files[] = {"lightidx.mul", "light.mul"};
+    for (const char* missing : files) {
+        const ektest::TempDir dir;
+        const ektest::ScopedChdir cwd(dir.path());
+        for (const char* name : files)
+            if (std::string(name) != missing)
+                ektest::writeFile(dir.file(name), std::string(12, '\0'));
+        EXPECT_EXIT(
+            {
+                FileManager::shutdown();
+                FileManager::startup();
+                thelightthingie::startup();
+            },
+            testing::ExitedWithCode(1), "EKReport::fatal: CApp::get_HDpath: .*'" + std::string(missing) + "' was not found")
+            << missing;
+    }
 }
 
 }  // namespace

@@ -75,6 +75,44 @@ std::string readFile(const std::string& path)
     return bytes;
 }
 
+void writeSparseFile(const std::string& path, std::uintmax_t size)
+{
+    writeFile(path, "");
+    std::filesystem::resize_file(path, size);
+}
+
+namespace {
+
+void makeOrThrow(bool made, const std::string& path)
+{
+    if (!made)
+        throw std::runtime_error("cannot plant " + path);
+}
+
+}  // namespace
+
+void makeFolder(const std::string& path)
+{
+    makeOrThrow(::mkdir(path.c_str(), 0700) == 0, path);
+}
+
+void makeFifo(const std::string& path)
+{
+    makeOrThrow(::mkfifo(path.c_str(), 0600) == 0, path);
+}
+
+void makeLink(const std::string& target, const std::string& path)
+{
+    makeOrThrow(::symlink(target.c_str(), path.c_str()) == 0, path);
+}
+
+const NotAFile NOT_A_FILE[4] = {
+    {"a folder", makeFolder},
+    {"a FIFO", makeFifo},
+    {"a link to /dev/zero", [](const std::string& path) { makeLink("/dev/zero", path); }},
+    {"a link to a folder", [](const std::string& path) { makeLink("/", path); }},
+};
+
 void writeFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

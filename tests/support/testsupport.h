@@ -2,6 +2,7 @@
 // Helpers shared by the test binaries: temporary directories, whole-file reads and writes, the
 // log written since a mark, and child processes with their output.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,21 @@ private:
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 bool fileExists(const std::string& path);
+// Makes `path` a file of `size` bytes that takes no room on the disk (all zero).
+void writeSparseFile(const std::string& path, std::uintmax_t size);
+
+// Plants a folder, a FIFO, or a symbolic link to `target` at `path`; a failure throws.
+void makeFolder(const std::string& path);
+void makeFifo(const std::string& path);
+void makeLink(const std::string& target, const std::string& path);
+
+// What may be planted at a file's name instead of a file (a folder, a FIFO, a link to /dev/zero,
+// a link to a folder): a reader must neither spin, block nor read without end on any of them.
+struct NotAFile {
+    const char* what;
+    void (*make)(const std::string& path);
+};
+extern const NotAFile NOT_A_FILE[4];
 
 // The directory each test process works in (made before any other initializer runs); the log of
 // the process is written there.

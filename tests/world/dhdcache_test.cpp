@@ -96,9 +96,10 @@ std::vector<FileItem> NonEmptyItems(const std::string& dataSet)
 // the used and free blocks tiling the data space.
 testing::AssertionResult CacheListsAreSound()
 {
-    const CacheFileHeader& header = *CDHDCache::cacheHeader;
-    const CacheBlockHeader* blocks = CDHDCache::blockHeader;
-    const int count = CDHDCache::numBlockHeaders;
+    const DISK_CACHE_LAYOUT cache = CDHDCache::DiskCacheLayout();
+    const CacheFileHeader& header = *cache.header;
+    const CacheBlockHeader* blocks = cache.blocks;
+    const int count = cache.numBlockHeaders;
     std::vector<int> seen(static_cast<std::size_t>(count), 0);
     struct Span {
         std::int32_t offset;
@@ -135,21 +136,22 @@ testing::AssertionResult CacheListsAreSound()
         if (freeBlocks[i - 1].offset + freeBlocks[i - 1].size >= freeBlocks[i].offset)
             return testing::AssertionFailure() << "free blocks out of order or touching at " << freeBlocks[i].offset;
     std::sort(tiles.begin(), tiles.end(), [](const Span& a, const Span& b) { return a.offset < b.offset; });
-    std::int32_t end = CDHDCache::dataStart;
+    std::int32_t end = cache.dataStart;
     for (const Span& tile : tiles) {
         if (tile.offset != end || tile.size <= 0)
             return testing::AssertionFailure() << "gap or overlap at offset " << tile.offset;
         end += tile.size;
     }
-    if (end != CDHDCache::dataStart + CDHDCache::dataSpaceSize)
+    if (end != cache.dataStart + cache.dataSpaceSize)
         return testing::AssertionFailure() << "blocks end at " << end;
     return testing::AssertionSuccess();
 }
 
 int UsedBlocks()
 {
+    const DISK_CACHE_LAYOUT cache = CDHDCache::DiskCacheLayout();
     int used = 0;
-    for (int block = CDHDCache::cacheHeader->mostRecent; block != NO_BLOCK; block = CDHDCache::blockHeader[block].next)
+    for (int block = cache.header->mostRecent; block != NO_BLOCK; block = cache.blocks[block].next)
         ++used;
     return used;
 }
@@ -161,9 +163,9 @@ TEST(DataFileCache, TheSampleSetOpensWithoutAWarningAndMakesNoCacheFile)
     RegionManager::startup();
     RegionManager::shutdown();
     for (int file = 0; file < NUM_DATA_FILES; ++file)
-        EXPECT_TRUE(CDHDCache::IsHDFile[file]) << cacheInfo[file].name;
+        EXPECT_TRUE(CDHDCache::IsHardDiskFile(static_cast<FileNumber>(file))) << cacheInfo[file].name;
     EXPECT_FALSE(ektest::fileExists(SharedSample().file("cache0.ek")));
-    EXPECT_EQ(CDHDCache::cacheHeader, nullptr);
+    EXPECT_EQ(CDHDCache::DiskCacheLayout().header, nullptr);
     EXPECT_EQ(log.text().find("EKReport::warning"), std::string::npos) << log.text();
     EXPECT_EQ(log.text().find("EKReport::error"), std::string::npos) << log.text();
 }
@@ -195,7 +197,7 @@ TEST(DataFileCache, CacheFromCdAnswersTheSameBytesAsTheMaximumInstall)
     const OpenDataFiles files(SharedSample().path(), {.install = Install::CacheFromCd, .hardDisk = hardDisk.path()});
     ASSERT_NE(verData, nullptr);
     for (int file = 0; file < NUM_DATA_FILES; ++file)
-        EXPECT_FALSE(CDHDCache::IsHDFile[file]) << cacheInfo[file].name;
+        EXPECT_FALSE(CDHDCache::IsHardDiskFile(static_cast<FileNumber>(file))) << cacheInfo[file].name;
     const std::vector<std::uint64_t> fromCache = EveryRecordAndItem(SharedSample().path());
     ASSERT_EQ(fromCache.size(), fromMaximum.size());
     for (std::size_t i = 0; i < fromCache.size(); ++i)
@@ -211,7 +213,7 @@ TEST(DataFileCache, FilesMissingFromTheHardDiskComeFromTheCd)
     const OpenDataFiles files(SharedSample().path(), {.install = Install::CacheFromCd, .hardDisk = hardDisk.path()});
     for (int file = 0; file < NUM_DATA_FILES; ++file) {
         const bool onHardDisk = file == MAP0_MUL || file == ART_MUL || file == ARTIDX_MUL;
-        EXPECT_EQ(CDHDCache::IsHDFile[file], onHardDisk) << cacheInfo[file].name;
+        EXPECT_EQ(CDHDCache::IsHardDiskFile(static_cast<FileNumber>(file)), onHardDisk) << cacheInfo[file].name;
     }
     // An art item read from the hard disk, a gump item through the cache.
     const std::vector<FileItem> items = NonEmptyItems(SharedSample().path());
@@ -338,7 +340,7 @@ TEST(DiskCache, BlocksTileTheDataSpaceThroughALongRandomSequence)
             ASSERT_TRUE(CacheListsAreSound()) << "after " << fetch << " fetches";
         }
     }
-    EXPECT_GT(bytesFetched, 10 * std::int64_t{CDHDCache::dataSpaceSize}) << "the sequence must evict";
+    EXPECT_GT(bytesFetched, 10 * std::int64_t{CDHDCache::DiskCacheLayout().dataSpaceSize}) << "the sequence must evict";
 }
 
 TEST(DiskCache, NeighbouringIndexEntriesShareOnePage)
@@ -348,12 +350,13 @@ TEST(DiskCache, NeighbouringIndexEntriesShareOnePage)
     ASSERT_NE(CDHDCache::GetCacheItem(ARTIDX_MUL, 101), nullptr);
     ASSERT_NE(CDHDCache::GetCacheItem(ARTIDX_MUL, 4095), nullptr);
     EXPECT_EQ(UsedBlocks(), 1);
-    const CacheBlockHeader& page = CDHDCache::blockHeader[CDHDCache::cacheHeader->mostRecent];
+    const DISK_CACHE_LAYOUT cache = CDHDCache::DiskCacheLayout();
+    const CacheBlockHeader& page = cache.blocks[cache.header->mostRecent];
     EXPECT_EQ(page.size, 4096 * 12);
     EXPECT_EQ(page.key, 0);
     ASSERT_NE(CDHDCache::GetCacheItem(ARTIDX_MUL, 4096), nullptr);
     EXPECT_EQ(UsedBlocks(), 2);
-    EXPECT_EQ(CDHDCache::blockHeader[CDHDCache::cacheHeader->mostRecent].key, 4096);
+    EXPECT_EQ(cache.blocks[cache.header->mostRecent].key, 4096);
 }
 
 TEST(DiskCache, TheLastPageOfAnIndexStopsAtItsEnd)
@@ -370,8 +373,9 @@ TEST(DiskCache, AFullCacheEvictsTheLeastRecentlyUsedBlocksFirst)
 {
     const OpenDataFiles files(SharedSample().path(), {.install = Install::CacheFromCd, .useVerData = false});
     auto cached = [](int block) {
-        for (int b = CDHDCache::cacheHeader->mostRecent; b != NO_BLOCK; b = CDHDCache::blockHeader[b].next)
-            if (CDHDCache::blockHeader[b].file == MAP0_MUL && CDHDCache::blockHeader[b].key == block)
+        const DISK_CACHE_LAYOUT cache = CDHDCache::DiskCacheLayout();
+        for (int b = cache.header->mostRecent; b != NO_BLOCK; b = cache.blocks[b].next)
+            if (cache.blocks[b].file == MAP0_MUL && cache.blocks[b].key == block)
                 return true;
         return false;
     };
@@ -389,7 +393,7 @@ TEST(DiskCache, AFullCacheEvictsTheLeastRecentlyUsedBlocksFirst)
     use(first);
     for (int block = first + 1000; UsedBlocks() == static_cast<int>(useOrder.size()); ++block)
         use(block);
-    EXPECT_GT(useOrder.size(), static_cast<std::size_t>(CDHDCache::numBlockHeaders / 2))
+    EXPECT_GT(useOrder.size(), static_cast<std::size_t>(CDHDCache::DiskCacheLayout().numBlockHeaders / 2))
         << "nothing is evicted before the cache is full";
     const auto firstKept = std::find_if(useOrder.begin(), useOrder.end(), cached);
     EXPECT_GT(firstKept - useOrder.begin(), 0);
@@ -407,9 +411,10 @@ TEST(DiskCache, CacheFileIsPrivateAndGoneAfterShutDown)
     EXPECT_TRUE(S_ISREG(status.st_mode));
     EXPECT_EQ(status.st_mode & 0777, 0600u);
     EXPECT_EQ(status.st_size, 2'000'000);
-    EXPECT_EQ(CDHDCache::totalCacheSize, 2'000'000);
-    EXPECT_EQ(CDHDCache::numBlockHeaders, 8000);
-    EXPECT_EQ(CDHDCache::dataStart, 24 + 24 * 8000);
+    const DISK_CACHE_LAYOUT cache = CDHDCache::DiskCacheLayout();
+    EXPECT_EQ(cache.totalSize, 2'000'000);
+    EXPECT_EQ(cache.numBlockHeaders, 8000);
+    EXPECT_EQ(cache.dataStart, 24 + 24 * 8000);
     const ektest::LogWatch log;
     files.Close();
     EXPECT_FALSE(ektest::fileExists(cacheFile));
@@ -456,7 +461,7 @@ TEST(DiskCache, ACacheSizeOutsideItsRangeIsBroughtInside)
         EXPECT_EQ(log.contains("EKReport::warning: CDHDCache::Init(): CacheSize"), c.warned) << c.setting;
     }
     const OpenDataFiles files(SharedSample().path(), {.install = Install::CacheFromCd, .cacheMegabytes = 0});
-    EXPECT_EQ(CDHDCache::totalCacheSize, 1'000'000);
+    EXPECT_EQ(CDHDCache::DiskCacheLayout().totalSize, 1'000'000);
 }
 
 TEST(DataFileCache, LookupsAfterShutDownAnswerNothing)
@@ -485,6 +490,17 @@ TEST(DataFileCacheDeathTest, AFileOnNeitherPathIsFatalAndNamed)
     ASSERT_EQ(::unlink(sample.file("multi.idx").c_str()), 0);
     EXPECT_EXIT(OpenDataFiles(sample.path(), {.install = Install::CacheFromCd}), testing::ExitedWithCode(1),
                 "cannot open file 'multi\\.idx' from either HD or CD");
+}
+
+// A FIFO in the place of a data file stops the start with the missing file's text at once,
+// instead of waiting for a writer that never comes.
+TEST(DataFileCacheDeathTest, AFifoInThePlaceOfADataFileIsFatalAndNamed)
+{
+    const SampleSet sample;
+    ASSERT_EQ(::unlink(sample.file("art.mul").c_str()), 0);
+    ASSERT_EQ(::mkfifo(sample.file("art.mul").c_str(), 0600), 0);
+    EXPECT_EXIT(OpenDataFiles(sample.path(), {}), testing::ExitedWithCode(1),
+                "Failed to open 'art\\.mul' from HD using a maximum install");
 }
 
 }  // namespace

@@ -231,12 +231,9 @@ TEST_F(MapWindow, StepsOverTheSurfacesEdgesWrapTheCentreAndTheDungeonAreaDoesNot
 
 TEST_F(MapWindow, AWrapMovesEveryDrawItemByTheSurfaceWidth)
 {
-    // An item listed in its ring cell by hand (the draw list is not there yet).
     CTerrain* land = NewTerrainObj(world::land::GRASS, Coords(5119, 100, 0));
     land->AddToDrawList();
-    CDrawItem*& cell = DrawMapThingie::table[100 & 63][5119 & 63];
-    cell = land;
-    land->next = land->prev = nullptr;
+    ASSERT_EQ(DrawMapThingie::Cell(5119, 100), land);
     MapManager::mapx = 5119;
     MapManager::mapy = 100;
     MapManager::move(1, 0, 0);
@@ -246,7 +243,6 @@ TEST_F(MapWindow, AWrapMovesEveryDrawItemByTheSurfaceWidth)
     MapManager::mapy = 0;
     MapManager::move(0, -1, 0);
     EXPECT_EQ(land->locY, 100 + 4096);
-    cell = nullptr;
     land->Release();
 }
 
@@ -336,12 +332,11 @@ TEST_F(MapWindow, SurfaceLandIsReadWhereItsPositionWrapsAndDungeonLandIsNot)
 
 TEST_F(MapWindow, LandRisingOverThePlayersHeadIsHidden)
 {
-    // The centre's land cell listed in its ring cell by hand (the draw list is not there yet).
+    // The centre's land cell, listed in its ring cell.
     const int x = world::PLATEAU_X0 + 4;
     const int y = world::REGION_Y + 4;
     CDrawItem* rock = MapManager::NewTerrainItem(x, y);
-    rock->next = rock->prev = nullptr;
-    DrawMapThingie::table[y & 63][x & 63] = rock;
+    ASSERT_EQ(DrawMapThingie::Cell(x, y), rock);
     EnterWorldAt(x, y, 10);
     EXPECT_EQ(DrawManager::popTerrain, 1) << "rock at 40 over a player at 10";
     EXPECT_EQ(DrawManager::terrPopAltitude, 26);
@@ -350,7 +345,6 @@ TEST_F(MapWindow, LandRisingOverThePlayersHeadIsHidden)
     EXPECT_EQ(DrawManager::terrPopAltitude, 28);
     MapManager::point_at(x, y, world::PLATEAU_Z - 16, 0);
     EXPECT_EQ(DrawManager::popTerrain, 0) << "land up to 16 above the player stays";
-    DrawMapThingie::table[y & 63][x & 63] = nullptr;
     rock->Release();
 }
 

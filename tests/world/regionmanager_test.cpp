@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "datagen/bytewriter.h"
@@ -176,6 +177,18 @@ TEST_F(RegionsTest, AMissingFileLeavesTheTableEmpty)
     EXPECT_EQ(Count(), 0);
     EXPECT_TRUE(log.contains("EKReport::warning: RegionManager::readRegionsIntoMemory: cannot open file "
                              "'regions.mul'.\n"));
+}
+
+// A file of gigabytes is read only as far as a full table can reach: its first records load.
+TEST_F(RegionsTest, AHugeFileIsReadOnlyAsFarAsAFullTable)
+{
+    datagen::ByteWriter file;
+    Record(file, "first", 5, true);
+    ektest::writeFile(dir.file("regions.mul"), datatest::Bytes(file.Data()));
+    std::filesystem::resize_file(dir.file("regions.mul"), std::uintmax_t{1} << 32);
+    RegionManager::startup();
+    ASSERT_NE(RegionManager::region[5], nullptr);
+    EXPECT_STREQ(RegionManager::region[5]->name, "first");
 }
 
 }  // namespace

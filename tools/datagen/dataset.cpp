@@ -3,6 +3,7 @@
 #include "datagen/animdatawriter.h"
 #include "datagen/animwriter.h"
 #include "datagen/artwriter.h"
+#include "datagen/fontwriter.h"
 #include "datagen/gumpwriter.h"
 #include "datagen/hueswriter.h"
 #include "datagen/lightwriter.h"
@@ -14,6 +15,7 @@
 #include "datagen/soundwriter.h"
 #include "datagen/tablewriters.h"
 #include "datagen/tiledatawriter.h"
+#include "datagen/unifontwriter.h"
 #include "datagen/verdatawriter.h"
 
 namespace datagen {
@@ -32,6 +34,8 @@ bool WriteDataSet(const std::string& directory, const DataSetOptions& options, s
     WriteTextures(out);
     WriteGumps(out);
     WriteHues(out);
+    WriteFonts(out);
+    WriteUnicodeFonts(out);
     WritePalette(out);
     WriteAnimInfo(out);
     WriteRadarColours(out);

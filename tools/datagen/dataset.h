@@ -2,9 +2,8 @@
 // The whole sample data set: every file the client opens, written into one directory.
 // Deterministic: the same options give the same bytes on every run.
 //
-// Not written yet: the fonts ("fonts.mul", "unifont.mul" and its numbered siblings, to be
-// rendered from a system font) and the language files ("language/langcode.iff" and the text
-// sections); they get writers of their own beside the others.
+// Not written yet: the language files ("language/langcode.iff" and the text sections); they get
+// a writer of their own beside the others.
 
 #include <cstdint>
 #include <string>

@@ -3,6 +3,7 @@
 #include "datagen/animdatawriter.h"
 #include "datagen/artpictures.h"
 #include "datagen/artwriter.h"
+#include "datagen/fontwriter.h"
 #include "datagen/hueswriter.h"
 #include "datagen/mapwriter.h"
 #include "datagen/sampleworld.h"
@@ -26,6 +27,7 @@ std::vector<PatchEntry> SamplePatches()
          ItemTileGroupBytes(signGroup, true), 0},
         {patchfile::ANIMDATA, static_cast<std::int32_t>(blinkGroup), AnimDataGroupBytes(blinkGroup, true), 0},
         {patchfile::HUES, hue::PATCHED_GROUP, HueGroupBytes(hue::PATCHED_GROUP, true), 0},
+        {patchfile::FONT, PATCHED_FONT, FontGlyphRecords(FontStyleOf(PATCHED_FONT, true)), 0},
         // Two entries for the same art: the later one is the one to show.
         {patchfile::ART, static_cast<std::int32_t>(ItemArtNumber(item::PATCHED_SIGN)),
          EncodeItemArt(PatchedSignPicture(SignArt::FirstPatch)), 0},

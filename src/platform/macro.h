@@ -1,5 +1,7 @@
 #pragma once
 // The keyboard macros: one key with a Ctrl, Alt and Shift state bound to a short list of commands.
+// The key route finds the macro of a pressed key among them; the application object holds the
+// list (CApp::macroList), loads and runs them.
 
 #include <cstdint>
 

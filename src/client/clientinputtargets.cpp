@@ -1,9 +1,10 @@
-#include "platform/clientinputtargets.h"
+#include "client/clientinputtargets.h"
 
 #include "app/app.h"
 #include "gui/gumpmanager.h"
 #include "gui/inputwindow.h"
 #include "gui/mousemanager.h"
+#include "platform/framebuf.h"
 
 void ClientInputTargets::MouseLButtonDown(std::int16_t x, std::int16_t y)
 {
@@ -61,6 +62,11 @@ bool ClientInputTargets::WindowHasFocus()
 
 void ClientInputTargets::FocusedWindowChar(int) {}
 
+const MACRO* ClientInputTargets::Macros()
+{
+    return CApp::macroList;
+}
+
 void ClientInputTargets::ExecuteMacro(int index)
 {
     CApp::ExecuteMacro(index);
@@ -86,4 +92,9 @@ InputTargets& ProgramInputTargets()
 {
     static ClientInputTargets targets;
     return targets;
+}
+
+FrameBuf* CreateProgramFrameBuf()
+{
+    return CreateFrameBuf(ProgramInputTargets());
 }

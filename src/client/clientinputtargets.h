@@ -4,6 +4,8 @@
 
 #include "platform/inputtargets.h"
 
+class FrameBuf;
+
 class ClientInputTargets final : public InputTargets {
 public:
     void MouseLButtonDown(std::int16_t x, std::int16_t y) override;
@@ -16,6 +18,7 @@ public:
     void ToggleCombat(int mode) override;
     bool MacroKeyFieldHasFocus() override;
     void MacroKeyFieldChanged() override;
+    const MACRO* Macros() override;
     void ExecuteMacro(int index) override;
     bool WindowHasFocus() override;
     void FocusedWindowChar(int ch) override;
@@ -26,3 +29,7 @@ public:
 
 // The one instance the program's frame buffer hands its input to.
 InputTargets& ProgramInputTargets();
+
+// A new, closed frame buffer of this platform that hands its input to ProgramInputTargets (owned
+// by the caller).
+FrameBuf* CreateProgramFrameBuf();

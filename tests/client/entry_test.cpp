@@ -2,12 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "datagen/dataset.h"
-#include "programlog.h"
+#include "platform/programlog.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -128,6 +129,95 @@ TEST(ClientProgram, AMissingSettingsFileIsFatal)
     const ProgramRun run = runIn({{"version.dat", "1\n"}}, {CLIENT_PROGRAM});
     EXPECT_EQ(run.result.exitCode, 1);
     EXPECT_NE(run.result.err.find("ConfigurationManager::loadFromFile: cannot open file 'ek.cfg'"), std::string::npos);
+}
+
+// Settings files that are no files stop the start at once, with the missing file's text and a
+// line that names the fault: no spinning on a folder, no wait for a FIFO, no endless read.
+TEST(ClientProgram, ASettingsFileThatIsNoFileIsFatalAndNamed)
+{
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder", ektest::makeFolder, "FileManager::open: './ek.cfg' is not a regular file; not opened.\n"},
+        {"a FIFO", ektest::makeFifo, "FileManager::open: './ek.cfg' is not a regular file; not opened.\n"},
+        {"a sparse file of 4 GiB",
+         [](const std::string& path) { ektest::writeSparseFile(path, std::uintmax_t{1} << 32); },
+         "FileManager::openText: './ek.cfg' is larger than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        const NoDisplay noDisplay;
+        ProgramRun run;
+        ektest::writeFile(run.dir.file("version.dat"), "1\n");
+        c.make(run.dir.file("ek.cfg"));
+        run.result = ektest::runProcess({CLIENT_PROGRAM}, run.dir.path());
+        EXPECT_EQ(run.result.exitCode, 1) << c.what;
+        EXPECT_NE(run.result.err.find("EKReport::fatal: ConfigurationManager::loadFromFile: cannot open file 'ek.cfg'"),
+                  std::string::npos)
+            << c.what;
+        EXPECT_NE(run.log().find(c.reason), std::string::npos) << c.what;
+    }
+}
+
+// Links and special files planted at the names the client reads and writes: the start goes on
+// to the display, each is named in the log, and nothing outside the working folder changes.
+TEST(ClientProgram, PlantedLinksAndSpecialFilesChangeNothingOutsideTheWorkingFolder)
+{
+    const ektest::TempDir outside;
+    ektest::writeFile(outside.file("victim"), "keep me");
+    const NoDisplay noDisplay;
+    ProgramRun run;
+    std::string error;
+    ASSERT_TRUE(datagen::WriteDataSet(run.dir.path(), {}, error)) << error;
+    ektest::writeFile(run.dir.file("ek.cfg"), "Sound=on\r\nHdUsage=min\r\nCacheSize=1\r\nCdRomDataPath=" +
+                                                  run.dir.path() + "\r\n");
+    ektest::writeFile(run.dir.file("version.dat"), "1\n");
+    std::remove(run.dir.file("login.cfg").c_str());
+    ektest::makeFifo(run.dir.file("login.cfg"));
+    ektest::makeFolder(run.dir.file("ekbscene.lst"));
+    ektest::makeLink("/dev/zero", run.dir.file("ignore.lst"));
+    for (const char* name : {"EKReport0.log", "cache0.ek", "chardata.mul"})
+        ektest::makeLink(outside.file("victim"), run.dir.file(name));
+    run.result = ektest::runProcess({CLIENT_PROGRAM}, run.dir.path());
+    EXPECT_EQ(run.result.exitCode, 1);
+    EXPECT_NE(run.result.err.find("linstuff,main: Failed to initialize 640x480x16 display.\n"), std::string::npos)
+        << run.result.err;
+    EXPECT_EQ(ektest::readFile(outside.file("victim")), "keep me");
+    EXPECT_EQ(std::vector<std::string>{"victim"}, [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(outside.path()))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }());
+    const std::string log = run.log();
+    for (const char* line : {"EKReport: 'EKReport0.log' was a link; replaced it by a file of its own",
+                             "FileManager::open: './login.cfg' is not a regular file; not opened.\n",
+                             "FileManager::open: './ekbscene.lst' is not a regular file; not opened.\n",
+                             "FileManager::open: './ignore.lst' is not a regular file; not opened.\n",
+                             "CMMF_Wr::Create(): removing './cache0.ek' left by an earlier run.\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+}
+
+TEST(ClientProgram, AMissingLightFileIsFatalAndNamed)
+{
+    for (const char* missing : {"lightidx.mul", "light.mul"}) {
+        const NoDisplay noDisplay;
+        ProgramRun run;
+        std::string error;
+        ASSERT_TRUE(datagen::WriteDataSet(run.dir.path(), {}, error)) << error;
+        ektest::writeFile(run.dir.file("ek.cfg"), "Sound=on\r\n");
+        ektest::writeFile(run.dir.file("version.dat"), "1\n");
+        ASSERT_EQ(std::remove(run.dir.file(missing).c_str()), 0) << missing;
+        run.result = ektest::runProcess({CLIENT_PROGRAM}, run.dir.path());
+        EXPECT_EQ(run.result.exitCode, 1) << missing;
+        EXPECT_NE(run.result.err.find(std::string("EKReport::fatal: CApp::get_HDpath: currently no code support for "
+                                                  "this hardware version of the client. '") +
+                                      missing + "' was not found on any search path.\n"),
+                  std::string::npos)
+            << run.result.err;
+    }
 }
 
 TEST(ClientEntry, RunsTheLoopUntilTheWindowClosesAndCleansUpInOrder)

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "app/app.h"
-#include "fakeframebuf.h"
-#include "foundation/memorymanager.h"
 #include "client/entry.h"
+#include "foundation/memorymanager.h"
+#include "platform/fakeframebuf.h"
 #include "platform/framebuf.h"
 #include "platform/platform.h"
 
@@ -64,8 +64,7 @@ int main(int argc, char** argv)
 {
     if (argc > 1)
         scenario = argv[1];
-    CApp::tickWork = COUNTING_WORK;
-    const int result = ClientMain(createProbeFrameBuf);
+    const int result = ClientMain(createProbeFrameBuf, COUNTING_WORK);
     std::printf("ticks %d\n", ticks);
     std::printf("speech line %s, socket %s\n", CApp::pInputWindow == nullptr ? "deleted" : "kept",
                 CApp::pSock == nullptr ? "deleted" : "kept");

@@ -1,0 +1,123 @@
+#include "client/layerhooks.h"
+
+#include "foundation/ekreport.h"
+#include "foundation/memorymanager.h"
+#include "gui/gumpmanager.h"
+#include "gui/inputgump.h"
+#include "gui/inputwindow.h"
+#include "gui/mousemanager.h"
+#include "ingame/mapgump.h"
+#include "net/keepalive.h"
+#include "net/netglobals.h"
+#include "platform/framebuf.h"
+#include "platform/platform.h"
+#include "platform/soundmanager.h"
+#include "render/graphicmanager.h"
+#include "render/thelightthingie.h"
+#include "render/weathermanager.h"
+#include "world/mapmanager.h"
+#include "world/movemanager.h"
+#include "world/objectmanager.h"
+#include "world/player.h"
+
+namespace {
+
+constexpr int KEY_ESCAPE = 27;
+constexpr int KEY_TAB = 9;
+constexpr int FIRST_WALK_CHAR = -8;
+
+// The direction (0 north-west, clockwise) that each walking value -8 to -1 asks for.
+constexpr int WALK_DIRECTIONS[] = {3, 4, 5, 2, 6, 1, 0, 7};
+
+constexpr TickStep CLIENT_TICK_WORK[] = {
+    {CApp::SpamTick, TickStep::EVERY_TICK},
+    {PathFindUpdate, TickStep::EVERY_TICK},
+    {SoundManager::Update, TickStep::EVERY_TICK},
+    {MouseManager::Update, TickStep::EVERY_TICK},
+    {MoveManager::Update, TickStep::EVERY_TICK},
+    {CObjectManager::UpdateMovement, TickStep::EVERY_TICK},
+    {CObjectManager::AgeBarks, TickStep::SECOND_TICK},
+    {WeatherManager::UpdateWeather, TickStep::EVERY_TICK},
+    {CGumpManager::Update, TickStep::EVERY_TICK},
+    {GraphicManager::Draw_Map_Isometric, TickStep::DRAWING_TICK},
+    {GraphicManager::Update_Animation, TickStep::EVERY_TICK},
+    {KeepAlive, TickStep::EVERY_TICK},
+};
+
+void ResetWorld()
+{
+    darkness = 0;
+    ambientLightLevel = 0;
+    if (pPlayerObject != nullptr)
+        pPlayerObject->personalLightLevel = 0;
+    drawOffset = 0;
+    drawOffsetX = 0;
+    drawOffsetY = 0;
+    CObjectManager::ResetAll();
+    MapManager::ResetAll();
+    MoveManager::ResetAll();
+}
+
+void MakePlayer()
+{
+    pPlayerObject = EK_NEW CPlayer(CApp::UserID, 0, 0);
+    if (!MemoryManager::validateRawPointer(pPlayerObject, pPlayerObject->validWord, __FILE__, __LINE__))
+        EKReport::error("CApp::LoadPlayerFile: either pointer 'pPlayerObject' is not valid, or the data it points "
+                        "to is not valid. the program may crash!\n");
+}
+
+void RouteTypedChar(int ch)
+{
+    CInputWindow* const speechLine = CApp::pInputWindow;
+    if (ch >= FIRST_WALK_CHAR && ch < 0) {
+        MoveManager::KB_Move_Player(WALK_DIRECTIONS[ch - FIRST_WALK_CHAR], 0);
+        return;
+    }
+    // No window can hold the keyboard focus yet, so Tab has nowhere to go and every other
+    // character goes to the speech line.
+    if (ch == KEY_TAB)
+        return;
+    if (ch == KEY_ESCAPE) {
+        if (bTextEntryHack != 0 && speechLine != nullptr)
+            speechLine->DoTextEntry(0, "");
+        else
+            CGumpManager::HandleEscape();
+        return;
+    }
+    if (speechLine != nullptr)
+        speechLine->HandleChar(ch);
+}
+
+void RedrawSpeechLine()
+{
+    const CInputWindow* const speechLine = CApp::pInputWindow;
+    if (speechLine != nullptr && speechLine->display != nullptr)
+        speechLine->display->Redraw(speechLine->text, CApp::speechHue, CApp::speechFont);
+}
+
+void ShowMessageWindow(const char* text)
+{
+    CGumpManager::ErrorGump(text, nullptr, 0, 0, false);
+}
+
+}  // namespace
+
+void InstallLayerHooks()
+{
+    platformHooks = PLATFORM_HOOKS{
+        .beforeBlit = MouseManager::HandleMainDrawStart,
+        .afterBlit = MouseManager::HandleMainDrawEnd,
+        .showMessage = ShowMessageWindow,
+    };
+    appHooks = APP_HOOKS{
+        .resetAll = ResetWorld,
+        .loadPlayerFile = MakePlayer,
+        .handleChar = RouteTypedChar,
+        .redrawSpeechLine = RedrawSpeechLine,
+    };
+}
+
+std::span<const TickStep> ClientTickWork()
+{
+    return CLIENT_TICK_WORK;
+}

@@ -1,3 +1,0 @@
-#include "gui/tooltipgump.h"
-
-std::int32_t ToolTipGump::fontNumber = 1;

@@ -1,0 +1,33 @@
+#include "render/renderhooks.h"
+
+#include "app/app.h"
+#include "foundation/memorymanager.h"
+#include "gui/barkgump.h"
+#include "gui/gumpmanager.h"
+#include "net/clientsock.h"
+#include "net/packetmanager.h"
+
+namespace {
+
+constexpr std::uint8_t PLAY_AS_GHOST = 2;
+
+}  // namespace
+
+void RenderHooks::FitWindowsToScreen()
+{
+    CGumpManager::ResizeWindow();
+}
+
+void RenderHooks::ShowSystemText(const char* text, int hue, int font)
+{
+    EK_NEW CBarkGump(nullptr, text, hue, font, nullptr, 0);
+}
+
+void RenderHooks::SendPlayAsGhost()
+{
+    if (CApp::pSock == nullptr)
+        return;
+    PacketStorage<PDSTRUCT_DEATH> death;
+    PacketManager::MakePacket(&death, PLAY_AS_GHOST);
+    CApp::pSock->SendPacket(&death);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The renderer's calls up the layers: the few places where setting up and drawing the world view
+// reach the windows over it (src/gui) or the server (src/net). Each is named for what the
+// renderer needs; the renderer reaches those layers only through here.
+
+class RenderHooks {
+public:
+    // The window manager fits itself to the window's size (the world view's set-up).
+    static void FitWindowsToScreen();
+    // Shows a system text (one without an object) in a hue and font; the system chain owns it.
+    static void ShowSystemText(const char* text, int hue, int font);
+    // Tells the server that the dead player plays on as a ghost (the death packet's choice 2);
+    // nothing without a connection object.
+    static void SendPlayAsGhost();
+};

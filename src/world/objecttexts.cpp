@@ -1,0 +1,67 @@
+#include "world/objecttexts.h"
+
+#include "foundation/memorymanager.h"
+#include "gui/barkgump.h"
+#include "ingame/textmanager.h"
+#include "world/barkinfo.h"
+
+namespace {
+
+constexpr int JOURNAL_YOU_SEE = 3;
+
+}  // namespace
+
+CBarkGump* ObjectTexts::Show(CObj* object, const char* text, int hue, int font, CGump* owner, int nonDisposable)
+{
+    return EK_NEW CBarkGump(object, text, hue, font, owner, nonDisposable);
+}
+
+void ObjectTexts::ShowSeen(CObj* object, const char* text, int hue, int font)
+{
+    TextManager::incomingBarkType = JOURNAL_YOU_SEE;
+    Show(object, text, hue, font, nullptr, 0);
+}
+
+CBarkGump* ObjectTexts::Older(const CBarkGump* text)
+{
+    return text->pNext;
+}
+
+CBarkGump* ObjectTexts::Newer(const CBarkGump* text)
+{
+    return text->pPrev;
+}
+
+bool ObjectTexts::IsNonDisposable(const CBarkGump* text)
+{
+    return text->IsNonDisposable();
+}
+
+void ObjectTexts::Delete(CBarkGump* text)
+{
+    delete text;
+}
+
+void ObjectTexts::DeleteChain(CBarkGump*& newest)
+{
+    const std::int32_t previous = Cheesola;
+    Cheesola = 1;
+    while (newest != nullptr)
+        delete newest;
+    Cheesola = previous;
+}
+
+void ObjectTexts::CopyToSaved(const CBarkGump* text, CBarkInfo& saved)
+{
+    saved.text = text->text;
+    saved.hue = text->hue;
+    saved.font = text->font;
+    saved.creationTime = text->creationTime;
+    saved.lifetime = text->lifetime;
+}
+
+void ObjectTexts::TakeSavedTimes(CBarkGump* text, const CBarkInfo& saved)
+{
+    text->creationTime = saved.creationTime;
+    text->lifetime = saved.lifetime;
+}
