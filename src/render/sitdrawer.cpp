@@ -1,6 +1,7 @@
 #include "render/sitdrawer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/platform.h"

@@ -83,9 +83,10 @@ struct WALK_ACTION {
 
 WALK_ACTION FootstepAction(const CMobile& m)
 {
-    if (m.equippedItem[CMobile::LAYER_MOUNT] != nullptr)
-        return {(m.IsPlayer() ? MoveManager::fRunning : m.running) != 0 ? RIDING_FAST_ACTION : RIDING_ACTION, 5};
     const bool running = (m.IsPlayer() ? MoveManager::fRunning : m.running) != 0;
+    if (m.equippedItem[CMobile::LAYER_MOUNT] != nullptr)
+        return {running ? RIDING_FAST_ACTION : RIDING_ACTION, 5};
+    // Only the player's footsteps know a light source in the hand.
     const CDynamicObj* hand = m.equippedItem[CMobile::LAYER_RIGHT_HAND];
     const bool light = m.IsPlayer() && hand != nullptr && (hand->GetFlags() & TileFlag::LIGHT_SOURCE) != 0;
     return {(running ? 4 : 0) + (light ? 2 : 0), 10};
