@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "benchsupport.h"
 #include "client/clientinputtargets.h"
 #include "platform/framebuf.h"
 #include "platform/pixelconverter.h"
@@ -31,11 +32,13 @@ void BM_ConvertFrameTo32Bit(benchmark::State& state)
     std::vector<std::uint16_t> frame(PIXELS);
     fillFrame(frame.data());
     std::vector<std::uint32_t> picture(PIXELS);
+    bench::FrameCopies copies(state);
     for (auto _ : state) {
         converter.ConvertRect(frame.data(), WIDTH, picture.data(), WIDTH, 0, 0, WIDTH, HEIGHT);
         benchmark::DoNotOptimize(picture.data());
         benchmark::ClobberMemory();
     }
+    copies.Report();
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * PIXELS));
 }
 BENCHMARK(BM_ConvertFrameTo32Bit)->Unit(benchmark::kMicrosecond);
@@ -52,8 +55,10 @@ void BM_SharedMemoryBlit(benchmark::State& state)
         return;
     }
     fillFrame(frame.GetFramePtr());
+    bench::FrameCopies copies(state);
     for (auto _ : state)
         frame.BlitFrame4(0, 0);
+    copies.Report();
     state.counters["converted"] = frame.ConvertsPixels() ? 1 : 0;
     state.counters["sharedPixmap"] = frame.UsesSharedPixmap() ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "benchsupport.h"
 #include "datagen/dataset.h"
 
 namespace {
@@ -18,11 +19,13 @@ void BM_WriteSampleDataSet(benchmark::State& state)
         state.SkipWithError("cannot make a temporary directory");
         return;
     }
+    bench::FrameCopies copies(state);
     for (auto _ : state) {
         std::string error;
         if (!datagen::WriteDataSet(directory, {}, error))
             state.SkipWithError(error.c_str());
     }
+    copies.Report();
     std::error_code ignored;
     std::filesystem::remove_all(directory, ignored);
 }

@@ -1,77 +1,26 @@
 // Look-ups of the data file cache over the sample data set. In the maximum install a record costs
 // one multiplication and an addition past its checks; a hit in the disk cache one chain walk and
-// one move to the front of the used list.
+// one move to the front of the used list. Every look-up finds a record: the map blocks of the
+// painted region, and the item art records that exist in the data set, in turn.
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
+#include <cstdint>
 #include <vector>
 
-#include "app/app.h"
-#include "app/settings.h"
-#include "datagen/dataset.h"
+#include "benchsupport.h"
 #include "datagen/sampleworld.h"
-#include "foundation/filemanager.h"
+#include "sampleset.h"
 #include "world/dhdcache.h"
-#include "world/verdata.h"
+#include "world/versionmanager.h"
 
 namespace {
 
 namespace world = datagen::world;
+using bench::SampleDataSet;
 
-// A sample data set in a temporary directory, with the cache opened over it for one benchmark:
-// from the working directory (maximum install), or with the data set as the CD path and an empty
-// working directory (disk cache).
-class OpenSampleSet {
-public:
-    explicit OpenSampleSet(bool maximum)
-        : dataSet(MakeDirectory()), hardDisk(MakeDirectory()), previous(std::filesystem::current_path())
-    {
-        std::string error;
-        ok = !dataSet.empty() && !hardDisk.empty() && datagen::WriteDataSet(dataSet, {}, error);
-        if (!ok)
-            return;
-        std::filesystem::current_path(maximum ? dataSet : hardDisk);
-        FileManager::shutdown();
-        FileManager::startup();
-        CApp::hdConfig = maximum ? 1 : 0;
-        CApp::cacheSize = 4;
-        std::snprintf(CApp::CdRomPath, sizeof CApp::CdRomPath, "%s", maximum ? "" : dataSet.c_str());
-        CDHDCache::startup();
-        CDHDCache::Init();
-        LoadVersionFile();
-    }
-
-    ~OpenSampleSet()
-    {
-        if (ok) {
-            CDHDCache::shutdown();
-            FileManager::shutdown();
-        }
-        std::filesystem::current_path(previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(dataSet, ignored);
-        std::filesystem::remove_all(hardDisk, ignored);
-    }
-
-    bool ok = false;
-
-private:
-    static std::string MakeDirectory()
-    {
-        std::string directory = (std::filesystem::temp_directory_path() / "ekbench-cache.XXXXXX").string();
-        return ::mkdtemp(directory.data()) != nullptr ? directory : std::string();
-    }
-
-    std::string dataSet;
-    std::string hardDisk;
-    std::filesystem::path previous;
-};
+// Look-ups per iteration of the item benchmarks.
+constexpr int ITEM_LOOKUPS = 4096;
 
 // The map blocks of the painted region, which every look-up walks in turn.
 std::vector<int> RegionBlocks()
@@ -83,58 +32,80 @@ std::vector<int> RegionBlocks()
     return blocks;
 }
 
-void LookUpMapBlocks(benchmark::State& state, bool maximum)
+// The art records of items that hold bytes in the open data set.
+std::vector<int> ItemArtRecords()
 {
-    const OpenSampleSet sample(maximum);
+    std::vector<int> records;
+    for (int index = static_cast<int>(world::ItemArtNumber(0)); index < NUM_ART; ++index) {
+        std::int32_t length = 0;
+        if (CDHDCache::GetCacheItem(ARTIDX_MUL, ART_MUL, index, &length, nullptr) != nullptr && length > 0)
+            records.push_back(index);
+    }
+    return records;
+}
+
+void LookUpMapBlocks(benchmark::State& state, SampleDataSet::Install install)
+{
+    const SampleDataSet sample(install);
     if (!sample.ok) {
         state.SkipWithError("cannot write the sample data set");
         return;
     }
     const std::vector<int> blocks = RegionBlocks();
+    bench::FrameCopies copies(state);
     for (auto _ : state)
         for (const int block : blocks)
             benchmark::DoNotOptimize(CDHDCache::GetCacheItem(MAP0_MUL, block));
+    copies.Report();
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(blocks.size()));
 }
 
-void LookUpArtItems(benchmark::State& state, bool maximum)
+void LookUpArtItems(benchmark::State& state, SampleDataSet::Install install)
 {
-    const OpenSampleSet sample(maximum);
+    const SampleDataSet sample(install);
     if (!sample.ok) {
         state.SkipWithError("cannot write the sample data set");
         return;
     }
-    constexpr int FIRST_ITEM_ART = 16384;
-    constexpr int ITEMS = 4096;
+    const std::vector<int> records = ItemArtRecords();
+    if (records.empty()) {
+        state.SkipWithError("the data set holds no item art");
+        return;
+    }
+    std::size_t next = 0;
+    bench::FrameCopies copies(state);
     for (auto _ : state)
-        for (int index = FIRST_ITEM_ART; index < FIRST_ITEM_ART + ITEMS; ++index) {
+        for (int n = 0; n < ITEM_LOOKUPS; ++n) {
             std::int32_t length = 0;
-            benchmark::DoNotOptimize(CDHDCache::GetCacheItem(ARTIDX_MUL, ART_MUL, index, &length, nullptr));
+            benchmark::DoNotOptimize(CDHDCache::GetCacheItem(ARTIDX_MUL, ART_MUL, records[next], &length, nullptr));
+            next = next + 1 < records.size() ? next + 1 : 0;
         }
-    state.SetItemsProcessed(state.iterations() * ITEMS);
+    copies.Report();
+    state.counters["records"] = static_cast<double>(records.size());
+    state.SetItemsProcessed(state.iterations() * ITEM_LOOKUPS);
 }
 
 void BM_MaximumInstallRecordLookups(benchmark::State& state)
 {
-    LookUpMapBlocks(state, true);
+    LookUpMapBlocks(state, SampleDataSet::Install::Maximum);
 }
 BENCHMARK(BM_MaximumInstallRecordLookups);
 
 void BM_DiskCacheRecordHits(benchmark::State& state)
 {
-    LookUpMapBlocks(state, false);
+    LookUpMapBlocks(state, SampleDataSet::Install::DiskCache);
 }
 BENCHMARK(BM_DiskCacheRecordHits);
 
 void BM_MaximumInstallItemLookups(benchmark::State& state)
 {
-    LookUpArtItems(state, true);
+    LookUpArtItems(state, SampleDataSet::Install::Maximum);
 }
 BENCHMARK(BM_MaximumInstallItemLookups);
 
 void BM_DiskCacheItemHits(benchmark::State& state)
 {
-    LookUpArtItems(state, false);
+    LookUpArtItems(state, SampleDataSet::Install::DiskCache);
 }
 BENCHMARK(BM_DiskCacheItemHits);
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "benchsupport.h"
 #include "foundation/obscenefilter.h"
 
 namespace {
@@ -62,8 +63,10 @@ const Fixture& fixture()
 
 void BM_SetWordList(benchmark::State& state)
 {
+    bench::FrameCopies copies(state);
     for (auto _ : state)
         fixture().setList();
+    copies.Report();
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SetWordList);
@@ -74,11 +77,13 @@ void filterLines(benchmark::State& state, const Line& source, void (*filter)(Uni
 {
     fixture().setList();
     Line line;
+    bench::FrameCopies copies(state);
     for (auto _ : state) {
         line = source;
         filter(line.data());
         benchmark::DoNotOptimize(line.data());
     }
+    copies.Report();
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("items are lines");
 }

@@ -1,23 +1,17 @@
 // Mobiles on screen in a 640 x 480 view of the sample world at the crossroads: 30 dressed people,
 // riders among them, walking in place so that every frame shows new animation frames, the whole
 // view repainted with the lighting on; and one picking query over that scene. Each is reported
-// with its ratio to a plain copy of a 640 x 480 frame measured in the same run. In an optimised
-// build the repaint must stay under 3 ms and one query under 20 us.
+// with its ratio to a plain copy of a 640 x 480 frame measured in the same run (frame_copies). In
+// an optimised build the repaint must stay under 3 ms and one query under 20 us.
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <chrono>
-#include <cstring>
-#include <filesystem>
-#include <string>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
-#include "app/app.h"
-#include "datagen/dataset.h"
+#include "benchsupport.h"
 #include "datagen/sampleworld.h"
-#include "foundation/filemanager.h"
 #include "foundation/memorymanager.h"
 #include "foundation/pointermanager.h"
 #include "platform/platform.h"
@@ -27,13 +21,12 @@
 #include "render/graphicmanager.h"
 #include "render/huemanager.h"
 #include "render/thelightthingie.h"
-#include "world/dhdcache.h"
+#include "sampleset.h"
 #include "world/dynamicobj.h"
 #include "world/mapmanager.h"
 #include "world/mobile.h"
 #include "world/objectmanager.h"
 #include "world/player.h"
-#include "world/verdata.h"
 #include "world/worldview.h"
 
 namespace {
@@ -57,19 +50,11 @@ constexpr WORN CLOTHES[] = {{world::item::SHIRT, 5}, {world::item::HAT, 6}, {wor
 // rider), and a 640 x 480 frame drawn into as the ring.
 class MobilesScene {
 public:
-    MobilesScene() : dataSet(MakeDirectory()), previous(std::filesystem::current_path())
+    MobilesScene()
     {
-        std::string error;
-        ok = !dataSet.empty() && datagen::WriteDataSet(dataSet, {}, error);
+        ok = sample.ok;
         if (!ok)
             return;
-        std::filesystem::current_path(dataSet);
-        FileManager::shutdown();
-        FileManager::startup();
-        CApp::hdConfig = 1;
-        CDHDCache::startup();
-        CDHDCache::Init();
-        LoadVersionFile();
         if (PointerManager == nullptr)
             CreatePointerManager();
         CObjectManager::startup();
@@ -101,12 +86,7 @@ public:
         DrawMapThingie::ClearTable();
         CObjectManager::ResetAll();
         thelightthingie::shutdown();
-        CDHDCache::shutdown();
-        FileManager::shutdown();
         GraphicManager::pMainBitmap = nullptr;
-        std::filesystem::current_path(previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(dataSet, ignored);
     }
 
     // Every person shows its next walking frame.
@@ -118,10 +98,9 @@ public:
         }
     }
 
-    void RepaintAll()
+    static void RepaintAll()
     {
-        fScreenInvalid = 0;
-        InvalidateScreen();
+        RepaintWholeFrame();
         UpdateDirtyRects();
     }
 
@@ -157,48 +136,8 @@ private:
             worn->Release();
     }
 
-    static std::string MakeDirectory()
-    {
-        std::string directory = (std::filesystem::temp_directory_path() / "ekbench-mobiles.XXXXXX").string();
-        return ::mkdtemp(directory.data()) != nullptr ? directory : std::string();
-    }
-
-    std::string dataSet;
-    std::filesystem::path previous;
+    bench::SampleDataSet sample;
 };
-
-// Seconds per copy of a whole 640 x 480 frame, the yardstick of both figures.
-double FrameCopySeconds()
-{
-    std::vector<std::uint16_t> from(WIDTH * HEIGHT, 0x1234), to(WIDTH * HEIGHT);
-    constexpr int ROUNDS = 2000;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < ROUNDS; ++i) {
-        std::memcpy(to.data(), from.data(), to.size() * sizeof(std::uint16_t));
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / ROUNDS;
-}
-
-void ReportRatio(benchmark::State& state, std::chrono::steady_clock::time_point start, double copySeconds)
-{
-    const double perRun = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                          static_cast<double>(state.iterations());
-    state.counters["frame_copy_us"] = copySeconds * 1e6;
-    state.counters["frame_copies"] = perRun / copySeconds;
-}
-
-void BM_FrameCopy(benchmark::State& state)
-{
-    std::vector<std::uint16_t> from(WIDTH * HEIGHT, 0x1234), to(WIDTH * HEIGHT);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), to.size() * sizeof(std::uint16_t));
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_FrameCopy);
 
 void BM_RepaintWithThirtyMobiles(benchmark::State& state)
 {
@@ -207,14 +146,13 @@ void BM_RepaintWithThirtyMobiles(benchmark::State& state)
         state.SkipWithError("the sample world could not be written");
         return;
     }
-    const double copySeconds = FrameCopySeconds();
-    const auto start = std::chrono::steady_clock::now();
+    bench::FrameCopies copies(state);
     for (auto _ : state) {
         scene.Animate();
-        scene.RepaintAll();
+        MobilesScene::RepaintAll();
         benchmark::DoNotOptimize(scene.frame.data());
     }
-    ReportRatio(state, start, copySeconds);
+    copies.Report();
 }
 BENCHMARK(BM_RepaintWithThirtyMobiles)->Unit(benchmark::kMillisecond);
 
@@ -226,15 +164,14 @@ void BM_PickOnePoint(benchmark::State& state)
         state.SkipWithError("the sample world could not be written");
         return;
     }
-    scene.RepaintAll();
+    MobilesScene::RepaintAll();
     std::vector<std::pair<int, int>> points;
     for (int y = 7; y < HEIGHT; y += 23)
         for (int x = 5; x < WIDTH; x += 31)
             points.emplace_back(x, y);
-    const double copySeconds = FrameCopySeconds();
     std::size_t next = 0;
     int mobilesHit = 0;
-    const auto start = std::chrono::steady_clock::now();
+    bench::FrameCopies copies(state);
     for (auto _ : state) {
         const auto [x, y] = points[next];
         next = (next + 1) % points.size();
@@ -242,7 +179,7 @@ void BM_PickOnePoint(benchmark::State& state)
         mobilesHit += item != nullptr && item->IsMobile() ? 1 : 0;
         benchmark::DoNotOptimize(item);
     }
-    ReportRatio(state, start, copySeconds);
+    copies.Report();
     state.counters["mobiles_hit"] = mobilesHit;
 }
 BENCHMARK(BM_PickOnePoint)->Unit(benchmark::kMicrosecond);

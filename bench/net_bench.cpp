@@ -1,14 +1,20 @@
 // Speed of the network input and output stages, each against a plain memcpy of the same data:
-// Huffman decoding of a game server's stream (goal: 200 MB/s of decoded output) and the outgoing
-// cipher (goal: 500 MB/s).
+// Huffman decoding of a game server's stream of random packets (goal: 300 MB/s of decoded
+// output) and the outgoing cipher (goal: 1 GB/s); and the framing of 200,000 one-byte packets,
+// alone and as one server-marked group, which must cost time in proportion to their number.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
+#include "benchsupport.h"
+#include "foundation/memorymanager.h"
 #include "net/cipher.h"
+#include "net/clientsock.h"
 #include "net/huffman.h"
+#include "net/packetmanager.h"
 
 namespace {
 
@@ -68,6 +74,7 @@ void BM_HuffmanDecode(benchmark::State& state)
 {
     const CompressedStream& stream = Stream();
     std::vector<std::uint8_t> out(stream.decodedSize);
+    bench::FrameCopies copies(state);
     for (auto _ : state) {
         int skip = 0;
         int top = 0;
@@ -77,6 +84,7 @@ void BM_HuffmanDecode(benchmark::State& state)
         if (static_cast<std::size_t>(top) != stream.decodedSize || out[0] != stream.firstByte)
             state.SkipWithError("decoded the wrong number of bytes");
     }
+    copies.Report();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.decodedSize));
 }
 BENCHMARK(BM_HuffmanDecode);
@@ -100,10 +108,12 @@ void BM_Encipher(benchmark::State& state)
     std::vector<std::uint8_t> out(DECODED_BYTES);
     STREAM_CIPHER cipher;
     StartCipher(&cipher, 0x7F000001u);
+    bench::FrameCopies copies(state);
     for (auto _ : state) {
         Encipher(&cipher, source.data(), out.data(), static_cast<int>(source.size()));
         benchmark::DoNotOptimize(out.data());
     }
+    copies.Report();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * DECODED_BYTES));
 }
 BENCHMARK(BM_Encipher);
@@ -119,6 +129,62 @@ void BM_MemcpyOfTheEncipheredSize(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * DECODED_BYTES));
 }
 BENCHMARK(BM_MemcpyOfTheEncipheredSize);
+
+constexpr int SMALL_PACKETS = 200000;
+constexpr std::uint8_t ONE_BYTE_PACKET = 0x55;
+int dispatched = 0;
+
+void CountDispatch(const PDSTRUCT*)
+{
+    ++dispatched;
+}
+
+// Frames `stream` as reads of whatever the input buffer has room for; `expected` packets must
+// reach the dispatch each time.
+void FrameStream(benchmark::State& state, const std::vector<std::uint8_t>& stream, int expected)
+{
+    PacketManager::SetDispatchObserver(CountDispatch);
+    bench::FrameCopies copies(state);
+    for (auto _ : state) {
+        const std::unique_ptr<CClientSock> sock(EK_NEW CClientSock);
+        dispatched = 0;
+        for (std::size_t fed = 0; fed < stream.size();)
+            fed += static_cast<std::size_t>(
+                sock->AcceptInput(stream.data() + fed, static_cast<int>(stream.size() - fed)));
+        if (dispatched != expected)
+            state.SkipWithError("the packets were not all dispatched");
+    }
+    copies.Report();
+    PacketManager::SetDispatchObserver(nullptr);
+    state.SetItemsProcessed(state.iterations() * SMALL_PACKETS);
+}
+
+// A two-byte packet closes a stream: a one-byte packet is framed once a second byte is there.
+void AppendPing(std::vector<std::uint8_t>& stream)
+{
+    stream.push_back(0x73);
+    stream.push_back(0x00);
+}
+
+void BM_FramingAFloodOfSmallPackets(benchmark::State& state)
+{
+    std::vector<std::uint8_t> stream(SMALL_PACKETS, ONE_BYTE_PACKET);
+    AppendPing(stream);
+    FrameStream(state, stream, SMALL_PACKETS + 1);
+}
+BENCHMARK(BM_FramingAFloodOfSmallPackets)->Unit(benchmark::kMillisecond);
+
+void BM_FramingAGroupOfSmallPackets(benchmark::State& state)
+{
+    std::vector<std::uint8_t> stream(SMALL_PACKETS + 2, ONE_BYTE_PACKET);
+    stream[0] = PACKET_GROUP_MARKER;
+    stream[1] = 1;
+    stream.push_back(PACKET_GROUP_MARKER);
+    stream.push_back(0);
+    AppendPing(stream);
+    FrameStream(state, stream, SMALL_PACKETS + 1);
+}
+BENCHMARK(BM_FramingAGroupOfSmallPackets)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

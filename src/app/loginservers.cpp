@@ -1,15 +1,7 @@
 #include "app/loginservers.h"
 
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <vector>
 
 #include "foundation/textcopy.h"
 #include "foundation/ekreport.h"
@@ -31,14 +23,10 @@ namespace {
 // The module's name in its log lines.
 constexpr const char* MODULE_PATH = "shared/base/config";
 
-constexpr std::size_t MAX_HOST_CHARS = 1023;
 constexpr int ADDRESS_GROUPS = 4;
 constexpr int MAX_GROUP_DIGITS = 3;
 constexpr int MIN_PORT_DIGITS = 4;
 constexpr int MAX_PORT_DIGITS = 5;
-
-// The rotation through a host's addresses; it lives for the whole run.
-std::size_t lookupIndex = 0;
 
 // The number of digits at `text`, at most `limit + 1` counted.
 int countDigits(const char* text, int limit)
@@ -58,27 +46,6 @@ void clearList(char** hosts, std::uint32_t* addresses, std::uint16_t* ports, int
         ports[n] = 0;
     }
     count = 0;
-}
-
-// The host's IPv4 addresses in the resolver's order, in host byte order.
-std::vector<std::uint32_t> resolve(const char* host)
-{
-    std::vector<std::uint32_t> addresses;
-    if (host[0] == '\0')
-        return addresses;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(host, nullptr, &hints, &found) != 0)
-        return addresses;
-    for (const addrinfo* entry = found; entry != nullptr; entry = entry->ai_next) {
-        sockaddr_in address{};
-        std::memcpy(&address, entry->ai_addr, sizeof address);
-        addresses.push_back(ntohl(address.sin_addr.s_addr));
-    }
-    ::freeaddrinfo(found);
-    return addresses;
 }
 
 }  // namespace
@@ -136,29 +103,4 @@ void ClearLoginServers()
     clearList(backupLoginServerHost, backupLoginServerIP, backupLoginServerPort, numBackupLoginServs);
     currentLoginServ = -1;
     currentBackupLoginServ = -1;
-}
-
-void LookupAddress(const char* text, unsigned int* a, unsigned int* b, unsigned int* c, unsigned int* d,
-                   unsigned int* port)
-{
-    const char* comma = std::strchr(text, ',');
-    std::size_t hostLength = comma != nullptr ? static_cast<std::size_t>(comma - text) : std::strlen(text);
-    if (hostLength > MAX_HOST_CHARS)
-        hostLength = MAX_HOST_CHARS;
-    char host[MAX_HOST_CHARS + 1];
-    std::memcpy(host, text, hostLength);
-    host[hostLength] = '\0';
-
-    const std::vector<std::uint32_t> addresses = resolve(host);
-    if (addresses.empty()) {
-        *a = *b = *c = *d = *port = 0;
-        return;
-    }
-    const std::uint32_t address = addresses[lookupIndex % addresses.size()];
-    lookupIndex = lookupIndex % addresses.size() + 1;
-    *a = address >> 24;
-    *b = address >> 16 & 0xFFu;
-    *c = address >> 8 & 0xFFu;
-    *d = address & 0xFFu;
-    *port = comma != nullptr ? static_cast<unsigned int>(std::strtoul(comma + 1, nullptr, 10)) : 0;
 }

@@ -2,7 +2,7 @@
 // The login servers of the login-server file: two lists (LoginServer and BackupLoginServer
 // lines) of at most 8 entries each. A numeric entry has a null host, its IPv4 address (first
 // number in the top byte) and its port; a host entry holds the whole value text, port included,
-// with address and port 0, and is resolved by LookupAddress when it is used.
+// with address and port 0, and is resolved by the network code when it is used.
 
 #include <cstdint>
 
@@ -32,9 +32,3 @@ int IsNumericAddress(const char* text);
 
 // Packs four numbers into an IPv4 address, the first in the top byte.
 std::uint32_t PackAddress(unsigned int a, unsigned int b, unsigned int c, unsigned int d);
-
-// Resolves "host,port" into the four numbers of an IPv4 address (a the top byte) and the port
-// (0 without a comma). A host with several addresses gives them in turn on repeated lookups.
-// All five are 0 when the host cannot be resolved.
-void LookupAddress(const char* text, unsigned int* a, unsigned int* b, unsigned int* c, unsigned int* d,
-                   unsigned int* port);

@@ -23,6 +23,7 @@
 #include "net/netinfo.h"
 #include "net/packetmanager.h"
 #include "platform/framebuf.h"
+#include "platform/idlewait.h"
 #include "platform/musicmanager.h"
 #include "platform/platform.h"
 #include "platform/soundmanager.h"
@@ -164,6 +165,14 @@ private:
     bool running = false;
 };
 
+// A pass that left nothing to do sleeps until the window or the connection has input for the next
+// one, or the next tick is due; the passes and their order of work stay as they were.
+void WaitForNextPass(const TickSchedule& schedule)
+{
+    const WAIT_DESCRIPTOR sources[] = {frameBuf->WaitDescriptor(), CApp::pSock->WaitDescriptor()};
+    WaitForWork(sources, schedule.MillisecondsToNextTick(GetTickCount(), CApp::FrameTime));
+}
+
 void RunMainLoop(TickSchedule& schedule)
 {
     while (programShutdown == 0) {
@@ -173,6 +182,8 @@ void RunMainLoop(TickSchedule& schedule)
         SoundManager::Update();
         if (schedule.RunDue(GetTickCount(), CApp::FrameTime, frameSkipping, CApp::TimerUpdate))
             PerformanceManager::update();
+        if (programShutdown == 0)
+            WaitForNextPass(schedule);
     }
 }
 

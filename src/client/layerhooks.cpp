@@ -12,6 +12,7 @@
 #include "platform/framebuf.h"
 #include "platform/platform.h"
 #include "platform/soundmanager.h"
+#include "render/dirtyrects.h"
 #include "render/graphicmanager.h"
 #include "render/thelightthingie.h"
 #include "render/weathermanager.h"
@@ -108,6 +109,7 @@ void InstallLayerHooks()
         .beforeBlit = MouseManager::HandleMainDrawStart,
         .afterBlit = MouseManager::HandleMainDrawEnd,
         .showMessage = ShowMessageWindow,
+        .repaintWholeFrame = RepaintWholeFrame,
     };
     appHooks = APP_HOOKS{
         .resetAll = ResetWorld,

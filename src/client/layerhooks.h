@@ -7,8 +7,8 @@
 
 #include "app/app.h"
 
-// Sets the platform's blit and message hooks (platformHooks) and the application object's hooks
-// (appHooks).
+// Sets the platform's blit, message and repaint hooks (platformHooks) and the application
+// object's hooks (appHooks).
 void InstallLayerHooks();
 
 // The tick's work as the client runs it, in its fixed order; the keep-alive ping comes last.

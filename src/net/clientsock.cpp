@@ -2,15 +2,15 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/select.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -21,6 +21,7 @@
 #include "net/loginserver.h"
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
+#include "net/resolver.h"
 #include "platform/platform.h"
 #include "render/graphicmanager.h"
 
@@ -49,22 +50,12 @@ bool NothingNow(int error)
     return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
 }
 
-std::uint32_t LookUpLocalAddress()
-{
-    char name[256] = {};
-    if (::gethostname(name, sizeof name - 1) != 0)
-        return 0;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(name, nullptr, &hints, &found) != 0 || found == nullptr)
-        return 0;
-    const auto* address = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-    const std::uint32_t local = ntohl(address->sin_addr.s_addr);
-    ::freeaddrinfo(found);
-    return local;
-}
+// What poll reports, read as select would: a pending error or a closed side makes the socket
+// readable (the receive then finds it) and writable; only out-of-band data or a descriptor that is
+// not open are exceptions.
+constexpr short POLL_READABLE = POLLIN | POLLERR | POLLHUP;
+constexpr short POLL_WRITABLE = POLLOUT | POLLERR;
+constexpr short POLL_EXCEPTION = POLLPRI | POLLNVAL;
 
 bool ShuttingDown()
 {
@@ -76,9 +67,9 @@ std::uint16_t BigEndian16(const std::uint8_t* bytes)
     return static_cast<std::uint16_t>((bytes[0] << 8) | bytes[1]);
 }
 
-void RemoveFront(std::uint8_t* buffer, int& count, int offset, int bytes)
+void RemoveFront(std::uint8_t* buffer, int& count, int bytes)
 {
-    std::memmove(buffer + offset, buffer + offset + bytes, static_cast<std::size_t>(count - offset - bytes));
+    std::memmove(buffer, buffer + bytes, static_cast<std::size_t>(count - bytes));
     count -= bytes;
 }
 
@@ -119,7 +110,7 @@ void CSocket::SetNonBlock()
 CClientSock::CClientSock()
 {
     EKReport::message("CClientSock::CClientSock(): begin.\n");
-    localAddress = LookUpLocalAddress();
+    localAddress = LocalHostAddress();
     LoadHuffmanInfo();
 }
 
@@ -242,7 +233,7 @@ int CClientSock::DoSend()
         LinkLost();
         return 0;
     }
-    RemoveFront(outBuffer, outCount, 0, static_cast<int>(sent));
+    RemoveFront(outBuffer, outCount, static_cast<int>(sent));
     return outCount > 0 ? 1 : 0;
 }
 
@@ -342,27 +333,17 @@ void CClientSock::SelectPoll()
         return;
     }
 
-    fd_set readable;
-    fd_set writable;
-    fd_set failed;
-    FD_ZERO(&readable);
-    FD_ZERO(&writable);
-    FD_ZERO(&failed);
-    FD_SET(sock, &readable);
-    FD_SET(sock, &failed);
-    if (outCount > 0)
-        FD_SET(sock, &writable);
-    timeval noWait{0, 0};
-    if (::select(sock + 1, &readable, outCount > 0 ? &writable : nullptr, &failed, &noWait) < 0)
+    pollfd watched{sock, static_cast<short>(POLLIN | POLLPRI | (outCount > 0 ? POLLOUT : 0)), 0};
+    if (::poll(&watched, 1, 0) < 0)
         return;
 
-    if (FD_ISSET(sock, &failed)) {
+    if ((watched.revents & POLL_EXCEPTION) != 0) {
         Close();
         LinkLost();
         return;
     }
-    const bool canSend = outCount > 0 && FD_ISSET(sock, &writable);
-    if (FD_ISSET(sock, &readable) && ReceiveOnce() == 0)
+    const bool canSend = outCount > 0 && (watched.revents & POLL_WRITABLE) != 0;
+    if ((watched.revents & POLL_READABLE) != 0 && ReceiveOnce() == 0)
         return;
     if (canSend) {
         DoSend();
@@ -371,6 +352,19 @@ void CClientSock::SelectPoll()
     }
     if (inCount > 0)
         Handle_Input();
+}
+
+WAIT_DESCRIPTOR CClientSock::WaitDescriptor() const
+{
+    WAIT_DESCRIPTOR wait;
+    if (!IsOpen()) {
+        wait.ready = !ShuttingDown() && attemptedLogin != 0;
+        return wait;
+    }
+    wait.descriptor = sock;
+    wait.read = true;
+    wait.write = outCount > 0;
+    return wait;
 }
 
 int CClientSock::AcceptInput(const std::uint8_t* bytes, int count)
@@ -398,16 +392,21 @@ void CClientSock::DecodeAndFrame()
     do {
         const int used = HuffmanDecode(inBuffer, inCount, &input_skip, decoded_buffer, &decode_top, BUFFER_SIZE);
         outputWasFull = decode_top == BUFFER_SIZE;
-        RemoveFront(inBuffer, inCount, 0, used);
+        RemoveFront(inBuffer, inCount, used);
         FrameInput(decoded_buffer, decode_top);
         if (generation != inputGeneration)
             return;
     } while (outputWasFull && decode_top < BUFFER_SIZE && inCount > 0);
 }
 
-void CClientSock::RejectInput(const char* why, unsigned value)
+void CClientSock::RejectInput(const char* format, ...)
 {
-    EKReport::error(why, value);
+    char why[EKReport::TEXT_BUFFER_SIZE];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(why, sizeof why, format, arguments);
+    va_end(arguments);
+    EKReport::error("%s", why);
     ResetInput();
     Close();
 }
@@ -415,60 +414,83 @@ void CClientSock::RejectInput(const char* why, unsigned value)
 void CClientSock::FrameInput(std::uint8_t* buffer, int& count)
 {
     const std::uint32_t generation = inputGeneration;
+    FRAME_POSITION position;
+    position.span = groupBytes;
     for (;;) {
-        const int held = groupBytes;
-        const int headerNeeded = count > held && IsKnownPacketType(buffer[held]) && IsVariablePacket(buffer[held])
-                                     ? VARIABLE_HEADER_SIZE
-                                     : 2;
-        if (count < held + headerNeeded) {
+        const int at = position.start + position.span;
+        const int available = count - at;
+        const int headerNeeded =
+            available > 0 && IsKnownPacketType(buffer[at]) && IsVariablePacket(buffer[at]) ? VARIABLE_HEADER_SIZE : 2;
+        if (available < headerNeeded) {
             // A held group that leaves no room for the next packet's header can never end.
-            if (grouping != 0 && count == BUFFER_SIZE) {
-                HandleGroupedPackets(buffer, count);
+            if (grouping != 0 && count - position.start - position.cut == BUFFER_SIZE) {
+                HandleGroupedPackets(position);
                 if (generation != inputGeneration)
                     return;
                 continue;
             }
-            return;
+            break;
         }
-        const std::uint8_t type = buffer[held];
+        const std::uint8_t type = buffer[at];
         if (!IsKnownPacketType(type)) {
             RejectInput("CClientSock::Handle_Input: packet type 0x%02X has no row in the packet table; "
                         "closing the connection.\n",
                         type);
             return;
         }
-        const int length = IsVariablePacket(type) ? BigEndian16(buffer + held + 1) : FixedPacketLength(type);
+        const int length = IsVariablePacket(type) ? BigEndian16(buffer + at + 1) : FixedPacketLength(type);
         if (length < PacketHeaderSize(type)) {
-            RejectInput("CClientSock::Handle_Input: a variable packet gives the length %u; closing the connection.\n",
-                        static_cast<unsigned>(length));
+            RejectInput("CClientSock::Handle_Input: a variable packet gives the length %d; closing the connection.\n",
+                        length);
             return;
         }
-        if (held + length > BUFFER_SIZE) {
-            HandleGroupedPackets(buffer, count);
+        if (groupBytes + length > BUFFER_SIZE) {
+            HandleGroupedPackets(position);
             if (generation != inputGeneration)
                 return;
             continue;
         }
-        if (count < held + length)
-            return;
+        if (available < length)
+            break;
 
-        PDSTRUCT packet(buffer + held, length);
+        PDSTRUCT packet(buffer + at, length);
         const Framed framed = DoHandlePacket(&packet);
         if (generation != inputGeneration)
             return;
         switch (framed) {
         case Framed::Remove:
+            position.start += length;
+            break;
         case Framed::CutMarker:
-            RemoveFront(buffer, count, held, length);
+            position.span += length;
+            position.cut += length;
             break;
         case Framed::Hold:
+            position.span += length;
             break;
         case Framed::RemoveGroup:
-            RemoveFront(buffer, count, 0, groupBytes);
+            position = {position.start + position.span + length, 0, 0};
             groupBytes = 0;
             break;
         }
     }
+    Compact(buffer, count, position);
+}
+
+void CClientSock::Compact(std::uint8_t* buffer, int& count, const FRAME_POSITION& position)
+{
+    if (position.start == 0 && position.cut == 0)
+        return;
+    int to = 0;
+    for (int i = 0; i < groupedPackets.Count(); ++i) {
+        HELD_PACKET& held = groupedPackets.At(i);
+        std::memmove(buffer + to, held.bytes, static_cast<std::size_t>(held.length));
+        held.bytes = buffer + to;
+        to += held.length;
+    }
+    const int rest = position.start + position.span;
+    std::memmove(buffer + to, buffer + rest, static_cast<std::size_t>(count - rest));
+    count = to + count - rest;
 }
 
 CClientSock::Framed CClientSock::DoHandlePacket(PDSTRUCT* packet)
@@ -488,16 +510,7 @@ CClientSock::Framed CClientSock::DoHandlePacket(PDSTRUCT* packet)
     }
     if (startsGroup)
         return Framed::CutMarker;
-
-    grouping = 0;
-    groupBytes += packet->size;
-    const std::uint32_t generation = inputGeneration;
-    for (int i = 0; i < groupedPackets.Count() && generation == inputGeneration; ++i) {
-        const HELD_PACKET& held = groupedPackets.At(i);
-        PDSTRUCT heldPacket(held.bytes, held.length);
-        PacketManager::Dispatch(&heldPacket);
-    }
-    groupedPackets.Clear();
+    DispatchGroup();
     return Framed::RemoveGroup;
 }
 
@@ -508,7 +521,7 @@ void CClientSock::AddGroupedPacket(PDSTRUCT* packet)
     groupBytes += packet->size;
 }
 
-void CClientSock::HandleGroupedPackets(std::uint8_t* buffer, int& count)
+bool CClientSock::DispatchGroup()
 {
     grouping = 0;
     const std::uint32_t generation = inputGeneration;
@@ -517,9 +530,14 @@ void CClientSock::HandleGroupedPackets(std::uint8_t* buffer, int& count)
         PDSTRUCT heldPacket(held.bytes, held.length);
         PacketManager::Dispatch(&heldPacket);
     }
-    if (generation != inputGeneration)
-        return;
     groupedPackets.Clear();
-    RemoveFront(buffer, count, 0, groupBytes);
+    return generation == inputGeneration;
+}
+
+void CClientSock::HandleGroupedPackets(FRAME_POSITION& position)
+{
+    if (!DispatchGroup())
+        return;
+    position = {position.start + position.span, 0, 0};
     groupBytes = 0;
 }

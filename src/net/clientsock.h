@@ -5,16 +5,20 @@
 // enciphered into the 64 KB output buffer (net/cipher.h) and leaves when a poll finds the socket
 // writable. What arrives goes into the 64 KB input buffer; from a game server it is Huffman-
 // decoded first (net/huffman.h); whole packets are then framed by the packet table and dispatched
-// in place (PacketManager::Dispatch), with server-marked groups held until their end.
+// in place (PacketManager::Dispatch), with server-marked groups held until their end. Framing
+// reads from a position that advances over the handled packets and moves the unhandled rest to
+// the front of its buffer once, when it stops.
 //
 // A connection object that is replaced while its own poll or input stage runs is retired, not
 // deleted: the poll that starts next deletes it.
 
 #include <cstdint>
 
+#include "foundation/ekreport.h"
 #include "net/cipher.h"
 #include "net/groupedpackets.h"
 #include "net/packet.h"
+#include "platform/idlewait.h"
 
 class CSocket {
 public:
@@ -53,7 +57,7 @@ public:
     static constexpr int RECONNECT_PASSES = 13;
     static constexpr unsigned LINK_LOSS_SLEEP_MICROSECONDS = 76000;
 
-    // Unconnected; looks the local IPv4 address up (0 when that fails).
+    // Unconnected; takes the local IPv4 address (0 when unknown), looked up once per run.
     CClientSock();
     // Closes without sending what is still in the output buffer.
     ~CClientSock() override;
@@ -94,19 +98,41 @@ public:
     static void Retire(CClientSock* sock);
     static void DeleteRetired();
 
+    // What the idle main loop waits for on this connection: its descriptor while it is open (for
+    // writing too while output waits), or nothing to wait for but a pass at once while the
+    // lost-link step has to run on every pass.
+    WAIT_DESCRIPTOR WaitDescriptor() const;
+
 private:
     // What framing does with a packet's bytes after DoHandlePacket.
     enum class Framed { Remove, Hold, CutMarker, RemoveGroup };
 
+    // Where framing stands in the buffer it frames. The bytes before `start` are handled and are
+    // moved out once, when framing stops; from `start` on, `span` bytes hold the held group's
+    // packets and the group start markers cut out of it (`cut` bytes of them); the next packet
+    // begins at start + span.
+    struct FRAME_POSITION {
+        int start = 0;
+        int span = 0;
+        int cut = 0;
+    };
+
     Framed DoHandlePacket(PDSTRUCT* packet);
     void AddGroupedPacket(PDSTRUCT* packet);
-    // Dispatches every held packet and removes them from the front of `buffer`.
-    void HandleGroupedPackets(std::uint8_t* buffer, int& count);
-    // Frames and dispatches whole packets from the front of `buffer`.
+    // Hands every held packet to its handler in the order received and forgets them; false when a
+    // handler reset the input they lie in.
+    bool DispatchGroup();
+    // Dispatches every held packet and removes them from the buffer being framed.
+    void HandleGroupedPackets(FRAME_POSITION& position);
+    // Frames and dispatches whole packets from the front of `buffer`; what is left moves to the
+    // front when it stops.
     void FrameInput(std::uint8_t* buffer, int& count);
+    // Takes the handled bytes and the cut markers out of the buffer in one pass, keeping the held
+    // packets (and their addresses in the group) in front of the rest.
+    void Compact(std::uint8_t* buffer, int& count, const FRAME_POSITION& position);
     void DecodeAndFrame();
-    // Logs why, then closes the connection and forgets all input.
-    void RejectInput(const char* why, unsigned value);
+    // Logs the formatted reason at error level, then closes the connection and forgets all input.
+    void RejectInput(const char* format, ...) EK_PRINTF(2, 3);
     void ResetInput();
     void Append(const std::uint8_t* bytes, int count);
     // True when `count` more bytes fit the output buffer, after one attempt to send when needed.

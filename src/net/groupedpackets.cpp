@@ -18,11 +18,12 @@ GroupedPackets::~GroupedPackets()
 void GroupedPackets::Add(std::uint8_t* bytes, int length)
 {
     if (count == capacity) {
-        HELD_PACKET* grown = EK_NEW HELD_PACKET[capacity + GROWTH];
+        const int grownCapacity = capacity == 0 ? FIRST_CAPACITY : capacity * 2;
+        HELD_PACKET* grown = EK_NEW HELD_PACKET[grownCapacity];
         std::copy(packets, packets + count, grown);
         delete[] packets;
         packets = grown;
-        capacity += GROWTH;
+        capacity = grownCapacity;
     }
     packets[count++] = {bytes, length};
 }

@@ -103,48 +103,93 @@ void LoadHuffmanInfo()
     BuildLookup();
 }
 
-int HuffmanDecode(const std::uint8_t* input, int count, int* inputSkip, std::uint8_t* output, int* outputTop,
-                  int outputCapacity)
-{
-    LoadHuffmanInfo();
-    if (count <= 0)
-        return 0;
-    // `bits` holds `available` unread bits from its top down. Below them it may already hold
-    // bits of the next bytes, which a later refill writes again in the same places.
-    std::uint64_t bits = std::uint64_t{input[0]} << (56 + *inputSkip);
-    int available = 8 - *inputSkip;
-    int next = 1;
-    int top = *outputTop;
-    while (top < outputCapacity) {
-        if (available < HUFFMAN_MAX_BITS) {
-            if (next + 8 <= count) {
-                // Eight bytes at once; only the whole bytes that fit are counted as read.
-                std::uint64_t word;
-                std::memcpy(&word, input + next, sizeof word);
-                bits |= __builtin_bswap64(word) >> available;
-                next += (63 - available) >> 3;
-                available |= 56;
-            } else {
-                while (available <= 56 && next < count) {
-                    bits |= std::uint64_t{input[next++]} << (56 - available);
-                    available += 8;
-                }
-            }
+namespace {
+
+// Symbols decoded after one refill without looking at the bits left: the refill leaves at least
+// 56 bits, and five codes (an end symbol with its skip included) take at most 55.
+constexpr int SYMBOLS_PER_REFILL = 5;
+constexpr int REFILLED_BITS = 56;
+static_assert(SYMBOLS_PER_REFILL * HUFFMAN_MAX_BITS <= REFILLED_BITS);
+
+// The decoder's place in the input: `bits` holds `available` unread bits from its top down. Below
+// them it may already hold bits of the next bytes, which a later refill writes again in the same
+// places; `next` is the first byte not in `bits`.
+struct BitReader {
+    std::uint64_t bits;
+    int available;
+    int next;
+
+    // Eight bytes at once; only the whole bytes that fit are counted as read. Needs eight bytes
+    // from `next` on.
+    void RefillWord(const std::uint8_t* input)
+    {
+        std::uint64_t word;
+        std::memcpy(&word, input + next, sizeof word);
+        bits |= __builtin_bswap64(word) >> available;
+        next += (63 - available) >> 3;
+        available |= REFILLED_BITS;
+    }
+
+    void RefillBytes(const std::uint8_t* input, int count)
+    {
+        while (available <= REFILLED_BITS && next < count) {
+            bits |= std::uint64_t{input[next++]} << (REFILLED_BITS - available);
+            available += 8;
         }
-        const LookupEntry entry = lookup[bits >> (64 - HUFFMAN_MAX_BITS)];
-        if (entry.length > available)
-            break;
+    }
+
+    // Takes the code at the top of the bits: writes its byte, or skips to the byte boundary after
+    // the end symbol. Needs the whole code in the bits. `fewBitsUsed`: the code and its skip
+    // cannot use all 64 bits (true between refills).
+    template <bool fewBitsUsed>
+    void Take(LookupEntry entry, std::uint8_t* output, int& top)
+    {
         int used = entry.length;
         if (entry.symbol == HUFFMAN_END_OF_PACKET)
             used += (available - used) & 7;
         else
             output[top++] = static_cast<std::uint8_t>(entry.symbol);
         // A shift by 64 would keep the bits; only the end symbol can use every bit held.
-        bits = used < 64 ? bits << used : 0;
+        if constexpr (fewBitsUsed)
+            bits <<= used;
+        else
+            bits = used < 64 ? bits << used : 0;
         available -= used;
     }
+
+    LookupEntry Peek() const { return lookup[bits >> (64 - HUFFMAN_MAX_BITS)]; }
+};
+
+}  // namespace
+
+int HuffmanDecode(const std::uint8_t* input, int count, int* inputSkip, std::uint8_t* output, int* outputTop,
+                  int outputCapacity)
+{
+    LoadHuffmanInfo();
+    if (count <= 0)
+        return 0;
+    BitReader reader{std::uint64_t{input[0]} << (REFILLED_BITS + *inputSkip), 8 - *inputSkip, 1};
+    int top = *outputTop;
+    // Far from both ends, a refill of eight bytes feeds several symbols that need no checks.
+    while (reader.next + 8 <= count && top + SYMBOLS_PER_REFILL <= outputCapacity) {
+        reader.RefillWord(input);
+        for (int n = 0; n < SYMBOLS_PER_REFILL; ++n)
+            reader.Take<true>(reader.Peek(), output, top);
+    }
+    while (top < outputCapacity) {
+        if (reader.available < HUFFMAN_MAX_BITS) {
+            if (reader.next + 8 <= count)
+                reader.RefillWord(input);
+            else
+                reader.RefillBytes(input, count);
+        }
+        const LookupEntry entry = reader.Peek();
+        if (entry.length > reader.available)
+            break;
+        reader.Take<false>(entry, output, top);
+    }
     *outputTop = top;
-    const std::int64_t consumed = std::int64_t{next} * 8 - available;
+    const std::int64_t consumed = std::int64_t{reader.next} * 8 - reader.available;
     *inputSkip = static_cast<int>(consumed & 7);
     return static_cast<int>(consumed >> 3);
 }

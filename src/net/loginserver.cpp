@@ -3,6 +3,7 @@
 #include "app/loginservers.h"
 #include "foundation/ekreport.h"
 #include "net/netglobals.h"
+#include "net/resolver.h"
 #include "platform/platform.h"
 
 void ChooseServer(int backup)

@@ -52,19 +52,25 @@ void reopenAtScreenSize()
     std::exit(EXIT_FAILURE);
 }
 
-}  // namespace
-
-void AllocateMainBitmap()
+void fitFrameToScreen()
 {
-    if (frameBuf == nullptr) {
-        mainBitmap = nullptr;
-        return;
-    }
     const std::lock_guard<std::mutex> lock(glb_MouseRedrawSection);
     KeepGameAreaInWindow();
     if (frameBuf->GetWidth() != screenWidth || frameBuf->GetHeight() != screenHeight)
         reopenAtScreenSize();
     mainBitmap = frameBuf->GetFramePtr();
+}
+
+}  // namespace
+
+void AllocateMainBitmap()
+{
+    if (frameBuf != nullptr)
+        fitFrameToScreen();
+    else
+        mainBitmap = nullptr;
+    if (platformHooks.repaintWholeFrame != nullptr)
+        platformHooks.repaintWholeFrame();
 }
 
 void FreeMainBitmap()

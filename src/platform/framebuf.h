@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/idlewait.h"
+
 class InputTargets;
 
 class FrameBuf {
@@ -30,6 +32,9 @@ public:
     virtual void HandleEvents() = 0;
     virtual int GetWidth() = 0;
     virtual int GetHeight() = 0;
+    // What the idle main loop waits for from the window system: its connection, or the word that
+    // events wait already. A frame buffer without one gives nothing to watch.
+    virtual WAIT_DESCRIPTOR WaitDescriptor() { return {}; }
 };
 
 // The one frame buffer, made by the program entry; null before and after.
@@ -63,8 +68,9 @@ int OtherDepth(int depth);
 int OpenAtEitherDepth(FrameBuf& frameBuffer, int width, int height);
 
 // Fits the frame to screenWidth x screenHeight, reopening the display (a new window) when the
-// size changed, and points mainBitmap at it. When no display opens at the new size the program
-// ends with status 1.
+// size changed, and points mainBitmap at it; then the whole frame is repainted
+// (platformHooks.repaintWholeFrame). When no display opens at the new size the program ends with
+// status 1.
 void AllocateMainBitmap();
 // Forgets the main bitmap (mainBitmap becomes null); the frame itself stays.
 void FreeMainBitmap();

@@ -69,8 +69,8 @@ void SleepMilliseconds(std::uint32_t milliseconds);
 // `buffer`, or null when it cannot be found or does not fit.
 char* GetWorkingDirectory(char* buffer, std::size_t capacity);
 
-// What the platform asks of the windows above it (src/gui). The composition root sets the entries
-// at start-up; a null entry is skipped.
+// What the platform asks of the layers above it (src/gui, src/render). The composition root sets
+// the entries at start-up; a null entry is skipped.
 struct PLATFORM_HOOKS {
     // Around every blit of the frame, with glb_MouseRedrawSection held: the software cursor goes
     // into the frame before it is shown and comes out after (MouseManager::HandleMainDrawStart
@@ -79,6 +79,9 @@ struct PLATFORM_HOOKS {
     void (*afterBlit)() = nullptr;
     // Shows a text the player must read in a message window (CGumpManager::ErrorGump, no owner).
     void (*showMessage)(const char* text) = nullptr;
+    // At the end of every AllocateMainBitmap, once the frame fits the window: the renderer starts
+    // a repaint of the whole frame with a ring offset that fits it (RepaintWholeFrame).
+    void (*repaintWholeFrame)() = nullptr;
 };
 extern PLATFORM_HOOKS platformHooks;
 

@@ -16,3 +16,9 @@ bool TickSchedule::RunDue(std::uint32_t now, std::uint32_t interval, bool frameS
     mark = now;
     return true;
 }
+
+std::uint32_t TickSchedule::MillisecondsToNextTick(std::uint32_t now, std::uint32_t interval) const
+{
+    const std::uint32_t elapsed = now - mark;
+    return elapsed >= interval ? 0 : interval - elapsed;
+}

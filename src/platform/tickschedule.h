@@ -16,6 +16,9 @@ public:
     // Runs what is due at `now` through `timerUpdate`; true when a tick ran.
     bool RunDue(std::uint32_t now, std::uint32_t interval, bool frameSkipping, TimerUpdate timerUpdate);
 
+    // Milliseconds from `now` until the next tick is due; 0 when it is due already.
+    std::uint32_t MillisecondsToNextTick(std::uint32_t now, std::uint32_t interval) const;
+
     std::uint32_t Mark() const { return mark; }
 
 private:

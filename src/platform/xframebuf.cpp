@@ -58,6 +58,8 @@ struct X_FrameBuf::Session {
 
     void ReleaseImage();
     void ReleasePalette();
+    // Everything but the display connection.
+    void ReleaseWindow();
 
     Display* display = nullptr;
     int screen = 0;
@@ -120,11 +122,13 @@ bool succeedsOnServer(Display* display, Requests requests)
     return sent && !shmRequestFailed;
 }
 
+// A session that holds a connection already (kept from a failed opening) goes on with it.
 bool connect(X_FrameBuf::Session& s)
 {
     EKReport::rawMessage("X_FrameBuf::OpenDisplay: get display.\n");
     initThreads();
-    s.display = XOpenDisplay(nullptr);
+    if (s.display == nullptr)
+        s.display = XOpenDisplay(nullptr);
     if (s.display == nullptr)
         return false;
     s.screen = DefaultScreen(s.display);
@@ -599,24 +603,50 @@ void X_FrameBuf::Session::ReleasePalette()
     colormap = 0;
 }
 
-X_FrameBuf::Session::~Session()
+void X_FrameBuf::Session::ReleaseWindow()
 {
-    if (display == nullptr)
-        return;
     ReleaseImage();
     ReleasePalette();
     if (window != 0)
         XUnmapWindow(display, window);
     if (cursor != 0)
         XFreeCursor(display, cursor);
+    cursor = 0;
     if (gc != nullptr)
         XFreeGC(display, gc);
+    gc = nullptr;
     if (window != 0)
         XDestroyWindow(display, window);
+    window = 0;
     if (windowColormap != 0)
         XFreeColormap(display, windowColormap);
+    windowColormap = 0;
+}
+
+X_FrameBuf::Session::~Session()
+{
+    if (display == nullptr)
+        return;
+    ReleaseWindow();
     XCloseDisplay(display);
 }
+
+namespace {
+
+// What is left of a failed opening: its connection alone, with nothing of the failed window still
+// queued (a stale Expose would end the next opening's wait too early). Null without a connection.
+std::unique_ptr<X_FrameBuf::Session> keepConnection(std::unique_ptr<X_FrameBuf::Session> failed)
+{
+    if (failed->display == nullptr)
+        return nullptr;
+    std::unique_ptr<X_FrameBuf::Session> spare(EK_NEW X_FrameBuf::Session());
+    failed->ReleaseWindow();
+    XSync(failed->display, True);
+    std::swap(spare->display, failed->display);
+    return spare;
+}
+
+}  // namespace
 
 X_FrameBuf::X_FrameBuf(InputTargets& theTargets) : targets(theTargets)
 {
@@ -646,8 +676,13 @@ int X_FrameBuf::OpenDisplay(int theWidth, int theHeight, int theDepth)
     hackDepth = theDepth;
     bytesPerPixel = (theDepth + 7) / 8;
     std::unique_ptr<Session> opening(EK_NEW Session());
-    if (!openSession(*opening, width, height, depth, bytesPerPixel))
+    if (spareConnection != nullptr)
+        std::swap(opening->display, spareConnection->display);
+    spareConnection.reset();
+    if (!openSession(*opening, width, height, depth, bytesPerPixel)) {
+        spareConnection = keepConnection(std::move(opening));
         return 0;
+    }
     session = std::move(opening);
     activeSession = session.get();
     open = 1;
@@ -656,6 +691,7 @@ int X_FrameBuf::OpenDisplay(int theWidth, int theHeight, int theDepth)
 
 void X_FrameBuf::CloseDisplay()
 {
+    spareConnection.reset();
     if (open == 0)
         return;
     if (activeSession == session.get())
@@ -752,6 +788,20 @@ int X_FrameBuf::GetWidth()
 int X_FrameBuf::GetHeight()
 {
     return height;
+}
+
+WAIT_DESCRIPTOR X_FrameBuf::WaitDescriptor()
+{
+    WAIT_DESCRIPTOR wait;
+    if (open == 0)
+        return wait;
+    const std::lock_guard<std::mutex> lock(glb_MouseRedrawSection);
+    wait.descriptor = ConnectionNumber(session->display);
+    wait.read = true;
+    // Replies to the blit and other calls bring events along into Xlib's queue, where the
+    // descriptor no longer shows them; the queue test also sends what Xlib still buffers.
+    wait.ready = XEventsQueued(session->display, QueuedAfterFlush) > 0;
+    return wait;
 }
 
 bool X_FrameBuf::UsesSharedMemory() const

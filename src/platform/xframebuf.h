@@ -39,6 +39,8 @@ public:
     void HandleEvents() override;
     int GetWidth() override;
     int GetHeight() override;
+    // The display connection's descriptor; ready when events wait in Xlib's queue already.
+    WAIT_DESCRIPTOR WaitDescriptor() override;
 
     // How the open frame reaches the window.
     bool UsesSharedMemory() const;
@@ -52,6 +54,9 @@ public:
 private:
     InputTargets& targets;
     std::unique_ptr<Session> session;
+    // The display connection of an opening that failed, kept for the next one: an X server that
+    // resets when its last client leaves would drop or delay a connection made right after.
+    std::unique_ptr<Session> spareConnection;
     int open = 0;
     int width = 0;
     int height = 0;

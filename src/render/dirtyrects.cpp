@@ -295,11 +295,16 @@ void InvalidateScreen()
                           screenHeight);
 }
 
+void RepaintWholeFrame()
+{
+    fScreenInvalid = 0;
+    InvalidateScreen();
+}
+
 void SetBackgroundGump(int gumpArt)
 {
     backgroundGumpNum = gumpArt;
-    fScreenInvalid = 0;
-    InvalidateScreen();
+    RepaintWholeFrame();
 }
 
 void ClearBackgroundGump()

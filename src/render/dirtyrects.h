@@ -46,6 +46,9 @@ void FixRects(int dx, int dy);
 // The whole view is dirty: the ring offset goes back to 0, the frame is cleared (and shows the
 // background gump when one is set).
 void InvalidateScreen();
+// Starts a whole repaint even while one is pending, as after the frame was made anew (its size
+// and the ring offset that fits it may have changed).
+void RepaintWholeFrame();
 void SetBackgroundGump(int gumpArt);
 void ClearBackgroundGump();
 

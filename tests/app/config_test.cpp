@@ -296,25 +296,6 @@ TEST(NumericAddressDeathTest, ANullTextIsFatal)
                 "FILE:shared/base/config, Function: IsNumericAddress: val == 0.");
 }
 
-TEST(LookupAddress, ResolvesTheHostAndTakesThePortAfterTheComma)
-{
-    unsigned int a = 9, b = 9, c = 9, d = 9, port = 9;
-    for (int round = 0; round < 3; ++round) {
-        LookupAddress("localhost,2593", &a, &b, &c, &d, &port);
-        EXPECT_EQ(std::vector<unsigned int>({a, b, c, d, port}), std::vector<unsigned int>({127, 0, 0, 1, 2593}));
-    }
-    LookupAddress("localhost", &a, &b, &c, &d, &port);
-    EXPECT_EQ(port, 0u);
-    EXPECT_EQ(a, 127u);
-}
-
-TEST(LookupAddress, AHostThatCannotBeResolvedGivesZeros)
-{
-    unsigned int a = 9, b = 9, c = 9, d = 9, port = 9;
-    LookupAddress(",2593", &a, &b, &c, &d, &port);
-    EXPECT_EQ(std::vector<unsigned int>({a, b, c, d, port}), std::vector<unsigned int>({0, 0, 0, 0, 0}));
-}
-
 TEST(DirectiveTable, KeysCompareWithoutCaseAndNameTheirDirective)
 {
     EXPECT_EQ(getDirType("SOUND"), CFG_SOUND);

@@ -19,6 +19,13 @@ struct ProgramRun {
     std::string log() const { return ektest::readFile(dir.file("EKReport0.log")); }
 };
 
+// The number written after `label` in the probe's output, -1 when the label is missing.
+int numberAfter(const std::string& out, const std::string& label)
+{
+    const std::size_t at = out.find(label);
+    return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + label.size());
+}
+
 const std::map<std::string, std::string> INSTALLED = {{"ek.cfg", "Sound=on\r\n"}, {"version.dat", "1\n"}};
 
 // The client opens the display named by DISPLAY; these runs must find none.
@@ -228,9 +235,13 @@ TEST(ClientEntry, RunsTheLoopUntilTheWindowClosesAndCleansUpInOrder)
                                                                                                "socket deleted\n",
                                    "returned 0\n"});
     EXPECT_EQ(run.result.out.find("OpenDisplay 640x480x16"), std::string::npos);
-    const std::size_t ticksAt = run.result.out.find("ticks ");
-    ASSERT_NE(ticksAt, std::string::npos);
-    EXPECT_GE(std::stoi(run.result.out.substr(ticksAt + 6)), 2);
+    EXPECT_GE(numberAfter(run.result.out, "ticks "), 2);
+    // Idle, the loop sleeps from tick to tick: about one pass per 50 ms tick in the 300 ms run,
+    // not thousands of passes.
+    const int passes = numberAfter(run.result.out, "frame buffer deleted after ");
+    EXPECT_GE(passes, 4);
+    EXPECT_LE(passes, 40);
+    EXPECT_NE(run.result.out.find("repaint hook installed\n"), std::string::npos);
 
     const std::vector<std::string> run_and_stop = {
         "EKReport::message: CNetInfo::CNetInfo(): begin.\n",
@@ -241,6 +252,15 @@ TEST(ClientEntry, RunsTheLoopUntilTheWindowClosesAndCleansUpInOrder)
         "Main Program Loop. Start.\n",
     };
     expectInOrder(run.log(), concat(concat(START_UP, run_and_stop), SHUT_DOWN));
+}
+
+TEST(ClientEntry, InputOnTheWindowsConnectionWakesTheSleepingLoopAtOnce)
+{
+    const ProgramRun run = runIn(INSTALLED, {ENTRY_PROBE, "wake"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    // Twenty events 7 ms apart: a loop woken only by its 50 ms ticks would take them in three or
+    // four passes; woken by the descriptor, it takes each in a pass of its own.
+    EXPECT_GE(numberAfter(run.result.out, "passes with events "), 15) << run.result.out;
 }
 
 TEST(ClientEntry, FallsBackToTheOtherDepthWithoutAMessage)

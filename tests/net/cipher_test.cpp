@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <vector>
 
 #include "net/cipher.h"
 #include "netfixture.h"
@@ -44,20 +45,28 @@ TEST(Cipher, ServerUndoesWhatTheClientEnciphers)
     }
 }
 
-TEST(Cipher, KeyWordsComeFromTheSeed)
+TEST(Cipher, KeyWordsAndTheFirstBytesOfTheStreamAreThoseOfTheProtocol)
 {
-    STREAM_CIPHER a;
-    STREAM_CIPHER b;
-    StartCipher(&a, 0x7F000001u);
-    StartCipher(&b, 0x7F000002u);
-    EXPECT_NE(a.key[0], b.key[0]);
-    EXPECT_EQ(a.key[0], ((0x7F000001u & 0xFFFF0000u) | (~0x7F000001u & 0xFFFFu)) ^ 0x2B7E1516u);
-    EXPECT_EQ(a.key[3], ((0x7F000001u & 0xAAAAAAAAu) | (~0x7F000001u & 0x55555555u)) ^ 0xF7158809u);
-    // The first byte is enciphered with the low byte of key word 0.
-    const std::uint8_t zero = 0;
-    std::uint8_t first = 0;
-    Encipher(&a, &zero, &first, 1);
-    EXPECT_EQ(first, static_cast<std::uint8_t>(((0x7F000001u & 0xFFFF0000u) | (~0x7F000001u & 0xFFFFu)) ^ 0x2B7E1516u));
+    // Worked out by hand from the key derivation and the step the header describes.
+    STREAM_CIPHER cipher;
+    StartCipher(&cipher, 0x7F000001u);
+    EXPECT_EQ(std::vector<std::uint32_t>(cipher.key, cipher.key + CIPHER_KEY_WORDS),
+              (std::vector<std::uint32_t>{0x547EEAE8u, 0xABBFBC83u, 0x2E2DA6AAu, 0xDD40DD5Du}));
+    const Bytes stream = {0xE8, 0xEA, 0x7E, 0x54, 0x83, 0xBC, 0xBF, 0xAB, 0x3D, 0xAD, 0x4B, 0xCA,
+                          0xC3, 0xA9, 0xD6, 0x4F, 0x27, 0xD5, 0xDD, 0x00, 0x0C, 0x58, 0x8C, 0x81};
+    // Zeros enciphered give the stream itself, whether they come whole, byte by byte, or in
+    // pieces that start inside a word and span the next one.
+    for (const std::vector<int>& pieces : {std::vector<int>{24}, std::vector<int>(24, 1), std::vector<int>{3, 13, 8}}) {
+        StartCipher(&cipher, 0x7F000001u);
+        Bytes wire(stream.size());
+        const Bytes zeros(stream.size(), 0);
+        int at = 0;
+        for (const int count : pieces) {
+            Encipher(&cipher, zeros.data() + at, wire.data() + at, count);
+            at += count;
+        }
+        EXPECT_EQ(wire, stream) << pieces.size() << " pieces";
+    }
 }
 
 TEST(Cipher, EverySeedChangesTheStream)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 
 #include "foundation/memorymanager.h"
 #include "netfixture.h"
@@ -140,6 +142,148 @@ TEST_F(Framing, UnframeableInputClosesTheConnection)
         EXPECT_TRUE(log.contains(std::string("EKReport::error: CClientSock::Handle_Input: ") + test.logged))
             << test.name;
     }
+}
+
+// The framing as the protocol gives it, written plainly: every handled packet is taken out of the
+// buffer by moving the rest of it down, and a held group is a list of offsets.
+class ReferenceFraming {
+public:
+    // Takes as much as the buffer has room for, frames it; answers how much was taken.
+    int Feed(const std::uint8_t* bytes, int count)
+    {
+        const int taken = std::min(count, CClientSock::BUFFER_SIZE - static_cast<int>(buffer.size()));
+        buffer.insert(buffer.end(), bytes, bytes + taken);
+        Frame();
+        return taken;
+    }
+    int Count() const { return static_cast<int>(buffer.size()); }
+
+    std::vector<Bytes> dispatched;
+
+private:
+    void Frame()
+    {
+        for (;;) {
+            const int n = Count();
+            const bool variableHeader = n > held && IsKnownPacketType(buffer[held]) && IsVariablePacket(buffer[held]);
+            if (n < held + (variableHeader ? VARIABLE_HEADER_SIZE : 2)) {
+                if (grouping && n == CClientSock::BUFFER_SIZE) {
+                    DispatchGroup();
+                    continue;
+                }
+                return;
+            }
+            const std::uint8_t type = buffer[held];
+            const int length = IsVariablePacket(type) ? buffer[held + 1] << 8 | buffer[held + 2] : FixedPacketLength(type);
+            if (held + length > CClientSock::BUFFER_SIZE) {
+                DispatchGroup();
+                continue;
+            }
+            if (n < held + length)
+                return;
+            Handle(type, length);
+        }
+    }
+
+    void Handle(std::uint8_t type, int length)
+    {
+        const bool marker = type == PACKET_GROUP_MARKER;
+        const bool starts = marker && buffer[held + 1] != 0;
+        if (!grouping) {
+            if (starts)
+                grouping = true;
+            else if (!marker)
+                dispatched.emplace_back(buffer.begin(), buffer.begin() + length);
+            Remove(0, length);
+        } else if (!marker) {
+            group.emplace_back(held, length);
+            held += length;
+        } else if (starts) {
+            Remove(held, length);
+        } else {
+            held += length;
+            DispatchGroup();
+        }
+    }
+
+    void DispatchGroup()
+    {
+        for (const auto& [offset, length] : group)
+            dispatched.emplace_back(buffer.begin() + offset, buffer.begin() + offset + length);
+        group.clear();
+        grouping = false;
+        Remove(0, held);
+        held = 0;
+    }
+
+    void Remove(int offset, int length) { buffer.erase(buffer.begin() + offset, buffer.begin() + offset + length); }
+
+    Bytes buffer;
+    bool grouping = false;
+    int held = 0;
+    std::vector<std::pair<int, int>> group;
+};
+
+// A stream of the packets a server may send: fixed and variable ones of every size (a few near
+// the buffer's size), groups, group starts inside groups and stray ends.
+Bytes RandomStream(std::mt19937& random, int packets)
+{
+    std::vector<std::uint8_t> fixedTypes;
+    for (int type = 0; type < NUM_PACKET_TYPES; ++type)
+        if (type != PACKET_GROUP_MARKER && !IsVariablePacket(static_cast<std::uint8_t>(type)))
+            fixedTypes.push_back(static_cast<std::uint8_t>(type));
+    Bytes stream;
+    for (int i = 0; i < packets; ++i) {
+        const unsigned roll = random() % 100;
+        Bytes packet;
+        if (roll < 8)
+            packet = {PACKET_GROUP_MARKER, static_cast<std::uint8_t>(1 + random() % 3)};
+        else if (roll < 16)
+            packet = {PACKET_GROUP_MARKER, 0};
+        else if (roll < 18)
+            packet = VariablePacket(0x1C, 20000 + static_cast<int>(random() % 45000), static_cast<std::uint8_t>(i));
+        else if (roll < 50)
+            packet = VariablePacket(0xAE, 3 + static_cast<int>(random() % 300), static_cast<std::uint8_t>(i));
+        else
+            packet = FixedPacket(fixedTypes[random() % fixedTypes.size()], static_cast<std::uint8_t>(i));
+        stream.insert(stream.end(), packet.begin(), packet.end());
+    }
+    return stream;
+}
+
+TEST_F(Framing, DispatchesWhatThePlainFramingDispatchesInTheSameOrder)
+{
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        std::mt19937 random(seed);
+        const Bytes stream = RandomStream(random, 3000);
+        sock.reset(EK_NEW CClientSock);
+        Dispatched().clear();
+        ReferenceFraming reference;
+        std::size_t fed = 0;
+        std::size_t referenceFed = 0;
+        while (fed < stream.size()) {
+            const int chunk = static_cast<int>(std::min<std::size_t>(1 + random() % 9000, stream.size() - fed));
+            fed += static_cast<std::size_t>(sock->AcceptInput(stream.data() + fed, chunk));
+            referenceFed += static_cast<std::size_t>(reference.Feed(stream.data() + referenceFed, chunk));
+            ASSERT_EQ(fed, referenceFed) << "seed " << seed;
+            ASSERT_EQ(sock->InputCount(), reference.Count()) << "seed " << seed;
+        }
+        ASSERT_EQ(Dispatched().size(), reference.dispatched.size()) << "seed " << seed;
+        EXPECT_TRUE(Dispatched() == reference.dispatched) << "seed " << seed;
+    }
+}
+
+TEST_F(Framing, AFloodOfSmallPacketsIsDispatchedWholeAndInOrder)
+{
+    Bytes stream;
+    std::vector<Bytes> sent;
+    for (int i = 0; static_cast<int>(stream.size()) + 2 <= CClientSock::BUFFER_SIZE; ++i) {
+        sent.push_back(FixedPacket(0x73, static_cast<std::uint8_t>(i)));
+        stream.insert(stream.end(), sent.back().begin(), sent.back().end());
+    }
+    Feed(stream);
+    EXPECT_EQ(Dispatched(), sent);
+    EXPECT_EQ(sock->InputCount(), 0);
 }
 
 TEST_F(Framing, OutputBufferTakesExactly64KB)

@@ -101,6 +101,60 @@ TEST(Huffman, FastDecoderGivesTheTreeWalksOutput)
     }
 }
 
+// The decoder's whole contract, one bit at a time: from bit `skip` of byte 0, codes are decoded
+// until the output holds `capacity` bytes or the input ends inside a code; the answer is the
+// whole bytes used up, and `skip` the used bits of the next one.
+int DecodeBitByBit(const Bytes& input, int& skip, Bytes& output, int& top, int capacity)
+{
+    LoadHuffmanInfo();
+    const std::size_t end = input.size() * 8;
+    std::size_t position = input.empty() ? 0 : static_cast<std::size_t>(skip);
+    while (top < capacity) {
+        const HUFFMAN_NODE* node = huffmanRoot;
+        std::size_t bit = position;
+        while (node->value < 0 && bit < end) {
+            node = ((input[bit / 8] >> (7 - bit % 8)) & 1) != 0 ? node->one : node->zero;
+            ++bit;
+        }
+        if (node->value < 0)
+            break;
+        if (node->value == HUFFMAN_END_OF_PACKET)
+            bit = (bit + 7) / 8 * 8;
+        else
+            output[static_cast<std::size_t>(top++)] = static_cast<std::uint8_t>(node->value);
+        position = bit;
+    }
+    skip = static_cast<int>(position % 8);
+    return static_cast<int>(position / 8);
+}
+
+TEST(Huffman, FastDecoderKeepsTheWholeContractOfTheBitByBitOne)
+{
+    std::mt19937 random(11);
+    for (int round = 0; round < 3000; ++round) {
+        // Any bytes are a stream of codes, the code being complete; some rounds are mostly the
+        // end symbol's short code and zeros, which skip to byte boundaries often.
+        Bytes input(random() % 120);
+        for (std::uint8_t& byte : input)
+            byte = static_cast<std::uint8_t>(round % 3 == 0 ? (random() % 4 == 0 ? 0xD0 : 0x00) : random());
+        const int firstSkip = input.empty() ? 0 : static_cast<int>(random() % 8);
+        const int firstTop = static_cast<int>(random() % 4);
+        const int capacity = firstTop + static_cast<int>(random() % 200);
+        Bytes expected(static_cast<std::size_t>(capacity) + 1, 0xEE);
+        Bytes actual = expected;
+        int expectedSkip = firstSkip, actualSkip = firstSkip;
+        int expectedTop = firstTop, actualTop = firstTop;
+        const int expectedUsed = DecodeBitByBit(input, expectedSkip, expected, expectedTop, capacity);
+        const int actualUsed = HuffmanDecode(input.data(), static_cast<int>(input.size()), &actualSkip, actual.data(),
+                                             &actualTop, capacity);
+        ASSERT_EQ(actualUsed, expectedUsed) << "round " << round;
+        ASSERT_EQ(actualSkip, expectedSkip) << "round " << round;
+        ASSERT_EQ(actualTop, expectedTop) << "round " << round;
+        // Nothing is written past the capacity.
+        ASSERT_EQ(actual, expected) << "round " << round;
+    }
+}
+
 TEST(Huffman, BitsAfterTheEndOfPacketAreIgnored)
 {
     Bytes first = Compress({0x73, 0x00});

@@ -1,6 +1,11 @@
 // The connection against the scripted test server on 127.0.0.1, run in a thread of the test.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/select.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -10,6 +15,7 @@
 #include "app/loginservers.h"
 #include "foundation/memorymanager.h"
 #include "netfixture.h"
+#include "platform/platform.h"
 #include "serverwire.h"
 #include "testserver.h"
 
@@ -186,6 +192,116 @@ TEST_F(Loopback, GameServerInputIsDecodedAndDispatched)
     EXPECT_EQ(Dispatched()[1], (Bytes{0x1D, 0x40, 0x00, 0x00, 0x01}));
     EXPECT_EQ(Dispatched()[2], Bytes{0x55});
     EXPECT_EQ(Dispatched()[3], (Bytes{0x73, 0x00}));
+}
+
+// Holds every descriptor below FD_SETSIZE, so that the next one made is FD_SETSIZE itself.
+class LowDescriptorsTaken {
+public:
+    LowDescriptorsTaken()
+    {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        saved = limit;
+        if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < FD_SETSIZE + 16)
+            return;
+        limit.rlim_cur = FD_SETSIZE + 16;
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return;
+        for (;;) {
+            const int fd = ::open("/dev/null", O_RDONLY);
+            if (fd < 0)
+                return;
+            if (fd >= FD_SETSIZE) {
+                ::close(fd);
+                break;
+            }
+            held.push_back(fd);
+        }
+        ok = true;
+    }
+    ~LowDescriptorsTaken()
+    {
+        for (const int fd : held)
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+    }
+    LowDescriptorsTaken(const LowDescriptorsTaken&) = delete;
+    LowDescriptorsTaken& operator=(const LowDescriptorsTaken&) = delete;
+
+    bool ok = false;
+
+private:
+    rlimit saved{};
+    std::vector<int> held;
+};
+
+TEST_F(Loopback, AConnectionAboveTheSelectLimitIsPolled)
+{
+    ServerRun run("listen login\naccept login\nseed\nsend 1d 40000001\nexpect 73\nwait-close\n");
+    const LowDescriptorsTaken taken;
+    if (!taken.ok)
+        GTEST_SKIP() << "the process may not open " << FD_SETSIZE << " descriptors";
+    auto sock = std::unique_ptr<CClientSock>(EK_NEW CClientSock);
+    ASSERT_EQ(sock->Connect(LOOPBACK, run.Port()), 1);
+    ASSERT_GE(sock->WaitDescriptor().descriptor, FD_SETSIZE);
+    PacketStorage<PDSTRUCT_PING> ping;
+    PacketManager::MakePacket(&ping, 0);
+    sock->SendPacket(&ping);
+    PollUntil(sock.get(), [&] { return !Dispatched().empty() && sock->OutputCount() == 0; });
+    sock.reset();
+    ASSERT_TRUE(run.Finish()) << run.Server().Failure();
+    ASSERT_EQ(Dispatched().size(), 1u);
+    EXPECT_EQ(Dispatched()[0], (Bytes{0x1D, 0x40, 0x00, 0x00, 0x01}));
+}
+
+TEST_F(Loopback, TheIdleLoopWaitsOnAnOpenConnectionAndNotOnAClosedOne)
+{
+    struct Case {
+        const char* name;
+        bool connected;
+        bool output;
+        int attempted;
+        int shutdown;
+        bool watched;
+        bool write;
+        bool ready;
+    };
+    const Case cases[] = {
+        {"closed, no login", false, false, 0, 0, false, false, false},
+        // The lost-link step runs on every pass while a login is attempted.
+        {"closed on the login road", false, false, 1, 0, false, false, true},
+        {"closed while shutting down", false, false, 1, 1, false, false, false},
+        {"open, nothing to send", true, false, 0, 0, true, false, false},
+        {"open, output waiting", true, true, 1, 0, true, true, false},
+    };
+    for (const Case& test : cases) {
+        ServerRun run("listen login\naccept login\nseed\nwait-close\n");
+        auto sock = std::unique_ptr<CClientSock>(EK_NEW CClientSock);
+        if (test.connected) {
+            ASSERT_EQ(sock->Connect(LOOPBACK, run.Port()), 1) << test.name;
+        }
+        if (test.output) {
+            PacketStorage<PDSTRUCT_PING> ping;
+            PacketManager::MakePacket(&ping, 0);
+            sock->SendPacket(&ping);
+        }
+        attemptedLogin = test.attempted;
+        programShutdown = test.shutdown;
+        const WAIT_DESCRIPTOR wait = sock->WaitDescriptor();
+        EXPECT_EQ(wait.descriptor >= 0, test.watched) << test.name;
+        EXPECT_EQ(wait.read, test.watched) << test.name;
+        EXPECT_EQ(wait.write, test.write) << test.name;
+        EXPECT_EQ(wait.ready, test.ready) << test.name;
+        attemptedLogin = 0;
+        programShutdown = 0;
+        if (!test.connected) {
+            // The scenario's client never comes: a connection of its own ends it.
+            CClientSock other;
+            other.Connect(LOOPBACK, run.Port());
+        }
+        sock.reset();
+        EXPECT_TRUE(run.Finish()) << test.name << ": " << run.Server().Failure();
+    }
 }
 
 // The login road as the lost-link step sees it: the test plays the windows and the account login,

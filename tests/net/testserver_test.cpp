@@ -1,8 +1,15 @@
 // The scripted test server itself: its scenario format and its program.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <thread>
+
+#include "foundation/memorymanager.h"
+#include "net/clientsock.h"
+#include "net/packetmanager.h"
 #include "scenario.h"
 #include "support/testsupport.h"
+#include "testserver.h"
 
 namespace {
 
@@ -66,6 +73,76 @@ TEST(TestServerProgram, FailsWhenNoClientComes)
     const ektest::ProcessResult result = ektest::runProcess({TESTSERVER_PROGRAM, "scenario.txt", "100"}, dir.path());
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.out.find("failed: line 2: no connection to login\n"), std::string::npos) << result.out;
+}
+
+std::string HexOf(const std::string& text)
+{
+    std::string hex;
+    char pair[3];
+    for (const char c : text) {
+        std::snprintf(pair, sizeof pair, "%02x", static_cast<unsigned char>(c));
+        hex += pair;
+    }
+    return hex;
+}
+
+template <typename Packet, typename... Fields>
+void Send(CClientSock& sock, Fields... fields)
+{
+    PacketStorage<Packet> packet;
+    PacketManager::MakePacket(&packet, fields...);
+    sock.SendPacket(&packet);
+}
+
+TEST(TestServerReport, NeverShowsAPassword)
+{
+    testserver::Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(testserver::ParseScenario("listen login\naccept login\nseed\nexpect 80\nexpect 91\nexpect 5d\n"
+                                          "expect 00\nexpect 83\nexpect 84\nwait-close\n",
+                                          scenario, error))
+        << error;
+    testserver::TestServer server(std::move(scenario));
+    ASSERT_TRUE(server.Listen()) << server.Failure();
+    bool played = false;
+    std::thread run([&] { played = server.Run(8000); });
+    {
+        const std::unique_ptr<CClientSock> sock(EK_NEW CClientSock);
+        ASSERT_EQ(sock->Connect(0x7F000001u, server.Port("login")), 1);
+        Send<PDSTRUCT_ACCT_LOGIN_REQ>(*sock, "traveller", "hunter2", std::uint8_t{7});
+        Send<PDSTRUCT_POSTLOGIN>(*sock, std::uint32_t{0x1234}, "traveller", "hunter2");
+        Send<PDSTRUCT_PRELOGIN>(*sock, "Wanderer", "hunter2", std::uint32_t{1}, std::uint32_t{0x7F000001u});
+        Send<PDSTRUCT_LOGIN>(*sock, "Wanderer", "hunter2", std::uint8_t{0}, std::uint8_t{30}, std::uint8_t{30},
+                             std::uint8_t{20}, std::uint16_t{0}, std::uint16_t{0}, std::uint16_t{0}, std::uint16_t{0},
+                             std::uint16_t{0}, std::uint8_t{0}, std::uint8_t{50}, std::uint8_t{1}, std::uint8_t{50},
+                             std::uint8_t{2}, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{3}, std::uint32_t{0},
+                             std::uint32_t{0x7F000001u});
+        Send<PDSTRUCT_ACCT_DEL_CHAR>(*sock, "hunter2", std::uint32_t{2}, std::uint32_t{0x7F000001u});
+        Send<PDSTRUCT_CHG_CHAR_PW>(*sock, "hunter2", "swordfish", std::uint32_t{2}, std::uint32_t{0x7F000001u});
+        sock->ForceAllSend();
+    }
+    run.join();
+    ASSERT_TRUE(played) << server.Failure();
+    const std::string report = server.Report();
+    EXPECT_EQ(report.find(HexOf("hunter2")), std::string::npos) << report;
+    EXPECT_EQ(report.find(HexOf("swordfish")), std::string::npos) << report;
+    // The rest is shown: the names, and every password field as its width of "**".
+    EXPECT_NE(report.find(HexOf("traveller")), std::string::npos);
+    EXPECT_NE(report.find(HexOf("Wanderer")), std::string::npos);
+    const std::vector<std::string> lines = ektest::splitLines(report);
+    ASSERT_EQ(lines.size(), 7u) << report;
+    const std::size_t maskedBytes[] = {30, 30, 30, 30, 30, 60};
+    for (std::size_t n = 0; n < 6; ++n) {
+        const std::string& line = lines[n + 1];
+        const std::size_t first = line.find('*');
+        ASSERT_NE(first, std::string::npos) << line;
+        EXPECT_EQ(line.find_first_not_of('*', first) - first, 2 * maskedBytes[n]) << line;
+        EXPECT_EQ(line.find('*', line.find_first_not_of('*', first)), std::string::npos) << line;
+    }
+    // The recorded packets keep their bytes for the tests.
+    ASSERT_EQ(server.Packets().size(), 6u);
+    const auto& login = server.Packets()[0].bytes;
+    EXPECT_EQ(std::string(login.begin() + 31, login.begin() + 38), "hunter2");
 }
 
 }  // namespace

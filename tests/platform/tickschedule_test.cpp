@@ -79,4 +79,26 @@ TEST(TickSchedule, TheClockWrappingThroughZeroDoesNotStopTheTicks)
     EXPECT_EQ(calls.size(), 2u);
 }
 
+TEST(TickSchedule, TheIdleLoopSleepsUntilTheNextTickIsDue)
+{
+    struct Case {
+        std::uint32_t mark;
+        std::uint32_t now;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {1000, 1000, 50},
+        {1000, 1001, 49},
+        {1000, 1049, 1},
+        {1000, 1050, 0},
+        {1000, 1170, 0},
+        {0xFFFFFFF0u, 0x00000010u, 18},
+        {0xFFFFFFF0u, 0x00000022u, 0},
+    };
+    for (const Case& c : cases) {
+        const TickSchedule schedule(c.mark);
+        EXPECT_EQ(schedule.MillisecondsToNextTick(c.now, INTERVAL), c.expected) << c.mark << " " << c.now;
+    }
+}
+
 }  // namespace

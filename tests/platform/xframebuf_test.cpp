@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -9,14 +10,20 @@
 #include <thread>
 #include <vector>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
+#include <atomic>
+
+#include "client/clientinputtargets.h"
 #include "platform/framebuf.h"
+#include "platform/idlewait.h"
 #include "platform/keydispatch.h"
 #include "platform/keymap.h"
 #include "platform/platform.h"
 #include "platform/xframebuf.h"
 #include "recordingtargets.h"
+#include "render/dirtyrects.h"
 #include "support/testsupport.h"
 #include "xvfbserver.h"
 
@@ -25,6 +32,21 @@
 
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+
+namespace {
+
+std::atomic<int> displaysOpened{0};
+
+}  // namespace
+
+// Every display connection this test program makes passes here, so that the tests can count them.
+extern "C" Display* XOpenDisplay(const char* name)
+{
+    using Open = Display* (*)(const char*);
+    static const auto next = reinterpret_cast<Open>(::dlsym(RTLD_NEXT, "XOpenDisplay"));
+    ++displaysOpened;
+    return next(name);
+}
 
 namespace {
 
@@ -133,7 +155,7 @@ void paintRingPicture(std::uint16_t* frame, int startX, int startY, bool layout5
 
 void keepScreenshot(const std::string& display, std::uint32_t window, const std::string& name)
 {
-    const std::string directory = EK_ARTEFACT_DIR;
+    const std::string directory = EK_ARTIFACT_DIR;
     ektest::runShell("mkdir -p '" + directory + "'");
     const int status = ektest::runShell("xwd -display " + display + " -id " + std::to_string(window) +
                                         " -silent | convert xwd:- '" + directory + "/" + name + ".png'");
@@ -335,6 +357,55 @@ TEST_F(XWindow, ADepthTheServerLacksIsRefusedWhileItHasTheOther)
     EXPECT_EQ(frame.OpenDisplay(WIDTH, HEIGHT, DEPTH_555), 0);
     EXPECT_EQ(frame.GetFramePtr(), nullptr);
     EXPECT_EQ(tester.FindWindow("Solvan Online"), 0u);
+}
+
+TEST_F(XWindow, TheDepthTriesOfOneOpeningShareOneConnection)
+{
+    // The server has 16 bits only: asked for 15 first, the frame buffer tries again at 16 on the
+    // connection of its first try, so that a server which resets when its last client leaves
+    // never sees the client go between the tries.
+    use565 = false;
+    X_FrameBuf frame(targets);
+    const int before = displaysOpened;
+    ASSERT_EQ(OpenAtEitherDepth(frame, WIDTH, HEIGHT), 1);
+    EXPECT_EQ(displaysOpened - before, 1);
+    XWindowAttributes attributes{};
+    ASSERT_NE(XGetWindowAttributes(tester.display(), frame.GetWindowId(), &attributes), 0);
+    EXPECT_EQ(attributes.depth, 16);
+    // One window: the failed try left none behind.
+    EXPECT_EQ(tester.FindWindow("Solvan Online"), frame.GetWindowId());
+    // A closed frame buffer opens a connection of its own again.
+    frame.CloseDisplay();
+    ASSERT_EQ(OpenAtEitherDepth(frame, WIDTH, HEIGHT), 1);
+    EXPECT_EQ(displaysOpened - before, 2);
+}
+
+TEST_F(XWindow, TheIdleWaitWatchesTheConnectionAndEventsAlreadyQueued)
+{
+    X_FrameBuf closed(targets);
+    EXPECT_EQ(closed.WaitDescriptor().descriptor, -1);
+    EXPECT_FALSE(closed.WaitDescriptor().ready);
+
+    X_FrameBuf frame(targets);
+    open(frame);
+    frame.HandleEvents();
+    const WAIT_DESCRIPTOR idle = frame.WaitDescriptor();
+    ASSERT_GE(idle.descriptor, 0);
+    EXPECT_TRUE(idle.read);
+    EXPECT_FALSE(idle.ready);
+
+    tester.SendButton(frame.GetWindowId(), ButtonPress, 1, 5, 6);
+    const auto start = std::chrono::steady_clock::now();
+    const WAIT_DESCRIPTOR sources[] = {idle};
+    WaitForWork(sources, 5000);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // Taken off the connection by the queue test, the event waits in Xlib's queue, where the
+    // descriptor no longer shows it.
+    EXPECT_TRUE(frame.WaitDescriptor().ready);
+    EXPECT_TRUE(frame.WaitDescriptor().ready);
+    frame.HandleEvents();
+    EXPECT_EQ(targets.calls, (Calls{"LDown 5,6"}));
+    EXPECT_FALSE(frame.WaitDescriptor().ready);
 }
 
 TEST_F(XWindow, AVisualWithTheRedMask565TurnsUse565On)
@@ -646,6 +717,76 @@ TEST_F(XWindow, TheMainBitmapFollowsTheScreenSizeThroughANewWindow)
     ASSERT_NE(XGetWindowAttributes(tester.display(), frame.GetWindowId(), &attributes), 0);
     EXPECT_EQ(attributes.width, 800);
     EXPECT_EQ(attributes.height, 600);
+}
+
+// The renderer's state that a new frame resets, put back after the test; the repaint hook set as
+// the composition root sets it.
+class SavedRing {
+public:
+    SavedRing() : hookWas(platformHooks.repaintWholeFrame) { platformHooks.repaintWholeFrame = RepaintWholeFrame; }
+    ~SavedRing()
+    {
+        platformHooks.repaintWholeFrame = hookWas;
+        drawOffset = drawOffsetX = drawOffsetY = 0;
+        fScreenInvalid = 0;
+        num_dirty_rects = 0;
+    }
+    SavedRing(const SavedRing&) = delete;
+    SavedRing& operator=(const SavedRing&) = delete;
+
+private:
+    void (*hookWas)();
+};
+
+TEST_F(XWindow, AResizeRepaintsTheWholeFrameWithARingThatFitsIt)
+{
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+    };
+    // The start-up sizing keeps the frame, a resize request makes a new one.
+    const Case cases[] = {{"same size", WIDTH, HEIGHT}, {"larger window", 800, 600}};
+    for (const Case& c : cases) {
+        const SavedRing ring;
+        allowWindowResize = true;
+        screenWidth = WIDTH;
+        screenHeight = HEIGHT;
+        X_FrameBuf frame(ProgramInputTargets());
+        open(frame);
+        frameBuf = &frame;
+        mainBitmap = frame.GetFramePtr();
+        fillFrame(frame.GetFramePtr(), true);
+        // A whole repaint still pending from before, and a ring offset of the old frame.
+        drawOffset = WIDTH * HEIGHT - 7;
+        fScreenInvalid = 1;
+        num_dirty_rects = 0;
+
+        XEvent request{};
+        request.xresizerequest.type = ResizeRequest;
+        request.xresizerequest.width = c.width;
+        request.xresizerequest.height = c.height;
+        tester.Send(frame.GetWindowId(), request);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (drawOffset != 0 && std::chrono::steady_clock::now() < deadline) {
+            frame.HandleEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_EQ(frame.GetWidth(), c.width) << c.name;
+        EXPECT_EQ(mainBitmap, frame.GetFramePtr()) << c.name;
+        EXPECT_EQ(drawOffset, 0) << c.name;
+        EXPECT_EQ(fScreenInvalid, 1) << c.name;
+        ASSERT_EQ(num_dirty_rects, 1) << c.name;
+        const RECT& dirty = dirty_rects[0];
+        EXPECT_EQ((std::vector<int>{dirty.left, dirty.top, dirty.right, dirty.bottom}),
+                  (std::vector<int>{0, 0, GAME_AREA_WIDTH, GAME_AREA_HEIGHT}))
+            << c.name;
+        const std::uint16_t* pixels = frame.GetFramePtr();
+        const std::size_t size = static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height);
+        EXPECT_EQ(std::count(pixels, pixels + size, 0), static_cast<long>(size)) << c.name;
+        frameBuf = nullptr;
+        mainBitmap = nullptr;
+    }
 }
 
 TEST_F(XWindow, TheLayoutFileCanResizeTheWindow)

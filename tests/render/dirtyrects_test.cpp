@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <thread>
 #include <vector>
 
+#include "app/app.h"
+#include "app/settings.h"
 #include "gui/barkgump.h"
 #include "gui/gumpmanager.h"
 #include "render/deathfade.h"
+#include "net/clientsock.h"
 #include "render/gumpart.h"
+#include "testserver.h"
 #include "world/dynamicobj.h"
 #include "worldframe.h"
 
@@ -172,6 +178,47 @@ TEST_F(DeathFade, ComponentsOf565FadeInTheirOwnPlaces)
     frame.assign(frame.size(), 0x0020);  // the lowest green bit alone is no unit of green
     DeathFadeStep();
     EXPECT_EQ(frame[0], 0x0020);
+}
+
+// Runs the fade from its first step to its end; the death text it shows is deleted.
+void FadeToTheEnd()
+{
+    CBarkGump* const before = CGumpManager::pNullBarks;
+    fadingScreen = 1;
+    while (fadingScreen != 0)
+        DeathFadeStep();
+    if (CGumpManager::pNullBarks != before)
+        delete CGumpManager::pNullBarks;
+}
+
+TEST_F(DeathFade, ItsEndAsksToPlayAsAGhostOnlyWhenTheSettingSaysSo)
+{
+    const bool assumedBefore = assumePlayAsGhost;
+    for (const bool assume : {true, false}) {
+        testserver::Scenario scenario;
+        std::string error;
+        // Without the setting the client sends nothing, and the server sees the connection close.
+        const std::string expected = assume ? "expect 2c 2c 02\n" : "";
+        ASSERT_TRUE(testserver::ParseScenario("listen login\naccept login\nseed\n" + expected + "wait-close\n",
+                                              scenario, error))
+            << error;
+        testserver::TestServer server(std::move(scenario));
+        ASSERT_TRUE(server.Listen()) << server.Failure();
+        bool played = false;
+        std::thread run([&] { played = server.Run(8000); });
+        assumePlayAsGhost = assume;
+        CApp::pSock = EK_NEW CClientSock;
+        ASSERT_EQ(CApp::pSock->Connect(0x7F000001u, server.Port("login")), 1);
+        FadeToTheEnd();
+        EXPECT_EQ(CApp::pSock->OutputCount(), assume ? 2 : 0) << assume;
+        CApp::pSock->ForceAllSend();
+        delete CApp::pSock;
+        CApp::pSock = nullptr;
+        run.join();
+        EXPECT_TRUE(played) << assume << ": " << server.Failure();
+        EXPECT_EQ(server.Packets().size(), assume ? 1u : 0u) << assume;
+    }
+    assumePlayAsGhost = assumedBefore;
 }
 
 // The whole world view, and what one moving item repaints in it.

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "render/drawmapthingie.h"
+#include "render/objectdrawing.h"
+#include "world/corpse.h"
 #include "support/testsupport.h"
 #include "world/bigmobcomponent.h"
 #include "world/terrain.h"
@@ -205,6 +208,121 @@ TEST_F(DrawList, TheDiagonalOrderHoldsTheBandAroundThePlayer)
         player = player || (row == 32 && column == 32);
     }
     EXPECT_TRUE(player);
+}
+
+// A copy of the sample data set whose animation entry `entry` has frame `frameNumber` moved so
+// that its bottom lies `below` rows under its anchor (a negative centre y).
+class SampleWithLowFrame {
+public:
+    SampleWithLowFrame(int entry, int frameNumber, int below)
+    {
+        std::filesystem::copy(datatest::SharedSample().path(), dir.path(),
+                              std::filesystem::copy_options::recursive);
+        std::string index = ektest::readFile(dir.file("anim.idx"));
+        std::string data = ektest::readFile(dir.file("anim.mul"));
+        const std::size_t at = static_cast<std::size_t>(entry) * INDEX_ENTRY_BYTES;
+        if (at + INDEX_ENTRY_BYTES > index.size() || U32(index, at) + U32(index, at + 4) > data.size()) {
+            ADD_FAILURE() << "no animation entry " << entry;
+            return;
+        }
+        std::string record = data.substr(U32(index, at), U32(index, at + 4));
+        const std::uint32_t frame = PALETTE_BYTES + U32(record, PALETTE_BYTES + 4 + 4 * static_cast<std::size_t>(frameNumber));
+        const auto centreY = static_cast<std::uint16_t>(-below);
+        record[frame + 2] = static_cast<char>(centreY & 0xFF);
+        record[frame + 3] = static_cast<char>(centreY >> 8);
+        PutU32(index, at, static_cast<std::uint32_t>(data.size()));
+        data += record;
+        ektest::writeFile(dir.file("anim.idx"), index);
+        ektest::writeFile(dir.file("anim.mul"), data);
+    }
+
+    const std::string& path() const { return dir.path(); }
+
+private:
+    static constexpr std::size_t INDEX_ENTRY_BYTES = 12;
+    static constexpr std::size_t PALETTE_BYTES = 512;
+
+    static std::uint32_t U32(const std::string& bytes, std::size_t at)
+    {
+        std::uint32_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = value << 8 | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
+        return value;
+    }
+    static void PutU32(std::string& bytes, std::size_t at, std::uint32_t value)
+    {
+        for (std::size_t i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>(value >> (8 * i));
+    }
+
+    ektest::TempDir dir;
+};
+
+// A band as the test reads it: its ring cell, its rows and whether it sorts as its owner.
+struct Band {
+    int x;
+    int y;
+    int top;
+    int bottom;
+    bool operator==(const Band&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Band& band)
+{
+    return out << "cell " << band.x << "," << band.y << " rows " << band.top << "-" << band.bottom;
+}
+
+TEST_F(DrawList, ACorpseReachingBelowItsAnchorIsCutIntoBandsDownTheDiagonal)
+{
+    // The human's last death picture is 100 x 64 with its centre at x 50: moved 60 rows down, it
+    // ends 60 rows below the anchor and reaches 50 pixels right of it.
+    constexpr int BELOW = 60;
+    int unused = 0, frameNumber = 0;
+    const int entry = GetCorpseAnimFrame(sample::body::HUMAN, 3, &unused, &frameNumber);
+    const SampleWithLowFrame data(entry, frameNumber, BELOW);
+    files.Close();
+    const datatest::OpenDataFiles lowFrame(data.path(), {});
+
+    auto* corpse = EK_NEW CCorpse(0x40000005, CORPSE_OBJ);
+    corpse->amount = sample::body::HUMAN;
+    corpse->direction = 3;
+    corpse->ToWorld(Coords(X, Y, 0));
+    const int anchorY = corpse->screenRow * 22 + 20;
+    const int anchorX = corpse->screenColumn * 22 + 1;
+    EXPECT_EQ(corpse->bandStart, anchorY);
+    EXPECT_EQ(corpse->rect.bottom, anchorY + BELOW);
+    EXPECT_EQ(corpse->rect.top, anchorY + BELOW - 64);
+    EXPECT_EQ(corpse->rect.right, anchorX + 50);
+    // 50 + 22 = 72 pixels reach past one cell width of 44: the corpse is listed one cell east.
+    EXPECT_EQ(corpse->cellShift, 1);
+    EXPECT_EQ(CellItems(X + 1, Y - 1), (std::vector<const CDrawItem*>{corpse}));
+
+    std::vector<Band> bands;
+    std::vector<const CBigMobComponent*> components;
+    for (const CBigMobComponent* band = corpse->bigMobComponents; band != nullptr; band = band->nextMobComp) {
+        bands.push_back({band->cellX, band->cellY, band->top, band->bottom});
+        components.push_back(band);
+        EXPECT_EQ(band->owner, corpse);
+        EXPECT_EQ(band->sortKey, corpse->sortKey);
+        EXPECT_EQ(band->rect.left, corpse->rect.left);
+        EXPECT_EQ(band->rect.right, corpse->rect.right);
+    }
+    // 44 rows in the cell one step down the diagonal from the shifted one, the last 16 rows in
+    // the next; the newest band is the first of the list.
+    const std::vector<Band> expected = {{X + 3, Y + 1, anchorY + 44, anchorY + BELOW},
+                                        {X + 2, Y, anchorY, anchorY + 44}};
+    EXPECT_EQ(bands, expected);
+    ASSERT_EQ(components.size(), 2u);
+    EXPECT_EQ(CellItems(X + 2, Y), (std::vector<const CDrawItem*>{components[1]}));
+    EXPECT_EQ(CellItems(X + 3, Y + 1), (std::vector<const CDrawItem*>{components[0]}));
+    EXPECT_TRUE(RingConsistent());
+
+    corpse->RemoveFromDrawList();
+    EXPECT_EQ(corpse->bigMobComponents, nullptr);
+    EXPECT_TRUE(CellItems(X + 2, Y).empty());
+    EXPECT_TRUE(CellItems(X + 3, Y + 1).empty());
+    corpse->Release();
+    EXPECT_TRUE(RingConsistent());
 }
 
 class Ring : public WorldFrame {};

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/appfixture.h"
 #include "datagen/outputdir.h"
 #include "datagen/tablewriters.h"
+#include "render/dirtyrects.h"
 #include "render/graphicmanager.h"
 #include "render/skipdrawhandler.h"
 #include "renderdata.h"
+#include "worldframe.h"
 
 namespace {
 
@@ -84,12 +88,20 @@ TEST(RgbConversion, ScalesComponentsBetweenFiveAndEightBits)
     EXPECT_EQ(GraphicManager::FromRGB(7, 255, 255), 0x03FF);
 }
 
-TEST(GameplayWindow, IsSixHundredFortyByFourHundredEighty)
+TEST(GameplayWindow, AWholeRepaintCoversTheGameAreaOfALargerWindow)
 {
-    EXPECT_EQ(GraphicManager::getGameplayWindowPixelWidth(), 640);
-    EXPECT_EQ(GraphicManager::getGameplayWindowPixelHeight(), 480);
-    EXPECT_EQ(GraphicManager::getGameplayWindowPixelWidthHalved(), 320);
-    EXPECT_EQ(GraphicManager::getGameplayWindowPixelHeightHalved(), 240);
+    const rendertest::SavedFrameState saved;
+    screenWidth = 800;
+    screenHeight = 600;
+    std::vector<std::uint16_t> frame(800 * 600, 0x1234);
+    GraphicManager::pMainBitmap = frame.data();
+    drawOffset = 5;
+    RepaintWholeFrame();
+    ASSERT_EQ(num_dirty_rects, 1);
+    EXPECT_EQ((std::vector<int>{dirty_rects[0].left, dirty_rects[0].top, dirty_rects[0].right, dirty_rects[0].bottom}),
+              (std::vector<int>{0, 0, 640, 480}));
+    EXPECT_EQ(drawOffset, 0);
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), 0), 800 * 600);
 }
 
 }  // namespace

@@ -216,25 +216,43 @@ TEST_F(ObjectDrawing, ACorpseShowsTheLastDeathPictureOfItsBody)
     corpse->Release();
 }
 
-TEST(CorpseFrames, EachBodyRangeHasItsEntries)
+TEST(CorpseFrames, EachBodyRangeHasItsEntriesUpToItsLastBody)
 {
-    int entry = 0, frame = 0;
-    EXPECT_EQ(GetCorpseAnimFrame(10, 0x80 | 4, &entry, &frame), 10 * 110 + 15 + 1);
-    EXPECT_EQ(frame, 3);
-    EXPECT_EQ(GetCorpseAnimFrame(160, 0, &entry, &frame), 160 * 110 + 40 + 3);
-    EXPECT_EQ(frame, 5);
-    EXPECT_EQ(GetCorpseAnimFrame(250, 0x80 | 7, &entry, &frame), 22000 + 50 * 65 + 60 + 4);
-    EXPECT_EQ(GetCorpseAnimFrame(401, 2, &entry, &frame), 35000 + 175 + 105 + 1);
+    struct Case {
+        int body;
+        int direction;
+        int entry;
+        int frame;
+    };
+    // Facings 0-7 take the file directions 3, 2, 1, 0, 1, 2, 3, 4; bit 7 of the direction byte
+    // chooses the second death, which bodies 150-199 do not have.
+    const Case cases[] = {
+        {0, 3, 10, 3},          {10, 0x80 | 4, 1116, 3}, {149, 0x80 | 7, 16409, 3}, {150, 0, 16543, 5},
+        {199, 0x80 | 2, 21931, 5}, {200, 5, 22042, 5},     {399, 0x80 | 6, 34998, 5},   {400, 1, 35107, 5},
+        {401, 0x80 | 4, 35286, 5},
+    };
+    for (const Case& c : cases) {
+        int index = 0, frame = 0;
+        EXPECT_EQ(GetCorpseAnimFrame(c.body, c.direction, &index, &frame), c.entry) << c.body << " " << c.direction;
+        EXPECT_EQ(frame, c.frame) << c.body;
+    }
 }
 
-TEST_F(ObjectDrawing, HighlightTypesOutsideTheTableHaveNoHue)
+TEST_F(ObjectDrawing, EachHighlightTypeHasItsHueAndOthersNone)
 {
     EXPECT_EQ(NotorietyCompareColor(nullptr), 0);
     auto* mobile = EK_NEW CMobile(0x300, sample::body::HUMAN, 0);
-    mobile->notoriety = 5;
-    EXPECT_EQ(NotorietyCompareColor(mobile), HighlightColorArray[5]);
-    mobile->notoriety = 7;
-    EXPECT_EQ(NotorietyCompareColor(mobile), 0);
+    struct Case {
+        int notoriety;
+        int hue;
+    };
+    // None, innocent, friend, can attack, criminal, enemy, murderer; the type is the notoriety
+    // modulo 100.
+    const Case cases[] = {{0, 0}, {1, 89}, {2, 63}, {3, 946}, {4, 946}, {5, 144}, {6, 34}, {7, 0}, {99, 0}, {105, 144}};
+    for (const Case& c : cases) {
+        mobile->notoriety = static_cast<std::uint8_t>(c.notoriety);
+        EXPECT_EQ(NotorietyCompareColor(mobile), c.hue) << c.notoriety;
+    }
     delete mobile;
 }
 

@@ -205,7 +205,7 @@ TEST_F(ServerMoves, PositionsAcrossTheSurfaceEdgeWrapToTheCentre)
     EXPECT_EQ(Find(ItemSerial(2))->locX, 5203);
 }
 
-TEST_F(ServerMoves, AHiddenMobileClosesItsWindowsAndAGhostIsNeverAtWar)
+TEST_F(ServerMoves, AGhostIsNeverAtWarWhileAHiddenLivingMobileKeepsItsWarFlag)
 {
     Send({0x3000, 402, 1, 1, 0, 0, 0, 0x40});
     EXPECT_EQ(Mobile(0x3000)->warMode, 0);

@@ -1,7 +1,7 @@
 // The scripted test server: testserver SCENARIO-FILE [TIMEOUT-MS]
 // Prints "listen NAME PORT" for every listener once they are open, then plays the scenario and
-// prints every seed and packet it received, and "ok" or "failed: REASON". Exit status 0 when the
-// whole scenario was played.
+// prints every seed and packet it received (password fields masked), and "ok" or "failed:
+// REASON". Exit status 0 when the whole scenario was played.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>

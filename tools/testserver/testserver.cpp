@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "net/pdstructs.h"
+
 namespace testserver {
 
 namespace {
@@ -25,12 +27,42 @@ std::int64_t NowMilliseconds()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The password fields of the packets a client sends, never printed: the packet's type, the field's
+// first byte and its length (fixed texts of 30 bytes).
+struct SecretField {
+    std::uint8_t type;
+    std::size_t offset;
+    std::size_t length;
+};
+constexpr std::size_t TEXT_FIELD = 30;
+constexpr SecretField SECRET_FIELDS[] = {
+    {PDSTRUCT_LOGIN::TYPE, 10 + TEXT_FIELD, TEXT_FIELD},          // a new character's password
+    {PDSTRUCT_PRELOGIN::TYPE, 5 + TEXT_FIELD, TEXT_FIELD},        // the character played
+    {PDSTRUCT_ACCT_LOGIN_REQ::TYPE, 1 + TEXT_FIELD, TEXT_FIELD},  // the account login
+    {PDSTRUCT_ACCT_DEL_CHAR::TYPE, 1, TEXT_FIELD},                // a character deleted
+    {PDSTRUCT_CHG_CHAR_PW::TYPE, 1, 2 * TEXT_FIELD},              // the old and the new password
+    {PDSTRUCT_POSTLOGIN::TYPE, 5 + TEXT_FIELD, TEXT_FIELD},       // the login on the game server
+};
+
+bool IsSecret(const std::vector<std::uint8_t>& packet, std::size_t at)
+{
+    for (const SecretField& field : SECRET_FIELDS)
+        if (packet[0] == field.type && at >= field.offset && at < field.offset + field.length)
+            return true;
+    return false;
+}
+
+// The bytes in hex, a password byte as "**".
 std::string Hex(const std::vector<std::uint8_t>& bytes)
 {
     std::string text;
     char pair[3];
-    for (const std::uint8_t byte : bytes) {
-        std::snprintf(pair, sizeof pair, "%02x", byte);
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        if (IsSecret(bytes, at)) {
+            text += "**";
+            continue;
+        }
+        std::snprintf(pair, sizeof pair, "%02x", bytes[at]);
         text += pair;
     }
     return text;

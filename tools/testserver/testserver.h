@@ -39,7 +39,8 @@ public:
     const std::vector<ReceivedPacket>& Packets() const { return packets; }
     const std::vector<std::uint32_t>& Seeds() const { return seeds; }
     const std::string& Failure() const { return failure; }
-    // The lines the program prints: "seed N XXXXXXXX" and "packet N <hex>" in order.
+    // The lines the program prints: "seed N XXXXXXXX" and "packet N <hex>" in order. The bytes of
+    // password fields are printed as "**"; Packets() keeps them.
     std::string Report() const;
 
 private:
