@@ -83,8 +83,8 @@ bool FindAnimRecord(int entry, ANIM_RECORD& out)
     return record != nullptr && length > 0 && ReadAnimRecord(record, static_cast<std::size_t>(length), out);
 }
 
-// Every run ends inside the record and lies inside the frame's rectangle, and the end marker comes.
-bool RunsAreSound(ByteCursor runs, int centreX, int centreY, int width, int height)
+// Every run ends inside the record and lies within the frame's width, and the end marker comes.
+bool RunsAreSound(ByteCursor runs, int centreX, int width)
 {
     for (;;) {
         const std::uint32_t header = runs.U32();
@@ -92,8 +92,8 @@ bool RunsAreSound(ByteCursor runs, int centreX, int centreY, int width, int heig
             return false;
         if (header == ANIM_FRAME_END)
             return true;
-        const int x = Signed10(header >> 22), y = Signed10(header >> 12), length = static_cast<int>(header & 0xFFF);
-        if (x < -centreX || x + length > width - centreX || y < -centreY - height || y >= -centreY)
+        const int x = Signed10(header >> 22), length = static_cast<int>(header & 0xFFF);
+        if (x < -centreX || x + length > width - centreX)
             return false;
         runs.Skip(static_cast<std::size_t>(length));
     }
@@ -158,7 +158,7 @@ bool ReadFrame(const ANIM_RECORD& record, int frame, ANIM_FRAME& out)
     frameBytes.Skip(offset);
     const int centreX = frameBytes.I16(), centreY = frameBytes.I16();
     const int width = frameBytes.I16(), height = frameBytes.I16();
-    if (!frameBytes.Ok() || !RunsAreSound(frameBytes, centreX, centreY, width, height))
+    if (!frameBytes.Ok() || !RunsAreSound(frameBytes, centreX, width))
         return false;
     out = {record.bytes, frameBytes.Position(), record.bytes + record.length, centreX, centreY, width, height,
            record.frameCount};

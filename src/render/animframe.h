@@ -11,9 +11,10 @@
 // Facings 0-2 are drawn mirrored from directions 3, 2, 1, facings 3-7 from directions 0-4.
 //
 // A frame is only ever drawn, sampled or picked after FindAnimFrame found it sound: its header
-// and the record's offset table inside the record, every run inside the record and inside the
-// frame's own rectangle (so that the rectangle a caller repaints covers every pixel drawn), and
-// the end marker present. Readers of the runs still stop at the record's end.
+// and the record's offset table inside the record, every run inside the record and within the
+// frame's width on both sides of the anchor (so that a mirrored or plain frame stays inside the
+// columns of its rectangle), and the end marker present. Readers of the runs still stop at the
+// record's end.
 
 #include <cstddef>
 #include <cstdint>

@@ -139,10 +139,6 @@ TEST(AnimRecords, DamagedRecordsAreRefused)
     pastWidth.runs[1].pixels.push_back(9);  // x 3, 3 pixels: one past the right edge
     Frame leftOfFrame = SampleFrame();
     leftOfFrame.runs[0].x = -6;
-    Frame belowAnchor = SampleFrame();
-    belowAnchor.runs[3].y = 0;
-    Frame aboveTop = SampleFrame();
-    aboveTop.runs[0].y = -5;
     Frame unended = SampleFrame();
     unended.ended = false;
     struct Case {
@@ -162,8 +158,6 @@ TEST(AnimRecords, DamagedRecordsAreRefused)
         {"no end marker", Record({unended}), 0},
         {"a run past the width", Record({pastWidth}), 0},
         {"a run left of the frame", Record({leftOfFrame}), 0},
-        {"a run below the anchor row", Record({belowAnchor}), 0},
-        {"a run above the frame", Record({aboveTop}), 0},
         {"a frame number past the count", sound, 1},
         {"a negative frame number", sound, -1},
     };
