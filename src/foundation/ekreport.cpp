@@ -114,8 +114,21 @@ void EKReport::fatal(const char* format, ...)
     va_start(arguments, format);
     writeLevel(FLAGS_FATAL, "EKReport::fatal: ", format, arguments);
     va_end(arguments);
+#ifdef EK_FUZZ_BUILD
+    if (fatalHook != nullptr)
+        fatalHook(textBuffer);
+#endif
     std::_Exit(EXIT_FAILURE);
 }
+
+#ifdef EK_FUZZ_BUILD
+EKReport::FatalHook EKReport::fatalHook = nullptr;
+
+void EKReport::setFatalHook(FatalHook hook)
+{
+    fatalHook = hook;
+}
+#endif
 
 #define EK_REPORT_LEVEL(name, word, prefix)          \
     void EKReport::name(const char* format, ...)     \

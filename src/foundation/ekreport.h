@@ -33,6 +33,15 @@ public:
 
     static int getApplicationNumber();
 
+#ifdef EK_FUZZ_BUILD
+    // Fuzz builds only: a fatal line, once written, is handed to this hook (with its formatted
+    // text) instead of ending the process, so that a fuzz target can return from a reader's
+    // malformed-file diagnostic to its harness. The hook must not return; null (the default)
+    // ends the process as always.
+    using FatalHook = void (*)(const char* text);
+    static void setFatalHook(FatalHook hook);
+#endif
+
     // Flag bits of the word each level stores before it writes.
     static constexpr int FLAG_EXIT = 1;
     static constexpr int FLAG_STDERR = 2;
@@ -53,4 +62,7 @@ private:
     static int flags;
     static char textBuffer[TEXT_BUFFER_SIZE];
     static std::FILE* textFile;
+#ifdef EK_FUZZ_BUILD
+    static FatalHook fatalHook;
+#endif
 };

@@ -4,6 +4,7 @@
 
 #include "foundation/ekreport.h"
 #include "net/clientsock.h"
+#include "net/steprequests.h"
 
 PacketManager::DispatchObserver PacketManager::dispatchObserver = nullptr;
 
@@ -34,6 +35,7 @@ constexpr std::array<Handler, NUM_PACKET_TYPES> handlers = MakeHandlerTable();
 void PacketManager::startup()
 {
     EKReport::message("PacketManager::startup: begin.\n");
+    InstallStepRequests();
 }
 
 void PacketManager::shutdown()

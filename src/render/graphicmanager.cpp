@@ -28,7 +28,6 @@ namespace {
 
 constexpr const char* PALETTE_FILE = "palette.mul";
 constexpr const char* ANIM_INFO_FILE = "animinfo.mul";
-constexpr ANIM_INFO DEFAULT_ANIM_INFO = {4, 2};
 constexpr int ANIM_INFO_ENTRY_BYTES = 2;
 constexpr unsigned short LAND_ID_BITS = 0x7FFF;
 constexpr int FALLBACK_LAND_TILE = 0;
@@ -114,11 +113,6 @@ std::uint32_t GraphicManager::ToRGB(unsigned short colour)
 std::uint16_t GraphicManager::FromRGB(unsigned char r, unsigned char g, unsigned char b)
 {
     return static_cast<std::uint16_t>((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
-}
-
-ANIM_INFO DefaultAnimInfo()
-{
-    return DEFAULT_ANIM_INFO;
 }
 
 void LoadAnimInfoFile()

@@ -65,11 +65,11 @@ struct ANIM_INFO {
     std::int8_t runFrames;
 };
 constexpr int NUM_ANIM_INFO_BODIES = 1000;
+// The frames of a body that "animinfo.mul" does not hold.
+constexpr ANIM_INFO DEFAULT_ANIM_INFO = {4, 2};
 // One entry per body graphic 0-999.
 extern ANIM_INFO AnimInfo[NUM_ANIM_INFO_BODIES];
 
 // Fills AnimInfo from "animinfo.mul"; bodies the file does not hold walk with 4 frames per cell
 // and run with 2.
 void LoadAnimInfoFile();
-// The frames of a body the file does not hold.
-ANIM_INFO DefaultAnimInfo();

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/settings.h"
+#include "foundation/bytecursor.h"
 #include "foundation/ekreport.h"
 #include "render/animframe.h"
 #include "render/circtrans.h"
@@ -115,18 +116,13 @@ const std::uint16_t* TextureOf(int tile, int& texSize)
     if (number == 0 || number > MAX_TEXTURE)
         return nullptr;
     std::int32_t length = 0, extra = 0;
-    const std::uint8_t* data = CDHDCache::GetCacheItem(TEXIDX_MUL, TEXMAPS_MUL, number, &length, &extra);
-    if (data == nullptr || length == 0)
+    const std::uint8_t* record = CDHDCache::GetCacheItem(TEXIDX_MUL, TEXMAPS_MUL, number, &length, &extra);
+    if (record == nullptr || length == 0)
         return nullptr;
-    const int side = TEXTURE_SIDE << (extra == 1 ? 1 : 0);
-    if ((extra != 0 && extra != 1) || length < side * side * 2 ||
-        reinterpret_cast<std::uintptr_t>(data) % alignof(std::uint16_t) != 0) {
-        if (refusedTexture.IsNew(number))
-            EKReport::warning("CTexTerr::DrawClip: texture %d is damaged; its land is not drawn.\n", number);
-        return nullptr;
-    }
-    texSize = extra;
-    return reinterpret_cast<const std::uint16_t*>(data);
+    const std::uint16_t* pixels = TextureRecordPixels(record, static_cast<std::size_t>(length), extra, texSize);
+    if (pixels == nullptr && refusedTexture.IsNew(number))
+        EKReport::warning("CTexTerr::DrawClip: texture %d is damaged; its land is not drawn.\n", number);
+    return pixels;
 }
 
 // The corpse picture of an animation body (400-999) or null when it has none.
@@ -177,6 +173,21 @@ const CDynamicObj* CorpseLayerItem(const CCorpse& corpse, int layer)
         if (item->serial == serial)
             return item;
     return nullptr;
+}
+
+const std::uint16_t* TextureRecordPixels(const std::uint8_t* record, std::size_t length, std::int32_t extra,
+                                         int& texSize)
+{
+    if (extra != 0 && extra != 1)
+        return nullptr;
+    const std::size_t side = static_cast<std::size_t>(TEXTURE_SIDE) << extra;
+    ByteCursor bytes(record, length);
+    const std::uint8_t* pixels = bytes.Take(side * side * sizeof(std::uint16_t));
+    // The pixels are read in place as 16-bit words.
+    if (pixels == nullptr || reinterpret_cast<std::uintptr_t>(pixels) % alignof(std::uint16_t) != 0)
+        return nullptr;
+    texSize = extra;
+    return reinterpret_cast<const std::uint16_t*>(pixels);
 }
 
 const std::uint16_t* CObj::DrawnArt() const

@@ -2,6 +2,7 @@
 // What the drawing of world objects (the CalcRect and DrawClip bodies of CObj, CTerrain,
 // CTexTerr and CCorpse in objectdrawing.cpp) shares with the rest of the client.
 
+#include <cstddef>
 #include <cstdint>
 
 class CCorpse;
@@ -28,6 +29,13 @@ bool PlayerSeesHidden();
 
 // The highlight hue of a mobile's highlight type (0-6); 0 for another type or a null mobile.
 int NotorietyCompareColor(const CMobile* m);
+
+// The pixels of a texture record of `length` bytes whose index entry has the extra word `extra`:
+// 64 x 64 555 pixels row after row for extra 0, 128 x 128 for extra 1, read in place; `texSize`
+// receives 0 or 1. Null for any other extra word, a record too short for its pixels, or one on an
+// odd address.
+const std::uint16_t* TextureRecordPixels(const std::uint8_t* record, std::size_t length, std::int32_t extra,
+                                         int& texSize);
 
 // The animation entry and frame of a corpse's picture: the body's last death picture facing the
 // corpse's direction (bit 7 of the direction byte: the second death action). Returns the entry.

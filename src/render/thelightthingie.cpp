@@ -12,7 +12,7 @@
 #include "render/dirtyrects.h"
 #include "render/drawmapthingie.h"
 #include "render/graphicmanager.h"
-#include "foundation/littleendian.h"
+#include "foundation/bytecursor.h"
 #include "world/dynamicobj.h"
 #include "world/mapmanager.h"
 #include "world/mobile.h"
@@ -253,19 +253,22 @@ int StartingLightLevel()
 bool GetLightArea(const CObj* light, LIGHT_AREA& area)
 {
     const int id = LightIdOf(light);
-    if (id >= NUM_LIGHT_IDS || lightIndex == nullptr || lightMaps == nullptr)
+    if (id >= NUM_LIGHT_IDS)
         return false;
-    const std::int64_t recordAt = static_cast<std::int64_t>(id) * LIGHT_INDEX_RECORD_BYTES;
-    if (recordAt + LIGHT_INDEX_RECORD_BYTES > lightIndexSize)
-        return false;
-    const std::uint8_t* record = lightIndex + recordAt;
-    const std::int64_t offset = LoadU32LE(record);
-    const int width = LoadU16LE(record + 8), height = LoadU16LE(record + 10);
-    if (offset + static_cast<std::int64_t>(width) * height > lightMapsSize)
+    ByteCursor record(lightIndex, static_cast<std::size_t>(lightIndexSize));
+    record.Skip(static_cast<std::size_t>(id) * LIGHT_INDEX_RECORD_BYTES);
+    const std::uint32_t offset = record.U32();
+    record.Skip(sizeof(std::uint32_t));
+    const int width = record.U16();
+    const int height = record.U16();
+    ByteCursor maps(lightMaps, static_cast<std::size_t>(lightMapsSize));
+    maps.Skip(offset);
+    const std::uint8_t* map = maps.Take(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    if (!record.Ok() || map == nullptr)
         return false;
     int x = 0, y = 0;
     LightAnchor(HolderOf(light), x, y);
-    area.map = reinterpret_cast<const std::int8_t*>(lightMaps + offset);
+    area.map = reinterpret_cast<const std::int8_t*>(map);
     area.rect.left = x - width / 2;
     area.rect.right = area.rect.left + width;
     area.rect.top = y - (height / 2 + LIGHT_ABOVE_CELL);

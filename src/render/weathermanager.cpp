@@ -10,3 +10,5 @@ void WeatherManager::startup()
 void WeatherManager::shutdown() {}
 
 void WeatherManager::UpdateWeather() {}
+
+void WeatherManager::ChangeRains(int, int) {}

@@ -7,4 +7,6 @@ public:
     static void shutdown();
     // Once per tick.
     static void UpdateWeather();
+    // Every particle moves by the view's scroll (dx, dy pixels); no particles exist yet.
+    static void ChangeRains(int dx, int dy);
 };

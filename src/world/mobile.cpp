@@ -56,11 +56,6 @@ bool Registered(const void* pointer)
     return PointerManager == nullptr || PointerManager->PtrExists(pointer);
 }
 
-constexpr int FALL_HEIGHT_PER_FRAME = 11;
-constexpr int LEAST_FRAMES_PER_CELL = 1;
-// A falling step's drawn height divides by the frames less 2.
-constexpr int LEAST_FALLING_FRAMES = 3;
-
 constexpr std::uint16_t FIRST_PERSON_BODY = 400;
 constexpr std::uint16_t NO_ANIMATION_BODY = 1000;
 
@@ -177,8 +172,6 @@ int CMobile::GetCurFrame() const
     return animating != 0 ? curFrame : -1;
 }
 
-void CMobile::FixDrawVals() {}
-
 bool CMobile::IsGhost() const
 {
     for (const std::uint16_t body : GHOST_BODIES)
@@ -248,6 +241,16 @@ void CMobile::HandleDeathAnim(std::uint32_t corpseSerial, int form)
     }
 }
 
+int CMobile::MovesPerTile() const
+{
+    constexpr int FALL_STEP = 11;
+    constexpr int MIN_FALL_FRAMES = 3;
+    const int walk = WorldView::WalkFrames(objectType);
+    if (falling != 0)
+        return std::max(walk + 2 * (fallHeight / FALL_STEP), MIN_FALL_FRAMES);
+    return std::max(running != 0 ? WorldView::RunFrames(objectType) : walk, 1);
+}
+
 void CMobile::StartAnimation(std::uint16_t theAction, std::uint16_t frames, std::uint16_t theDelay,
                              std::uint16_t theRepetitions, std::uint16_t isBackwards, std::uint16_t doesBounce)
 {
@@ -271,14 +274,6 @@ void CMobile::StartAnimation(std::uint16_t theAction, std::uint16_t frames, std:
     addMobileAnim(this);
     if (wasListed)
         AddToDrawList();
-}
-
-int CMobile::MovesPerTile() const
-{
-    const STEP_FRAMES speeds = WorldView::StepFrames(objectType);
-    if (falling != 0)
-        return std::max(speeds.walk + 2 * (fallHeight / FALL_HEIGHT_PER_FRAME), LEAST_FALLING_FRAMES);
-    return std::max(running != 0 ? speeds.run : speeds.walk, LEAST_FRAMES_PER_CELL);
 }
 
 void CMobile::TakeStatus(std::uint8_t flags)

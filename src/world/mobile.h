@@ -70,6 +70,8 @@ public:
     virtual std::uint16_t GetSittingPixel(int x, int y);
     // The current frame of the action animation, or -1 when none runs.
     virtual int GetCurFrame() const;
+    // The drawn height (drawZ) for the step state: up and down stairs by the stage of the step,
+    // and through a fall (src/world/drawnheight.cpp).
     virtual void FixDrawVals();
     // Bodies 402 and 403.
     virtual bool IsGhost() const;
@@ -95,14 +97,14 @@ public:
     // count of 0 frames or repetitions counts as 1.
     void StartAnimation(std::uint16_t theAction, std::uint16_t frames, std::uint16_t theDelay,
                         std::uint16_t theRepetitions, std::uint16_t isBackwards, std::uint16_t doesBounce);
-    // Ends a running action animation (a step of the player does).
+    // Ends a running action animation (the player's step stops it).
     void StopAnimation();
     // One step of the action animation: the next frame, repetition or bounce, or its end. The
     // end of a death animation may release the mobile: nothing may touch it afterwards.
     void AnimUpdate();
-    // Frames per cell of the step in progress (from AnimInfo): at least 1, and at least 3 while
-    // falling (the drawn height divides by it less 2). A body of 1000 or more takes the speeds of
-    // a body the file does not hold.
+    // Frames per cell of the step being made: the body's walk or run, a fall lengthened by two per
+    // 11 units of its height; at least 1, and 3 for a fall (whose drawn height is interpolated over
+    // the frames after the second). A body the animation info does not cover walks at the default.
     int MovesPerTile() const;
 
     // Seated drawing (src/render/sitdrawer.cpp).

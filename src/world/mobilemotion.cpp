@@ -8,6 +8,7 @@
 #include "foundation/memorymanager.h"
 #include "world/animcrap.h"
 #include "world/combatmanager.h"
+#include "world/directions.h"
 #include "world/dynamicobj.h"
 #include "world/expectedcorpse.h"
 #include "world/mobile.h"
@@ -27,8 +28,6 @@ constexpr int FALLING_DROP = 21;
 constexpr std::time_t COMBAT_FACE_AFTER_SECONDS = 3;
 constexpr std::uint16_t AT_ONCE_IDLE_BODIES[] = {80, 81};
 constexpr std::uint16_t ALWAYS_ANIMATED_BODIES[] = {13, 15, 16, 574};
-constexpr int STEP_X[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-constexpr int STEP_Y[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 
 template <std::size_t N>
 bool Contains(const std::uint16_t (&list)[N], std::uint16_t value)
@@ -85,7 +84,7 @@ void LeaveDrawList(CMobile* mobile, bool& left)
 void TakeStep(CMobile* mobile)
 {
     const MOBILE_STEP step = mobile->steps[0];
-    const int dx = std::abs(mobile->locX - step.x), dy = std::abs(mobile->locY - step.y);
+    const int cellsX = std::abs(mobile->locX - step.x), cellsY = std::abs(mobile->locY - step.y);
     mobile->direction = step.direction & CMobile::DIRECTION_MASK;
     const int drop = mobile->locZ - step.z;
     mobile->falling = drop > FALLING_DROP ? 1 : 0;
@@ -100,7 +99,7 @@ void TakeStep(CMobile* mobile)
     mobile->locY = step.y;
     mobile->locZ = step.z;
     mobile->TakeStatus(step.flags);
-    if (dx <= 1 && dy <= 1 && (dx != 0 || dy != 0))
+    if (cellsX <= 1 && cellsY <= 1 && (cellsX != 0 || cellsY != 0))
         mobile->framesLeft = mobile->MovesPerTile() - 1;
     for (int i = 1; i < mobile->numSteps; ++i)
         mobile->steps[i - 1] = mobile->steps[i];
@@ -211,7 +210,7 @@ int CombatFaceDirection(int x, int y)
 {
     const int sx = Sign(x), sy = Sign(y);
     for (int d = 0; d < 7; ++d)
-        if (STEP_X[d] == sx && STEP_Y[d] == sy)
+        if (dx[d] == sx && dy[d] == sy)
             return d;
     return 7;
 }

@@ -129,6 +129,12 @@ int CObj::GetHeight() const
     return GetItemTile(TileNumber()).height;
 }
 
+int CObj::GetSurfaceElev() const
+{
+    const int height = GetHeight();
+    return locZ + ((GetFlags() & TileFlag::BRIDGE) != 0 ? height / 2 : height);
+}
+
 int CObj::GetValue() const
 {
     return GetItemTile(TileNumber()).value;

@@ -50,6 +50,9 @@ public:
     // Hidden by a roof, a ceiling or land above the player, or see-through foliage in front of
     // the player (src/render/popping.cpp).
     bool IsPopped() const override;
+    // The height of the object's top: z plus its tile data height, half of it for a bridge (the
+    // middle of a stair).
+    int GetSurfaceElev() const override;
 
     virtual bool IsCorpse() const { return false; }
     virtual bool IsEquipped() const { return false; }

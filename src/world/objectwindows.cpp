@@ -24,6 +24,12 @@ void ObjectWindows::RedrawRadar() {}
 
 void ObjectWindows::ResetMissiles() {}
 
+void ObjectWindows::ChangeMissiles(int, int) {}
+
+void ObjectWindows::ReAnchorTexts() {}
+
+void ObjectWindows::CloseWindowsOutOfReach() {}
+
 void ObjectWindows::RefreshBuyWindows(const CMobile*, std::uint32_t) {}
 
 void ObjectWindows::DeleteEffectWindows(const CMobile*) {}

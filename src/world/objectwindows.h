@@ -50,6 +50,13 @@ public:
 
     // Every effect window is deleted (the map was recentred).
     static void ResetMissiles();
+    // Every effect window moves by the view's scroll (dx, dy pixels).
+    static void ChangeMissiles(int dx, int dy);
+    // Every overhead text follows its object after the view moved.
+    static void ReAnchorTexts();
+    // The player stepped: the bank box window closes, and every top-level container window whose
+    // container is no longer within reach is deleted.
+    static void CloseWindowsOutOfReach();
     // Effect windows drawn on the mobile or aimed at it are deleted.
     static void DeleteEffectWindows(const CMobile* mobile);
     // A trade with the mobile is cancelled (the trade cancel goes to the server) and its window

@@ -1,10 +1,535 @@
 #include "world/pathmanager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
 #include "foundation/ekreport.h"
+#include "foundation/memorymanager.h"
+#include "world/collision.h"
+#include "world/directions.h"
+#include "world/mapmanager.h"
+#include "world/player.h"
+
+int PathManager::Nodes = 0;
+int PathManager::isDoingPath = 0;
+NODE* PathManager::currentPath = nullptr;
+NODE* PathManager::savedPath = nullptr;
+int PathManager::oldX = 0;
+int PathManager::oldY = 0;
+int PathManager::oldZ = 0;
+int PathManager::oldDir = 0;
+int PathManager::tick = PathManager::START_TICK;
+
+namespace {
+
+constexpr int NODE_BLOCK = 1024;
+constexpr int HEIGHT_TOLERANCE = 8;
+constexpr int SERVER_WALK_NODES = 500;
+constexpr int SERVER_WALK_TOLERANCE = 1;
+constexpr int BARK_BYTES = 64;
+constexpr int NO_PLACE = -1;
+
+// The cells of a search beyond its grid, by position: an open hash table that keeps the
+// positions in its slots and doubles when half full.
+class FarCells {
+public:
+    void Begin()
+    {
+        slots.assign(FIRST_SIZE, SLOT{});
+        used = 0;
+    }
+
+    void Release()
+    {
+        std::vector<SLOT>().swap(slots);
+        used = 0;
+    }
+
+    // The cell's index, or NO_PLACE.
+    int Find(int x, int y) const { return slots[SlotOf(x, y)].index; }
+
+    void Add(int x, int y, int index)
+    {
+        if (2 * (used + 1) > slots.size())
+            Grow();
+        slots[SlotOf(x, y)] = SLOT{x, y, index};
+        ++used;
+    }
+
+private:
+    static constexpr std::size_t FIRST_SIZE = 1024;
+
+    struct SLOT {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        std::int32_t index = NO_PLACE;
+    };
+
+    // Neighbouring cells must spread over the whole table: the bits of x and y are mixed through.
+    static std::size_t Hash(int x, int y)
+    {
+        std::uint64_t key = std::uint64_t{static_cast<std::uint32_t>(x)} << 32 | static_cast<std::uint32_t>(y);
+        key ^= key >> 33;
+        key *= 0xFF51AFD7ED558CCDull;
+        key ^= key >> 33;
+        key *= 0xC4CEB9FE1A85EC53ull;
+        key ^= key >> 33;
+        return static_cast<std::size_t>(key);
+    }
+
+    // The slot of the position, or the empty slot where it belongs.
+    std::size_t SlotOf(int x, int y) const
+    {
+        const std::size_t mask = slots.size() - 1;
+        std::size_t i = Hash(x, y) & mask;
+        while (slots[i].index != NO_PLACE && (slots[i].x != x || slots[i].y != y))
+            i = (i + 1) & mask;
+        return i;
+    }
+
+    void Grow()
+    {
+        std::vector<SLOT> old(2 * slots.size());
+        old.swap(slots);
+        for (const SLOT& slot : old)
+            if (slot.index != NO_PLACE)
+                slots[SlotOf(slot.x, slot.y)] = slot;
+    }
+
+    std::vector<SLOT> slots;
+    std::size_t used = 0;
+};
+
+// The nodes of the last search, allocated a block at a time.
+class NodeStore {
+public:
+    NodeStore() = default;
+    ~NodeStore() { Clear(); }
+    NodeStore(const NodeStore&) = delete;
+    NodeStore& operator=(const NodeStore&) = delete;
+
+    NODE* New()
+    {
+        if (blocks.empty() || used == NODE_BLOCK) {
+            blocks.push_back(EK_NEW NODE[NODE_BLOCK]);
+            used = 0;
+        }
+        NODE* node = &blocks.back()[used++];
+        *node = NODE{};
+        return node;
+    }
+
+    void Clear()
+    {
+        for (NODE* block : blocks)
+            delete[] block;
+        std::vector<NODE*>().swap(blocks);
+        used = 0;
+    }
+
+private:
+    std::vector<NODE*> blocks;
+    int used = 0;
+};
+
+// The open nodes: a binary heap of entries, the lowest f on top and among equal f the newest,
+// each with the order keys it was pushed with. A node whose f drops while open is pushed again;
+// the entry it leaves behind is passed over once the node has been taken.
+class OpenNodes {
+public:
+    void Release() { std::vector<ENTRY>().swap(heap); }
+
+    // A new open node, or an open node whose f dropped.
+    void Push(NODE* node)
+    {
+        node->open = 1;
+        ENTRY entry{node->f, node->order, node};
+        std::size_t at = heap.size();
+        heap.push_back(entry);
+        while (at > 0) {
+            const std::size_t parent = (at - 1) / 2;
+            if (!Before(entry, heap[parent]))
+                break;
+            heap[at] = heap[parent];
+            at = parent;
+        }
+        heap[at] = entry;
+    }
+
+    // The best open node, taken out (no longer open); null when none is left.
+    NODE* TakeBest()
+    {
+        while (!heap.empty()) {
+            NODE* best = heap.front().node;
+            const ENTRY last = heap.back();
+            heap.pop_back();
+            if (!heap.empty())
+                SinkFromTop(last);
+            if (best->open != 0) {
+                best->open = 0;
+                return best;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    struct ENTRY {
+        float f;
+        std::uint32_t order;
+        NODE* node;
+    };
+
+    static bool Before(const ENTRY& a, const ENTRY& b) { return a.f < b.f || (a.f == b.f && a.order > b.order); }
+
+    void SinkFromTop(const ENTRY& entry)
+    {
+        std::size_t at = 0;
+        for (;;) {
+            std::size_t child = 2 * at + 1;
+            if (child >= heap.size())
+                break;
+            if (child + 1 < heap.size() && Before(heap[child + 1], heap[child]))
+                ++child;
+            if (!Before(heap[child], entry))
+                break;
+            heap[at] = heap[child];
+            at = child;
+        }
+        heap[at] = entry;
+    }
+
+    std::vector<ENTRY> heap;
+};
+
+// The cells a search meets: what the step test reads of each, gathered once per search (the
+// records in gathering order, for a cell a step leaves, followed by the same sorted with the end
+// marker, for a cell a step enters), and the search's nodes in it, one per height. The step test
+// of a search is NewMoveCheck_Hack made of the same two halves. Cells near the start are found in
+// a grid around it, the others in a hash table.
+class SearchCells {
+public:
+    struct CELL {
+        std::uint32_t first;
+        std::int32_t count;
+        NODE* nodes;  // chained through sameCell
+    };
+
+    void Begin(int sx, int sy, int limit)
+    {
+        // A search that takes `limit` nodes meets no cell farther from the start than that.
+        side = std::min(GRID_SIDE, 2 * limit + 3);
+        originX = sx - side / 2;
+        originY = sy - side / 2;
+        grid.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), NO_PLACE);
+        farCells.Begin();
+        cells.clear();
+        records.clear();
+        mode = CollisionMode();
+    }
+
+    void Release()
+    {
+        std::vector<std::int32_t>().swap(grid);
+        farCells.Release();
+        std::vector<CELL>().swap(cells);
+        std::vector<CollisionInfo>().swap(records);
+    }
+
+    // The cell (x, y), gathered on first use. Gathering moves the other cells and their records,
+    // so references to them are taken once every cell of an expansion is known.
+    int IndexOf(int x, int y)
+    {
+        if (std::int32_t* slot = GridSlot(x, y)) {
+            if (*slot == NO_PLACE)
+                *slot = Gather(x, y);
+            return *slot;
+        }
+        const int known = farCells.Find(x, y);
+        if (known != NO_PLACE)
+            return known;
+        const int index = Gather(x, y);
+        farCells.Add(x, y, index);
+        return index;
+    }
+
+    CELL& Cell(int index) { return cells[static_cast<std::size_t>(index)]; }
+    const CollisionInfo* Gathered(int index) const { return &records[cells[static_cast<std::size_t>(index)].first]; }
+    const CollisionInfo* Sorted(int index) const
+    {
+        const CELL& cell = cells[static_cast<std::size_t>(index)];
+        return &records[cell.first + static_cast<std::uint32_t>(cell.count)];
+    }
+
+    // The cell's node at height z, or null.
+    static NODE* NodeAt(const CELL& cell, int z)
+    {
+        for (NODE* node = cell.nodes; node != nullptr; node = node->sameCell)
+            if (node->z == z)
+                return node;
+        return nullptr;
+    }
+
+private:
+    static constexpr int GRID_SIDE = 256;
+
+    std::int32_t* GridSlot(int x, int y)
+    {
+        const auto gx = static_cast<unsigned>(x - originX), gy = static_cast<unsigned>(y - originY);
+        if (gx >= static_cast<unsigned>(side) || gy >= static_cast<unsigned>(side))
+            return nullptr;
+        return &grid[static_cast<std::size_t>(gy) * static_cast<std::size_t>(side) + gx];
+    }
+
+    int Gather(int x, int y)
+    {
+        CollisionInfo list[MAX_COLLISION_RECORDS];
+        const int count = GetCollisionInfoArray(list, x, y, mode);
+        cells.push_back({static_cast<std::uint32_t>(records.size()), count, nullptr});
+        records.insert(records.end(), list, list + count);
+        SortForStep(list, count);
+        records.insert(records.end(), list, list + count + 1);
+        return static_cast<int>(cells.size() - 1);
+    }
+
+    int side = 0;
+    int originX = 0;
+    int originY = 0;
+    std::vector<std::int32_t> grid;
+    FarCells farCells;
+    std::vector<CELL> cells;
+    std::vector<CollisionInfo> records;
+    int mode = 0;
+};
+
+struct GOAL {
+    int x;
+    int y;
+    int z;
+};
+
+NodeStore nodes;
+SearchCells searchCells;
+OpenNodes openNodes;
+std::vector<NODE*> improved;  // the stack of PropagateDown
+std::uint32_t nextOrder = 0;
+
+float DistanceToGoal(int x, int y, int z, const GOAL& goal)
+{
+    const float ddx = static_cast<float>(x - goal.x), ddy = static_cast<float>(y - goal.y),
+                ddz = static_cast<float>(z - goal.z);
+    return std::sqrt(ddx * ddx + ddy * ddy + ddz * ddz);
+}
+
+NODE* NewNode(int cell, int x, int y, int z, float g, NODE* parent, const GOAL& goal)
+{
+    NODE* node = nodes.New();
+    node->x = x;
+    node->y = y;
+    node->z = z;
+    node->g = g;
+    node->h = DistanceToGoal(x, y, z, goal);
+    node->f = g + node->h;
+    node->parent = parent;
+    node->order = nextOrder++;
+    SearchCells::CELL& home = searchCells.Cell(cell);
+    node->sameCell = home.nodes;
+    home.nodes = node;
+    openNodes.Push(node);
+    return node;
+}
+
+void AddChild(NODE* parent, NODE* child)
+{
+    for (NODE*& slot : parent->child)
+        if (slot == nullptr) {
+            slot = child;
+            return;
+        }
+}
+
+void Improve(NODE* node, float g, NODE* parent)
+{
+    node->g = g;
+    node->f = g + node->h;
+    node->parent = parent;
+    if (node->open != 0)
+        openNodes.Push(node);
+}
+
+// A cheaper way to a node that was already taken: its successors, and theirs, get cheaper too.
+void PropagateDown(NODE* node)
+{
+    const auto passDown = [](NODE* from) {
+        for (NODE* child : from->child) {
+            if (child == nullptr)
+                return;
+            if (child->g > from->g + 1) {
+                Improve(child, from->g + 1, from);
+                improved.push_back(child);
+            }
+        }
+    };
+    improved.clear();
+    passDown(node);
+    while (!improved.empty()) {
+        NODE* next = improved.back();
+        improved.pop_back();
+        passDown(next);
+    }
+}
+
+void GenerateSucc(NODE* parent, int cell, int x, int y, int z, const GOAL& goal)
+{
+    const float g = static_cast<float>(static_cast<int>(parent->g) + 1);
+    NODE* node = SearchCells::NodeAt(searchCells.Cell(cell), z);
+    if (node == nullptr) {
+        AddChild(parent, NewNode(cell, x, y, z, g, parent, goal));
+        return;
+    }
+    AddChild(parent, node);
+    if (g >= node->g)
+        return;
+    const bool taken = node->open == 0;
+    Improve(node, g, parent);
+    if (taken)
+        PropagateDown(node);
+}
+
+// The steps from a node in directions 0 to 7; a diagonal also needs both straight steps beside
+// it, which are the straight steps of the node themselves.
+void GenerateSuccessors(NODE* node, const GOAL& goal)
+{
+    int around[NUM_DIRECTIONS];
+    for (int d = 0; d < NUM_DIRECTIONS; ++d)
+        around[d] = searchCells.IndexOf(node->x + dx[d], node->y + dy[d]);
+    const int source = searchCells.IndexOf(node->x, node->y);
+    STEP_REACH reach[NUM_DIRECTIONS];
+    for (int d = 0; d < NUM_DIRECTIONS; ++d)
+        reach[d] = StepReach(searchCells.Gathered(source), searchCells.Cell(source).count, node->z, d);
+    const auto standingHeight = [&](int d) {
+        return StandingHeight(searchCells.Sorted(around[d]), searchCells.Cell(around[d]).count + 1,
+                              std::max(node->z, reach[d].floor), reach[d]);
+    };
+    int straightZ[NUM_DIRECTIONS / 2];
+    for (int d = 0; d < NUM_DIRECTIONS; d += 2)
+        straightZ[d / 2] = standingHeight(d);
+    for (int d = 0; d < NUM_DIRECTIONS; ++d) {
+        const int x = node->x + dx[d], y = node->y + dy[d];
+        if (!IsDiagonal(d)) {
+            if (straightZ[d / 2] != NO_STANDING_HEIGHT)
+                GenerateSucc(node, around[d], x, y, straightZ[d / 2], goal);
+            continue;
+        }
+        if (straightZ[(d - 1) / 2] == NO_STANDING_HEIGHT ||
+            straightZ[((d + 1) & DIRECTION_MASK) / 2] == NO_STANDING_HEIGHT)
+            continue;
+        const int z = standingHeight(d);
+        if (z != NO_STANDING_HEIGHT)
+            GenerateSucc(node, around[d], x, y, z, goal);
+    }
+}
+
+bool AtGoal(const NODE& node, const GOAL& goal, int tolerance)
+{
+    return std::abs(goal.x - node.x) <= tolerance && std::abs(goal.y - node.y) <= tolerance &&
+           std::abs(goal.z - node.z) <= HEIGHT_TOLERANCE;
+}
+
+NODE* Search(int sx, int sy, int sz, const GOAL& goal, int limit, int tolerance)
+{
+    NewNode(searchCells.IndexOf(sx, sy), sx, sy, sz, 0.0f, nullptr, goal);
+    while (NODE* best = openNodes.TakeBest()) {
+        if (++PathManager::Nodes > limit)
+            return nullptr;
+        if (AtGoal(*best, goal, tolerance))
+            return best;
+        GenerateSuccessors(best, goal);
+    }
+    return nullptr;
+}
+
+void BarkAtPlayer(const char* text)
+{
+    if (pPlayerObject != nullptr)
+        pPlayerObject->Bark(text, 0, 0, nullptr, 0);
+}
+
+}  // namespace
 
 void PathManager::startup()
 {
     EKReport::message("PathManager::startup: begin.\n");
+    DeInit();
 }
 
-void PathManager::shutdown() {}
+void PathManager::shutdown()
+{
+    DeInit();
+}
+
+NODE* PathManager::FindPath(int sx, int sy, int sz, int gx, int gy, int gz, int maxNodes, int tolerance)
+{
+    DeInit();
+    const int limit = std::clamp(maxNodes, 0, MAX_NODES);
+    searchCells.Begin(sx, sy, limit);
+    nextOrder = 0;
+    Nodes = 0;
+    NODE* found = Search(sx, sy, sz, GOAL{gx, gy, gz}, limit, tolerance);
+    // The walk needs only the nodes.
+    openNodes.Release();
+    searchCells.Release();
+    std::vector<NODE*>().swap(improved);
+    if (found == nullptr)
+        DeInit();
+    return found;
+}
+
+void PathManager::reverse()
+{
+    for (NODE* node = currentPath; node != nullptr && node->parent != nullptr; node = node->parent)
+        node->parent->next = node;
+}
+
+void PathManager::StartWalk(NODE* goal)
+{
+    currentPath = goal;
+    isDoingPath = 1;
+    reverse();
+    while (currentPath->parent != nullptr)
+        currentPath = currentPath->parent;
+    savedPath = currentPath;
+    oldX = currentPath->x;
+    oldY = currentPath->y;
+    oldZ = currentPath->z;
+    oldDir = pPlayerObject != nullptr ? pPlayerObject->direction : 0;
+}
+
+void PathManager::DeInit()
+{
+    nodes.Clear();
+    isDoingPath = 0;
+    currentPath = savedPath = nullptr;
+}
+
+void PathFindTo(unsigned short x, unsigned short y, unsigned short z)
+{
+    if (--PathManager::tick >= 2)
+        return;
+    PathManager::tick = PathManager::START_TICK;
+    char text[BARK_BYTES];
+    std::snprintf(text, sizeof text, "%d %d %d", x, y, z);
+    BarkAtPlayer(text);
+    NODE* goal = PathManager::FindPath(MapManager::mapx, MapManager::mapy, MapManager::mapz, x, y, z,
+                                       SERVER_WALK_NODES, SERVER_WALK_TOLERANCE);
+    if (goal == nullptr) {
+        PathManager::isDoingPath = 0;
+        return;
+    }
+    PathManager::StartWalk(goal);
+    std::snprintf(text, sizeof text, "Pathfinding to %d, %d, %d.", x, y, z);
+    BarkAtPlayer(text);
+}

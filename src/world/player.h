@@ -25,6 +25,9 @@ public:
     void AddToDrawList() override;
     void RemoveFromDrawList() override;
     bool IsPlayer() const override { return true; }
+    // The drawn height for the own step (MoveManager's state) and the view position that follows
+    // it: theScreenX, theScreenY (src/world/drawnheight.cpp).
+    void FixDrawVals() override;
     // Only when unlisted.
     bool IsPopped() const override { return inList == 0; }
     // Stores the notoriety and repaints every mobile (their highlights follow the player's own).

@@ -13,7 +13,9 @@
 #include "world/multi.h"
 #include "world/mzuderinager.h"
 #include "world/objectmanager.h"
+#include "world/objecttexts.h"
 #include "world/objectwindows.h"
+#include "world/pathmanager.h"
 #include "world/player.h"
 
 namespace {
@@ -182,6 +184,32 @@ void PlaceItem(CDynamicObj* item, std::uint16_t graphic, std::int8_t increment, 
     item->ToWorld(position);
 }
 
+constexpr int FOLLOW_RANGE = 3;
+constexpr int FOLLOW_NODES = 100;
+constexpr int FOLLOW_TOLERANCE = 1;
+constexpr int MESSAGE_FONT = 3;
+
+// While the player follows the object and it is more than 3 cells away, the path walker starts on
+// a path to where it is going. False when no path is found: the report's handling ends there.
+bool Follow(const CDynamicObj* object)
+{
+    const CPlayer* player = pPlayerObject;
+    if (player == nullptr || player->following == 0 || player->followSerial != object->serial ||
+        object->InRange(FOLLOW_RANGE))
+        return true;
+    const Coords target = object->IsMobile() ? static_cast<const CMobile*>(object)->DestinationCell()
+                                             : Coords(object->locX, object->locY, object->locZ);
+    NODE* goal = PathManager::FindPath(player->locX, player->locY, player->locZ, target.x, target.y, target.z,
+                                       FOLLOW_NODES, FOLLOW_TOLERANCE);
+    if (goal == nullptr) {
+        ObjectTexts::Show(nullptr, "Can't get there (follow)", 0, MESSAGE_FONT, nullptr, 0);
+        PathManager::isDoingPath = 0;
+        return false;
+    }
+    PathManager::StartWalk(goal);
+    return true;
+}
+
 }  // namespace
 
 void CObjectManager::HandleMove(std::uint32_t serial, std::uint16_t graphic, std::int8_t increment,
@@ -222,6 +250,8 @@ void CObjectManager::HandleMove(std::uint32_t serial, std::uint16_t graphic, std
         PlaceItem(object, graphic, increment, amount, position, direction, hue, flags, multiNumber);
     }
 
+    if (!Follow(object))
+        return;
     if (isNew)
         GetBarks(object);
     if (!object->InRange(CULL_RANGE) && !object->IsMultiComp())

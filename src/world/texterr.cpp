@@ -119,9 +119,14 @@ void CTexTerr::Init(int theTile, const Coords& position, const std::int8_t* corn
     ChooseTriangles();
 }
 
+bool CTexTerr::IsVertical() const
+{
+    return Distance(corners[0], corners[2]) <= Distance(corners[1], corners[3]);
+}
+
 void CTexTerr::ChooseTriangles()
 {
-    const bool vertical = Distance(corners[0], corners[2]) <= Distance(corners[1], corners[3]);
+    const bool vertical = IsVertical();
     const TRIANGLE_CUT& cut = vertical ? VERTICAL_CUT : HORIZONTAL_CUT;
     for (int i = 0; i < 3; ++i) {
         triangleA[i] = cut.a[i];
@@ -129,6 +134,27 @@ void CTexTerr::ChooseTriangles()
     }
     topA = TopCorner(corners, cut.topOrderA);
     topB = TopCorner(corners, cut.topOrderB);
+}
+
+int CTexTerr::GetSurfaceElev() const
+{
+    return IsVertical() ? (corners[0] + corners[2]) >> 1 : (corners[1] + corners[3]) >> 1;
+}
+
+int CTexTerr::GetLowestElev() const
+{
+    return *std::min_element(corners, corners + NUM_CORNERS);
+}
+
+int CTexTerr::GetDirectionalElev(int direction) const
+{
+    // By direction: the corner a diagonal points at, or the first corner of the side a straight
+    // direction points at (the second is the next one round).
+    constexpr int EDGE_CORNER[8] = {0, 1, 1, 2, 2, 3, 3, 0};
+    const int first = EDGE_CORNER[direction & 7];
+    if ((direction & 1) != 0)
+        return corners[first];
+    return (corners[first] + corners[(first + 1) % NUM_CORNERS]) >> 1;
 }
 
 void CTexTerr::Release()

@@ -32,6 +32,13 @@ public:
     bool IsDynamic() const override { return false; }
     // Both triangles' tops above the hidden-land altitude while the land over the player is hidden.
     bool IsPopped() const override;
+    // The middle of the diagonal that differs less (of corners 0 and 2, or 1 and 3), rounded down.
+    int GetSurfaceElev() const override;
+    // The lowest corner.
+    int GetLowestElev() const override;
+    // The height of the cell's edge toward a direction: the corner a diagonal points at, or the
+    // middle (rounded down) of the two corners of the side a straight direction points at.
+    int GetDirectionalElev(int direction) const override;
 
     std::int32_t tile = 0;
     std::int32_t vertexLight[NUM_CORNERS] = {};
@@ -43,6 +50,8 @@ public:
     std::int32_t facesAway = 0;
 
 private:
+    // The cell is cut along corners 0 and 2 (the diagonal that differs less), else along 1 and 3.
+    bool IsVertical() const;
     // The shading of each corner from the slopes of the cells around it (read from the map).
     void ComputeVertexLights();
     void ChooseTriangles();

@@ -7,6 +7,8 @@
 #include "render/gumpart.h"
 #include "render/skipdrawhandler.h"
 #include "render/thelightthingie.h"
+#include "render/weathermanager.h"
+#include "world/drawitem.h"
 
 static_assert(WorldView::RING_SIZE == DrawMapThingie::RING_SIZE);
 
@@ -28,6 +30,52 @@ void WorldView::ClearGameArea()
 void WorldView::DirtyLight(const CObj* object)
 {
     ::DirtyLight(object);
+}
+
+void WorldView::ShiftScreen(int dx, int dy)
+{
+    ::ShiftScreen(dx, dy);
+}
+
+void WorldView::CalcPopAltitude()
+{
+    DrawManager::CalcPopAltitude();
+}
+
+bool WorldView::DeathFadeRuns()
+{
+    return fadingScreen != 0;
+}
+
+int WorldView::ViewWidth()
+{
+    return GraphicManager::getGameplayWindowPixelWidth();
+}
+
+int WorldView::ViewHeight()
+{
+    return GraphicManager::getGameplayWindowPixelHeight();
+}
+
+void WorldView::SetStepOffset(int x, int y)
+{
+    GraphicManager::x_offset = x;
+    GraphicManager::y_offset = y;
+}
+
+int WorldView::StepOffsetX()
+{
+    return GraphicManager::x_offset;
+}
+
+int WorldView::StepOffsetY()
+{
+    return GraphicManager::y_offset;
+}
+
+void WorldView::ChangeRains(int dx, int dy)
+{
+    WeatherManager::ChangeRains(dx, dy);
 }
 
 bool WorldView::LandPopped()
@@ -66,6 +114,33 @@ void WorldView::ClearRing()
     DrawMapThingie::ClearTable();
 }
 
+CDrawItem* WorldView::GetTopItemAt(int x, int y)
+{
+    CDrawItem* item = DrawMapThingie::Cell(x, y);
+    while (item != nullptr && item->next != nullptr)
+        item = item->next;
+    return item;
+}
+
+namespace {
+
+const ANIM_INFO& AnimInfoOf(int body)
+{
+    return body >= 0 && body < NUM_ANIM_INFO_BODIES ? AnimInfo[body] : DEFAULT_ANIM_INFO;
+}
+
+}  // namespace
+
+int WorldView::WalkFrames(int body)
+{
+    return AnimInfoOf(body).walkFrames;
+}
+
+int WorldView::RunFrames(int body)
+{
+    return AnimInfoOf(body).runFrames;
+}
+
 const std::uint16_t* WorldView::GetArtAddress(int artNumber)
 {
     return SkipDrawHandler::GetArtAddress(artNumber);
@@ -80,12 +155,6 @@ void WorldView::GetArtSize(const std::uint16_t* art, int* width, int* height)
 void WorldView::GetGumpDimensions(int gumpId, int* width, int* height)
 {
     ::GetGumpDimensions(gumpId, width, height);
-}
-
-STEP_FRAMES WorldView::StepFrames(int body)
-{
-    const ANIM_INFO info = body >= 0 && body < NUM_ANIM_INFO_BODIES ? AnimInfo[body] : DefaultAnimInfo();
-    return {info.walkFrames, info.runFrames};
 }
 
 CDrawItem* WorldView::GetDrawItemAtScreenLoc(int x, int y, int skipLand)

@@ -1,18 +1,13 @@
 #pragma once
-// What the world model asks of the world view's drawing: repaint marks, the land hidden over the
-// player, the ring of cell lists the draw list lives in, and the pictures of the art files. The
-// calls go to the renderer (src/render); the world model reaches it only through here.
+// What the world model asks of the world view's drawing: repaint marks, the scroll of the view,
+// the land hidden over the player, the ring of cell lists the draw list lives in, the pictures of
+// the art files and the renderer's tables. The calls go to the renderer (src/render); the world
+// model reaches it only through here.
 
 #include <cstdint>
 
 class CDrawItem;
 class CObj;
-
-// Frames per map cell of a body's steps.
-struct STEP_FRAMES {
-    int walk;
-    int run;
-};
 
 // The world pixel at the view's top-left corner, kept by the movement code; an item's screen
 // rectangle is its world rectangle minus this pair.
@@ -33,6 +28,28 @@ public:
     static void ClearGameArea();
     // The light area of a light source is repainted.
     static void DirtyLight(const CObj* object);
+    // The picture moves by (dx, dy) view pixels (positive dx: to the right) and the strips that
+    // come into view are repainted.
+    static void ShiftScreen(int dx, int dy);
+    // The altitudes above which items are hidden over the player are worked out anew (after the
+    // player's step or repositioning).
+    static void CalcPopAltitude();
+    // True while the death fade runs.
+    static bool DeathFadeRuns();
+    // The world view's size in pixels.
+    static int ViewWidth();
+    static int ViewHeight();
+    // The player's pixel offset within the step being animated.
+    static void SetStepOffset(int x, int y);
+    static int StepOffsetX();
+    static int StepOffsetY();
+    // The particles of rain and snow move by the view's scroll.
+    static void ChangeRains(int dx, int dy);
+
+    // Frames per map cell of a body's walk and run (as the animation info file gives them, which
+    // may be 0 or less); a body of 1000 or more, which the file does not cover, takes 4 and 2.
+    static int WalkFrames(int body);
+    static int RunFrames(int body);
 
     // The land over the player's head is hidden (DrawManager::popTerrain): land above
     // LandPopAltitude() is not drawn.
@@ -47,6 +64,8 @@ public:
     static constexpr int RING_SIZE = 64;
     // The first (lowest) item of the ring cell of map cell (x, y); null for an empty cell.
     static CDrawItem* CellHead(int x, int y);
+    // Its last (topmost) item; null for an empty cell.
+    static CDrawItem* GetTopItemAt(int x, int y);
     // The ring follows the player's map cell, clearing what leaves it.
     static void FollowPlayerCell();
     // Every ring cell is cleared.
@@ -59,9 +78,6 @@ public:
     static void GetArtSize(const std::uint16_t* art, int* width, int* height);
     // Width and height of gump art; both 0 when it does not exist.
     static void GetGumpDimensions(int gumpId, int* width, int* height);
-    // Frames per cell of a body's walk and run ("animinfo.mul"); a body of 1000 or more takes the
-    // frames of a body the file does not hold.
-    static STEP_FRAMES StepFrames(int body);
     // The draw item under view pixel (x, y), land never answered when skipLand is set; null for
     // none (the renderer's picking).
     static CDrawItem* GetDrawItemAtScreenLoc(int x, int y, int skipLand);

@@ -4,22 +4,18 @@
 //
 // Input: byte 0 chooses the frame (bits 0-2), mirroring (bit 3) and the shade and partial flags of
 // the hue word (bits 4 and 5); byte 1 the hue number; bytes 2 and 3 place the anchor; the rest is
-// the record. The record is written as entry 0 and placed at the end of "anim.mul" on a page
-// boundary, so that a read past it faults; the same bytes are also read from a heap block of
-// exactly their length (AddressSanitizer sees a read past it).
-#include <unistd.h>
-
+// the record. The record is entry 0 of the animation files, served by the data file cache from
+// the mapping with the rest of the mapping poisoned, and is also read from a heap block of exactly
+// its length.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "app/app.h"
 #include "foundation/filemanager.h"
+#include "fuzzsupport.h"
 #include "platform/platform.h"
 #include "render/animframe.h"
 #include "render/graphicmanager.h"
@@ -30,63 +26,35 @@
 namespace {
 
 constexpr std::size_t HEADER_BYTES = 4;
-constexpr std::size_t PAGE = 4096;
 constexpr int SIDE = 64;
 
-char directory[] = "/tmp/ekfuzz-anim.XXXXXX";
-
-std::string PathOf(const char* name)
+const fuzz::ScratchDirectory& Directory()
 {
-    return std::string(directory) + "/" + name;
-}
-
-void Write(const char* name, const std::vector<std::uint8_t>& bytes)
-{
-    std::FILE* file = std::fopen(PathOf(name).c_str(), "wb");
-    if (file == nullptr || (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()))
-        std::abort();
-    std::fclose(file);
-}
-
-void RemoveDirectory()
-{
-    for (const CACHE_INFO& info : cacheInfo)
-        std::remove(PathOf(info.name).c_str());
-    ::rmdir(directory);
+    static const fuzz::ScratchDirectory directory("anim");
+    return directory;
 }
 
 // Every data file exists (a maximum install needs them all); only the animations matter.
 bool Prepare()
 {
-    if (::mkdtemp(directory) == nullptr)
-        std::abort();
-    std::atexit(RemoveDirectory);
-    for (const CACHE_INFO& info : cacheInfo)
-        Write(info.name, std::vector<std::uint8_t>(info.recordSize > 0 ? static_cast<std::size_t>(info.recordSize) : 1));
+    for (const CACHE_INFO& info : cacheInfo) {
+        const std::vector<std::uint8_t> empty(info.recordSize > 0 ? static_cast<std::size_t>(info.recordSize) : 1);
+        Directory().write(info.name, empty.data(), empty.size());
+    }
     FileManager::startup();
-    FileManager::addSearchPath(directory, true, false);
+    FileManager::addSearchPath(Directory().path().c_str(), true, false);
     CApp::hdConfig = 1;
     return true;
 }
 
-void PutU32(std::vector<std::uint8_t>& bytes, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-// The record as entry 0, ending on a page boundary of the data file.
+// The record as entry 0 of the animation files.
 void WriteAnimation(const std::uint8_t* record, std::size_t length)
 {
-    const std::size_t padding = (PAGE - length % PAGE) % PAGE;
-    std::vector<std::uint8_t> data(padding, 0);
-    data.insert(data.end(), record, record + length);
-    std::vector<std::uint8_t> index;
-    PutU32(index, static_cast<std::uint32_t>(padding));
-    PutU32(index, static_cast<std::uint32_t>(length));
-    PutU32(index, 0);
-    Write("anim.idx", index);
-    Write("anim.mul", data);
+    std::uint8_t index[INDEX_ENTRY_BYTES] = {};
+    for (int i = 0; i < 4; ++i)
+        index[4 + i] = static_cast<std::uint8_t>(length >> (8 * i));
+    Directory().write("anim.idx", index, sizeof index);
+    Directory().write("anim.mul", record, length);
 }
 
 void Paint(const ANIM_FRAME& frame, const std::uint8_t* place)
@@ -103,13 +71,33 @@ void Paint(const ANIM_FRAME& frame, const std::uint8_t* place)
     DrawAnimShadow(mirror, x, y, &clip, frame);
     sitDrawer.Begin(clip, 0, 0, mirror, 2 * (place[1] & 3));
     sitDrawer.Draw(hueWord, frame);
-    sitDrawer.ApplyChairShift();
     (void)sitDrawer.PixelAt(x, y);
     GraphicManager::pMainBitmap = nullptr;
     AnimRuns runs(frame);
     for (ANIM_RUN run; runs.Next(run);)
         for (int i = 0; i < run.length; ++i)
             (void)PaletteColour(frame.palette, run.pixels[i]);
+}
+
+void ThroughTheCache(const std::uint8_t* place, const std::uint8_t* record, std::size_t length, int frameNumber)
+{
+    WriteAnimation(record, length);
+    CDHDCache::startup();
+    CDHDCache::Init();
+    std::int32_t served = 0;
+    const std::uint8_t* item = CDHDCache::GetCacheItem(ANIM_IDX, ANIM_MUL, 0, &served, nullptr);
+    std::unique_ptr<fuzz::PoisonedAround> guard;
+    if (item != nullptr) {
+        if (static_cast<std::size_t>(served) != length)
+            fuzz::Fail("the entry served is not the record");
+        guard = std::make_unique<fuzz::PoisonedAround>(item, length, item, length);
+    }
+    (void)AnimFrameCount(0);
+    ANIM_FRAME frame;
+    if (FindAnimFrame(0, frameNumber, frame))
+        Paint(frame, place);
+    guard.reset();
+    CDHDCache::shutdown();
 }
 
 }  // namespace
@@ -132,12 +120,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ReadAnimFrame(copy.get(), length, frameNumber, frame))
         Paint(frame, data);
 
-    WriteAnimation(record, length);
-    CDHDCache::startup();
-    CDHDCache::Init();
-    (void)AnimFrameCount(0);
-    if (FindAnimFrame(0, frameNumber, frame))
-        Paint(frame, data);
-    CDHDCache::shutdown();
+    ThroughTheCache(data, record, length, frameNumber);
     return 0;
 }

@@ -1,80 +1,225 @@
-// Fuzz target of the readers of the patch file and the regions file, on whole files as a damaged
-// or hostile installation could hold them.
+// Fuzz target of the data files read whole at start-up, as a damaged or hostile installation could
+// hold them: the patch file (applied through the real receivers of the tile data, the animation
+// data, the hues and the fonts), the regions file, the tile data, the animation data, the hues and the
+// animation info.
 //
-// Input: bit 0 of byte 0 chooses the file (0: "verdata.mul", 1: "regions.mul"); the rest is the
-// file. Every patch entry the reader keeps and every block it hands to a table must lie inside the
-// file.
-#include <unistd.h>
-
+// Input: byte 0 chooses the file (low nibble: 0 "verdata.mul", 1 "regions.mul", 2 "tiledata.mul",
+// 3 "animdata.mul", 4 "hues.mul", 5 "animinfo.mul"); for the three files of groups a 16-bit group
+// number follows, and the rest of the input is written from that group on (zeros before it), the
+// file ending there unless bit 4 of byte 0 asks for the file's whole size. For the others the rest
+// is the file. Every patch entry kept and every block handed to a table lies inside the patch
+// file, and every table holds only what its readers promise: frame counts of at most 64 with the
+// current frame below them, hue ramps without transparent or out-of-format colours, item names
+// terminated and formatted into their buffer, and the animation info of the file's bytes.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
+#include <cstring>
+#include <iterator>
 
 #include "app/settings.h"
 #include "foundation/filemanager.h"
+#include "fuzzsupport.h"
 #include "platform/mmf.h"
+#include "render/fontmanager.h"
+#include "render/graphicmanager.h"
+#include "render/huemanager.h"
+#include "world/animcrap.h"
+#include "world/objectmanager.h"
 #include "world/regionmanager.h"
+#include "world/tiledata.h"
 #include "world/verdata.h"
 
 namespace {
 
+constexpr std::size_t LAND_GROUP_BYTES = TILE_GROUP_HEADER_BYTES + TILE_GROUP_RECORDS * LAND_TILE_RECORD_BYTES;
+constexpr std::size_t ITEM_GROUP_BYTES = TILE_GROUP_HEADER_BYTES + TILE_GROUP_RECORDS * ITEM_TILE_RECORD_BYTES;
+constexpr int LAND_GROUPS = NUM_TILE_RECORDS / TILE_GROUP_RECORDS;
+constexpr std::size_t LAND_SECTION_BYTES = LAND_GROUPS * LAND_GROUP_BYTES;
+constexpr std::size_t ANIMDATA_GROUP_BYTES =
+    animCrap::GROUP_HEADER_BYTES + animCrap::GROUP_RECORDS * animCrap::RECORD_BYTES;
+constexpr std::size_t HUE_RECORD_BYTES = sizeof(HUE_RECORD);
+constexpr std::size_t HUE_GROUP_BYTES = 4 + HueManager::HUES_PER_GROUP * HUE_RECORD_BYTES;
+constexpr std::size_t ANIM_INFO_BYTES = NUM_ANIM_INFO_BODIES * 2;
+constexpr int PLURAL_NAME_BYTES = 128;
+// What a body that the animation info does not hold walks and runs with.
+constexpr ANIM_INFO DEFAULT_ANIM_INFO = {4, 2};
+
+enum Kind { PATCH_FILE, REGIONS_FILE, TILE_DATA_FILE, ANIM_DATA_FILE, HUES_FILE, ANIM_INFO_FILE, NUM_KINDS };
+constexpr std::uint8_t WHOLE_FILE = 0x10;
+
+const fuzz::ScratchDirectory& Scratch()
+{
+    static const fuzz::ScratchDirectory scratch("datafile");
+    return scratch;
+}
+
 // Bytes that must lie inside the mapped patch file.
-void CheckInside(const std::uint8_t* bytes, std::size_t length)
+void CheckInsidePatchFile(const std::uint8_t* bytes, std::size_t length)
 {
-    const std::uint8_t* fileEnd = verData + versionFile->GetSize();
-    if (bytes < verData || bytes > fileEnd || length > static_cast<std::size_t>(fileEnd - bytes))
-        std::abort();
+    fuzz::CheckInside(bytes, length, verData, static_cast<std::size_t>(versionFile->GetSize()),
+                      "a patch outside the patch file");
 }
 
-bool CheckBlock(int, const std::uint8_t* data, std::size_t length)
+// A table's receiver, behind a check that its block lies inside the patch file.
+template <GroupPatchReceiver receive>
+bool Checked(int number, const std::uint8_t* data, std::size_t length)
 {
-    CheckInside(data, length);
-    return true;
+    CheckInsidePatchFile(data, length);
+    return receive(number, data, length);
 }
 
-// The files are written into a directory of their own, added to the search paths; the working
-// directory stays where libFuzzer reads its corpus.
-char directory[] = "/tmp/ekfuzz-datafile.XXXXXX";
-
-void RemoveDirectory()
+void CheckAnimRecords()
 {
-    std::remove((std::string(directory) + "/verdata.mul").c_str());
-    std::remove((std::string(directory) + "/regions.mul").c_str());
-    ::rmdir(directory);
+    for (const ANIMDATA& record : animCrap::animData)
+        if (record.frameCount > ANIMDATA::MAX_FRAMES || (record.curFrame != 0 && record.curFrame >= record.frameCount))
+            fuzz::Fail("an animation record with frames outside its offsets");
+}
+
+// The colours of the records read from the file (`patched` false) are never transparent nor out
+// of format; a patched record is taken as it comes, so only its name is checked.
+void CheckHues(bool patched)
+{
+    for (const HUE_RECORD& record : HueManager::HueTables) {
+        if (patched)
+            continue;
+        for (const std::uint16_t colour : record.colours)
+            if (colour == 0 || colour >= 0x8000)
+                fuzz::Fail("a hue colour that would draw transparent");
+    }
+    const int best = HueManager::FindBestHue(0x7FFF);
+    if (best < 0 || best > HueManager::MAX_HUES)
+        fuzz::Fail("a best hue outside the table");
+}
+
+void CheckTileName(int tile)
+{
+    if (std::memchr(GetItemTile(tile).name, '\0', TILE_NAME_LENGTH + 1) == nullptr ||
+        std::memchr(GetLandTile(tile).name, '\0', TILE_NAME_LENGTH + 1) == nullptr)
+        fuzz::Fail("a tile name without its terminator");
+}
+
+void CheckTileRecords(int first, int last)
+{
+    for (int tile = first; tile < last; ++tile) {
+        CheckTileName(tile);
+        for (const int plural : {0, 1})
+            if (std::strlen(GetPluralizedName(tile, plural)) >= PLURAL_NAME_BYTES)
+                fuzz::Fail("a formatted name longer than its buffer");
+    }
 }
 
 bool Prepare()
 {
-    if (::mkdtemp(directory) == nullptr)
-        std::abort();
-    std::atexit(RemoveDirectory);
     FileManager::startup();
-    FileManager::addSearchPath(directory, true, false);
+    FileManager::addSearchPath(Scratch().path().c_str(), true, false);
     bUseVerData = true;
-    verDataReceivers = {CheckBlock, CheckBlock, CheckBlock, CheckBlock};
+    CObjectManager::startup();
+    animCrap::startup();
+    HueManager::startup();
+    verDataReceivers = {Checked<PatchTileDataGroup>, Checked<animCrap::PatchGroup>, Checked<HueManager::PatchGroup>,
+                        Checked<FontManager::PatchFont>};
     return true;
 }
 
-void Write(const char* name, const std::uint8_t* data, std::size_t size)
+void LoadPatches(const std::uint8_t* file, std::size_t size)
 {
-    std::FILE* file = std::fopen((std::string(directory) + "/" + name).c_str(), "wb");
-    if (file == nullptr || std::fwrite(data, 1, size, file) != size)
-        std::abort();
-    std::fclose(file);
-}
-
-void LoadPatches()
-{
+    Scratch().write("verdata.mul", file, size);
     LoadVersionFile();
     if (verData != nullptr) {
         for (const auto& row : verLookup)
-            for (const PATCH_ENTRY* patch : row)
-                for (; patch != nullptr; patch = patch->next)
-                    CheckInside(verData + patch->offset, static_cast<std::size_t>(patch->length));
+            for (const PATCH_ENTRY* chain : row)
+                for (const PATCH_ENTRY* patch = chain; patch != nullptr; patch = patch->next)
+                    CheckInsidePatchFile(verData + patch->offset, static_cast<std::size_t>(patch->length));
     }
     FreeVersionFile();
+    for (int tile = 0; tile < NUM_TILE_RECORDS; ++tile)
+        CheckTileName(tile);
+    CheckAnimRecords();
+    CheckHues(true);
+}
+
+void LoadRegions(const std::uint8_t* file, std::size_t size)
+{
+    Scratch().write("regions.mul", file, size);
+    RegionManager::startup();
+    RegionManager::shutdown();
+}
+
+// Where a group of a file of groups lies, and the file's whole size.
+struct GroupLayout {
+    const char* name;
+    std::size_t wholeSize;
+    std::size_t (*offsetOf)(int group);
+};
+
+std::size_t TileDataGroupOffset(int group)
+{
+    group %= 2 * LAND_GROUPS;
+    if (group < LAND_GROUPS)
+        return static_cast<std::size_t>(group) * LAND_GROUP_BYTES;
+    return LAND_SECTION_BYTES + static_cast<std::size_t>(group - LAND_GROUPS) * ITEM_GROUP_BYTES;
+}
+
+std::size_t AnimDataGroupOffset(int group)
+{
+    return static_cast<std::size_t>(group % animCrap::NUM_GROUPS) * ANIMDATA_GROUP_BYTES;
+}
+
+std::size_t HueGroupOffset(int group)
+{
+    return static_cast<std::size_t>(group % HueManager::NUM_HUE_GROUPS) * HUE_GROUP_BYTES;
+}
+
+constexpr GroupLayout TILE_DATA_LAYOUT = {"tiledata.mul", LAND_SECTION_BYTES + LAND_GROUPS * ITEM_GROUP_BYTES,
+                                          TileDataGroupOffset};
+constexpr GroupLayout ANIM_DATA_LAYOUT = {"animdata.mul", animCrap::NUM_GROUPS * ANIMDATA_GROUP_BYTES,
+                                          AnimDataGroupOffset};
+constexpr GroupLayout HUES_LAYOUT = {"hues.mul", HueManager::NUM_HUE_GROUPS * HUE_GROUP_BYTES, HueGroupOffset};
+
+void WriteGroups(const GroupLayout& layout, int group, bool whole, const std::uint8_t* bytes, std::size_t size)
+{
+    const std::size_t offset = layout.offsetOf(group);
+    Scratch().writeAt(layout.name, whole ? layout.wholeSize : 0, offset, bytes, size);
+}
+
+// The records whose bytes the input gave: from the group's first record for as many records as
+// the bytes could hold, within the table.
+void LoadTileData(int group, bool whole, const std::uint8_t* bytes, std::size_t size)
+{
+    WriteGroups(TILE_DATA_LAYOUT, group, whole, bytes, size);
+    CObjectManager::LoadTileData();
+    const int first = (group % LAND_GROUPS) * TILE_GROUP_RECORDS;
+    const int count = static_cast<int>(size / std::min(LAND_GROUP_BYTES, ITEM_GROUP_BYTES) + 1) * TILE_GROUP_RECORDS;
+    CheckTileRecords(first, std::min(first + count, NUM_TILE_RECORDS));
+}
+
+void LoadAnimData(int group, bool whole, const std::uint8_t* bytes, std::size_t size)
+{
+    WriteGroups(ANIM_DATA_LAYOUT, group, whole, bytes, size);
+    animCrap::startup();
+    CheckAnimRecords();
+}
+
+void LoadHues(int group, bool whole, const std::uint8_t* bytes, std::size_t size)
+{
+    WriteGroups(HUES_LAYOUT, group, whole, bytes, size);
+    HueManager::startup();
+    CheckHues(false);
+}
+
+// Every body the file holds walks and runs as its two bytes say; the others as the default.
+void LoadAnimInfo(const std::uint8_t* file, std::size_t size)
+{
+    Scratch().write("animinfo.mul", file, size);
+    LoadAnimInfoFile();
+    for (std::size_t body = 0; body < NUM_ANIM_INFO_BODIES; ++body) {
+        const bool inFile = 2 * body + 1 < size && 2 * body + 1 < ANIM_INFO_BYTES;
+        const ANIM_INFO expected =
+            inFile ? ANIM_INFO{static_cast<std::int8_t>(file[2 * body]), static_cast<std::int8_t>(file[2 * body + 1])}
+                   : DEFAULT_ANIM_INFO;
+        if (std::memcmp(&AnimInfo[body], &expected, sizeof expected) != 0)
+            fuzz::Fail("an animation info entry that the file does not give");
+    }
 }
 
 }  // namespace
@@ -83,15 +228,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const bool prepared = Prepare();
     (void)prepared;
-    if (size < 1)
-        return 0;
-    const bool regions = (data[0] & 1) != 0;
-    Write(regions ? "regions.mul" : "verdata.mul", data + 1, size - 1);
-    if (regions) {
-        RegionManager::startup();
-        RegionManager::shutdown();
-    } else {
-        LoadPatches();
+    fuzz::InputParts input(data, size);
+    const std::uint8_t choice = input.byte();
+    const auto kind = static_cast<Kind>((choice & 0x0F) % NUM_KINDS);
+    const bool whole = (choice & WHOLE_FILE) != 0;
+    const int group = kind == TILE_DATA_FILE || kind == ANIM_DATA_FILE || kind == HUES_FILE ? input.number() : 0;
+    std::size_t fileSize = 0;
+    const std::uint8_t* file = input.rest(fileSize);
+    switch (kind) {
+    case PATCH_FILE:
+        LoadPatches(file, fileSize);
+        break;
+    case REGIONS_FILE:
+        LoadRegions(file, fileSize);
+        break;
+    case TILE_DATA_FILE:
+        LoadTileData(group, whole, file, fileSize);
+        break;
+    case ANIM_DATA_FILE:
+        LoadAnimData(group, whole, file, fileSize);
+        break;
+    case HUES_FILE:
+        LoadHues(group, whole, file, fileSize);
+        break;
+    default:
+        LoadAnimInfo(file, fileSize);
+        break;
     }
     return 0;
 }

@@ -23,47 +23,9 @@ namespace {
 
 using nettest::Bytes;
 using nettest::Dispatched;
+using nettest::ServerRun;
 
 constexpr std::uint32_t LOOPBACK = 0x7F000001u;
-
-testserver::Scenario Parse(const std::string& text)
-{
-    testserver::Scenario scenario;
-    std::string error;
-    EXPECT_TRUE(testserver::ParseScenario(text, scenario, error)) << error;
-    return scenario;
-}
-
-// A test server playing its scenario in a thread of its own.
-class ServerRun {
-public:
-    explicit ServerRun(const std::string& text, int timeoutMilliseconds = 8000) : server(Parse(text))
-    {
-        EXPECT_TRUE(server.Listen()) << server.Failure();
-        thread = std::thread([this, timeoutMilliseconds] { played = server.Run(timeoutMilliseconds); });
-    }
-    ~ServerRun()
-    {
-        if (thread.joinable())
-            thread.join();
-    }
-    ServerRun(const ServerRun&) = delete;
-    ServerRun& operator=(const ServerRun&) = delete;
-
-    std::uint16_t Port(const char* name = "login") const { return server.Port(name); }
-    // Waits for the end of the scenario; true when it was played whole.
-    bool Finish()
-    {
-        thread.join();
-        return played;
-    }
-    const testserver::TestServer& Server() const { return server; }
-
-private:
-    testserver::TestServer server;
-    std::thread thread;
-    bool played = false;
-};
 
 Bytes AccountLogin(const char* account)
 {

@@ -83,4 +83,34 @@ Bytes Join(const std::vector<Bytes>& packets)
     return joined;
 }
 
+namespace {
+
+testserver::Scenario Parse(const std::string& text)
+{
+    testserver::Scenario scenario;
+    std::string error;
+    EXPECT_TRUE(testserver::ParseScenario(text, scenario, error)) << error;
+    return scenario;
+}
+
+}  // namespace
+
+ServerRun::ServerRun(const std::string& text, int timeoutMilliseconds) : server(Parse(text))
+{
+    EXPECT_TRUE(server.Listen()) << server.Failure();
+    thread = std::thread([this, timeoutMilliseconds] { played = server.Run(timeoutMilliseconds); });
+}
+
+ServerRun::~ServerRun()
+{
+    if (thread.joinable())
+        thread.join();
+}
+
+bool ServerRun::Finish()
+{
+    thread.join();
+    return played;
+}
+
 }  // namespace nettest

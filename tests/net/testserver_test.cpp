@@ -32,6 +32,19 @@ TEST(TestServerScenario, StepsAndBytesAreRead)
     EXPECT_EQ(scenario.steps[5].line, 7);
 }
 
+TEST(TestServerScenario, StepAcknowledgementsTakeACountAndANotoriety)
+{
+    testserver::Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(testserver::ParseScenario("ack-steps 4\nack-steps 2 05\n", scenario, error)) << error;
+    ASSERT_EQ(scenario.steps.size(), 2u);
+    EXPECT_EQ(scenario.steps[0].kind, testserver::StepKind::AckSteps);
+    EXPECT_EQ(scenario.steps[0].value, 4u);
+    EXPECT_EQ(scenario.steps[0].bytes, std::vector<std::uint8_t>{0x01});
+    EXPECT_EQ(scenario.steps[1].value, 2u);
+    EXPECT_EQ(scenario.steps[1].bytes, std::vector<std::uint8_t>{0x05});
+}
+
 TEST(TestServerScenario, FaultsNameTheirLine)
 {
     struct Case {
@@ -44,6 +57,8 @@ TEST(TestServerScenario, FaultsNameTheirLine)
         {"send \"abc\n", "line 1: unterminated text"},
         {"expect\n", "line 1: expect needs a packet type"},
         {"compress maybe\n", "line 1: compress takes on or off"},
+        {"ack-steps\n", "line 1: ack-steps needs a number of steps"},
+        {"ack-steps 3 1ff\n", "line 1: bad notoriety"},
     };
     for (const Case& test : cases) {
         testserver::Scenario scenario;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "datagen/lightwriter.h"
 #include "foundation/filemanager.h"
 #include "render/thelightthingie.h"
 #include "support/testsupport.h"
@@ -195,6 +196,14 @@ TEST_F(LampLight, LightIdsAboveNinetyNineAndRecordsOutsideTheFileGiveNoLight)
     lightIndexSize = size;
     const std::int32_t maps = lightMapsSize;
     lightMapsSize = 10;
+    EXPECT_FALSE(GetLightArea(lamp, area));
+    // The lamp's map is the first of the file: it fits a file that ends with it, not one a byte
+    // shorter.
+    static_assert(datagen::LIGHT_SHAPES[0].id == sample::light::LAMP);
+    const int mapBytes = datagen::LIGHT_SHAPES[0].size * datagen::LIGHT_SHAPES[0].size;
+    lightMapsSize = mapBytes;
+    EXPECT_TRUE(GetLightArea(lamp, area));
+    lightMapsSize = mapBytes - 1;
     EXPECT_FALSE(GetLightArea(lamp, area));
     lightMapsSize = maps;
 }

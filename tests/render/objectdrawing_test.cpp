@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
+#include "datagen/indexedfile.h"
+#include "datagen/outputdir.h"
 #include "render/animframe.h"
 #include "render/objectdrawing.h"
 #include "render/pixelops.h"
@@ -27,7 +31,8 @@ constexpr std::uint16_t BACKGROUND = 0x2108;
 // One object drawn alone over a plain background, its cell near the middle of a small view.
 class ObjectDrawing : public WorldFrame {
 protected:
-    ObjectDrawing() : WorldFrame(SIZE, SIZE)
+    explicit ObjectDrawing(const std::string& dataSet = datatest::SharedSample().path())
+        : WorldFrame(SIZE, SIZE, dataSet)
     {
         theScreenX = (X - Y + MapManager::mapWidth) * 22 - SIZE / 2;
         theScreenY = (X + Y) * 22 - SIZE / 2;
@@ -254,6 +259,115 @@ TEST_F(ObjectDrawing, EachHighlightTypeHasItsHueAndOthersNone)
         EXPECT_EQ(NotorietyCompareColor(mobile), c.hue) << c.notoriety;
     }
     delete mobile;
+}
+
+// Texture records as a damaged data file may hold them: too short, named the other size, with an
+// unknown size word, on an odd address; and sound ones beside them.
+struct TextureRecordCase {
+    const char* name;
+    std::size_t length;
+    std::int32_t extra;
+    std::size_t address;  // the record's offset from an aligned address
+    bool sound;
+    int texSize;
+};
+
+constexpr std::size_t PIXELS_64 = 64 * 64 * 2;
+constexpr std::size_t PIXELS_128 = 128 * 128 * 2;
+
+// In this order the records laid one after another in a texture file stand on even addresses,
+// but for the one that asks for an odd address (after the one byte).
+const TextureRecordCase TEXTURE_RECORDS[] = {
+    {"no bytes", 0, 0, 0, false, 0},
+    {"one byte", 1, 0, 0, false, 0},
+    {"64 x 64 on an odd address", PIXELS_64, 0, 1, false, 0},
+    {"a byte short of 64 x 64", PIXELS_64 - 1, 0, 0, false, 0},
+    {"a pixel short of 64 x 64", PIXELS_64 - 2, 0, 0, false, 0},
+    {"64 x 64 named 128 x 128", PIXELS_64, 1, 0, false, 0},
+    {"a pixel short of 128 x 128", PIXELS_128 - 2, 1, 0, false, 0},
+    {"a size word of 2", PIXELS_128 * 2, 2, 0, false, 0},
+    {"a negative size word", PIXELS_64, -1, 0, false, 0},
+    {"64 x 64", PIXELS_64, 0, 0, true, 0},
+    {"64 x 64 with bytes after it", PIXELS_64 + 4, 0, 0, true, 0},
+    {"128 x 128", PIXELS_128, 1, 0, true, 1},
+};
+
+// Each record in a heap block that ends where the record ends, so that a read past it is caught.
+TEST(TextureRecords, DamagedRecordsAreRefusedAndSoundOnesGiveTheirPixelsInPlace)
+{
+    for (const TextureRecordCase& c : TEXTURE_RECORDS) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> block(c.address + c.length, 0x5A);
+        const std::uint8_t* record = block.data() + c.address;
+        int texSize = -1;
+        const std::uint16_t* pixels = TextureRecordPixels(record, c.length, c.extra, texSize);
+        if (!c.sound) {
+            EXPECT_EQ(pixels, nullptr);
+            EXPECT_EQ(texSize, -1);
+            continue;
+        }
+        EXPECT_EQ(static_cast<const void*>(pixels), static_cast<const void*>(record));
+        EXPECT_EQ(texSize, c.texSize);
+    }
+}
+
+// Pixels of one colour that is not transparent, so that a drawn cell shows.
+datagen::Bytes TextureBytes(std::size_t length)
+{
+    datagen::Bytes bytes(length);
+    for (std::size_t i = 0; i < length; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i % 2 == 0 ? 0x1F : 0x42);
+    return bytes;
+}
+
+// The sample set whose texture files hold the records of TEXTURE_RECORDS that have bytes, in
+// order, each under its texture number (entry 0 stays empty).
+const datatest::SampleSet& DamagedTextureSet()
+{
+    static const datatest::SampleSet set;
+    static const bool written = [] {
+        datagen::IndexedFile textures(std::size(TEXTURE_RECORDS) + 1);
+        std::size_t offset = 0;
+        for (std::size_t i = 0; i < std::size(TEXTURE_RECORDS); ++i) {
+            const TextureRecordCase& c = TEXTURE_RECORDS[i];
+            if (c.sound || c.address != 0) {
+                EXPECT_EQ(offset % 2, c.address) << c.name;
+            }
+            if (c.length == 0)
+                continue;
+            textures.Set(i + 1, TextureBytes(c.length), static_cast<std::uint32_t>(c.extra));
+            offset += c.length;
+        }
+        datagen::OutputDir out(set.path());
+        out.Write("texidx.mul", textures.IndexBytes());
+        out.Write("texmaps.mul", textures.DataBytes());
+        EXPECT_TRUE(out.Ok()) << out.Error();
+        return true;
+    }();
+    (void)written;
+    return set;
+}
+
+class DamagedTextures : public ObjectDrawing {
+protected:
+    DamagedTextures() : ObjectDrawing(DamagedTextureSet().path()) {}
+};
+
+TEST_F(DamagedTextures, LandOfADamagedTextureIsNotDrawnAndLandOfASoundOneIs)
+{
+    const std::int8_t slope[4] = {0, 2, 4, 2};
+    for (std::size_t i = 0; i < std::size(TEXTURE_RECORDS); ++i) {
+        const TextureRecordCase& c = TEXTURE_RECORDS[i];
+        SCOPED_TRACE(c.name);
+        CObjectManager::terrTileData[sample::land::GRASS].texture = static_cast<std::uint16_t>(i + 1);
+        CTexTerr* cell = NewTexTerrObj(sample::land::GRASS, Coords(X, Y, 2), slope);
+        cell->AddToDrawList();
+        if (c.sound)
+            EXPECT_GT(Changed(Drawn(cell)), 600);
+        else
+            EXPECT_EQ(Changed(Drawn(cell)), 0);
+        cell->Release();
+    }
 }
 
 }  // namespace

@@ -84,7 +84,9 @@ protected:
     static constexpr int WIDTH = 440;
     static constexpr int HEIGHT = 330;
 
-    explicit WorldFrame(int width = WIDTH, int height = HEIGHT)
+    explicit WorldFrame(int width = WIDTH, int height = HEIGHT,
+                        const std::string& dataSet = datatest::SharedSample().path())
+        : SampleWorldTest(dataSet)
     {
         UseFrame(frame, width, height);
         HueManager::startup();

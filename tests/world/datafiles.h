@@ -147,11 +147,12 @@ private:
     bool closed = false;
 };
 
-// The shared sample set opened in a maximum install, with the object manager started over its
-// tile data (one pointer registry for the whole process, as the client has).
+// The shared sample set (or another data set) opened in a maximum install, with the object
+// manager started over its tile data (one pointer registry for the whole process, as the client
+// has).
 class SampleWorldTest : public testing::Test {
 protected:
-    SampleWorldTest() : files(SharedSample().path(), {})
+    explicit SampleWorldTest(const std::string& dataSet = SharedSample().path()) : files(dataSet, {})
     {
         if (PointerManager == nullptr)
             CreatePointerManager();

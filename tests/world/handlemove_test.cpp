@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "world/datafiles.h"
 #include "gui/barkgump.h"
+#include "gui/gumpmanager.h"
+#include "render/drawmapthingie.h"
+#include "world/pathmanager.h"
+#include "world/terrain.h"
 #include "world/corpse.h"
 #include "world/mapmanager.h"
 #include "world/mapobj.h"
@@ -244,6 +249,61 @@ TEST_F(ServerMoves, ANewObjectGetsItsSavedTextsBack)
     Send({ItemSerial(1), item::ORB, 2, 2});
     ASSERT_NE(Find(ItemSerial(1))->pBarks, nullptr);
     EXPECT_STREQ(Find(ItemSerial(1))->pBarks->text.chars(), "hello");
+}
+
+class Following : public ServerMoves {
+protected:
+    static constexpr std::uint32_t FOLLOWED = 0x500;
+
+    Following()
+    {
+        pPlayerObject->following = 1;
+        pPlayerObject->followSerial = FOLLOWED;
+    }
+    ~Following() override
+    {
+        PathManager::DeInit();
+        DrawMapThingie::ClearTable();
+        pPlayerObject->following = 0;
+    }
+
+    static void FlatLand(int fromDx, int toDx, int fromDy, int toDy)
+    {
+        for (int y = CENTRE_Y + fromDy; y <= CENTRE_Y + toDy; ++y)
+            for (int x = CENTRE_X + fromDx; x <= CENTRE_X + toDx; ++x)
+                NewTerrainObj(datagen::world::land::COBBLE, Coords(x, y, 0))->AddToDrawList();
+    }
+};
+
+TEST_F(Following, AFollowedMobileOutOfReachStartsAWalkTowardIt)
+{
+    FlatLand(-2, 9, -3, 3);
+    Send({FOLLOWED, HUMAN_BODY, 6, 0});
+    EXPECT_EQ(PathManager::isDoingPath, 1);
+    ASSERT_NE(PathManager::savedPath, nullptr);
+    EXPECT_EQ(PathManager::savedPath->x, CENTRE_X);
+    EXPECT_EQ(PathManager::savedPath->y, CENTRE_Y);
+    const NODE* end = PathManager::savedPath;
+    while (end->next != nullptr)
+        end = end->next;
+    EXPECT_LE(std::abs(end->x - (CENTRE_X + 6)), 1);
+    EXPECT_LE(std::abs(end->y - CENTRE_Y), 1);
+    // Once its next step lies within 3 cells nothing new is searched.
+    PathManager::DeInit();
+    Send({FOLLOWED, HUMAN_BODY, 2, 0});
+    EXPECT_EQ(PathManager::isDoingPath, 0);
+    // Another mobile is not followed.
+    Send({0x501, HUMAN_BODY, 7, 0});
+    EXPECT_EQ(PathManager::isDoingPath, 0);
+}
+
+TEST_F(Following, AFollowedMobileThatCannotBeReachedIsReported)
+{
+    Send({FOLLOWED, HUMAN_BODY, 6, 0});
+    EXPECT_EQ(PathManager::isDoingPath, 0);
+    ASSERT_NE(CGumpManager::pNullBarks, nullptr);
+    EXPECT_STREQ(CGumpManager::pNullBarks->text.chars(), "Can't get there (follow)");
+    delete CGumpManager::pNullBarks;
 }
 
 TEST_F(ServerMoves, HostileReportsLeaveTheClientRunningAndItsListsWhole)

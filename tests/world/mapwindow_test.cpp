@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <string>
 #include <tuple>
 #include <vector>
 
+#include "datagen/bytewriter.h"
+#include "datagen/indexedfile.h"
+#include "datagen/outputdir.h"
 #include "datagen/sampleworld.h"
 #include "foundation/memorymanager.h"
 #include "render/drawmanager.h"
@@ -29,7 +33,7 @@ constexpr int BLOCK_ROWS = world::BLOCK_ROWS;
 // into the world.
 class MapWindow : public SampleWorldTest {
 protected:
-    MapWindow()
+    explicit MapWindow(const std::string& dataSet = SharedSample().path()) : SampleWorldTest(dataSet)
     {
         MapManager::startup();
         DrawManager::startup();
@@ -370,6 +374,67 @@ TEST_F(MapWindow, LineOfSightIsBlockedByAWallAndClearOverOpenLand)
             << c.from.x << "," << c.from.y << "," << c.from.z << " to " << c.to.x << "," << c.to.y;
     EXPECT_EQ(MapManager::LineOfSight(cases[0].from, cases[0].to, world::flag::FOLIAGE), 1)
         << "only the flags asked for block";
+}
+
+// Statics blocks cut short anywhere, in the blocks of the map's corner (block k of the table in
+// column k / 6, row k % 6): the part of a record at the end is never read, so a block of fewer
+// than 7 bytes loads nothing and every block loads as many statics as it holds whole records.
+constexpr std::size_t SHORT_BLOCK_LENGTHS[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 20, 21, 22, 27, 28};
+
+datagen::Bytes StaticRecords(std::size_t block, std::size_t length)
+{
+    datagen::ByteWriter records;
+    for (int j = 0; records.Size() < length; ++j) {
+        records.U16(world::item::CHEST);
+        records.I8(j);
+        records.I8(static_cast<std::int32_t>(block % 8));
+        records.I8(0);
+        records.U16(static_cast<std::uint32_t>(j + 1));
+    }
+    datagen::Bytes bytes = records.Take();
+    bytes.resize(length);
+    return bytes;
+}
+
+int ShortBlockNumber(std::size_t k)
+{
+    return static_cast<int>(k / 6) * BLOCK_ROWS + static_cast<int>(k % 6);
+}
+
+// The sample set whose statics files hold only the short blocks.
+const SampleSet& ShortStaticsSet()
+{
+    static const SampleSet set;
+    static const bool written = [] {
+        datagen::IndexedFile statics(static_cast<std::size_t>(5 * BLOCK_ROWS + 6));
+        for (std::size_t k = 0; k < std::size(SHORT_BLOCK_LENGTHS); ++k)
+            statics.Set(static_cast<std::size_t>(ShortBlockNumber(k)), StaticRecords(k, SHORT_BLOCK_LENGTHS[k]));
+        datagen::OutputDir out(set.path());
+        out.Write("staidx0.mul", statics.IndexBytes());
+        out.Write("statics0.mul", statics.DataBytes());
+        EXPECT_TRUE(out.Ok()) << out.Error();
+        return true;
+    }();
+    (void)written;
+    return set;
+}
+
+class ShortStaticsBlocks : public MapWindow {
+protected:
+    ShortStaticsBlocks() : MapWindow(ShortStaticsSet().path()) {}
+};
+
+TEST_F(ShortStaticsBlocks, ABlockLoadsItsWholeRecordsAndNothingOfARecordCutShort)
+{
+    std::multiset<StaticKey> expected;
+    for (std::size_t k = 0; k < std::size(SHORT_BLOCK_LENGTHS); ++k) {
+        const int x = ShortBlockNumber(k) / BLOCK_ROWS * 8, y = ShortBlockNumber(k) % BLOCK_ROWS * 8;
+        for (int j = 0; j < static_cast<int>(SHORT_BLOCK_LENGTHS[k] / world::STATIC_RECORD_BYTES); ++j)
+            expected.insert({world::item::CHEST, x + j, y + static_cast<int>(k % 8), 0, j + 1});
+    }
+    EnterWorldAt(18, 18, 0);
+    EXPECT_EQ(LoadedBlocks(), WindowBlocks(0, 0));
+    EXPECT_EQ(StaticsInWorld(), expected);
 }
 
 }  // namespace

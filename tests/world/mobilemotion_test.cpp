@@ -131,8 +131,7 @@ TEST_F(MobileMotion, FramesPerCellHaveTheirFloorsAndBigBodiesTheDefaults)
     EXPECT_EQ(m->MovesPerTile(), 3) << "a fall divides by the frames less 2";
     m->falling = 0;
     m->objectType = 1200;  // a body the server may name, past the table
-    const ANIM_INFO defaults = DefaultAnimInfo();
-    EXPECT_EQ(m->MovesPerTile(), defaults.walkFrames);
+    EXPECT_EQ(m->MovesPerTile(), DEFAULT_ANIM_INFO.walkFrames);
     m->Release();
 }
 

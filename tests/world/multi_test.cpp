@@ -106,4 +106,22 @@ TEST_F(Multis, AMultiWithoutDataIsNotMade)
     EXPECT_EQ(host->pMulti, nullptr);
 }
 
+// A multi item cut short anywhere: the part of a record at the end is never read, so an item of
+// fewer than 12 bytes makes no change to the host and one of fewer than 24 no component. Each item
+// is a heap block that ends where the item ends, so that a read past it is caught.
+TEST_F(Multis, AShortRecordAtTheEndIsIgnored)
+{
+    const std::vector<std::uint8_t> whole =
+        Records({{item::HOUSE_SIGN, 0, 0, 0, 0}, {item::WALL_POST, 1, 2, 0, 1}});
+    for (std::size_t length = 1; length <= whole.size(); ++length) {
+        SCOPED_TRACE(length);
+        host->objectType = 1;
+        const std::vector<std::uint8_t> item(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+        MzudeRinager::BuildMulti(7, host, item.data(), item.size());
+        EXPECT_EQ(host->objectType, length >= 12 ? item::HOUSE_SIGN : 1);
+        EXPECT_EQ(Components(), length >= 24 ? 1 : 0);
+        EXPECT_TRUE(WorldListsConsistent());
+    }
+}
+
 }  // namespace

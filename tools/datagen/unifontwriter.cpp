@@ -4,7 +4,7 @@ namespace datagen {
 
 namespace {
 
-constexpr int PLAIN = 0;
+// Font 0 is plain.
 constexpr int BOLD = 1;
 constexpr int LEANING = 2;
 // The leaning font moves a row one column right for every LEAN_ROWS rows above the baseline.

@@ -51,6 +51,7 @@ const std::map<std::string, StepKind>& Commands()
     static const std::map<std::string, StepKind> commands = {
         {"listen", StepKind::Listen}, {"unlisten", StepKind::Unlisten}, {"accept", StepKind::Accept},
         {"seed", StepKind::Seed},     {"expect", StepKind::Expect},     {"send", StepKind::Send},
+        {"ack-steps", StepKind::AckSteps},
         {"relay", StepKind::Relay},   {"compress", StepKind::Compress}, {"close", StepKind::Close},
         {"wait-close", StepKind::WaitClose}, {"sleep", StepKind::Sleep},
     };
@@ -92,6 +93,15 @@ bool ParseArguments(Step& step, std::istringstream& rest, std::string& why)
         if (!ParseBytes(tail, step.bytes, why))
             return false;
         return step.bytes.empty() ? (why = "send needs bytes", false) : true;
+    }
+    case StepKind::AckSteps: {
+        std::uint32_t notoriety = 1;
+        if (!(rest >> first) || !ParseDecimal(first, step.value))
+            return why = "ack-steps needs a number of steps", false;
+        if (rest >> second && (!ParseHexNumber(second, notoriety) || notoriety > 0xFF))
+            return why = "bad notoriety", false;
+        step.bytes = {static_cast<std::uint8_t>(notoriety)};
+        return true;
     }
     case StepKind::Relay:
         if (!(rest >> step.name >> first) || !ParseHexNumber(first, step.value))

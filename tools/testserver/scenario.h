@@ -13,6 +13,9 @@
 //   expect TYPE [BYTES...]  reads the next packet the client sends; its type must be TYPE and,
 //                           with bytes, the whole packet must equal them
 //   send BYTES...           sends the bytes as one packet, compressed while compression is on
+//   ack-steps N [NOTORIETY] reads N packets the client sends, each of which must be a walk request
+//                           (0x02), and answers each at once with the acknowledgement 0x22 of its
+//                           sequence and the notoriety (hexadecimal, 01 when none is given)
 //   relay NAME KEY          sends the relay packet 0x8C: 127.0.0.1, the port of listener NAME,
 //                           the key (hexadecimal)
 //   compress on|off         from now on sends as a game server (on) or a login server (off)
@@ -28,7 +31,7 @@
 
 namespace testserver {
 
-enum class StepKind { Listen, Unlisten, Accept, Seed, Expect, Send, Relay, Compress, Close, WaitClose, Sleep };
+enum class StepKind { Listen, Unlisten, Accept, Seed, Expect, Send, AckSteps, Relay, Compress, Close, WaitClose, Sleep };
 
 enum class SeedCheck { Any, Value, Local };
 
@@ -36,9 +39,9 @@ struct Step {
     StepKind kind = StepKind::Sleep;
     int line = 0;
     std::string name;                  // listener
-    std::uint32_t value = 0;           // port, type, key, seed, milliseconds, on/off
+    std::uint32_t value = 0;           // port, type, key, seed, milliseconds, on/off, steps
     SeedCheck seedCheck = SeedCheck::Any;
-    std::vector<std::uint8_t> bytes;   // packet bytes (send, expect)
+    std::vector<std::uint8_t> bytes;   // packet bytes (send, expect), the notoriety (ack-steps)
 };
 
 struct Scenario {

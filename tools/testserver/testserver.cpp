@@ -20,6 +20,8 @@ namespace {
 
 constexpr std::uint32_t LOOPBACK = 0x7F000001u;
 constexpr std::uint8_t RELAY_TYPE = 0x8C;
+constexpr std::uint8_t WALK_REQUEST_TYPE = 0x02;
+constexpr std::uint8_t WALK_ACKNOWLEDGEMENT_TYPE = 0x22;
 
 std::int64_t NowMilliseconds()
 {
@@ -161,6 +163,8 @@ bool TestServer::RunStep(const Step& step)
         return ExpectPacket(step);
     case StepKind::Send:
         return SendBytes(step.bytes) || Fail(step, "cannot send");
+    case StepKind::AckSteps:
+        return AcknowledgeSteps(step);
     case StepKind::Relay: {
         if (Port(step.name) == 0)
             return Fail(step, "no listener " + step.name);
@@ -233,23 +237,49 @@ bool TestServer::ReadSeed(const Step& step)
     return true;
 }
 
-bool TestServer::ExpectPacket(const Step& step)
+const ReceivedPacket* TestServer::NextPacket(const Step& step)
 {
     while (nextUnexpected >= packets.size()) {
         std::vector<std::uint8_t> raw;
         bool closed = false;
-        if (!ReadSome(raw, closed))
-            return Fail(step, closed ? "closed before the packet" : "no packet in time");
+        if (!ReadSome(raw, closed)) {
+            Fail(step, closed ? "closed before the packet" : "no packet in time");
+            return nullptr;
+        }
         current.cipher.Decipher(raw.data(), raw.size());
         current.pending.insert(current.pending.end(), raw.begin(), raw.end());
-        if (!FramePending())
-            return Fail(step, "the client's stream cannot be framed");
+        if (!FramePending()) {
+            Fail(step, "the client's stream cannot be framed");
+            return nullptr;
+        }
     }
-    const ReceivedPacket& packet = packets[nextUnexpected++];
-    if (packet.bytes[0] != step.value)
-        return Fail(step, "received packet " + Hex({packet.bytes[0]}) + " instead");
-    if (!step.bytes.empty() && packet.bytes != step.bytes)
-        return Fail(step, "received " + Hex(packet.bytes));
+    return &packets[nextUnexpected++];
+}
+
+bool TestServer::ExpectPacket(const Step& step)
+{
+    const ReceivedPacket* packet = NextPacket(step);
+    if (packet == nullptr)
+        return false;
+    if (packet->bytes[0] != step.value)
+        return Fail(step, "received packet " + Hex({packet->bytes[0]}) + " instead");
+    if (!step.bytes.empty() && packet->bytes != step.bytes)
+        return Fail(step, "received " + Hex(packet->bytes));
+    return true;
+}
+
+bool TestServer::AcknowledgeSteps(const Step& step)
+{
+    for (std::uint32_t i = 0; i < step.value; ++i) {
+        const ReceivedPacket* packet = NextPacket(step);
+        if (packet == nullptr)
+            return false;
+        if (packet->bytes[0] != WALK_REQUEST_TYPE)
+            return Fail(step, "received packet " + Hex({packet->bytes[0]}) + " instead of a walk request");
+        const std::uint8_t sequence = packet->bytes[2];
+        if (!SendBytes({WALK_ACKNOWLEDGEMENT_TYPE, sequence, step.bytes[0]}))
+            return Fail(step, "cannot send");
+    }
     return true;
 }
 

@@ -57,6 +57,10 @@ private:
     bool Accept(const std::string& listener);
     bool ReadSeed(const Step& step);
     bool ExpectPacket(const Step& step);
+    bool AcknowledgeSteps(const Step& step);
+    // The next packet the client sends that no step has taken yet; null when none comes (the
+    // step then failed).
+    const ReceivedPacket* NextPacket(const Step& step);
     bool SendBytes(const std::vector<std::uint8_t>& bytes);
     bool WaitClose();
     // Reads whatever arrives within the remaining time; false on a closed connection.

@@ -1,0 +1,3 @@
+#include "world/movehooks.h"
+
+MOVE_HOOKS moveHooks;

@@ -1,0 +1,518 @@
+// Fuzz target of the index/data file pairs as the world and its drawing read them: textures,
+// statics blocks and multis through the data file cache (straight from their mappings, or copied
+// through the disk cache from the CD path), the light files through the lighting pass, and the map
+// blocks of the land around the player. The other files are those of the generator's sample data
+// set.
+//
+// Whatever the index and data files hold, every item is refused or used entirely inside its bytes:
+// in a maximum install the rest of the data file is poisoned while a texture or multi is read, and
+// the bytes after the end of the light maps always are; each light map handed out must lie inside
+// its file.
+//
+// Input: byte 0 chooses the pair (low nibble: 0 textures, 1 statics, 2 multis, 3 lights, 4 the
+// map), bit 4 the disk cache from the CD path (not for lights), bit 5 a 565 display and bit 6 a
+// ghost player (who sees the world greyed); then the index file (a 16-bit length, then its
+// bytes) and the data file (the rest). For statics, index entry k
+// describes block k of the 6 x 6 blocks drawn (column k / 6, row k % 6 of the map's corner); for
+// multis, entry k is multi k; for textures and lights the index is the file itself. The map has
+// no index: its data holds blocks of 196 bytes, block k of the input being block k of the drawn
+// blocks.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/settings.h"
+#include "datagen/dataset.h"
+#include "datagen/sampleworld.h"
+#include "foundation/filemanager.h"
+#include "foundation/pointermanager.h"
+#include "fuzzsupport.h"
+#include "platform/platform.h"
+#include "render/dirtyrects.h"
+#include "render/drawmanager.h"
+#include "render/drawmapthingie.h"
+#include "render/graphicmanager.h"
+#include "render/huemanager.h"
+#include "render/skipdrawhandler.h"
+#include "render/thelightthingie.h"
+#include "world/dhdcache.h"
+#include "world/dynamicobj.h"
+#include "world/mapmanager.h"
+#include "world/multi.h"
+#include "world/mzuderinager.h"
+#include "world/objectmanager.h"
+#include "world/player.h"
+#include "world/texterr.h"
+#include "world/tiledata.h"
+#include "world/worldview.h"
+
+namespace {
+
+namespace sample = datagen::world;
+
+constexpr int VIEW_WIDTH = 256;
+constexpr int VIEW_HEIGHT = 192;
+constexpr std::size_t INDEX_ENTRY = INDEX_ENTRY_BYTES;
+
+// The world is drawn around this cell, near the map's corner, so that the 6 x 6 statics blocks
+// loaded for it are the blocks of columns 0-5 and rows 0-5.
+constexpr int CENTRE = 18;
+constexpr int WINDOW_BLOCKS = MapManager::WINDOW_BLOCKS;
+constexpr int DARKNESS = 16;
+// The records the statics or multis of one input may place. A cell keeps its list sorted, so
+// placing a record costs as much as the records already in its cell: a file whose entries all
+// point at the same records can put hundreds of thousands into one cell and hold the world's
+// loading for minutes. Such inputs are not run.
+constexpr std::size_t MAX_PLACED_BYTES = 128 * 1024;
+// As many 128 x 128 textures as more than fill the smallest disk cache.
+constexpr int MAX_TEXTURES = 32;
+constexpr int MAX_MULTIS = 8;
+constexpr std::size_t STATIC_RECORD_BYTES = 7;  // {u16 graphic, i8 x, i8 y, i8 height, u16 hue}
+constexpr int MAX_LIGHTS = 12;
+// A land tile of no use in the sample world, given each texture number in turn.
+constexpr int FUZZ_LAND_TILE = 4000;
+constexpr std::uint32_t FIRST_SERIAL = 0x40001000;
+constexpr std::uint16_t GHOST_BODY = 402;
+
+// The corner heights of the stretched cells each texture is drawn on: a slope, a cliff, a cell
+// seen from behind and a twisted one.
+constexpr std::int8_t CORNER_SHAPES[][4] = {{0, 2, 4, 2}, {0, 0, 0, 30}, {0, 2, 11, 3}, {10, -4, -10, 6}};
+
+enum Kind { TEXTURES, STATICS, MULTIS, LIGHTS, MAP, NUM_KINDS };
+
+// The pairs served by the data file cache, by kind.
+struct CachePair {
+    FileNumber index;
+    FileNumber data;
+    const char* indexName;
+    const char* dataName;
+};
+constexpr CachePair CACHE_PAIRS[] = {
+    {TEXIDX_MUL, TEXMAPS_MUL, "texidx.mul", "texmaps.mul"},
+    {STAIDX0_MUL, STATICS0_MUL, "staidx0.mul", "statics0.mul"},
+    {MULTI_IDX, MULTI_MUL, "multi.idx", "multi.mul"},
+};
+static_assert(std::size(CACHE_PAIRS) == LIGHTS);
+
+constexpr const char* MAP_FILE = "map0.mul";
+constexpr std::size_t MAP_BLOCK_BYTES = 196;  // a 4-byte header, then 64 cells {u16 tile, i8 height}
+
+constexpr const char* LIGHT_INDEX_FILE = "lightidx.mul";
+constexpr const char* LIGHT_MAPS_FILE = "light.mul";
+
+// What a cache pair holds while it is not the input's: one empty index entry and a byte of data.
+const std::uint8_t RESTING_INDEX[INDEX_ENTRY] = {0xFF, 0xFF, 0xFF, 0xFF};
+const std::uint8_t RESTING_DATA[1] = {};
+// The map while it is not the input's: no block, so every cell is tile 0 at height 0.
+const std::uint8_t RESTING_MAP[1] = {};
+
+// The sample data set on the hard-disk path; the CD path holds the input's pair when it is to
+// come through the disk cache.
+const fuzz::ScratchDirectory& HardDisk()
+{
+    static const fuzz::ScratchDirectory directory("datapairs-hd");
+    return directory;
+}
+
+const fuzz::ScratchDirectory& Cd()
+{
+    static const fuzz::ScratchDirectory directory("datapairs-cd");
+    return directory;
+}
+
+std::vector<std::uint16_t> frame(static_cast<std::size_t>(VIEW_WIDTH * VIEW_HEIGHT));
+
+void StartFileService()
+{
+    FileManager::shutdown();
+    FileManager::startup();
+    FileManager::addSearchPath(HardDisk().path().c_str(), true, false);
+}
+
+void WriteResting(const CachePair& pair)
+{
+    HardDisk().write(pair.indexName, RESTING_INDEX, sizeof RESTING_INDEX);
+    HardDisk().write(pair.dataName, RESTING_DATA, sizeof RESTING_DATA);
+}
+
+void UseFrame()
+{
+    screenWidth = VIEW_WIDTH;
+    screenHeight = VIEW_HEIGHT;
+    GraphicManager::gameplayWindowPixelWidth = VIEW_WIDTH;
+    GraphicManager::gameplayWindowPixelHeight = VIEW_HEIGHT;
+    GraphicManager::pMainBitmap = frame.data();
+    SetSkipDest(frame.data(), screenWidth);
+}
+
+bool Prepare()
+{
+    std::string error;
+    if (!datagen::WriteDataSet(HardDisk().path(), {}, error))
+        fuzz::Fail("cannot write the sample data set");
+    for (const CachePair& pair : CACHE_PAIRS)
+        WriteResting(pair);
+    HardDisk().write(MAP_FILE, RESTING_MAP, sizeof RESTING_MAP);
+    StartFileService();
+    bUseVerData = false;
+    CApp::cacheSize = 1;
+    std::snprintf(CApp::CdRomPath, sizeof CApp::CdRomPath, "%s", Cd().path().c_str());
+    CreatePointerManager();
+    CObjectManager::startup();
+    GraphicManager::startup();
+    HueManager::startup();
+    MapManager::startup();
+    DrawMapThingie::startup();
+    DrawManager::startup();
+    pPlayerObject = EK_NEW CPlayer(0x100, sample::body::HUMAN, 0);
+    UseFrame();
+    return true;
+}
+
+// The player stands on the centre cell, the view centred on it.
+void EnterWorld()
+{
+    MapManager::mapx = MapManager::mapy = CENTRE;
+    MapManager::mapz = 0;
+    DrawMapThingie::MoveCorner();
+    pPlayerObject->ToWorld(Coords(CENTRE, CENTRE, 0));
+    theScreenX = MapManager::mapWidth * 22 - VIEW_WIDTH / 2;
+    theScreenY = 2 * CENTRE * 22 - VIEW_HEIGHT / 2;
+}
+
+// The whole view drawn and lit as a tick draws it.
+void DrawView()
+{
+    fScreenInvalid = 0;
+    InvalidateScreen();
+    UpdateDirtyRects();
+}
+
+void LeaveWorld()
+{
+    CObjectManager::ResetAll();
+    MapManager::ResetAll();
+    num_dirty_rects = 0;
+    fScreenInvalid = 0;
+}
+
+// The data file cache over the hard disk (and the CD path) for one input.
+class OpenDataFiles {
+public:
+    explicit OpenDataFiles(bool fromCd)
+    {
+        StartFileService();
+        CApp::hdConfig = fromCd ? 0 : 1;
+        CDHDCache::startup();
+        CDHDCache::Init();
+    }
+    ~OpenDataFiles() { CDHDCache::shutdown(); }
+    OpenDataFiles(const OpenDataFiles&) = delete;
+    OpenDataFiles& operator=(const OpenDataFiles&) = delete;
+};
+
+// The input's index and data file in the place of a sample pair for one input: on the hard disk,
+// or only on the CD path.
+class FuzzedPair {
+public:
+    FuzzedPair(const CachePair& thePair, bool fromCd, const std::uint8_t* index, std::size_t indexSize,
+               const std::uint8_t* data, std::size_t dataSize)
+        : pair(thePair), cached(fromCd), indexBytes(index), indexLength(indexSize), dataBytes(data),
+          dataLength(dataSize)
+    {
+        const fuzz::ScratchDirectory& place = cached ? Cd() : HardDisk();
+        if (cached) {
+            HardDisk().remove(pair.indexName);
+            HardDisk().remove(pair.dataName);
+        }
+        if (pair.index == STAIDX0_MUL)
+            WriteStaticsIndex(place);
+        else
+            place.write(pair.indexName, index, indexSize);
+        place.write(pair.dataName, data, dataSize);
+    }
+    ~FuzzedPair() { WriteResting(pair); }
+    FuzzedPair(const FuzzedPair&) = delete;
+    FuzzedPair& operator=(const FuzzedPair&) = delete;
+
+    int Entries() const { return static_cast<int>(indexLength / INDEX_ENTRY); }
+
+    // The bytes of entry `entry` in the input's data file, or null (size 0) when the entry
+    // describes none or bytes outside the file.
+    const std::uint8_t* EntryBytes(int entry, std::size_t& size) const
+    {
+        const std::int64_t offset = EntryOffset(static_cast<std::size_t>(entry));
+        const std::int64_t length = EntryLength(static_cast<std::size_t>(entry));
+        size = 0;
+        if (offset < 0 || length <= 0 || offset + length > static_cast<std::int64_t>(dataLength))
+            return nullptr;
+        size = static_cast<std::size_t>(length);
+        return dataBytes + offset;
+    }
+
+    // The bytes of the data file that the first `count` entries describe, counted once per entry.
+    std::size_t DescribedBytes(int count) const
+    {
+        std::size_t total = 0;
+        for (int entry = 0; entry < std::min(count, Entries()); ++entry) {
+            std::size_t size = 0;
+            (void)EntryBytes(entry, size);
+            total += size;
+        }
+        return total;
+    }
+
+    // In a maximum install, the item of `number` as the cache serves it is checked to lie inside
+    // its data file, and the rest of the file is poisoned for the guard's lifetime.
+    void PoisonAround(int number, std::unique_ptr<fuzz::PoisonedAround>& guard) const
+    {
+        std::int32_t length = 0;
+        const std::uint8_t* item = CDHDCache::GetCacheItem(pair.index, pair.data, number, &length, nullptr);
+        if (length < 0)
+            fuzz::Fail("an item of negative length");
+        const std::int64_t offset = EntryOffset(static_cast<std::size_t>(number));
+        if (item == nullptr || cached || offset < 0)
+            return;
+        const std::uint8_t* base = item - offset;
+        fuzz::CheckInside(item, static_cast<std::size_t>(length), base, dataLength, "an item outside its file");
+        guard = std::make_unique<fuzz::PoisonedAround>(base, dataLength, item, static_cast<std::size_t>(length));
+    }
+
+private:
+    // The offset and the length of an index entry of the input; -1 past the input's index.
+    std::int64_t EntryOffset(std::size_t entry) const { return EntryField(entry, 0); }
+    std::int64_t EntryLength(std::size_t entry) const { return EntryField(entry, 4); }
+
+    std::int64_t EntryField(std::size_t entry, std::size_t at) const
+    {
+        if ((entry + 1) * INDEX_ENTRY > indexLength)
+            return -1;
+        const std::uint8_t* field = indexBytes + entry * INDEX_ENTRY + at;
+        return static_cast<std::int32_t>(field[0] | field[1] << 8 | field[2] << 16 |
+                                         static_cast<std::uint32_t>(field[3]) << 24);
+    }
+
+    // Entry k of the input at the entry of block k of the drawn blocks; the others empty.
+    void WriteStaticsIndex(const fuzz::ScratchDirectory& place) const
+    {
+        const int lastBlock = (WINDOW_BLOCKS - 1) * MapManager::heightChunks + WINDOW_BLOCKS - 1;
+        std::vector<std::uint8_t> index(static_cast<std::size_t>(lastBlock + 1) * INDEX_ENTRY);
+        for (int k = 0; k < Entries() && k < WINDOW_BLOCKS * WINDOW_BLOCKS; ++k) {
+            const int block = (k / WINDOW_BLOCKS) * MapManager::heightChunks + k % WINDOW_BLOCKS;
+            std::memcpy(index.data() + static_cast<std::size_t>(block) * INDEX_ENTRY,
+                        indexBytes + static_cast<std::size_t>(k) * INDEX_ENTRY, INDEX_ENTRY);
+        }
+        place.write(pair.indexName, index.data(), index.size());
+    }
+
+    const CachePair& pair;
+    bool cached;
+    const std::uint8_t* indexBytes;
+    std::size_t indexLength;
+    const std::uint8_t* dataBytes;
+    std::size_t dataLength;
+};
+
+// Each texture of the index on a stretched cell of the land tile that names it, drawn whole.
+void DrawTextures(const FuzzedPair& files)
+{
+    const int count = std::min(files.Entries(), MAX_TEXTURES);
+    LAND_TILE_DATA& tile = CObjectManager::terrTileData[FUZZ_LAND_TILE];
+    RECT view{0, 0, VIEW_WIDTH, VIEW_HEIGHT};
+    for (int number = 1; number < count; ++number) {
+        std::unique_ptr<fuzz::PoisonedAround> guard;
+        files.PoisonAround(number, guard);
+        tile.texture = static_cast<std::uint16_t>(number);
+        const std::int8_t* corners = CORNER_SHAPES[number % std::size(CORNER_SHAPES)];
+        CTexTerr* cell = NewTexTerrObj(FUZZ_LAND_TILE, Coords(CENTRE, CENTRE, 0), corners);
+        cell->AddToDrawList();
+        cell->DrawClip(&view);
+        cell->Release();
+    }
+    tile.texture = 0;
+}
+
+// Every whole record of a block's item becomes a static of the world, a graphic beyond the item
+// graphics shown as graphic 1; the part of a record at an item's end is never read.
+void DrawStatics(const FuzzedPair& files)
+{
+    MapManager::CacheInStaticObjects();
+    std::size_t expected = 0;
+    for (int block = 0; block < WINDOW_BLOCKS * WINDOW_BLOCKS; ++block) {
+        std::size_t size = 0;
+        (void)files.EntryBytes(block, size);
+        expected += size / STATIC_RECORD_BYTES;
+    }
+    std::size_t statics = 0;
+    for (const CObj* object = CObjectManager::masterObjectList; object != nullptr; object = object->pNextObj) {
+        if (object->IsDynamic())
+            continue;
+        ++statics;
+        if (object->objectType > CObj::GRAPHIC_MASK)
+            fuzz::Fail("a static of a graphic beyond the item graphics");
+    }
+    if (statics != expected)
+        fuzz::Fail("statics that are not the whole records of their blocks");
+    DrawView();
+}
+
+// The shown pieces of a multi's whole records after the first, which names the host.
+std::size_t ShownPieces(const std::uint8_t* records, std::size_t size)
+{
+    std::size_t shown = 0;
+    for (std::size_t at = MzudeRinager::RECORD_BYTES; at + MzudeRinager::RECORD_BYTES <= size;
+         at += MzudeRinager::RECORD_BYTES) {
+        const std::uint8_t* flags = records + at + 8;
+        shown += (flags[0] | flags[1] << 8 | flags[2] << 16 | static_cast<std::uint32_t>(flags[3]) << 24) ==
+                 MzudeRinager::SHOWN_PIECE;
+    }
+    return shown;
+}
+
+std::size_t Components(const CMulti* multi)
+{
+    std::size_t count = 0;
+    for (const MULTI_COMPONENT* component = multi != nullptr ? multi->firstComponent : nullptr; component != nullptr;
+         component = component->next)
+        ++count;
+    return count;
+}
+
+// Each multi of the index on a host of its own, its components checked, then moved with its host;
+// the world is drawn at the end.
+void DrawMultis(const FuzzedPair& files)
+{
+    const int count = std::min(files.Entries(), MAX_MULTIS);
+    for (int number = 0; number < count; ++number) {
+        std::unique_ptr<fuzz::PoisonedAround> guard;
+        files.PoisonAround(number, guard);
+        CDynamicObj* host = NewDynamicObj(FIRST_SERIAL + static_cast<std::uint32_t>(number), 1, 0);
+        MzudeRinager::HandleMultiMove(host, Coords(CENTRE + number % 3, CENTRE + number / 3, 0), number);
+        guard.reset();
+        std::size_t size = 0;
+        const std::uint8_t* records = files.EntryBytes(number, size);
+        if (Components(host->pMulti) != (size >= MzudeRinager::RECORD_BYTES ? ShownPieces(records, size) : 0))
+            fuzz::Fail("multi components that are not the shown pieces of its records");
+        MzudeRinager::HandleMultiMove(host, Coords(CENTRE - 1, CENTRE + 1, 5), number);
+    }
+    DrawView();
+}
+
+// Light sources of every id the index holds around the player, lit at night. The bytes after the
+// light maps, up to the end of their mapping's last page, are poisoned.
+void DrawLights(std::size_t indexSize)
+{
+    thelightthingie::startup();
+    const std::size_t mapsSize = lightMaps != nullptr ? static_cast<std::size_t>(lightMapsSize) : 0;
+    std::unique_ptr<fuzz::PoisonedAround> pastTheMaps;
+    if (lightMaps != nullptr)
+        pastTheMaps = std::make_unique<fuzz::PoisonedAround>(lightMaps, mapsSize, lightMaps, mapsSize);
+    darkness = DARKNESS;
+    const int count = std::min(static_cast<int>(indexSize / INDEX_ENTRY), MAX_LIGHTS);
+    for (int id = 0; id < count; ++id) {
+        CObj* lamp = NewStaticObj(sample::item::LAMP_POST);
+        lamp->direction = static_cast<std::uint8_t>(id);
+        lamp->ToWorld(Coords(CENTRE + id % 4 - 2, CENTRE + id / 4 - 1, id % 3));
+        LIGHT_AREA area;
+        if (GetLightArea(lamp, area)) {
+            const auto width = static_cast<std::size_t>(area.rect.right - area.rect.left);
+            const auto height = static_cast<std::size_t>(area.rect.bottom - area.rect.top);
+            fuzz::CheckInside(area.map, width * height, lightMaps, mapsSize, "a light map outside its file");
+        }
+    }
+    DrawView();
+    darkness = 0;
+    LeaveWorld();
+    pastTheMaps.reset();
+    thelightthingie::shutdown();
+}
+
+// The input's map blocks in the place of the map for one input: block k of the input (196 bytes
+// each, the last one as long as the input) is block k of the drawn blocks, the other blocks of the
+// file empty; on the hard disk, or only on the CD path.
+class FuzzedMap {
+public:
+    FuzzedMap(bool fromCd, const std::uint8_t* blocks, std::size_t size)
+    {
+        const int lastBlock = (WINDOW_BLOCKS - 1) * MapManager::heightChunks + WINDOW_BLOCKS - 1;
+        std::vector<std::uint8_t> map(static_cast<std::size_t>(lastBlock + 1) * MAP_BLOCK_BYTES);
+        for (int k = 0; k < WINDOW_BLOCKS * WINDOW_BLOCKS && static_cast<std::size_t>(k) * MAP_BLOCK_BYTES < size;
+             ++k) {
+            const std::size_t block = static_cast<std::size_t>((k / WINDOW_BLOCKS) * MapManager::heightChunks +
+                                                               k % WINDOW_BLOCKS);
+            const std::size_t from = static_cast<std::size_t>(k) * MAP_BLOCK_BYTES;
+            std::memcpy(map.data() + block * MAP_BLOCK_BYTES, blocks + from, std::min(MAP_BLOCK_BYTES, size - from));
+        }
+        if (fromCd)
+            HardDisk().remove(MAP_FILE);
+        (fromCd ? Cd() : HardDisk()).write(MAP_FILE, map.data(), map.size());
+    }
+    ~FuzzedMap() { HardDisk().write(MAP_FILE, RESTING_MAP, sizeof RESTING_MAP); }
+    FuzzedMap(const FuzzedMap&) = delete;
+    FuzzedMap& operator=(const FuzzedMap&) = delete;
+};
+
+// The land around the player made from the map, flat or stretched over its corners' heights
+// (with the sample set's textures), and drawn whole.
+void DrawLand(bool fromCd, const std::uint8_t* blocks, std::size_t size)
+{
+    const FuzzedMap map(fromCd, blocks, size);
+    const OpenDataFiles files(fromCd);
+    EnterWorld();
+    MapManager::HandleMapMove();
+    DrawView();
+    LeaveWorld();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool prepared = Prepare();
+    (void)prepared;
+    fuzz::InputParts input(data, size);
+    const std::uint8_t choice = input.byte();
+    const auto kind = static_cast<Kind>((choice & 0x0F) % NUM_KINDS);
+    const bool fromCd = (choice & 0x10) != 0;
+    use565 = (choice & 0x20) != 0;
+    pPlayerObject->objectType = (choice & 0x40) != 0 ? GHOST_BODY : sample::body::HUMAN;
+    std::size_t indexSize = 0, dataSize = 0;
+    const std::uint8_t* index = input.part(indexSize);
+    const std::uint8_t* bytes = input.rest(dataSize);
+    if (kind == MAP) {
+        DrawLand(fromCd, bytes, dataSize);
+        return 0;
+    }
+    if (kind == LIGHTS) {
+        HardDisk().write(LIGHT_INDEX_FILE, index, indexSize);
+        HardDisk().write(LIGHT_MAPS_FILE, bytes, dataSize);
+        const OpenDataFiles files(false);
+        EnterWorld();
+        DrawLights(indexSize);
+        return 0;
+    }
+    const FuzzedPair pair(CACHE_PAIRS[kind], fromCd, index, indexSize, bytes, dataSize);
+    const int placing = kind == STATICS ? WINDOW_BLOCKS * WINDOW_BLOCKS : kind == MULTIS ? MAX_MULTIS : 0;
+    if (pair.DescribedBytes(placing) > MAX_PLACED_BYTES)
+        return 0;
+    const OpenDataFiles files(fromCd);
+    EnterWorld();
+    switch (kind) {
+    case TEXTURES:
+        DrawTextures(pair);
+        break;
+    case STATICS:
+        DrawStatics(pair);
+        break;
+    default:
+        DrawMultis(pair);
+        break;
+    }
+    LeaveWorld();
+    return 0;
+}
