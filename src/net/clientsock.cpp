@@ -22,6 +22,7 @@
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
 #include "net/resolver.h"
+#include "net/socketconnect.h"
 #include "platform/platform.h"
 #include "render/graphicmanager.h"
 
@@ -142,15 +143,7 @@ int CClientSock::Connect(std::uint32_t ip, std::uint16_t port)
         sock = -1;
         return 0;
     }
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(ip);
-    int result;
-    do {
-        result = ::connect(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    } while (result != 0 && errno == EINTR);
-    if (result != 0) {
+    if (!ConnectWithin(sock, ip, port, CONNECT_TIMEOUT_MS)) {
         Close();
         return 0;
     }
@@ -275,8 +268,7 @@ void CClientSock::Reconnect()
     // The object being replaced may be the one whose poll runs now: it is kept until that ends.
     Retire(CApp::pSock);
     CApp::pSock = EK_NEW CClientSock;
-    ChooseServer(0);
-    if (CApp::pSock->Connect(serverIP, serverPort) != 0 && linkLossHooks.logInAgain != nullptr)
+    if (ChooseServer(0) && CApp::pSock->Connect(serverIP, serverPort) != 0 && linkLossHooks.logInAgain != nullptr)
         linkLossHooks.logInAgain();
 }
 

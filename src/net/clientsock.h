@@ -63,7 +63,8 @@ public:
     ~CClientSock() override;
 
     // Connects to an IPv4 address and port (host order) and sends the seed. Blocks until the
-    // server accepts or refuses. Nonzero when connected.
+    // server accepts or refuses, at most CONNECT_TIMEOUT_MS (net/socketconnect.h). Nonzero when
+    // connected.
     int Connect(std::uint32_t ip, std::uint16_t port);
 
     // Appends one built packet, enciphered, to the output buffer. A bad packet, or one that does

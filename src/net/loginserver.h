@@ -4,7 +4,8 @@
 
 // Sets serverIP and serverPort from entry currentLoginServ of the login servers (backup 0) or
 // entry currentBackupLoginServ of the backup servers (backup 1); a host-name entry is resolved
-// (LookupAddress, net/resolver.h). Clears isConnected and connectedToUserserv. An entry number outside its list
-// starts the list again at 0. Without any entry in that list the program is told to end
-// (programShutdown) and the address is left as it was.
-void ChooseServer(int backup);
+// (LookupAddress, net/resolver.h). Clears isConnected and connectedToUserserv. An entry number
+// outside its list starts the list again at 0. False, with an error in the log and the address
+// left as it was, when the list has no entry or the entry gives no address (an unresolved host,
+// 0.0.0.0): the caller skips it.
+[[nodiscard]] bool ChooseServer(int backup);

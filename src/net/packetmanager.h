@@ -37,6 +37,20 @@ public:
     {
     }
 
+    // The login road: the login server's answers (handleaccount.cpp), the relay and the
+    // character lists (handlegamelogin.cpp), the world entry and the game start
+    // (handleworldentry.cpp).
+    static void HandlePacket(PDSTRUCT_VEYLMARCH_LIST* packet);
+    static void HandlePacket(PDSTRUCT_ACCT_LOGIN_OK* packet);
+    static void HandlePacket(PDSTRUCT_ACCT_LOGIN_FAIL* packet);
+    static void HandlePacket(PDSTRUCT_USER_SERVER* packet);
+    static void HandlePacket(PDSTRUCT_CITIES_AND_CHARS* packet);
+    static void HandlePacket(PDSTRUCT_ALL_CHARACTERS* packet);
+    static void HandlePacket(PDSTRUCT_CHG_CHAR_RESULT* packet);
+    static void HandlePacket(PDSTRUCT_LOGIN_REJECT* packet);
+    static void HandlePacket(PDSTRUCT_LOGIN_CONFIRM* packet);
+    static void HandlePacket(PDSTRUCT_LOGIN_COMPLETE* packet);
+
     // The login road. `localAddress`: the local IPv4 address (host order), by default that of
     // CApp::pSock.
     static void MakePacket(PDSTRUCT_ACCT_LOGIN_REQ* packet, const char* account, const char* password,

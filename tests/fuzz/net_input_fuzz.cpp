@@ -1,19 +1,52 @@
 // Fuzz target of the input stage: Huffman decoding, framing, groups and dispatch, on bytes as a
-// server could send them, in reads of varying sizes.
+// server could send them, in reads of varying sizes, and the login handlers they reach (server
+// lists, account answers, relays, character lists, world entry).
 //
-// Input: byte 0 chooses the stream (bit 0: compressed, as from a game server) and the sizes of
-// the reads (the other bits seed them); the rest is the stream.
+// Input: byte 0 chooses the stream (bit 0: compressed, as from a game server; bit 1: the relay's
+// connections succeed without reaching the network, else they fail) and the sizes of the reads
+// (the other bits seed them); the rest is the stream.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
+#include "app/app.h"
 #include "foundation/memorymanager.h"
+#include "gui/barkgump.h"
+#include "gui/gumpmanager.h"
 #include "net/clientsock.h"
+#include "net/loginroad.h"
+#include "net/loginscreens.h"
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
 
 namespace {
+
+// The login screens with a character list always open: a refusal then never ends the process.
+class FuzzScreens : public CLoginScreens {
+public:
+    bool AccountLoginExists() override { return true; }
+    bool CharacterListExists() override { return true; }
+};
+
+bool relaysConnect = false;
+
+// Never the network: a relay's connection either fails or counts as made on a closed socket.
+int PretendToConnect(CClientSock*, std::uint32_t, std::uint16_t)
+{
+    return relaysConnect ? 1 : 0;
+}
+
+void ResetTheRoad()
+{
+    attemptedLogin = 0;
+    gotUserServer = 0;
+    connectedToUserserv = 0;
+    isConnected = 0;
+    inGame = 0;
+    connectionSeed = 0;
+    while (CGumpManager::pNullBarks != nullptr)
+        delete CGumpManager::pNullBarks;
+}
 
 // Every packet handed on must be whole by the packet table.
 void CheckDispatched(const PDSTRUCT* packet)
@@ -32,11 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
-    static const bool observing = (PacketManager::SetDispatchObserver(&CheckDispatched), true);
+    static FuzzScreens screens;
+    static const bool observing = (PacketManager::SetDispatchObserver(&CheckDispatched),
+                                   CLoginScreens::Install(&screens), loginConnector = PretendToConnect, true);
     (void)observing;
-    // Each input meets a new connection, with nothing left of the input before.
-    const std::unique_ptr<CClientSock> sock(EK_NEW CClientSock);
+    // Each input meets a new connection, with nothing left of the input before; a relay may
+    // replace it in CApp::pSock while the input runs.
+    ResetTheRoad();
+    CApp::pSock = EK_NEW CClientSock;
     connectedToUserserv = data[0] & 1;
+    relaysConnect = (data[0] & 2) != 0;
     std::uint32_t split = data[0] | 1u;
     const std::uint8_t* stream = data + 1;
     std::size_t left = size - 1;
@@ -45,11 +83,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t read = 1 + (split >> 16) % 4096;
         if (read > left)
             read = left;
-        const int taken = sock->AcceptInput(stream, static_cast<int>(read));
+        const int taken = CApp::pSock->AcceptInput(stream, static_cast<int>(read));
         if (taken == 0)
             break;
         stream += taken;
         left -= static_cast<std::size_t>(taken);
     }
+    delete CApp::pSock;
+    CApp::pSock = nullptr;
+    CClientSock::DeleteRetired();
+    ResetTheRoad();
     return 0;
 }

@@ -18,7 +18,7 @@ TEST_F(ChooseServerTest, NumericEntryGivesItsAddressAndPort)
     isConnected = 1;
     connectedToUserserv = 1;
     ektest::LogWatch log;
-    ChooseServer(0);
+    EXPECT_TRUE(ChooseServer(0));
     EXPECT_EQ(serverIP, 0x7F000001u);
     EXPECT_EQ(serverPort, 7775);
     EXPECT_EQ(isConnected, 0);
@@ -31,7 +31,7 @@ TEST_F(ChooseServerTest, HostEntryIsResolved)
     AddLoginServer("127.0.0.1,7775", false);
     AddLoginServer("localhost,2593", true);
     currentBackupLoginServ = 0;
-    ChooseServer(1);
+    EXPECT_TRUE(ChooseServer(1));
     EXPECT_EQ(serverIP, 0x7F000001u);
     EXPECT_EQ(serverPort, 2593);
 }
@@ -40,17 +40,36 @@ TEST_F(ChooseServerTest, EntryOutsideTheListStartsAgainAtTheFirst)
 {
     AddLoginServer("127.0.0.2,7775", false);
     currentLoginServ = -1;
-    ChooseServer(0);
+    EXPECT_TRUE(ChooseServer(0));
     EXPECT_EQ(currentLoginServ, 0);
     EXPECT_EQ(serverIP, 0x7F000002u);
 }
 
-TEST_F(ChooseServerTest, NoLoginServerEndsTheProgram)
+TEST_F(ChooseServerTest, NoLoginServerIsReportedAndChoosesNothing)
 {
+    serverIP = 0x7F000009u;
     ektest::LogWatch log;
-    ChooseServer(0);
-    EXPECT_NE(programShutdown, 0);
+    EXPECT_FALSE(ChooseServer(0));
+    EXPECT_FALSE(ChooseServer(1));
+    EXPECT_EQ(programShutdown, 0);
+    EXPECT_EQ(serverIP, 0x7F000009u);
     EXPECT_TRUE(log.contains("EKReport::error: ChooseServer: no login server is configured.\n"));
+    EXPECT_TRUE(log.contains("EKReport::error: ChooseServer: no backup login server is configured.\n"));
+}
+
+TEST_F(ChooseServerTest, EntryWithoutAnAddressIsSkipped)
+{
+    // An empty host name is never handed to the resolver; 0.0.0.0 is no address either.
+    AddLoginServer(",2593", false);
+    AddLoginServer("0.0.0.0,2593", false);
+    serverIP = 0x7F000009u;
+    for (const int entry : {0, 1}) {
+        currentLoginServ = entry;
+        ektest::LogWatch log;
+        EXPECT_FALSE(ChooseServer(0)) << entry;
+        EXPECT_EQ(serverIP, 0x7F000009u);
+        EXPECT_TRUE(log.contains("has no address; skipped.\n")) << log.text();
+    }
 }
 
 }  // namespace

@@ -1,10 +1,201 @@
 #include "netfixture.h"
 
+#include <memory>
+
 #include "app/app.h"
 #include "app/loginservers.h"
+#include "foundation/ekreport.h"
+#include "net/loginroad.h"
 #include "platform/platform.h"
+#include "support/testsupport.h"
 
 namespace nettest {
+
+namespace {
+
+constexpr std::uint32_t LOOPBACK = 0x7F000001u;
+
+std::unique_ptr<RecordedScreens>& InstalledScreens()
+{
+    static std::unique_ptr<RecordedScreens> screens;
+    return screens;
+}
+
+int ConnectToLoopbackOnly(CClientSock* sock, std::uint32_t ip, std::uint16_t port)
+{
+    if (ip != LOOPBACK) {
+        EKReport::error("nettest: a connection to %08x refused; the tests reach 127.0.0.1 only.\n", ip);
+        return 0;
+    }
+    return sock->Connect(ip, port);
+}
+
+const char* Name(LoginWindow window)
+{
+    switch (window) {
+    case LoginWindow::NONE:
+        return "none";
+    case LoginWindow::MAIN_MENU:
+        return "main menu";
+    case LoginWindow::ACCOUNT_LOGIN:
+        return "account login";
+    case LoginWindow::CHARACTER_LIST:
+        return "character list";
+    case LoginWindow::CITY_CHOICE:
+        return "city choice";
+    }
+    return "?";
+}
+
+}  // namespace
+
+RecordedScreens& Screens()
+{
+    return *InstalledScreens();
+}
+
+bool RecordedScreens::Called(const std::string& call) const
+{
+    for (const std::string& made : calls)
+        if (made == call)
+            return true;
+    return false;
+}
+
+RecordedScreens::MESSAGE RecordedScreens::LastMessage() const
+{
+    return messages.empty() ? MESSAGE{"", LoginWindow::NONE, MessageStyle::PLAIN, false} : messages.back();
+}
+
+void RecordedScreens::CloseLoginStatus()
+{
+    Record("CloseLoginStatus");
+    loginStatus = false;
+}
+
+void RecordedScreens::ShowWaiting(const char* text, LoginWindow behind, bool cancellable)
+{
+    Record(std::string("ShowWaiting ") + text + (cancellable ? " (cancellable)" : ""));
+    messages.push_back({text, behind, MessageStyle::LOGIN, false});
+    loginStatus = true;
+}
+
+void RecordedScreens::ShowError(const char* text, LoginWindow owner, MessageStyle style, bool toMainMenu)
+{
+    Record(std::string("ShowError ") + text + " | " + Name(owner) + (toMainMenu ? " | to main menu" : ""));
+    messages.push_back({text, owner, style, toMainMenu});
+    loginStatus = true;
+}
+
+void RecordedScreens::DeactivateAccountLogin()
+{
+    Record("DeactivateAccountLogin");
+}
+
+void RecordedScreens::ShowServerChooser(const SERVER_CHOICE* entries, int count, const SERVER_CHOOSER_FORM& form)
+{
+    Record("ShowServerChooser");
+    chooser.clear();
+    for (int n = 0; n < count; ++n)
+        chooser.push_back({entries[n].value, entries[n].text, entries[n].hue});
+    chooserForm = form;
+    chooserForm.heading = nullptr;
+}
+
+void RecordedScreens::NewCharacterList()
+{
+    Record("NewCharacterList");
+    characters.clear();
+}
+
+void RecordedScreens::AddChar(const char* name, const char*, int slot)
+{
+    Record(std::string("AddChar ") + name + " " + std::to_string(slot));
+    characters.push_back({name, slot});
+}
+
+void RecordedScreens::RemoveChar(int slot)
+{
+    Record("RemoveChar " + std::to_string(slot));
+    for (auto at = characters.begin(); at != characters.end(); ++at) {
+        if (at->slot == slot) {
+            characters.erase(at);
+            return;
+        }
+    }
+}
+
+void RecordedScreens::ShowCharacterList()
+{
+    Record("ShowCharacterList");
+}
+
+void RecordedScreens::ActivateCharacterList()
+{
+    Record("ActivateCharacterList");
+}
+
+void RecordedScreens::CloseCharacterList()
+{
+    Record("CloseCharacterList");
+}
+
+void RecordedScreens::CharacterListEnter()
+{
+    Record("CharacterListEnter");
+}
+
+void RecordedScreens::CloseFrontEnd()
+{
+    Record("CloseFrontEnd");
+    loginStatus = false;
+}
+
+void RecordedScreens::CloseHintWindow()
+{
+    Record("CloseHintWindow");
+}
+
+bool RecordedScreens::DeferStartToHintWindow()
+{
+    Record("DeferStartToHintWindow");
+    return hintWindow;
+}
+
+void RecordedScreens::SetLoggingIn(bool loggingIn)
+{
+    Record(std::string("SetLoggingIn ") + (loggingIn ? "1" : "0"));
+}
+
+void RecordedScreens::GotoMainMenu()
+{
+    Record("GotoMainMenu");
+}
+
+void RecordedScreens::ActivateWorldView()
+{
+    Record("ActivateWorldView");
+}
+
+void RecordedScreens::RedrawSpeechLine()
+{
+    Record("RedrawSpeechLine");
+}
+
+void RecordedScreens::ClearDesktop()
+{
+    Record("ClearDesktop");
+}
+
+void RecordedScreens::LoadDesktop()
+{
+    Record("LoadDesktop");
+}
+
+void RecordedScreens::SetWaitCursor(bool waiting)
+{
+    Record(std::string("SetWaitCursor ") + (waiting ? "1" : "0"));
+}
 
 std::vector<Bytes>& Dispatched()
 {
@@ -46,6 +237,9 @@ void NetTest::SetUp()
 {
     ResetNetworkState();
     PacketManager::SetDispatchObserver(&Record);
+    InstalledScreens() = std::make_unique<RecordedScreens>();
+    CLoginScreens::Install(InstalledScreens().get());
+    loginConnector = ConnectToLoopbackOnly;
 }
 
 void NetTest::TearDown()
@@ -53,6 +247,8 @@ void NetTest::TearDown()
     PacketManager::SetDispatchObserver(nullptr);
     CClientSock::DeleteRetired();
     ResetNetworkState();
+    CLoginScreens::Install(nullptr);
+    InstalledScreens().reset();
 }
 
 Bytes VariablePacket(std::uint8_t type, int length, std::uint8_t fill)
@@ -109,8 +305,16 @@ ServerRun::~ServerRun()
 
 bool ServerRun::Finish()
 {
-    thread.join();
+    if (thread.joinable())
+        thread.join();
     return played;
+}
+
+std::string ScenarioFile(const std::string& name)
+{
+    const std::string text = ektest::readFile(std::string(SCENARIO_DIR) + "/" + name);
+    EXPECT_FALSE(text.empty()) << name;
+    return text;
 }
 
 }  // namespace nettest

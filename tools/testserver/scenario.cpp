@@ -54,6 +54,7 @@ const std::map<std::string, StepKind>& Commands()
         {"ack-steps", StepKind::AckSteps},
         {"relay", StepKind::Relay},   {"compress", StepKind::Compress}, {"close", StepKind::Close},
         {"wait-close", StepKind::WaitClose}, {"sleep", StepKind::Sleep},
+        {"account", StepKind::Account},     {"echo", StepKind::Echo},
     };
     return commands;
 }
@@ -64,9 +65,16 @@ bool ParseArguments(Step& step, std::istringstream& rest, std::string& why)
     std::string first;
     std::string second;
     switch (step.kind) {
+    case StepKind::Account:
+        if (!(rest >> step.name >> step.password))
+            return why = "account needs a name and a password", false;
+        if (rest >> first && (!ParseHexNumber(first, step.value) || step.value > 0xFF))
+            return why = "bad refusal code", false;
+        return true;
+    case StepKind::Echo:
     case StepKind::Listen:
         if (!(rest >> step.name))
-            return why = "listen needs a name", false;
+            return why = "a name is needed", false;
         if (rest >> first && !ParseDecimal(first, step.value))
             return why = "bad port", false;
         return true;
@@ -106,6 +114,9 @@ bool ParseArguments(Step& step, std::istringstream& rest, std::string& why)
     case StepKind::Relay:
         if (!(rest >> step.name >> first) || !ParseHexNumber(first, step.value))
             return why = "relay needs a listener and a key", false;
+        if (rest >> second && second != "own")
+            return why = "relay takes own or nothing after the key", false;
+        step.toOwnAddress = second == "own";
         return true;
     case StepKind::Compress:
         if (!(rest >> first) || (first != "on" && first != "off"))
@@ -135,8 +146,19 @@ bool ParseBytes(const std::string& text, std::vector<std::uint8_t>& bytes, std::
             const std::size_t close = text.find('"', at + 1);
             if (close == std::string::npos)
                 return error = "unterminated text", false;
+            const std::size_t length = close - at - 1;
             bytes.insert(bytes.end(), text.begin() + static_cast<long>(at) + 1, text.begin() + static_cast<long>(close));
             at = close + 1;
+            if (at < text.size() && text[at] == '/') {
+                std::size_t end = at + 1;
+                while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])))
+                    ++end;
+                std::uint32_t width = 0;
+                if (!ParseDecimal(text.substr(at + 1, end - at - 1), width) || width < length)
+                    return error = "bad text width '" + text.substr(at, end - at) + "'", false;
+                bytes.insert(bytes.end(), width - length, 0);
+                at = end;
+            }
             continue;
         }
         std::size_t end = at;

@@ -2,7 +2,7 @@
 // The scenario a test server plays: one step per line, a command and its arguments; a line whose
 // first word starts with '#' is a comment. Packet bytes are written as tokens: hexadecimal digits
 // in pairs ("a8", "0001"), a quoted text ("admin" in quotes: its characters, no terminator) and zN
-// for N zero bytes.
+// for N zero bytes; a quoted text followed by /N is 0-padded to N bytes ("admin"/30).
 //
 //   listen NAME [PORT]      a listener on 127.0.0.1 (port 0 or none: any free port)
 //   unlisten NAME           closes a listener: connections to it are refused from then on
@@ -16,8 +16,15 @@
 //   ack-steps N [NOTORIETY] reads N packets the client sends, each of which must be a walk request
 //                           (0x02), and answers each at once with the acknowledgement 0x22 of its
 //                           sequence and the notoriety (hexadecimal, 01 when none is given)
-//   relay NAME KEY          sends the relay packet 0x8C: 127.0.0.1, the port of listener NAME,
-//                           the key (hexadecimal)
+//   relay NAME KEY [own]    sends the relay packet 0x8C: 127.0.0.1, the port of listener NAME,
+//                           the key (hexadecimal); with "own" the address is the one the client
+//                           sent as its seed on this connection, its own address
+//   account NAME PASSWORD [CODE]
+//                           reads account login requests 0x80 until one carries NAME and
+//                           PASSWORD; each other one is answered with the refusal 0x82 and CODE
+//                           (hexadecimal, 00 when not given)
+//   echo NAME [PORT]        a UDP echo on 127.0.0.1 (port 0 or none: any free port) that sends
+//                           every datagram back to its sender, from the start of the run to its end
 //   compress on|off         from now on sends as a game server (on) or a login server (off)
 //   close                   closes the current connection
 //   wait-close              reads until the client closes the current connection
@@ -31,16 +38,20 @@
 
 namespace testserver {
 
-enum class StepKind { Listen, Unlisten, Accept, Seed, Expect, Send, AckSteps, Relay, Compress, Close, WaitClose, Sleep };
+enum class StepKind {
+    Listen, Unlisten, Accept, Seed, Expect, Send, AckSteps, Relay, Compress, Close, WaitClose, Sleep, Account, Echo
+};
 
 enum class SeedCheck { Any, Value, Local };
 
 struct Step {
     StepKind kind = StepKind::Sleep;
     int line = 0;
-    std::string name;                  // listener
+    std::string name;                  // listener, echo or account
+    std::string password;              // account
     std::uint32_t value = 0;           // port, type, key, seed, milliseconds, on/off, steps
     SeedCheck seedCheck = SeedCheck::Any;
+    bool toOwnAddress = false;         // relay
     std::vector<std::uint8_t> bytes;   // packet bytes (send, expect), the notoriety (ack-steps)
 };
 

@@ -90,6 +90,14 @@ TestServer::~TestServer()
 bool TestServer::Listen()
 {
     for (const Step& step : scenario.steps) {
+        if (step.kind == StepKind::Echo && ports.count(step.name) == 0) {
+            auto echo = std::make_unique<UdpEcho>();
+            if (!echo->Open(static_cast<std::uint16_t>(step.value)))
+                return Fail(step, "cannot open a UDP echo on 127.0.0.1");
+            ports[step.name] = echo->Port();
+            echoes.push_back(std::move(echo));
+            continue;
+        }
         if (step.kind != StepKind::Listen || listeners.count(step.name) != 0)
             continue;
         const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -122,11 +130,18 @@ std::uint16_t TestServer::Port(const std::string& listener) const
 bool TestServer::Run(int timeoutMilliseconds)
 {
     deadline = NowMilliseconds() + timeoutMilliseconds;
+    for (const auto& echo : echoes)
+        echo->Start();
+    bool played = true;
     for (const Step& step : scenario.steps) {
-        if (step.kind != StepKind::Listen && !RunStep(step))
-            return false;
+        if (step.kind != StepKind::Listen && !RunStep(step)) {
+            played = false;
+            break;
+        }
     }
-    return true;
+    for (const auto& echo : echoes)
+        echo->Stop();
+    return played;
 }
 
 std::string TestServer::Report() const
@@ -169,7 +184,7 @@ bool TestServer::RunStep(const Step& step)
         if (Port(step.name) == 0)
             return Fail(step, "no listener " + step.name);
         std::vector<std::uint8_t> relay{RELAY_TYPE};
-        PutBigEndian(relay, LOOPBACK, 4);
+        PutBigEndian(relay, step.toOwnAddress && !seeds.empty() ? seeds.back() : LOOPBACK, 4);
         PutBigEndian(relay, Port(step.name), 2);
         PutBigEndian(relay, step.value, 4);
         return SendBytes(relay) || Fail(step, "cannot send");
@@ -185,8 +200,37 @@ bool TestServer::RunStep(const Step& step)
     case StepKind::Sleep:
         std::this_thread::sleep_for(std::chrono::milliseconds(step.value));
         return true;
+    case StepKind::Account:
+        return PlayAccountLogin(step);
+    case StepKind::Echo:
+        return true;
     }
     return false;
+}
+
+bool TestServer::PlayAccountLogin(const Step& step)
+{
+    constexpr std::size_t FIELD = 30;
+    constexpr std::size_t ACCOUNT_AT = 1;
+    constexpr std::size_t PASSWORD_AT = ACCOUNT_AT + FIELD;
+    const auto fieldIs = [](const std::vector<std::uint8_t>& packet, std::size_t at, const std::string& text) {
+        std::vector<std::uint8_t> field(text.begin(), text.end());
+        field.resize(FIELD, 0);
+        return text.size() <= FIELD && std::equal(field.begin(), field.end(), packet.begin() + static_cast<long>(at));
+    };
+    Step login = step;
+    login.kind = StepKind::Expect;
+    login.value = 0x80;
+    for (;;) {
+        if (!ExpectPacket(login))
+            return false;
+        const std::vector<std::uint8_t>& request = packets[nextUnexpected - 1].bytes;
+        if (fieldIs(request, ACCOUNT_AT, step.name) && fieldIs(request, PASSWORD_AT, step.password))
+            return true;
+        const std::uint8_t refusal[] = {0x82, static_cast<std::uint8_t>(step.value)};
+        if (!SendBytes({std::begin(refusal), std::end(refusal)}))
+            return Fail(step, "cannot send");
+    }
 }
 
 bool TestServer::Accept(const std::string& listener)

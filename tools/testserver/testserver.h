@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "scenario.h"
 #include "serverwire.h"
+#include "udpecho.h"
 
 namespace testserver {
 
@@ -26,10 +28,11 @@ public:
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;
 
-    // Opens the listeners named by the scenario's listen steps, before the run, so that their
-    // ports are known at once. False with Failure() when one cannot be opened.
+    // Opens the listeners named by the scenario's listen steps and the UDP echoes of its echo
+    // steps, before the run, so that their ports are known at once. False with Failure() when one
+    // cannot be opened.
     bool Listen();
-    // The port of a listener, 0 when there is none of that name.
+    // The port of a listener or an echo, 0 when there is none of that name.
     std::uint16_t Port(const std::string& listener) const;
     const std::map<std::string, std::uint16_t>& Ports() const { return ports; }
 
@@ -63,6 +66,7 @@ private:
     const ReceivedPacket* NextPacket(const Step& step);
     bool SendBytes(const std::vector<std::uint8_t>& bytes);
     bool WaitClose();
+    bool PlayAccountLogin(const Step& step);
     // Reads whatever arrives within the remaining time; false on a closed connection.
     bool ReadSome(std::vector<std::uint8_t>& raw, bool& closed);
     // Moves whole packets from `pending` into `packets`; false when the stream cannot be framed.
@@ -74,6 +78,7 @@ private:
     Scenario scenario;
     std::map<std::string, int> listeners;
     std::map<std::string, std::uint16_t> ports;
+    std::vector<std::unique_ptr<UdpEcho>> echoes;
     Connection current;
     int connections = 0;
     bool compressing = false;
