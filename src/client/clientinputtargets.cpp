@@ -1,6 +1,7 @@
 #include "client/clientinputtargets.h"
 
 #include "app/app.h"
+#include "gui/gump.h"
 #include "gui/gumpmanager.h"
 #include "gui/inputwindow.h"
 #include "gui/mousemanager.h"
@@ -46,8 +47,8 @@ bool ClientInputTargets::PlayerInWarMode()
 
 void ClientInputTargets::ToggleCombat(int) {}
 
-// The keyboard focus belongs to the window framework; until it exists no window can hold it, so
-// neither the macro-key field nor any other window takes keys.
+// The macro-key field is a field of the options window, which is still to come; until then no
+// window holding the focus is that field.
 bool ClientInputTargets::MacroKeyFieldHasFocus()
 {
     return false;
@@ -57,10 +58,14 @@ void ClientInputTargets::MacroKeyFieldChanged() {}
 
 bool ClientInputTargets::WindowHasFocus()
 {
-    return false;
+    return CGumpManager::pKybdCaptureGump != nullptr;
 }
 
-void ClientInputTargets::FocusedWindowChar(int) {}
+void ClientInputTargets::FocusedWindowChar(int ch)
+{
+    if (CGump* focus = CGumpManager::pKybdCaptureGump)
+        focus->HandleChar(ch);
+}
 
 const MACRO* ClientInputTargets::Macros()
 {

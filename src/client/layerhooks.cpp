@@ -2,13 +2,17 @@
 
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
+#include "gui/gump.h"
 #include "gui/gumpmanager.h"
 #include "gui/inputgump.h"
 #include "gui/inputwindow.h"
 #include "gui/mousemanager.h"
+#include "gui/windowhooks.h"
 #include "ingame/mapgump.h"
+#include "net/clientsock.h"
 #include "net/keepalive.h"
 #include "net/netglobals.h"
+#include "net/packetmanager.h"
 #include "platform/framebuf.h"
 #include "platform/platform.h"
 #include "platform/soundmanager.h"
@@ -74,18 +78,25 @@ void RouteTypedChar(int ch)
         MoveManager::KB_Move_Player(WALK_DIRECTIONS[ch - FIRST_WALK_CHAR], 0);
         return;
     }
-    // No window can hold the keyboard focus yet, so Tab has nowhere to go and every other
-    // character goes to the speech line.
-    if (ch == KEY_TAB)
+    CGump* const focus = CGumpManager::pKybdCaptureGump;
+    if (ch == KEY_TAB) {
+        if (focus != nullptr)
+            focus->HandleChar(ch);
         return;
+    }
+    // Targeting, which Escape would cancel next, belongs to the player commands still to come.
     if (ch == KEY_ESCAPE) {
         if (bTextEntryHack != 0 && speechLine != nullptr)
             speechLine->DoTextEntry(0, "");
+        else if (focus != nullptr)
+            focus->HandleChar(ch);
         else
             CGumpManager::HandleEscape();
         return;
     }
-    if (speechLine != nullptr)
+    if (focus != nullptr)
+        focus->HandleChar(ch);
+    else if (speechLine != nullptr)
         speechLine->HandleChar(ch);
 }
 
@@ -94,6 +105,20 @@ void RedrawSpeechLine()
     const CInputWindow* const speechLine = CApp::pInputWindow;
     if (speechLine != nullptr && speechLine->display != nullptr)
         speechLine->display->Redraw(speechLine->text, CApp::speechHue, CApp::speechFont);
+}
+
+bool GameStarted()
+{
+    return inGame != 0;
+}
+
+void SendHelpRequest(std::uint32_t serial)
+{
+    if (CApp::pSock == nullptr)
+        return;
+    PacketStorage<PDSTRUCT_HELP_REQUEST> request;
+    PacketManager::MakePacket(&request, serial, 0);
+    CApp::pSock->SendPacket(&request);
 }
 
 void ShowMessageWindow(const char* text)
@@ -111,6 +136,8 @@ void InstallLayerHooks()
         .showMessage = ShowMessageWindow,
         .repaintWholeFrame = RepaintWholeFrame,
     };
+    windowHooks.inGame = GameStarted;
+    windowHooks.sendHelpRequest = SendHelpRequest;
     appHooks = APP_HOOKS{
         .resetAll = ResetWorld,
         .loadPlayerFile = MakePlayer,

@@ -1,8 +1,6 @@
 #include "gui/barkgump.h"
 
 #include "app/settings.h"
-#include "foundation/memorymanager.h"
-#include "foundation/pointermanager.h"
 #include "gui/gumpmanager.h"
 #include "platform/platform.h"
 #include "world/obj.h"
@@ -20,37 +18,35 @@ CBarkGump*& ChainHead(CObj* object)
 }  // namespace
 
 CBarkGump::CBarkGump(CObj* object, const char* theText, int theHue, int theFont, CGump* owner, int theNonDisposable)
-    : validWord(MemoryManager::VALID_OBJECT_BIT_PATTERN),
-      nonDisposable(theNonDisposable),
+    : nonDisposable(theNonDisposable),
       pOwner(owner),
-      pObj(object),
+      pBarkObj(object),
       text(theText != nullptr ? theText : ""),
       hue(static_cast<std::uint16_t>(theHue)),
       font(static_cast<std::uint16_t>(theFont))
 {
-    if (PointerManager != nullptr)
-        PointerManager->PtrAdd(this);
+    name = NAME;
     Journal();
-    CBarkGump*& head = ChainHead(pObj);
-    pNext = head;
+    CBarkGump*& head = ChainHead(pBarkObj);
+    pNextBark = head;
     if (head != nullptr)
-        head->pPrev = this;
+        head->pPrevBark = this;
     head = this;
     creationTime = GetTickCount();
     lifetime = LIFETIME_UNIT_MS * static_cast<std::uint32_t>(barkTimeModifier);
+    PutInGump(nullptr);
 }
 
 CBarkGump::~CBarkGump()
 {
-    if (pPrev != nullptr)
-        pPrev->pNext = pNext;
+    if (programShutdown != 0)
+        return;
+    if (pPrevBark != nullptr)
+        pPrevBark->pNextBark = pNextBark;
     else
-        ChainHead(pObj) = pNext;
-    if (pNext != nullptr)
-        pNext->pPrev = pPrev;
-    validWord = 0;
-    if (PointerManager != nullptr)
-        PointerManager->PtrRemove(this);
+        ChainHead(pBarkObj) = pNextBark;
+    if (pNextBark != nullptr)
+        pNextBark->pPrevBark = pPrevBark;
 }
 
 void CBarkGump::Journal() const

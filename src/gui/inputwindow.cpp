@@ -13,4 +13,6 @@ void CInputWindow::HandleChar(int) {}
 
 void CInputWindow::HandleKeyDown(unsigned int, unsigned int) {}
 
+void CInputWindow::DrawTextLine() {}
+
 void CInputWindow::DoTextEntry(int, const char*) {}

@@ -19,6 +19,8 @@ public:
     void HandleChar(int ch);
     // A translated key (virtual-key code and long parameter) that no window or macro took.
     void HandleKeyDown(unsigned int code, unsigned int longParam);
+    // Redraws the line (its look shows whether it has the keyboard).
+    void DrawTextLine();
     // Answers the pending text prompt of the server (ok 0 cancels) and empties the line.
     void DoTextEntry(int ok, const char* text);
 

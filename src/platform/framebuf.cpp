@@ -6,9 +6,11 @@
 
 #include "foundation/memorymanager.h"
 #include "platform/platform.h"
+#include "platform/windowpixels.h"
 #include "platform/xframebuf.h"
 
 FrameBuf* frameBuf = nullptr;
+WindowPixels* windowPixels = nullptr;
 std::uint16_t* mainBitmap = nullptr;
 std::int32_t drawOffset = 0;
 std::int32_t drawOffsetX = 0;

@@ -47,6 +47,13 @@ PixelConverter::PixelConverter(bool source565, std::uint32_t redMask, std::uint3
     const Channel outRed = outputChannel(redMask);
     const Channel outGreen = outputChannel(greenMask);
     const Channel outBlue = outputChannel(blueMask);
+    const Channel ins[3] = {red, green, blue}, outs[3] = {outRed, outGreen, outBlue};
+    for (int i = 0; i < 3; ++i) {
+        inBits[i] = ins[i].bits;
+        inShift[i] = ins[i].shift;
+        outBits[i] = outs[i].bits;
+        outShift[i] = outs[i].shift;
+    }
     auto convert = [&](std::uint32_t pixel) {
         return convertChannel(pixel, red, outRed) | convertChannel(pixel, green, outGreen) |
                convertChannel(pixel, blue, outBlue);
@@ -66,4 +73,16 @@ void PixelConverter::ConvertRect(const std::uint16_t* source, int sourcePitch, s
         for (int column = 0; column < width; ++column)
             out[column] = Convert(in[column]);
     }
+}
+
+std::uint16_t PixelConverter::Narrow(std::uint32_t pixel) const
+{
+    std::uint32_t result = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (outBits[i] == 0)
+            continue;
+        const std::uint32_t value = (pixel >> outShift[i]) & ((1u << outBits[i]) - 1u);
+        result |= widen(value, outBits[i], inBits[i]) << inShift[i];
+    }
+    return static_cast<std::uint16_t>(result);
 }

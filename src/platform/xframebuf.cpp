@@ -5,17 +5,20 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <mutex>
 #include <optional>
 
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
+#include "platform/idlewait.h"
 #include "platform/inputtargets.h"
 #include "platform/keydispatch.h"
 #include "platform/keymap.h"
 #include "platform/pixelconverter.h"
 #include "platform/platform.h"
 #include "platform/ringframe.h"
+#include "platform/windowpixels.h"
 
 // Xlib's headers come last: their macros (None, Status, True...) must not meet the headers above.
 #include <X11/Xlib.h>
@@ -569,6 +572,128 @@ bool handleEvent(X_FrameBuf::Session& s, XEvent& event, InputTargets& targets)
     return true;
 }
 
+// A read of the window's pixels that the server refuses (a rectangle partly off the window)
+// answers an error instead of a picture; it is caught here instead of ending the program.
+std::atomic<bool> windowReadFailed{false};
+
+int catchReadError(Display*, XErrorEvent*)
+{
+    windowReadFailed = true;
+    return 0;
+}
+
+// The rows of an image read from the window, as frame pixels.
+void CopyFromImage(const X_FrameBuf::Session& s, XImage& image, int w, int h, std::uint16_t* pixels, int stride)
+{
+    const bool hostOrder = image.byte_order == LSBFirst;
+    for (int row = 0; row < h; ++row) {
+        std::uint16_t* out = pixels + static_cast<std::ptrdiff_t>(row) * stride;
+        const char* in = image.data + static_cast<std::ptrdiff_t>(row) * image.bytes_per_line;
+        if (!s.converter && hostOrder && image.bits_per_pixel == 16) {
+            std::memcpy(out, in, static_cast<std::size_t>(w) * sizeof(std::uint16_t));
+        } else if (s.converter && hostOrder && image.bits_per_pixel == 32) {
+            for (int column = 0; column < w; ++column) {
+                std::uint32_t pixel = 0;
+                std::memcpy(&pixel, in + 4 * column, sizeof pixel);
+                out[column] = s.converter->Narrow(pixel);
+            }
+        } else {
+            for (int column = 0; column < w; ++column) {
+                const unsigned long pixel = XGetPixel(&image, column, row);
+                out[column] = s.converter ? s.converter->Narrow(static_cast<std::uint32_t>(pixel))
+                                          : static_cast<std::uint16_t>(pixel);
+            }
+        }
+    }
+}
+
+// The pixels of the window of the frame buffer opened last, for the software cursor.
+class XWindowPixels final : public WindowPixels {
+public:
+    // A reply the mouse thread waited for may have brought events into Xlib's queue, where the
+    // sleeping main loop cannot see them on the connection: wake it.
+    static void WakeForQueuedEvents(Display* display)
+    {
+        if (XEventsQueued(display, QueuedAlready) > 0)
+            WakeWaiter();
+    }
+
+    bool QueryPointer(int* x, int* y) override
+    {
+        if (activeSession == nullptr)
+            return false;
+        Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+        unsigned int mask = 0;
+        const Bool onScreen = XQueryPointer(activeSession->display, activeSession->window, &root, &child, &rootX,
+                                            &rootY, &windowX, &windowY, &mask);
+        WakeForQueuedEvents(activeSession->display);
+        if (onScreen == 0)
+            return false;
+        *x = windowX;
+        *y = windowY;
+        return true;
+    }
+
+    bool Read(int x, int y, int w, int h, std::uint16_t* pixels, int stride) override
+    {
+        if (activeSession == nullptr || w <= 0 || h <= 0)
+            return false;
+        X_FrameBuf::Session& s = *activeSession;
+        windowReadFailed = false;
+        XErrorHandler previous = XSetErrorHandler(catchReadError);
+        XImage* image = XGetImage(s.display, s.window, x, y, static_cast<unsigned int>(w), static_cast<unsigned int>(h),
+                                  AllPlanes, ZPixmap);
+        XSetErrorHandler(previous);
+        WakeForQueuedEvents(s.display);
+        if (image == nullptr || windowReadFailed) {
+            if (image != nullptr)
+                XDestroyImage(image);
+            return false;
+        }
+        CopyFromImage(s, *image, w, h, pixels, stride);
+        XDestroyImage(image);
+        return true;
+    }
+
+    void Put(int x, int y, int w, int h, const std::uint16_t* pixels, int stride) override
+    {
+        if (activeSession == nullptr || w <= 0 || h <= 0)
+            return;
+        X_FrameBuf::Session& s = *activeSession;
+        // A 16-bit window takes the caller's rows as they are; a converting one a converted copy.
+        std::unique_ptr<std::uint32_t[]> converted;
+        char* data = reinterpret_cast<char*>(const_cast<std::uint16_t*>(pixels));
+        int bytesPerLine = stride * 2;
+        if (s.converter) {
+            converted.reset(EK_NEW std::uint32_t[static_cast<std::size_t>(w) * static_cast<std::size_t>(h)]);
+            for (int row = 0; row < h; ++row)
+                for (int column = 0; column < w; ++column)
+                    converted[static_cast<std::size_t>(row * w + column)] =
+                        s.converter->Convert(pixels[static_cast<std::ptrdiff_t>(row) * stride + column]);
+            data = reinterpret_cast<char*>(converted.get());
+            bytesPerLine = w * CONVERTED_BYTES_PER_PIXEL;
+        }
+        XImage* image = XCreateImage(s.display, s.visual, static_cast<unsigned int>(s.visualDepth), ZPixmap, 0, data,
+                                     static_cast<unsigned int>(w), static_cast<unsigned int>(h), 8, bytesPerLine);
+        if (image == nullptr)
+            return;
+        XPutImage(s.display, s.window, s.gc, image, 0, 0, x, y, static_cast<unsigned int>(w),
+                  static_cast<unsigned int>(h));
+        // The pixels are ours, not Xlib's to free.
+        image->data = nullptr;
+        XDestroyImage(image);
+    }
+
+    void Flush() override
+    {
+        if (activeSession != nullptr)
+            XFlush(activeSession->display);
+    }
+};
+
+XWindowPixels xWindowPixels;
+
 }  // namespace
 
 void X_FrameBuf::Session::ReleaseImage()
@@ -685,6 +810,7 @@ int X_FrameBuf::OpenDisplay(int theWidth, int theHeight, int theDepth)
     }
     session = std::move(opening);
     activeSession = session.get();
+    windowPixels = &xWindowPixels;
     open = 1;
     return 1;
 }
@@ -694,8 +820,11 @@ void X_FrameBuf::CloseDisplay()
     spareConnection.reset();
     if (open == 0)
         return;
-    if (activeSession == session.get())
+    if (activeSession == session.get()) {
         activeSession = nullptr;
+        if (windowPixels == &xWindowPixels)
+            windowPixels = nullptr;
+    }
     session.reset();
     open = 0;
 }

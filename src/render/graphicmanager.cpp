@@ -12,7 +12,6 @@
 #include "render/dirtyrects.h"
 #include "render/renderhooks.h"
 #include "render/skipdrawhandler.h"
-#include "world/mobileanims.h"
 
 std::int32_t GraphicManager::gameplayWindowPixelWidth = 640;
 std::int32_t GraphicManager::gameplayWindowPixelHeight = 480;
@@ -79,8 +78,7 @@ void GraphicManager::Graphic_Setup()
     RenderHooks::FitWindowsToScreen();
 }
 
-// Windows are not drawn over the world yet: the frame goes straight to the window. The mobiles'
-// action animations advance once per copy of the frame, just before it.
+// The windows are drawn over the world, which the window manager blits and then restores.
 void GraphicManager::Draw_Map_Isometric()
 {
     if (CApp::pSock == nullptr)
@@ -89,8 +87,7 @@ void GraphicManager::Draw_Map_Isometric()
         DeathFadeStep();
     else
         UpdateDirtyRects();
-    updateMobileAnims();
-    DoMainBlit();
+    RenderHooks::DrawWindowsAndShowFrame();
     CApp::FrameCounter();
 }
 

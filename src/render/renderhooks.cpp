@@ -6,6 +6,7 @@
 #include "gui/gumpmanager.h"
 #include "net/clientsock.h"
 #include "net/packetmanager.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -16,6 +17,12 @@ constexpr std::uint8_t PLAY_AS_GHOST = 2;
 void RenderHooks::FitWindowsToScreen()
 {
     CGumpManager::ResizeWindow();
+}
+
+void RenderHooks::DrawWindowsAndShowFrame()
+{
+    RECT screen{0, 0, screenWidth, screenHeight};
+    CGumpManager::DrawAllGumps(&screen, 1);
 }
 
 void RenderHooks::ShowSystemText(const char* text, int hue, int font)

@@ -24,12 +24,12 @@ void ObjectTexts::ShowSeen(CObj* object, const char* text, int hue, int font)
 
 CBarkGump* ObjectTexts::Older(const CBarkGump* text)
 {
-    return text->pNext;
+    return text->pNextBark;
 }
 
 CBarkGump* ObjectTexts::Newer(const CBarkGump* text)
 {
-    return text->pPrev;
+    return text->pPrevBark;
 }
 
 bool ObjectTexts::IsNonDisposable(const CBarkGump* text)

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/app.h"
 #include "client/layerhooks.h"
 #include "foundation/memorymanager.h"
+#include "gui/gump.h"
+#include "gui/gumpmanager.h"
+#include "gui/windowhooks.h"
+#include "net/netglobals.h"
 #include "platform/framebuf.h"
 #include "platform/platform.h"
 #include "render/thelightthingie.h"
@@ -18,7 +24,16 @@ protected:
     {
         appHooks = APP_HOOKS{};
         platformHooks = PLATFORM_HOOKS{};
+        windowHooks = WINDOW_HOOKS{};
     }
+};
+
+// A window that keeps what it is typed.
+class TypingGump : public CGump {
+public:
+    TypingGump() : CGump(0, 0, nullptr, nullptr, 1, 10, 10) {}
+    void HandleChar(int c) override { typed.push_back(c); }
+    std::vector<int> typed;
 };
 
 TEST_F(LayerHooksTest, ResetAllClearsTheLightsAndTheRing)
@@ -52,6 +67,38 @@ TEST_F(LayerHooksTest, LoadPlayerFileMakesOneValidPlayerWithTheUserSerial)
     EXPECT_FALSE(watch.contains("LoadPlayerFile"));
     delete pPlayerObject;
     pPlayerObject = nullptr;
+}
+
+TEST_F(LayerHooksTest, TypedCharactersGoToTheWindowWithTheFocusAndEscapeElseClosesWindows)
+{
+    CGumpManager::startup();
+    auto* field = EK_NEW TypingGump();
+    field->PutInGump(nullptr);
+    auto* other = EK_NEW TypingGump();
+    other->PutInGump(nullptr);
+    CGumpManager::EnableKybdCapture(field);
+    for (const int c : {int{'a'}, 9, 27, -100})
+        CApp::HandleChar(c);
+    EXPECT_EQ(field->typed, (std::vector<int>{'a', 9, 27, -100}));
+    EXPECT_TRUE(other->typed.empty());
+    EXPECT_EQ(CGumpManager::contains, other);  // Escape went to the window, closing nothing
+    CGumpManager::ReleaseKybdCapture();
+    CApp::HandleChar(27);
+    EXPECT_EQ(CGumpManager::contains, nullptr);  // without a focus it closes what it can
+    CGumpManager::shutdown();
+}
+
+TEST_F(LayerHooksTest, TheWindowsKnowWhetherTheGameHasStarted)
+{
+    ASSERT_NE(windowHooks.inGame, nullptr);
+    ASSERT_NE(windowHooks.sendHelpRequest, nullptr);
+    const int saved = inGame;
+    inGame = 1;
+    EXPECT_TRUE(windowHooks.inGame());
+    inGame = 0;
+    EXPECT_FALSE(windowHooks.inGame());
+    inGame = saved;
+    windowHooks.sendHelpRequest(0x40000001);  // without a connection nothing is sent
 }
 
 }  // namespace

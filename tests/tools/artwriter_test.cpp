@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "datagen/sampleworld.h"
 #include "tools/sampledata.h"
@@ -135,6 +136,19 @@ TEST(ArtWriter, CursorsCarryTheirHotSpotMarkers)
         // The top row is one run from column 0, so the marker's index in it is the hot spot.
         for (std::uint32_t x = 0; x < art.width; ++x)
             EXPECT_TRUE(art.pixels.count({static_cast<int>(x), 0})) << k;
+    }
+}
+
+TEST(ArtWriter, EveryCursorShowsItsNumberSoThatTwoPicturesNeverLookAlike)
+{
+    std::set<std::map<std::pair<int, int>, std::uint32_t>> pictures;
+    for (int k = 0; k < item::CURSOR_COUNT; ++k) {
+        const ItemArt art = DecodeItemArt(ArtRecord(ItemArtNumber(static_cast<std::uint16_t>(item::CURSOR_FIRST + k))));
+        int white = 0;
+        for (const auto& [position, colour] : art.pixels)
+            white += colour == 0x7FFF && position.first > 0 && position.second > 0 ? 1 : 0;
+        EXPECT_GT(white, 5) << k;  // the digits
+        EXPECT_TRUE(pictures.insert(art.pixels).second) << k;
     }
 }
 

@@ -101,4 +101,40 @@ TEST(GumpWriter, PaperdollFiguresAreTransparentAroundTheBody)
     EXPECT_NE(body.pixels[static_cast<std::size_t>(body.height / 2 * body.width + body.width / 2)], 0u);
 }
 
+TEST(GumpWriter, ResizableFramesHaveNineDifferentPiecesAndTheirOrnaments)
+{
+    for (const int base : {gump::FRAME_MENU, gump::FRAME_COURSE}) {
+        std::set<std::uint32_t> middles;
+        for (int place = 0; place < 9; ++place) {
+            const GumpImage piece = DecodeGump(base + place);
+            ASSERT_FALSE(piece.pixels.empty()) << base + place;
+            const std::uint32_t other = place == 4 ? gump::FRAME_CENTRE : gump::FRAME_CORNER;
+            const std::uint32_t across = place == 1 || place == 7 ? gump::FRAME_EDGE : other;
+            const std::uint32_t down = place == 3 || place == 5 ? gump::FRAME_EDGE : other;
+            EXPECT_EQ(piece.width, across) << base + place;
+            EXPECT_EQ(piece.height, down) << base + place;
+            for (const std::uint32_t pixel : piece.pixels)
+                EXPECT_NE(pixel, 0u) << base + place;
+            // The colour in the middle of each piece is its own.
+            EXPECT_TRUE(middles.insert(piece.pixels[(piece.height / 2) * piece.width + 1]).second) << base + place;
+        }
+        for (int id = base + 11; id <= base + 18; ++id) {
+            const GumpImage ornament = DecodeGump(id);
+            EXPECT_EQ(ornament.width, static_cast<std::uint32_t>(gump::FRAME_ORNAMENT)) << id;
+            EXPECT_EQ(ornament.pixels.front(), 0u) << id;  // see-through around its shape
+        }
+    }
+}
+
+TEST(GumpWriter, TheHighlightCapsAreRoundOnTheirOuterSides)
+{
+    const GumpImage left = DecodeGump(gump::HIGHLIGHT_LEFT), right = DecodeGump(gump::HIGHLIGHT_RIGHT);
+    ASSERT_EQ(left.width, 20u);
+    ASSERT_EQ(right.width, 6u);
+    EXPECT_EQ(left.pixels.front(), 0u);
+    EXPECT_NE(left.pixels[left.width - 1], 0u);
+    EXPECT_NE(right.pixels.front(), 0u);
+    EXPECT_EQ(right.pixels[right.width - 1], 0u);
+}
+
 }  // namespace

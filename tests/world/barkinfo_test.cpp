@@ -41,7 +41,7 @@ protected:
     static std::vector<std::string> Texts(const CObj* object)
     {
         std::vector<std::string> texts;
-        for (const CBarkGump* text = object->pBarks; text != nullptr; text = text->pNext)
+        for (const CBarkGump* text = object->pBarks; text != nullptr; text = text->pNextBark)
             texts.emplace_back(text->text.chars());
         return texts;
     }

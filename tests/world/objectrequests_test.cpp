@@ -129,7 +129,7 @@ TEST_F(ObjectRequests, LookingAtAStaticPileNamesItsAmount)
     EXPECT_STREQ(TextManager::textbuf->text, "You see: 5 gold coins");
     // A second look while the text shows adds nothing.
     CObjectManager::LookAt(pile);
-    EXPECT_EQ(pile->pBarks->pNext, nullptr);
+    EXPECT_EQ(pile->pBarks->pNextBark, nullptr);
     pile->Release();
 }
 

@@ -272,8 +272,8 @@ TEST_F(PathSearch, TheServersOrderSearchesOnOneCallIn19)
     EXPECT_EQ(PathManager::isDoingPath, 1);
     ASSERT_NE(pPlayerObject->pBarks, nullptr);
     EXPECT_STREQ(pPlayerObject->pBarks->text.chars(), "Pathfinding to 115, 115, 0.");
-    ASSERT_NE(pPlayerObject->pBarks->pNext, nullptr);
-    EXPECT_STREQ(pPlayerObject->pBarks->pNext->text.chars(), "115 115 0");
+    ASSERT_NE(pPlayerObject->pBarks->pNextBark, nullptr);
+    EXPECT_STREQ(pPlayerObject->pBarks->pNextBark->text.chars(), "115 115 0");
     EXPECT_EQ(PathManager::savedPath->x, 105);
     EXPECT_EQ(PathManager::tick, PathManager::START_TICK);
     // Somewhere the search cannot reach: the walk stops.

@@ -1,5 +1,6 @@
 #include "datagen/artpictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -484,11 +485,13 @@ CursorArt CursorPicture(int k)
     const std::uint16_t fill = war ? Rgb(28, 6, 4) : Rgb(30, 26, 8);
     Canvas picture(SIZE, SIZE);
     int hotX = 2, hotY = 2;
+    // Where the picture's number goes: away from what the shape points at.
+    Point number{20, 18};
     if (shape < 8) {
-        // An arrow from the centre towards one of the eight directions, north first, clockwise;
-        // north lies up and to the right on the screen.
+        // An arrow from the centre towards one of the eight directions of the pointer from the
+        // game area's centre, as the mouse manager counts them: up first, clockwise.
         hotX = hotY = SIZE / 2;
-        const double angle = (shape * 45.0 - 45.0) * 3.14159265358979 / 180.0;
+        const double angle = (shape * 45.0 - 90.0) * 3.14159265358979 / 180.0;
         const double dx = std::cos(angle), dy = std::sin(angle);
         const Point tip{hotX + dx * 11, hotY + dy * 11};
         picture.Line(hotX, hotY, tip.x, tip.y, 3, fill);
@@ -496,17 +499,25 @@ CursorArt CursorPicture(int k)
                              {tip.x - dx * 5 + dy * 5, tip.y - dy * 5 - dx * 5}},
                             fill);
         picture.FillEllipse(hotX, hotY, 2, 2, BLACK);
+        number = {hotX - dx * 8, hotY - dy * 8 - 3};
     } else if (shape == 9 || shape == 10) {
         hotX = hotY = SIZE / 2;
         picture.FrameRect(6, 6, SIZE - 6, SIZE - 6, 2, fill);
         picture.Line(SIZE / 2, 3, SIZE / 2, SIZE - 3, 2, fill);
         picture.Line(3, SIZE / 2, SIZE - 3, SIZE / 2, 2, fill);
+        number = {8, 19};
     } else {
         // The pointer: its tip is the hot spot.
         picture.FillPolygon({{2, 2}, {2, 20}, {7, 15}, {11, 23}, {14, 21}, {10, 14}, {17, 14}}, fill);
         picture.Line(2, 2, 2, 20, 1, BLACK);
-        picture.CentredText(20, 18, std::string(1, static_cast<char>('A' + shape % 26)), BLACK);
     }
+    // The picture's number k (art 24659 + k), so that a picture shows which one it is.
+    const std::string digits = std::to_string(k);
+    const int digitsWidth = Canvas::TextWidth(digits);
+    const int left = std::clamp(static_cast<int>(number.x) - digitsWidth / 2, 1, SIZE - 2 - digitsWidth);
+    const int top = std::clamp(static_cast<int>(number.y), 1, SIZE - 8);
+    picture.Text(left + 1, top + 1, digits, BLACK);
+    picture.Text(left, top, digits, WHITE);
     for (int x = 0; x < SIZE; ++x)
         picture.Set(x, 0, x == hotX ? CURSOR_MARKER : Rgb(0, 0, 1));
     for (int y = 1; y < SIZE; ++y)

@@ -30,6 +30,15 @@ public:
         for (int id = first; id <= last; ++id)
             Add(id, width, height, kind, label);
     }
+    // A resizable frame at `base` (a multiple of ten): nine pieces and eight ornaments.
+    void Frame(int base, std::string_view label)
+    {
+        constexpr int C = gump::FRAME_CORNER, E = gump::FRAME_EDGE, M = gump::FRAME_CENTRE;
+        const int sizes[9][2] = {{C, C}, {E, C}, {C, C}, {C, E}, {M, M}, {C, E}, {C, C}, {E, C}, {C, C}};
+        for (int place = 0; place < 9; ++place)
+            Add(base + place, sizes[place][0], sizes[place][1], K::FramePiece, label);
+        Range(base + 11, base + 18, gump::FRAME_ORNAMENT, gump::FRAME_ORNAMENT, K::Ornament);
+    }
     std::vector<Gump> Take()
     {
         std::sort(gumps.begin(), gumps.end(), [](const Gump& a, const Gump& b) { return a.id < b.id; });
@@ -47,7 +56,10 @@ void FrameworkGumps(GumpList& list)
     list.Add(gump::MESSAGE_BOX, 180, 110, K::Panel);
     list.Buttons(2071, 40, 20, "X");
     list.Buttons(2074, 40, 20, "OK");
-    list.Add(5109, 20, 15, K::Icon, "HIGHLIGHT");
+    list.Add(gump::HIGHLIGHT_LEFT, 20, 15, K::Cap, "LEFT");
+    list.Add(gump::HIGHLIGHT_RIGHT, 6, 15, K::Cap, "RIGHT");
+    list.Frame(gump::FRAME_MENU, "MENU");
+    list.Frame(gump::FRAME_COURSE, "COURSE");
     list.Range(2443, 2446, 200, 20, K::Field);
     list.Add(5009, 200, 20, K::Field);
     list.Range(2435, 2438, 12, 12, K::Icon, "ARROW");
@@ -187,8 +199,6 @@ void InGameGumps(GumpList& list)
     list.Add(5031, 20, 20, K::Icon);
     list.Range(5042, 5043, 20, 20, K::Icon);
     list.Add(5050, 20, 20, K::Icon);
-    list.Add(5100, 300, 200, K::Panel, "MENU");
-    list.Add(5170, 400, 300, K::Panel, "COURSE");
     list.Range(5200, 5201, 20, 20, K::Icon);
     list.Add(5401, 20, 20, K::Icon);
     list.Add(5411, 20, 20, K::Icon);

@@ -111,6 +111,61 @@ void Piece(Canvas& picture, const Gump& gump)
         picture.Text(2, 2, gump.label, WHITE);
 }
 
+// The colour of each place of a nine-piece frame, so that a piece drawn in a wrong place shows.
+constexpr std::uint16_t FRAME_PLACE_COLOURS[9] = {
+    Rgb(28, 4, 4), Rgb(30, 16, 2), Rgb(28, 28, 2), Rgb(4, 24, 4), Rgb(12, 14, 18),
+    Rgb(2, 24, 24), Rgb(4, 8, 28), Rgb(18, 4, 26), Rgb(28, 4, 20),
+};
+
+// A frame piece: the colour of its place, a dark border on the frame's outer sides, its place as a
+// digit and a light corner dot that shows which way up it is.
+void FramePiece(Canvas& picture, const Gump& gump)
+{
+    const int place = gump.id % 10;
+    const std::uint16_t colour = FRAME_PLACE_COLOURS[place];
+    const std::uint16_t fill = gump.label == "COURSE" ? Shade(colour, 70) : colour;
+    const std::uint16_t border = Shade(fill, 40);
+    const int w = picture.Width(), h = picture.Height();
+    picture.FillRect(0, 0, w, h, fill);
+    if (place / 3 == 0)
+        picture.FillRect(0, 0, w, 2, border);
+    if (place / 3 == 2)
+        picture.FillRect(0, h - 2, w, h, border);
+    if (place % 3 == 0)
+        picture.FillRect(0, 0, 2, h, border);
+    if (place % 3 == 2)
+        picture.FillRect(w - 2, 0, w, h, border);
+    picture.Text(w / 2 - 2, h / 2 - 3, std::to_string(place), WHITE);
+    picture.Set(2, 2, Shade(fill, 180));
+}
+
+// An ornament: odd ids a diamond, even ids a ring, each in a colour of its own, on transparency.
+void Ornament(Canvas& picture, const Gump& gump)
+{
+    const double w = picture.Width(), h = picture.Height();
+    const std::uint16_t colour = Rgb(31 - gump.id % 9, 10 + gump.id % 13, 6 + gump.id % 7);
+    if (gump.id % 2 == 1) {
+        picture.FillPolygon({{w / 2, 0}, {w, h / 2}, {w / 2, h}, {0, h / 2}}, colour);
+        return;
+    }
+    picture.FillEllipse(w / 2, h / 2, w / 2, h / 2, colour);
+    picture.FillEllipse(w / 2, h / 2, w / 4, h / 4, 0);
+}
+
+// A highlight bar's end: a half disc on the outer side, square on the inner one.
+void Cap(Canvas& picture, const Gump& gump)
+{
+    const int w = picture.Width(), h = picture.Height();
+    const std::uint16_t colour = Rgb(20, 20, 8);
+    const bool left = gump.label == "LEFT";
+    const double radius = h / 2.0;
+    picture.FillEllipse(left ? radius : w - radius, radius, radius, radius, colour);
+    if (left)
+        picture.FillRect(static_cast<int>(radius), 0, w, h, colour);
+    else
+        picture.FillRect(0, 0, static_cast<int>(w - radius), h, colour);
+}
+
 void Icon(Canvas& picture, const Gump& gump)
 {
     const std::uint16_t colour = Rgb(10 + gump.id % 20, 31 - gump.id % 17, 8 + gump.id % 13);
@@ -171,6 +226,15 @@ Canvas GumpPicture(const Gump& gump)
         break;
     case GumpKind::Figure:
         Figure(picture, gump);
+        break;
+    case GumpKind::FramePiece:
+        FramePiece(picture, gump);
+        break;
+    case GumpKind::Ornament:
+        Ornament(picture, gump);
+        break;
+    case GumpKind::Cap:
+        Cap(picture, gump);
         break;
     }
     return picture;

@@ -502,6 +502,9 @@ enum class GumpKind {
     Piece,          // a piece of a frame drawn from several pieces
     Icon,           // a small picture: arrows, marks, thumbs
     Figure,         // a figure of the paperdoll, on a transparent background
+    FramePiece,     // one of the nine pieces of a resizable frame: its place is id % 10
+    Ornament,       // an ornament laid on the edge of a resizable frame
+    Cap,            // an end of a highlight bar: opaque only in its rounded shape
 };
 struct Gump {
     int id;
@@ -526,6 +529,18 @@ constexpr int ACCOUNT_LOGIN = 1040;
 constexpr int CHARACTER_LIST = 1100;
 constexpr int MESSAGE_BOX = 2070;
 constexpr int LOGIN_MESSAGE_BOX = 1140;
+// Resizable frames: the nine pieces at base + 0 to base + 8 (corners 12 x 12, top and bottom edges
+// 18 x 12, left and right edges 12 x 18, centre 20 x 20), each in a colour of its own and marked
+// with its place; the ornaments at base + 11 to base + 18 (8 x 8, pairs of two shapes).
+constexpr int FRAME_MENU = 5100;
+constexpr int FRAME_COURSE = 5170;
+constexpr int FRAME_CORNER = 12;
+constexpr int FRAME_EDGE = 18;
+constexpr int FRAME_CENTRE = 20;
+constexpr int FRAME_ORNAMENT = 8;
+// The highlight bar's caps: the left one 20 x 15, the right one 6 x 15.
+constexpr int HIGHLIGHT_LEFT = 5109;
+constexpr int HIGHLIGHT_RIGHT = 5110;
 }  // namespace gump
 
 }  // namespace datagen::world

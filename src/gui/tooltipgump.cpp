@@ -1,0 +1,6 @@
+#include "gui/tooltipgump.h"
+
+CGump* ToolTipGump::Open(const USimStr*)
+{
+    return nullptr;
+}
