@@ -7,7 +7,6 @@
 #include "world/bigmobcomponent.h"
 #include "world/containerobj.h"
 
-std::int32_t isTargeting = 0;
 void (*targetFunc)(CDrawItem* target) = nullptr;
 std::int32_t targType = 0;
 std::uint8_t targMode = 0;

@@ -7,11 +7,13 @@
 
 #include <cstdint>
 
+#include "world/combatmanager.h"
+
 class CDrawItem;
 class CInputControl;
 
-// 1 while the target cursor is shown.
-extern std::int32_t isTargeting;
+// isTargeting (world/combatmanager.h): 1 while the target cursor is shown; the renderer reads it
+// for its highlights.
 // Called by the world view with the chosen item (null: nothing there); never null while it is
 // called.
 extern void (*targetFunc)(CDrawItem* target);

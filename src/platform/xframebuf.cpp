@@ -11,6 +11,7 @@
 
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
+#include "platform/idlewait.h"
 #include "platform/inputtargets.h"
 #include "platform/keydispatch.h"
 #include "platform/keymap.h"
@@ -609,6 +610,14 @@ void CopyFromImage(const X_FrameBuf::Session& s, XImage& image, int w, int h, st
 // The pixels of the window of the frame buffer opened last, for the software cursor.
 class XWindowPixels final : public WindowPixels {
 public:
+    // A reply the mouse thread waited for may have brought events into Xlib's queue, where the
+    // sleeping main loop cannot see them on the connection: wake it.
+    static void WakeForQueuedEvents(Display* display)
+    {
+        if (XEventsQueued(display, QueuedAlready) > 0)
+            WakeWaiter();
+    }
+
     bool QueryPointer(int* x, int* y) override
     {
         if (activeSession == nullptr)
@@ -616,8 +625,10 @@ public:
         Window root = 0, child = 0;
         int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
         unsigned int mask = 0;
-        if (XQueryPointer(activeSession->display, activeSession->window, &root, &child, &rootX, &rootY, &windowX,
-                          &windowY, &mask) == 0)
+        const Bool onScreen = XQueryPointer(activeSession->display, activeSession->window, &root, &child, &rootX,
+                                            &rootY, &windowX, &windowY, &mask);
+        WakeForQueuedEvents(activeSession->display);
+        if (onScreen == 0)
             return false;
         *x = windowX;
         *y = windowY;
@@ -634,6 +645,7 @@ public:
         XImage* image = XGetImage(s.display, s.window, x, y, static_cast<unsigned int>(w), static_cast<unsigned int>(h),
                                   AllPlanes, ZPixmap);
         XSetErrorHandler(previous);
+        WakeForQueuedEvents(s.display);
         if (image == nullptr || windowReadFailed) {
             if (image != nullptr)
                 XDestroyImage(image);
