@@ -217,9 +217,20 @@ TEST_F(WorldEntry, TheWorldAroundThePlayerIsPopulated)
     EXPECT_EQ(human->objectType, world::body::HUMAN);
     ASSERT_NE(human->equippedItem[21], nullptr);
     EXPECT_TRUE(human->equippedItem[21]->IsContainer());
-    EXPECT_NE(human->equippedItem[1], nullptr);
+    struct Worn {
+        int layer;
+        std::uint16_t graphic;
+    };
+    for (const Worn worn : {Worn{5, world::item::SHIRT}, Worn{6, world::item::HAT}, Worn{1, world::item::SWORD},
+                            Worn{2, world::item::SHIELD}}) {
+        ASSERT_NE(human->equippedItem[worn.layer], nullptr) << worn.layer;
+        EXPECT_EQ(human->equippedItem[worn.layer]->objectType, worn.graphic);
+    }
+    EXPECT_EQ(human->equippedItem[5]->hue, 0x21);
     ASSERT_NE(Mobile(WorldResponder::ANIMAL), nullptr);
+    EXPECT_EQ(Mobile(WorldResponder::ANIMAL)->objectType, world::body::ANIMAL);
     ASSERT_NE(Mobile(WorldResponder::MONSTER), nullptr);
+    EXPECT_EQ(Mobile(WorldResponder::MONSTER)->objectType, world::body::MONSTER);
     EXPECT_EQ(isTargeting, 0);
     EXPECT_TRUE(worldtest::WorldListsConsistent());
 }

@@ -41,9 +41,8 @@ constexpr int NAME_WIDTH = 30;
 constexpr int DX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int DY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 
-// Bodies of the sample set by range: below 200 a monster, 200-399 an animal, 400 and up people.
-constexpr std::uint16_t MONSTER_BODY = 1;
-constexpr std::uint16_t ANIMAL_BODY = 201;
+constexpr std::uint16_t MONSTER_BODY = world::body::MONSTER;
+constexpr std::uint16_t ANIMAL_BODY = world::body::ANIMAL;
 
 // Where things stand, from the player's start.
 constexpr int COINS_DX = 2, COINS_DY = 1;
@@ -64,8 +63,9 @@ struct Worn {
     std::uint16_t hue;
 };
 constexpr Worn HUMAN_WEARS[] = {
-    {0x40000201, world::item::BACKPACK, 21, 0},
-    {0x40000202, world::item::ORB, 1, 0x0021},
+    {0x40000201, world::item::SHIRT, 5, 0x0021}, {0x40000202, world::item::HAT, 6, 0},
+    {0x40000203, world::item::SWORD, 1, 0},      {0x40000204, world::item::SHIELD, 2, 0},
+    {0x40000205, world::item::BACKPACK, 21, 0},
 };
 
 struct ChestItem {
