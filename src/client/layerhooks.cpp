@@ -4,6 +4,7 @@
 #include "foundation/memorymanager.h"
 #include "gui/gump.h"
 #include "gui/gumpmanager.h"
+#include "gui/inputcontrol.h"
 #include "gui/inputwindow.h"
 #include "gui/mousemanager.h"
 #include "gui/windowhooks.h"
@@ -15,7 +16,7 @@
 #include "net/loginwindows.h"
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
-#include "net/spellcasting.h"
+#include "net/targeting.h"
 #include "platform/framebuf.h"
 #include "platform/platform.h"
 #include "platform/soundmanager.h"
@@ -33,6 +34,8 @@ namespace {
 constexpr int KEY_ESCAPE = 27;
 constexpr int KEY_TAB = 9;
 constexpr int FIRST_WALK_CHAR = -8;
+// The kind of target a text field that accepts a player's name asks for.
+constexpr std::int32_t TARGET_MOBILE = 2;
 
 // The direction (0 north-west, clockwise) that each walking value -8 to -1 asks for.
 constexpr int WALK_DIRECTIONS[] = {3, 4, 5, 2, 6, 1, 0, 7};
@@ -139,11 +142,15 @@ void Send(Fields... fields)
     CApp::pSock->SendPacket(&packet);
 }
 
-// The target cursor as the player commands keep it so far: open, the function its choice calls,
-// and the kind of target it asks for.
+// The target cursor of the player commands, as the windows over the world use it.
 bool TargetCursorOpen()
 {
     return isTargeting != 0 && targetFunc != nullptr;
+}
+
+int TargetKind()
+{
+    return targMode;
 }
 
 void ChooseTarget(CDrawItem* object)
@@ -154,16 +161,28 @@ void ChooseTarget(CDrawItem* object)
 
 void CloseTargetCursor()
 {
-    isTargeting = 0;
-    MouseManager::SetMouseMode(MOUSE_NORMAL);
+    UnTarget();
+    targMode = 0;
 }
 
 void TargetMobile(void (*chosen)(CDrawItem* object))
 {
-    isTargeting = 1;
-    targType = 2;
+    Target();
+    targType = TARGET_MOBILE;
     targetFunc = chosen;
-    MouseManager::SetMouseMode(MOUSE_TARGET);
+}
+
+void UseFromText(CObj* object)
+{
+    if (GraphicManager::pMapGump != nullptr)
+        GraphicManager::pMapGump->HandleDoubleLeftClick(object);
+}
+
+// The name the server gives for the mobile a text field targeted.
+void ShowNameInField(CInputControl* field, const char* name)
+{
+    field->SetText(name);
+    field->RedrawFrame();
 }
 
 void RequestMobileName(std::uint32_t serial)
@@ -211,15 +230,20 @@ void InstallLayerHooks()
     windowHooks.inGame = GameStarted;
     windowHooks.sendHelpRequest = SendHelpRequest;
     windowHooks.targeting = TargetCursorOpen;
+    windowHooks.targetKind = TargetKind;
     windowHooks.chooseTarget = ChooseTarget;
     windowHooks.closeTarget = CloseTargetCursor;
     windowHooks.targetMobile = TargetMobile;
+    windowHooks.queryTarget = QueryTarget;
     windowHooks.requestMobileName = RequestMobileName;
+    windowHooks.worldDoubleClick = UseFromText;
+    targetingHooks.showNameInField = ShowNameInField;
     windowHooks.textPromptPending = TextPromptPending;
     windowHooks.answerTextPrompt = AnswerTextPrompt;
     windowHooks.returnToMainMenu = ReturnToMainMenu;
     InstallServerChooserHooks();
     CLoginScreens::Install(&loginWindows);
+    windowHooks.objectUnderPoint = HoveredServerObject;
     appHooks = APP_HOOKS{
         .resetAll = ResetWorld,
         .loadPlayerFile = MakePlayer,

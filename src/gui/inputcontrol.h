@@ -134,5 +134,6 @@ private:
     bool TakenBackForFit();
 };
 
-// The text field that waits for a targeted mobile (and then for its name from the server), or null.
+// The text field that waits for a targeted mobile (and then for its name from the server), or null;
+// the player commands' targeting (net/targeting.h) answers it.
 extern CInputControl* targCtrl;

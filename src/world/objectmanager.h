@@ -24,6 +24,7 @@
 
 class CBarkInfo;
 class CContainerObj;
+class CDrawItem;
 class CDynamicObj;
 class CGump;
 class CMobile;
@@ -39,7 +40,7 @@ public:
     static void shutdown();
     // Empties the world before a new login; the player object and its layers 26-29 stay.
     static void ResetAll();
-    // Other mobiles' motion, idle and item animations; once per world tick.
+    // Other mobiles' motion, idle and item animations; once per world tick (mobilemotion.cpp).
     static void UpdateMovement();
 
     // The first object with that serial in the dynamic list, or null.
@@ -69,6 +70,9 @@ public:
     // Pick up `amount` of an item (0: all, or the amount picker for a stackable pile).
     static void GetObject(CDynamicObj* item, int amount);
 
+    // The item (never land) under view pixel (x, y) from the renderer's picking, validated; null
+    // for none or an invalid one.
+    static CDrawItem* GetObjAtScreenLoc(int x, int y);
     // The first object (from the end of the world list) at (x, y) whose height range holds z.
     static CObj* GetObjWithZAt(Coords position);
     static bool IsLegalDropLocation(int x, int y);
@@ -133,6 +137,10 @@ public:
     static CContainerObj* pLockedContainer;
     static CMobile* pLockedMobile;
     static std::int32_t lockedEqPos;
+    // The serials of pLockedContainer and pLockedMobile (0: none). Either may be released while
+    // the pick-up waits for the server; its answer finds them again by serial.
+    static std::uint32_t lockedContainerId;
+    static std::uint32_t lockedMobileId;
 
     static CList<CBarkInfo> barkInfoList;
 
@@ -142,6 +150,9 @@ private:
 
 // The serial of the last object used.
 extern std::uint32_t lastObjUsed;
+// 1 while a container's whole contents are put into it: its window then skips the repaint of
+// each item and is redrawn once at the end.
+extern std::int32_t isDoingMulti;
 
 // The hue rule of reported objects: a hue number (low 14 bits) of 0 keeps only the 0x8000 flag;
 // a number above 2999 becomes 1 with the 0x4000 and 0x8000 flags kept; other hues stay.
