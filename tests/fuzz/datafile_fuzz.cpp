@@ -49,7 +49,16 @@ constexpr int PLURAL_NAME_BYTES = 128;
 // What a body that the animation info does not hold walks and runs with.
 constexpr ANIM_INFO DEFAULT_ANIM_INFO = {4, 2};
 
-enum Kind { PATCH_FILE, REGIONS_FILE, TILE_DATA_FILE, ANIM_DATA_FILE, HUES_FILE, ANIM_INFO_FILE, TARGA_FILE, NUM_KINDS };
+enum Kind {
+    PATCH_FILE,
+    REGIONS_FILE,
+    TILE_DATA_FILE,
+    ANIM_DATA_FILE,
+    HUES_FILE,
+    ANIM_INFO_FILE,
+    TARGA_FILE,
+    NUM_KINDS
+};
 constexpr std::uint8_t WHOLE_FILE = 0x10;
 
 const fuzz::ScratchDirectory& Scratch()

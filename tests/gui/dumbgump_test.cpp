@@ -76,7 +76,8 @@ TEST_F(Picture, ItDrawsOpaqueTranslucentOrAsWorldArt)
     for (int y = 0; y < ArtHeight(art); ++y)
         for (int x = 0; x < ArtWidth(art); ++x)
             if (SkipDrawHandler::GetPixel(art, x, y) != 0) {
-                EXPECT_EQ(frame[static_cast<std::size_t>((100 + y) * WIDTH + 100 + x)], SkipDrawHandler::GetPixel(art, x, y));
+                EXPECT_EQ(frame[static_cast<std::size_t>((100 + y) * WIDTH + 100 + x)],
+                          SkipDrawHandler::GetPixel(art, x, y));
                 ++drawn;
             }
     EXPECT_GT(drawn, 0);

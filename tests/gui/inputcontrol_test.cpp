@@ -82,6 +82,7 @@ struct TextCase {
     int caret;
     std::size_t updates;
     int alphanumeric = 0;
+    int password = 0;
 };
 
 class TextKeys : public Field, public testing::WithParamInterface<TextCase> {};
@@ -91,6 +92,7 @@ TEST_P(TextKeys, EditTheTextAndTellTheOwner)
     const TextCase& c = GetParam();
     CInputControl* field = Make(CInputControl::TEXT, c.maximum);
     field->alphanumeric = c.alphanumeric;
+    field->password = c.password;
     Type(field, c.keys);
     EXPECT_EQ(std::string(field->text), c.text);
     EXPECT_EQ(field->caret, c.caret);
@@ -111,7 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"upAndDownDoNothing", 20, Sequence({"ab", {UP, CInputControl::KEY_DOWN}}), "ab", 2, 2},
                     TextCase{"noGlyphNoCharacter", 20, Sequence({{'a', 127, 31, 'b'}}), "ab", 2, 2},
                     TextCase{"latin1ComesSigned", 20, Sequence({{-23, -4}}), "\xE9\xFC", 2, 2},
-                    TextCase{"alphanumericOnly", 20, Sequence({"a-b_c 9"}), "abc9", 4, 4, 1}),
+                    TextCase{"alphanumericOnly", 20, Sequence({"a-b_c 9"}), "abc9", 4, 4, 1},
+                    // A password field edits its clear text as any other; only its picture differs.
+                    TextCase{"passwordTyping", 20, Sequence({"s3cret"}), "s3cret", 6, 6, 0, 1},
+                    TextCase{"passwordEditing", 20, Sequence({"secret", {LEFT, LEFT, BS}, "X"}), "secXet", 4, 8, 0, 1},
+                    TextCase{"passwordLimit", 4, Sequence({"secret"}), "secr", 4, 4, 0, 1}),
     [](const auto& info) { return info.param.name; });
 
 struct NumberCase {
