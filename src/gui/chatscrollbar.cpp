@@ -1,5 +1,7 @@
 #include "gui/chatscrollbar.h"
 
+#include <algorithm>
+
 #include "foundation/memorymanager.h"
 #include "gui/buttongump.h"
 #include "gui/mousemanager.h"
@@ -62,9 +64,11 @@ void ChatScrollBar::SetDimensions(int newX, int newY, int length)
     NewThumb(upButton->height, length - downButton->height);
 }
 
+// A box whose lines fit reports its (negative) range as its place; the thumb then stays at the
+// top of its travel instead of leaving the bar.
 void ChatScrollBar::SetScrollbarPos(int pos, int total)
 {
-    thumb->Reposition(pos, total != 0 ? total : 1);
+    thumb->Reposition(std::max(pos, 0), total != 0 ? total : 1);
 }
 
 void ChatScrollBar::HandleLButtonDown(int px, int py)

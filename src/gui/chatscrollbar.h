@@ -27,7 +27,7 @@ public:
     // Places the bar at (x, y) of its owner, `length` pixels high and as wide as the track art,
     // with the down arrow at the bottom and a new thumb travelling between the arrows.
     void SetDimensions(int x, int y, int length);
-    // Moves the thumb to `pos` of `total` (a total of 0 counts as 1).
+    // Moves the thumb to `pos` of `total` (a total of 0 counts as 1, a place below 0 as 0).
     void SetScrollbarPos(int pos, int total);
     using ChatControl::SetScrollbarPos;
 

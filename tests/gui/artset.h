@@ -15,6 +15,7 @@
 #include "datagen/dataset.h"
 #include "datagen/gumpwriter.h"
 #include "datagen/indexedfile.h"
+#include "datagen/languagewriter.h"
 #include "datagen/outputdir.h"
 #include "datagen/sampleworld.h"
 #include "support/testsupport.h"
@@ -49,7 +50,8 @@ inline datagen::Bytes PieceRecord(int id, int w, int h)
     return bytes;
 }
 
-// The sample set with `pieces` in place of (or beside) its gump art; `missing` ids are left out.
+// The sample set with `pieces` in place of (or beside) its gump art (`missing` ids left out), and
+// the sample language files.
 class ArtSet {
 public:
     explicit ArtSet(const PieceSizes& pieces, std::initializer_list<int> missing = {})
@@ -73,6 +75,8 @@ public:
         datagen::OutputDir out(dir.path());
         out.Write("gumpidx.mul", gumps.IndexBytes());
         out.Write("gumpart.mul", gumps.DataBytes());
+        // The language codes, so that a user language other than English can be chosen.
+        datagen::WriteLanguageFiles(out);
         EXPECT_TRUE(out.Ok()) << out.Error();
     }
 
