@@ -112,6 +112,11 @@ bool GameStarted()
     return inGame != 0;
 }
 
+bool InWorld()
+{
+    return isConnected != 0;
+}
+
 void SendHelpRequest(std::uint32_t serial)
 {
     if (CApp::pSock == nullptr)
@@ -138,6 +143,7 @@ void InstallLayerHooks()
     };
     windowHooks.inGame = GameStarted;
     windowHooks.sendHelpRequest = SendHelpRequest;
+    windowHooks.inWorld = InWorld;
     appHooks = APP_HOOKS{
         .resetAll = ResetWorld,
         .loadPlayerFile = MakePlayer,
