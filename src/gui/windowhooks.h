@@ -63,3 +63,18 @@ struct DESKTOP_WINDOWS {
     void (*chatSplits)(CGump* chat, std::int32_t* leftRight, std::int32_t* topBottom) = nullptr;
 };
 extern DESKTOP_WINDOWS desktopWindows;
+
+// What the drag window asks of the windows it drops into (the paperdoll and the container window
+// of the in-game layer). A null entry answers as a window that takes nothing.
+struct DRAG_TARGETS {
+    // The worn layer under a point of a paperdoll window (its coordinates), or -1.
+    int (*paperdollLayerAt)(CGump* paperdoll, int x, int y) = nullptr;
+    // Shows `layer` of a paperdoll window as the one the carried item would go on (-1: none) and
+    // redraws the window.
+    void (*highlightPaperdoll)(CGump* paperdoll, int layer) = nullptr;
+    // A container window places the carried item at (x, y) of itself (into a container there,
+    // onto a matching pile, or at the point held inside its item area) and sends the drop; true
+    // when it did.
+    bool (*takeDraggedObject)(CGump* container, int x, int y) = nullptr;
+};
+extern DRAG_TARGETS dragTargets;

@@ -1,5 +1,8 @@
 #include "world/objectwindows.h"
 
+#include "foundation/memorymanager.h"
+#include "gui/draggump.h"
+
 CDynamicObj* pSpellBookObj = nullptr;
 
 void ObjectWindows::ForgetShownObject(CGump*) {}
@@ -50,5 +53,5 @@ CGump* ObjectWindows::OpenAmountPicker(CDynamicObj*)
 
 CGump* ObjectWindows::OpenDragWindow()
 {
-    return nullptr;
+    return EK_NEW CDragGump();
 }
