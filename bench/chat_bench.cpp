@@ -156,3 +156,5 @@ void BM_FrameWithTheHelpWindow(benchmark::State& state)
 BENCHMARK(BM_FrameWithTheHelpWindow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();
