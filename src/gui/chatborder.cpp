@@ -14,10 +14,10 @@ void ChatBorder::Redraw(int vertical, int art, int newX, int newY, int length)
     int artWidth = 0, artHeight = 0;
     GetGumpDimensions(art, &artWidth, &artHeight);
     if (vertical != 0) {
-        SetSize(artWidth, length);
+        SetSize(artWidth, length, FRAME_TAG);
         DrawVertLine(CurrentFrame(), art, 0, 0, length);
     } else {
-        SetSize(length, artHeight);
+        SetSize(length, artHeight, FRAME_TAG);
         DrawHorzLine(CurrentFrame(), art, 0, 0, length);
     }
 }

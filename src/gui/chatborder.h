@@ -5,6 +5,8 @@
 
 class ChatBorder : public ChatControl {
 public:
+    static constexpr const char* FRAME_TAG = "ChatBorder frame0";
+
     // A 1 x 1 piece linked as the parent's topmost child.
     explicit ChatBorder(CGump* parent);
 

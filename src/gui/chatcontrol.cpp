@@ -32,17 +32,17 @@ void TileArt(std::uint16_t* bitmap, int art, int x, int y, int length, bool vert
 
 ChatControl::ChatControl() : CGump(0, 0, nullptr, nullptr, CONTROL_FRAMES, 1, 1)
 {
-    SetSize(1, 1);
+    SetSize(1, 1, FRAME_TAG);
 }
 
 ChatControl::ChatControl(int x, int y, int width, int height) : CGump(x, y, nullptr, nullptr, 0, width, height) {}
 
-void ChatControl::SetSize(int newWidth, int newHeight)
+void ChatControl::SetSize(int newWidth, int newHeight, const char* tag)
 {
     width = std::max(newWidth, 1);
     height = std::max(newHeight, 1);
     rowStride = width;
-    AllocateFrameBitmaps(FRAME_TAG);
+    AllocateFrameBitmaps(tag);
 }
 
 ChatControl* ChatControl::ParentControl() const

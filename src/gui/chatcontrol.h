@@ -60,8 +60,8 @@ protected:
 
     // The parent as a chat control, or null when there is none or it is not one.
     ChatControl* ParentControl() const;
-    // The control takes the size and a new cleared frame of it.
-    void SetSize(int width, int height);
+    // The control takes the size and a new cleared frame of it, labelled `tag` in the heap.
+    void SetSize(int width, int height, const char* tag);
     // The point (x, y) of this window in the coordinates of `other`.
     void ToGumpOf(CGump* other, int& x, int& y);
 };

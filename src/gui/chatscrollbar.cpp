@@ -57,7 +57,7 @@ void ChatScrollBar::SetDimensions(int newX, int newY, int length)
 {
     x = newX;
     y = newY;
-    SetSize(ArtWidth(TRACK_ART), length);
+    SetSize(ArtWidth(TRACK_ART), length, FRAME_TAG);
     DrawVertLine(CurrentFrame(), TRACK_ART, 0, 0, length);
     downButton->y = length - downButton->height;
     delete thumb;

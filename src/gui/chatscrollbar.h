@@ -20,6 +20,7 @@ public:
     static constexpr int TRACK_ART = 2712;
     static constexpr int THUMB_ART = 2713;
     static constexpr int CHILD_X = 2;
+    static constexpr const char* FRAME_TAG = "ChatScrollBar frame0";
 
     // A 1 x 1 bar with its arrows and a thumb without travel, linked as the owner's topmost child.
     explicit ChatScrollBar(ChatControl* owner);

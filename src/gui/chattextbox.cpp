@@ -135,7 +135,7 @@ void ChatTextBox::SetDimensions(int newX, int newY, int newWidth, int newHeight)
 {
     x = newX;
     y = newY;
-    SetSize(newWidth, newHeight);
+    SetSize(newWidth, newHeight, FRAME_TAG);
     Recalc();
     Redraw();
 }
