@@ -144,6 +144,7 @@ void InstallLayerHooks()
     windowHooks.inGame = GameStarted;
     windowHooks.sendHelpRequest = SendHelpRequest;
     windowHooks.inWorld = InWorld;
+    windowHooks.objectUnderPoint = HoveredServerObject;
     appHooks = APP_HOOKS{
         .resetAll = ResetWorld,
         .loadPlayerFile = MakePlayer,

@@ -12,3 +12,5 @@ void WeatherManager::shutdown() {}
 void WeatherManager::UpdateWeather() {}
 
 void WeatherManager::ChangeRains(int, int) {}
+
+void WeatherManager::StopAllWeather() {}

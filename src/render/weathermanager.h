@@ -9,4 +9,6 @@ public:
     static void UpdateWeather();
     // Every particle moves by the view's scroll (dx, dy pixels); no particles exist yet.
     static void ChangeRains(int dx, int dy);
+    // Ends rain and snow at once (the player was placed elsewhere); no particles exist yet.
+    static void StopAllWeather();
 };

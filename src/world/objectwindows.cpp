@@ -55,3 +55,15 @@ CGump* ObjectWindows::OpenDragWindow()
 {
     return EK_NEW CDragGump();
 }
+
+void ObjectWindows::DeleteDragWindow(CGump* window)
+{
+    if (window != nullptr && IsLiveGump(window, __FILE__, __LINE__))
+        delete window;
+}
+
+void ObjectWindows::RedrawStatusWindows(const CMobile*) {}
+
+void ObjectWindows::CloseVendorWindow(const CMobile*) {}
+
+void ObjectWindows::CloseBankBox() {}

@@ -32,6 +32,7 @@
 #include "world/mapmanager.h"
 #include "world/objectmanager.h"
 #include "world/player.h"
+#include "worldresponder.h"
 
 namespace {
 
@@ -205,6 +206,14 @@ TEST_F(LoginRoad, SampleRoadEndsWithThePlayerInTheWorld)
     EXPECT_STREQ(curServerName, "Veylmarch");
     EXPECT_EQ(connectionSeed, RELAY_KEY);
     EXPECT_EQ(CApp::nextLoginKey, 7);
+    // The sample world's game server then populates the world around the player.
+    ASSERT_TRUE(PlayUntil([] { return CObjectManager::mobileCount == 4; }));
+    for (const std::uint32_t serial : {testserver::WorldResponder::COINS, testserver::WorldResponder::CHEST,
+                                       testserver::WorldResponder::HOUSE, testserver::WorldResponder::HUMAN,
+                                       testserver::WorldResponder::ANIMAL, testserver::WorldResponder::MONSTER})
+        EXPECT_NE(CObjectManager::GetDynamicObjById(serial), nullptr) << serial;
+    EXPECT_EQ(pPlayerObject->locX, world::START_X);
+    EXPECT_EQ(pPlayerObject->locY, world::START_Y);
     EndTheRun(run);
 
     const auto& seeds = run.Server().Seeds();

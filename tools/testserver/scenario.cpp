@@ -55,6 +55,7 @@ const std::map<std::string, StepKind>& Commands()
         {"relay", StepKind::Relay},   {"compress", StepKind::Compress}, {"close", StepKind::Close},
         {"wait-close", StepKind::WaitClose}, {"sleep", StepKind::Sleep},
         {"account", StepKind::Account},     {"echo", StepKind::Echo},
+        {"world", StepKind::World},
     };
     return commands;
 }
@@ -127,6 +128,12 @@ bool ParseArguments(Step& step, std::istringstream& rest, std::string& why)
         return (rest >> first && ParseDecimal(first, step.value)) ? true : (why = "sleep needs milliseconds", false);
     case StepKind::Close:
     case StepKind::WaitClose:
+        return true;
+    case StepKind::World:
+        if (!(rest >> first) || !ParseHexNumber(first, step.value))
+            return why = "world needs the player's serial", false;
+        if (rest >> step.name && step.name != "target")
+            return why = "world takes only the option target", false;
         return true;
     }
     return false;

@@ -29,6 +29,11 @@
 //   close                   closes the current connection
 //   wait-close              reads until the client closes the current connection
 //   sleep MS                waits
+//   world SERIAL [target]   hands the connection to the sample world's game server
+//                           (worldresponder.h) until the client closes it: the player of that
+//                           serial (hexadecimal) is placed at the sample world's start with the
+//                           world around it, a target request follows with "target", and every
+//                           walk, look, use and resynchronisation request is answered
 //
 // Every packet received, in every step, is recorded in order.
 
@@ -39,7 +44,8 @@
 namespace testserver {
 
 enum class StepKind {
-    Listen, Unlisten, Accept, Seed, Expect, Send, AckSteps, Relay, Compress, Close, WaitClose, Sleep, Account, Echo
+    Listen, Unlisten, Accept, Seed, Expect, Send, AckSteps, Relay, Compress, Close, WaitClose, Sleep, Account, Echo,
+    World
 };
 
 enum class SeedCheck { Any, Value, Local };
@@ -47,9 +53,9 @@ enum class SeedCheck { Any, Value, Local };
 struct Step {
     StepKind kind = StepKind::Sleep;
     int line = 0;
-    std::string name;                  // listener, echo or account
+    std::string name;                  // listener, echo or account, the option of world
     std::string password;              // account
-    std::uint32_t value = 0;           // port, type, key, seed, milliseconds, on/off, steps
+    std::uint32_t value = 0;           // port, type, key, seed, milliseconds, on/off, steps, serial
     SeedCheck seedCheck = SeedCheck::Any;
     bool toOwnAddress = false;         // relay
     std::vector<std::uint8_t> bytes;   // packet bytes (send, expect), the notoriety (ack-steps)
