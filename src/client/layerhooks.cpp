@@ -118,6 +118,11 @@ bool GameStarted()
     return inGame != 0;
 }
 
+bool InWorld()
+{
+    return isConnected != 0;
+}
+
 void SendHelpRequest(std::uint32_t serial)
 {
     if (CApp::pSock == nullptr)
@@ -243,6 +248,7 @@ void InstallLayerHooks()
     windowHooks.returnToMainMenu = ReturnToMainMenu;
     InstallServerChooserHooks();
     CLoginScreens::Install(&loginWindows);
+    windowHooks.inWorld = InWorld;
     windowHooks.objectUnderPoint = HoveredServerObject;
     appHooks = APP_HOOKS{
         .resetAll = ResetWorld,

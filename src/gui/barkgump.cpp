@@ -430,19 +430,3 @@ void ShowSystemMessage(int hue, int font, const char* text)
 {
     CBarkGump::Create(nullptr, text, hue, font, nullptr, 0);
 }
-
-void DoOutline(std::uint16_t* pixels, int width, int height, std::uint16_t colour)
-{
-    for (int y = 1; y < height - 1; ++y)
-        for (int x = 1; x < width - 1; ++x) {
-            const std::uint16_t p = pixels[y * width + x];
-            if (p == 0 || p == colour)
-                continue;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    std::uint16_t& neighbour = pixels[(y + dy) * width + x + dx];
-                    if (neighbour == 0)
-                        neighbour = colour;
-                }
-        }
-}

@@ -141,8 +141,3 @@ extern int (*barkJournalUnicodeHook)(const std::uint16_t* text, int hue);
 
 // A system message: an overhead text without object in the given hue and 8-bit font.
 void ShowSystemMessage(int hue, int font, const char* text);
-
-// Draws a one-pixel outline of `colour` around every drawn pixel of a block of width x height
-// pixels: each inner pixel that is neither 0 nor `colour` turns its 8 neighbours that are 0 into
-// `colour` (pixels of the colour, outline pixels included, spread no further).
-void DoOutline(std::uint16_t* pixels, int width, int height, std::uint16_t colour);

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "foundation/rect.h"
+#include "gui/desktop.h"
 
 class CBarkGump;
 class CDynamicObj;
@@ -83,6 +84,21 @@ public:
     // The tool-tip text of a gump art id, or null.
     static const USimStr* GetTranslatedText(int id);
 
+    // The window layout file of the character slot (desktop.cpp). Writes where the standard
+    // windows are, the chat window's place, the main window and the help's stick position; only
+    // while the player is in a game server's world.
+    static void SaveDesktop();
+    // Reads the slot's file when it holds the player's serial: reopens the windows that open at
+    // once and asks the server for the paperdoll and the skills, whose records wait in the queue.
+    static void LoadDesktop();
+    // Deletes every top-level window but the world view, the speech display and the game-area
+    // edges, and removes the play area's background picture.
+    static void ClearDesktop();
+    // The first waiting record of a type (DSK_PAPERDOLL, DSK_SKILLS), taken out of the queue,
+    // while a layout is loading; false when there is none. The window that takes it applies its
+    // own size limits.
+    [[nodiscard]] static bool TakeDesktopItem(std::uint8_t type, DESKTOP_ITEM* item);
+
     static CGump* contains;
     static CGump* lastcontent;
     static CGump* modalGump;
@@ -112,6 +128,11 @@ public:
     static CGump* pCourseGump;
     static CGump* pCharStatGump;
     static CGump* pInitSkillGump;
+    // The layout file's queue of records waiting for their windows, in file order.
+    static DESKTOP_ITEM desktopItems[MAX_DESKTOP_ITEMS];
+    static std::int32_t numDesktopItems;
+    // 1 from the start of a layout load until its queue is empty.
+    static std::int32_t fLoadingDesktop;
 
 private:
     // The save-under buffer of the screen (drawallgumps.cpp): fitted to screenWidth x

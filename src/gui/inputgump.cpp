@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "foundation/ekreport.h"
 #include "gui/inputwindow.h"
+#include "gui/outline.h"
 #include "gui/unicodebarkgump.h"
 #include "platform/platform.h"
 #include "render/bitmapbuffer.h"

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "foundation/memorymanager.h"
 #include "gui/gumpmanager.h"
+#include "gui/outline.h"
 #include "render/bitmapbuffer.h"
 #include "render/huemanager.h"
 #include "render/unicodefont.h"

@@ -12,3 +12,4 @@ int waitedTicks = 0;
 int bTextEntryHack = 0;
 std::uint32_t TextEntryObjId = 0;
 std::uint32_t TextEntryId = 0;
+int skillsRequestHack = 0;

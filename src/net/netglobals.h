@@ -31,3 +31,6 @@ extern int bTextEntryHack;
 extern std::uint32_t TextEntryObjId;
 extern std::uint32_t TextEntryId;
 
+// The window layout asked for the skill list: its answer opens the skills window.
+extern int skillsRequestHack;
+

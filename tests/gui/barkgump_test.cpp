@@ -12,6 +12,7 @@
 #include "app/app.h"
 #include "app/settings.h"
 #include "gui/barkgump.h"
+#include "gui/outline.h"
 #include "gui/gumpscreen.h"
 #include "gumpreference.h"
 #include "guitest.h"
