@@ -14,6 +14,7 @@
 #include "foundation/memorymanager.h"
 #include "foundation/performancemanager.h"
 #include "foundation/pointermanager.h"
+#include "frontend/mainmenugump.h"
 #include "gui/gumpmanager.h"
 #include "gui/inputwindow.h"
 #include "gui/mousemanager.h"
@@ -138,6 +139,7 @@ void SetUpWindows()
     SoundManager::Init();
     CGumpManager::ResizeWindow();
     GraphicManager::Graphic_Setup();
+    OpenMainMenu();
 }
 
 // The thread that draws the cursor between frames, when the setting asks for it.

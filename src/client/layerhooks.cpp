@@ -2,6 +2,7 @@
 
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
+#include "frontend/frontendscreens.h"
 #include "gui/gump.h"
 #include "gui/gumpmanager.h"
 #include "gui/inputcontrol.h"
@@ -11,9 +12,6 @@
 #include "ingame/mapgump.h"
 #include "net/clientsock.h"
 #include "net/keepalive.h"
-#include "net/loginroad.h"
-#include "net/loginscreens.h"
-#include "net/loginwindows.h"
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
 #include "net/targeting.h"
@@ -206,21 +204,6 @@ void AnswerTextPrompt(int ok, const char* text)
     bTextEntryHack = 0;
 }
 
-// A message box's way back to the main menu: the logout on the old connection, a new one, and the
-// state of the game left behind.
-void ReturnToMainMenu()
-{
-    SendLogout();
-    CClientSock::Retire(CApp::pSock);
-    CApp::pSock = EK_NEW CClientSock;
-    inGame = 0;
-    attemptedLogin = 0;
-    CGumpManager::fLoggingIn = 1;
-    CApp::ResetAll();
-    CLoginScreens::Current().GotoMainMenu();
-}
-
-CLoginWindows loginWindows;
 
 }  // namespace
 
@@ -245,9 +228,7 @@ void InstallLayerHooks()
     targetingHooks.showNameInField = ShowNameInField;
     windowHooks.textPromptPending = TextPromptPending;
     windowHooks.answerTextPrompt = AnswerTextPrompt;
-    windowHooks.returnToMainMenu = ReturnToMainMenu;
-    InstallServerChooserHooks();
-    CLoginScreens::Install(&loginWindows);
+    InstallFrontEnd();
     windowHooks.inWorld = InWorld;
     windowHooks.objectUnderPoint = HoveredServerObject;
     appHooks = APP_HOOKS{

@@ -204,6 +204,28 @@ public:
     void DoTarget();
     void CancelTarget();
     void DoAttack();
+    // The front end's actions (src/frontend), each run on the screen that owns the button. The
+    // main menu's: the account login screen, the intro, the two web pages, the set-up, the credits
+    // roll, the end of the program; the game start of the hint window; the return to the main menu.
+    void PlayGame();
+    void ShowIntro();
+    void ViewDocs();
+    void ViewAcctStatus();
+    void RunSetup();
+    void Credits();
+    void QuitGame();
+    void DoStartGame();
+    void GotoMainMenu();
+    // The account login screen's OK and Cancel.
+    void FinishAcctLogin();
+    void CancelAcctLogin();
+    // The character list's Play, Delete, New and Cancel, and the OK of its play and delete dialogs.
+    void FinishLogin();
+    void PreDelChar();
+    void NewChar();
+    void CancelLogin();
+    void PlayChar();
+    void DelChar();
 
     // The current frame's bitmap, or null.
     std::uint16_t* CurrentFrame() const;

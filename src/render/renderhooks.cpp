@@ -27,6 +27,12 @@ void RenderHooks::CreateWorldView()
     GraphicManager::pMapGump->active = 0;
 }
 
+void RenderHooks::SetWorldViewActive(bool active)
+{
+    if (GraphicManager::pMapGump != nullptr)
+        GraphicManager::pMapGump->active = active ? 1 : 0;
+}
+
 void RenderHooks::DrawWindowsAndShowFrame()
 {
     RECT screen{0, 0, screenWidth, screenHeight};

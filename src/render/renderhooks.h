@@ -10,6 +10,9 @@ public:
     // The world-view window (with the game area's edges), inactive until the game starts, held in
     // GraphicManager::pMapGump.
     static void CreateWorldView();
+    // Makes the world view active (the game has started) or inactive (back at the front end);
+    // nothing before it exists.
+    static void SetWorldViewActive(bool active);
     // Draws every window over the whole world view, shows the frame and puts the world under the
     // windows back, so that the next frame repaints from pure world pixels.
     static void DrawWindowsAndShowFrame();

@@ -1,0 +1,191 @@
+#include "frontend/acctlogingump.h"
+
+#include <cstring>
+
+#include "app/app.h"
+#include "app/config.h"
+#include "app/scramble.h"
+#include "app/settings.h"
+#include "foundation/memorymanager.h"
+#include "frontend/mainmenugump.h"
+#include "gui/gumpmanager.h"
+#include "gui/inputcontrol.h"
+#include "net/clientsock.h"
+#include "net/loginroad.h"
+#include "net/loginscreens.h"
+#include "net/netglobals.h"
+#include "options/togglecontrol.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int FIELD_FONT = 2;
+constexpr int CHECKBOX_FONT = 1;
+constexpr int TEXT_HUE = 902;
+
+// One text field of the screen, by its screen point and arts.
+struct FIELD_FORM {
+    int screenX, screenY;
+    int art, emptyArt, hoverArt, selectedArt;
+    int insetX, insetY;
+    bool stars;
+};
+constexpr FIELD_FORM ACCOUNT_FIELD = {219, 138, 1055, 1041, 1042, 1056, 5, 1, false};
+constexpr FIELD_FORM PASSWORD_FIELD = {217, 173, 1057, 1043, 1044, 1058, 7, 2, true};
+
+constexpr int OK_X = 371, OK_Y = 222, OK_ART = 1048;
+constexpr int CANCEL_X = 161, CANCEL_Y = 222, CANCEL_ART = 1045;
+constexpr int CHECKBOX_X = 261, CHECKBOX_Y = 212;
+constexpr int CHECK_OFF = 1051, CHECK_OFF_HOVER = 1052, CHECK_ON = 1053, CHECK_ON_HOVER = 1054;
+
+CInputControl* MakeField(CGump* screen, const FIELD_FORM& form)
+{
+    auto* field = EK_NEW CInputControl(form.screenX - screen->x, form.screenY - screen->y, screen, form.art, form.art,
+                                       CInputControl::TEXT, CAcctLoginGump::FIELD_CHARS, FIELD_FONT, TEXT_HUE, 1, 0, 0);
+    field->PutInGump(screen);
+    field->emptyArt = static_cast<std::uint16_t>(form.emptyArt);
+    field->hoverArt = static_cast<std::uint16_t>(form.hoverArt);
+    field->highlightArt = static_cast<std::uint16_t>(form.selectedArt);
+    field->leftMargin = static_cast<std::uint8_t>(form.insetX);
+    field->topMargin = static_cast<std::uint8_t>(form.insetY);
+    field->password = form.stars ? 1 : 0;
+    field->RedrawFrame();
+    return field;
+}
+
+void CopyField(char* to, std::size_t size, const CInputControl* field)
+{
+    std::strncpy(to, field->text, size - 1);
+    to[size - 1] = '\0';
+}
+
+// What the account login leaves in "ek.cfg": the account, and the password scrambled only while
+// it is remembered.
+void SaveAccountSettings()
+{
+    saveConfigDirective(CFG_ACCT_ID, CApp::acctFirstName);
+    if (!skipAcctLogin) {
+        saveConfigDirective(CFG_REMEMBER_ACCT_PW, "no");
+        saveConfigDirective(CFG_ACCT_PASSWORD, "");
+        return;
+    }
+    saveConfigDirective(CFG_REMEMBER_ACCT_PW, "yes");
+    char scrambled[CApp::NAME_BYTES] = {};
+    std::memcpy(scrambled, CApp::acctPassword, sizeof scrambled);
+    EncryptROT13(scrambled);
+    saveConfigDirective(CFG_ACCT_PASSWORD, scrambled);
+    std::memset(scrambled, 0, sizeof scrambled);
+}
+
+// The waiting window drawn before the blocking connect; false, with the message shown, when no
+// login server answered.
+bool ConnectFromTheScreen(CGump* screen)
+{
+    CLoginScreens& screens = CLoginScreens::Current();
+    screen->active = 0;
+    screens.ShowWaiting(CONNECTING_TEXT, LoginWindow::MAIN_MENU, false);
+    RECT whole{0, 0, screenWidth, screenHeight};
+    // The connect blocks: this is what the player sees meanwhile.
+    CGumpManager::DrawAllGumps(&whole, 1);
+    const bool connected = ConnectLoginServer() != 0;
+    screens.CloseLoginStatus();
+    if (!connected)
+        screens.ShowError(CANNOT_CONNECT_TEXT, LoginWindow::ACCOUNT_LOGIN, MessageStyle::LOGIN, false);
+    return connected;
+}
+
+}  // namespace
+
+CAcctLoginGump::CAcctLoginGump() : CFrontEndGump(ART, X, Y, NAME)
+{
+    account = MakeField(this, ACCOUNT_FIELD);
+    password = MakeField(this, PASSWORD_FIELD);
+    AddButton(OK_X, OK_Y, OK_ART, &CGump::FinishAcctLogin);
+    AddButton(CANCEL_X, CANCEL_Y, CANCEL_ART, &CGump::CancelAcctLogin);
+    remember = EK_NEW CToggleControl(CHECKBOX_X - x, CHECKBOX_Y - y, this, CHECK_OFF, CHECK_ON, CHECKBOX_FONT, TEXT_HUE,
+                                     "", skipAcctLogin, CHECK_OFF, CHECK_ON);
+    remember->hoverOffArt = CHECK_OFF_HOVER;
+    remember->hoverOnArt = CHECK_ON_HOVER;
+    remember->PutInGump(this);
+}
+
+CAcctLoginGump::~CAcctLoginGump()
+{
+    if (CGumpManager::pAcctLoginGump == this)
+        CGumpManager::pAcctLoginGump = nullptr;
+}
+
+void CAcctLoginGump::HandleLButtonDown(int, int)
+{
+    MoveToTop(0);
+}
+
+void CAcctLoginGump::HandleMouseMove(int, int)
+{
+    CApp::SetCursor(0);
+}
+
+void CAcctLoginGump::HandleTab()
+{
+    MoveToTop(0);
+    const bool fromAccount = account->Focused();
+    const bool fromPassword = password->Focused();
+    if (!fromAccount && !fromPassword)
+        return;
+    CGumpManager::ReleaseKybdCapture();
+    CInputControl* const from = fromAccount ? account : password;
+    CInputControl* const to = fromAccount ? password : account;
+    from->highlight = 0;
+    from->RedrawFrame();
+    to->highlight = 1;
+    CGumpManager::EnableKybdCapture(to);
+    to->RedrawFrame();
+}
+
+void CAcctLoginGump::HandleEnter()
+{
+    FinishAcctLogin();
+}
+
+void CAcctLoginGump::HandleEscape()
+{
+    CancelAcctLogin();
+}
+
+void CAcctLoginGump::HandleFieldClick(CGump* field)
+{
+    CInputControl* const pressed = field == account ? account : field == password ? password : nullptr;
+    if (pressed == nullptr || pressed->highlight != 0)
+        return;
+    CInputControl* const other = pressed == account ? password : account;
+    pressed->highlight = 1;
+    other->highlight = 0;
+    pressed->RedrawFrame();
+    other->RedrawFrame();
+}
+
+void CGump::FinishAcctLogin()
+{
+    auto* screen = static_cast<CAcctLoginGump*>(this);
+    CApp::acctLastName[0] = '\0';
+    CopyField(CApp::acctFirstName, sizeof CApp::acctFirstName, screen->account);
+    CopyField(CApp::acctPassword, sizeof CApp::acctPassword, screen->password);
+    skipAcctLogin = screen->remember->state;
+    if (!CApp::pSock->IsOpen() && !ConnectFromTheScreen(screen))
+        return;
+    Do_AcctLogin(CApp::acctFirstName, CApp::acctPassword, CApp::nextLoginKey);
+    SaveAccountSettings();
+    skipAcctLogin = screen->remember->state;
+    active = 0;
+}
+
+void CGump::CancelAcctLogin()
+{
+    delete this;
+    ReturnToTheMainMenuWindow();
+    attemptedLogin = 0;
+    gotUserServer = 0;
+    if (CApp::pSock != nullptr)
+        CApp::pSock->Close();
+    setWindowText("");
+}
