@@ -137,6 +137,10 @@ CMainMenuGump* OpenMainMenu()
     auto* menu = EK_NEW CMainMenuGump;
     CGumpManager::pMainMenuGump = menu;
     menu->PutInGump(nullptr);
+    // Above the menu from the start: raised first by the menu's tick, it would meet the walk over
+    // the windows again and take two of its ticks at once.
+    if (menu->chestOverlay != nullptr)
+        menu->chestOverlay->MoveToTop(1);
     return menu;
 }
 

@@ -1,6 +1,6 @@
 // The scripted test server: testserver SCENARIO-FILE [TIMEOUT-MS]
 // Prints "listen NAME PORT" for every listener once they are open, then plays the scenario and
-// prints every seed and packet it received (password fields masked), and "ok" or "failed:
+// prints every seed and packet as it arrives (password fields masked), and "ok" or "failed:
 // REASON". Exit status 0 when the whole scenario was played.
 #include <cstdio>
 #include <cstdlib>
@@ -38,8 +38,12 @@ int main(int argc, char** argv)
     for (const auto& [name, port] : server.Ports())
         std::printf("listen %s %u\n", name.c_str(), static_cast<unsigned>(port));
     std::fflush(stdout);
+    // Flushed line by line, so that a script can follow the run in the output file.
+    server.ReportEachLine([](const std::string& line) {
+        std::fputs(line.c_str(), stdout);
+        std::fflush(stdout);
+    });
     const bool played = server.Run(timeout);
-    std::printf("%s", server.Report().c_str());
     if (played)
         std::printf("ok\n");
     else

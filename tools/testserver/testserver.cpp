@@ -71,6 +71,18 @@ std::string Hex(const std::vector<std::uint8_t>& bytes)
     return text;
 }
 
+std::string SeedLine(std::size_t number, std::uint32_t seed)
+{
+    char line[48];
+    std::snprintf(line, sizeof line, "seed %zu %08x\n", number, seed);
+    return line;
+}
+
+std::string PacketLine(const ReceivedPacket& packet)
+{
+    return "packet " + std::to_string(packet.connection) + " " + Hex(packet.bytes) + "\n";
+}
+
 void PutBigEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value, int width)
 {
     for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
@@ -148,14 +160,17 @@ bool TestServer::Run(int timeoutMilliseconds)
 std::string TestServer::Report() const
 {
     std::string text;
-    for (std::size_t i = 0; i < seeds.size(); ++i) {
-        char line[48];
-        std::snprintf(line, sizeof line, "seed %zu %08x\n", i + 1, seeds[i]);
-        text += line;
-    }
+    for (std::size_t i = 0; i < seeds.size(); ++i)
+        text += SeedLine(i + 1, seeds[i]);
     for (const ReceivedPacket& packet : packets)
-        text += "packet " + std::to_string(packet.connection) + " " + Hex(packet.bytes) + "\n";
+        text += PacketLine(packet);
     return text;
+}
+
+void TestServer::Reported(const std::string& line) const
+{
+    if (reportLine)
+        reportLine(line);
 }
 
 bool TestServer::RunStep(const Step& step)
@@ -270,6 +285,7 @@ bool TestServer::ReadSeed(const Step& step)
     const std::uint32_t seed = (std::uint32_t{raw[0]} << 24) | (std::uint32_t{raw[1]} << 16) |
                                (std::uint32_t{raw[2]} << 8) | raw[3];
     seeds.push_back(seed);
+    Reported(SeedLine(seeds.size(), seed));
     current.seeded = true;
     current.cipher = ClientCipher(seed);
     std::vector<std::uint8_t> rest(raw.begin() + 4, raw.end());
@@ -432,6 +448,7 @@ bool TestServer::FramePending()
         if (length == 0)
             return true;
         packets.push_back({current.number, {current.pending.begin(), current.pending.begin() + length}});
+        Reported(PacketLine(packets.back()));
         current.pending.erase(current.pending.begin(), current.pending.begin() + length);
     }
 }

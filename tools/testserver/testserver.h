@@ -5,6 +5,7 @@
 // in a thread of their own.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +46,9 @@ public:
     // The lines the program prints: "seed N XXXXXXXX" and "packet N <hex>" in order. The bytes of
     // password fields are printed as "**"; Packets() keeps them.
     std::string Report() const;
+    // Called with each of those lines (ending in a line feed) as soon as its seed or packet has
+    // arrived, for a watcher that follows the run.
+    void ReportEachLine(std::function<void(const std::string& line)> report) { reportLine = std::move(report); }
 
 private:
     struct Connection {
@@ -77,6 +81,9 @@ private:
     int MillisecondsLeft() const;
     bool Fail(const Step& step, const std::string& why);
     void CloseCurrent();
+    void Reported(const std::string& line) const;
+
+    std::function<void(const std::string& line)> reportLine;
 
     Scenario scenario;
     std::map<std::string, int> listeners;
