@@ -27,6 +27,7 @@ protected:
     FrontEndTest();
     ~FrontEndTest() override;
 
+public:
     // Presses and releases the left button at a screen point, after letting the double-click time
     // pass, as a player does.
     static void ClickAt(int x, int y);
@@ -40,6 +41,7 @@ protected:
     // Polls CApp::pSock and ticks the windows, as the main loop does, until `done` or the time is up.
     static bool PlayUntil(const std::function<bool()>& done, int milliseconds = 8000);
 
+protected:
     APP_HOOKS savedAppHooks;
     bool savedChest;
 };

@@ -1,0 +1,447 @@
+// The login road through the real windows against the scripted server over loopback: presses and
+// keys go in through the window framework's mouse entry points and the client's key routing, from
+// Play on the main menu to the player in the sample world, with the variants of the road as a
+// table (a wrong password, a full server, a refused character, a delete, a cancel, a relay to the
+// client's own address, a first login server that refuses) and the lost link's new login.
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "app/loginservers.h"
+#include "datagen/sampleworld.h"
+#include "frontend/acctlogingump.h"
+#include "frontend/logingump.h"
+#include "frontend/mainmenugump.h"
+#include "frontendtest.h"
+#include "gui/inputcontrol.h"
+#include "gui/scrollchoicegump.h"
+#include "gui/waitinggump.h"
+#include "net/clientsock.h"
+#include "net/loginroad.h"
+#include "net/netglobals.h"
+#include "netfixture.h"
+#include "render/drawmanager.h"
+#include "render/fontmanager.h"
+#include "render/graphicmanager.h"
+#include "render/renderhooks.h"
+#include "world/mapmanager.h"
+#include "world/objectmanager.h"
+#include "world/player.h"
+
+namespace {
+
+using fetest::FrontEndTest;
+using nettest::Bytes;
+using nettest::ServerRun;
+namespace world = datagen::world;
+
+constexpr int KEY_TAB = 9, KEY_ENTER = 13, KEY_BACKSPACE = 8;
+constexpr std::uint32_t RELAY_KEY = 0x1234ABCDu;
+// Screen points a little inside the real buttons and fields.
+constexpr int MENU_PLAY_X = 253 + 20, MENU_PLAY_Y = 187 + 8;
+constexpr int ACCOUNT_X = 219 + 20, ACCOUNT_Y = 138 + 8;
+constexpr int PASSWORD_X = 217 + 20, PASSWORD_Y = 173 + 8;
+constexpr int FIRST_LINE_X = 205 + 40, FIRST_LINE_Y = 181 + 6;
+constexpr int LIST_PLAY_X = 369 + 20, LIST_PLAY_Y = 134 + 8;
+constexpr int LIST_DELETE_X = 181 + 20, LIST_DELETE_Y = 287 + 8;
+constexpr int LIST_CANCEL_X = 284 + 20, LIST_CANCEL_Y = 117 + 8;
+
+std::string Field(const Bytes& packet, std::size_t at, std::size_t width)
+{
+    const std::string field(packet.begin() + static_cast<long>(at), packet.begin() + static_cast<long>(at + width));
+    return field.substr(0, field.find('\0'));
+}
+
+std::uint32_t Word(const Bytes& packet, std::size_t at)
+{
+    return std::uint32_t{packet[at]} << 24 | std::uint32_t{packet[at + 1]} << 16 | std::uint32_t{packet[at + 2]} << 8 |
+           packet[at + 3];
+}
+
+void ResetTheWorld()
+{
+    CObjectManager::ResetAll();
+    MapManager::ResetAll();
+}
+
+// The text of the login status window, empty when there is none.
+std::string LoginStatusText()
+{
+    const auto* box = static_cast<const CWaitingGump*>(CGumpManager::pLoginStatusGump);
+    return box != nullptr ? box->text : "";
+}
+
+class FrontEndRoad : public FrontEndTest {
+protected:
+    void SetUp() override
+    {
+        MapManager::startup();
+        DrawManager::startup();
+        pPlayerObject = EK_NEW CPlayer(0, 0, 0);
+        appHooks.resetAll = ResetTheWorld;
+        savedTimeZone = myTimeZone;
+        // Veylmarch's time zone: it is listed first.
+        myTimeZone = -5;
+        RenderHooks::CreateWorldView();
+        OpenMainMenu();
+    }
+
+    void TearDown() override
+    {
+        while (CGumpManager::contains != nullptr)
+            delete CGumpManager::contains;
+        while (CGumpManager::pNullBarks != nullptr)
+            delete CGumpManager::pNullBarks;
+        GraphicManager::pMapGump = nullptr;
+        CObjectManager::ResetAll();
+        delete pPlayerObject;
+        pPlayerObject = nullptr;
+        myTimeZone = savedTimeZone;
+    }
+
+public:
+    static void UseLoginServer(std::uint16_t port)
+    {
+        AddLoginServer(("127.0.0.1," + std::to_string(port)).c_str(), false);
+    }
+
+    // Play, the account and the password typed, Enter.
+    static void LogIn(const char* password)
+    {
+        ClickAt(MENU_PLAY_X, MENU_PLAY_Y);
+        ASSERT_NE(CGumpManager::pAcctLoginGump, nullptr);
+        ClickAt(ACCOUNT_X, ACCOUNT_Y);
+        Type("player");
+        Key(KEY_TAB);
+        Type(password);
+        Key(KEY_ENTER);
+    }
+
+    static CScrollChoiceGump* Chooser()
+    {
+        CGump* modal = CGumpManager::modalGump;
+        return modal != nullptr && modal->name == std::string(CScrollChoiceGump::NAME)
+                   ? static_cast<CScrollChoiceGump*>(modal)
+                   : nullptr;
+    }
+
+    // The first line of the game-server chooser clicked, then the character list awaited.
+    static void ChooseTheFirstServer()
+    {
+        ASSERT_TRUE(PlayUntil([] { return Chooser() != nullptr; })) << LoginStatusText();
+        CScrollChoiceGump* chooser = Chooser();
+        int w = 0, rowHeight = 0, baseline = 0;
+        FontManager::CalcInfo(CScrollChoiceGump::ROW_FONT, "Aq", &w, &rowHeight, &baseline);
+        ClickAt(chooser->x + chooser->listArea.left + 10, chooser->y + chooser->listArea.top + rowHeight / 2);
+    }
+
+    static CLoginGump* List() { return static_cast<CLoginGump*>(CGumpManager::pLoginGump); }
+
+    static void ReachTheCharacterList()
+    {
+        ChooseTheFirstServer();
+        ASSERT_TRUE(PlayUntil([] { return List() != nullptr; })) << LoginStatusText();
+    }
+
+    // The character list's first line and Play.
+    static void PlayTheFirstCharacter()
+    {
+        ClickAt(FIRST_LINE_X, FIRST_LINE_Y);
+        ClickAt(LIST_PLAY_X, LIST_PLAY_Y);
+    }
+
+    static void PlayIntoTheWorld()
+    {
+        ReachTheCharacterList();
+        PlayTheFirstCharacter();
+        ASSERT_TRUE(PlayUntil([] { return inGame != 0; })) << LoginStatusText();
+    }
+
+    static void ExpectInTheWorldWithTheFrontEndGone()
+    {
+        EXPECT_EQ(isConnected, 1);
+        EXPECT_EQ(inGame, 1);
+        ASSERT_NE(pPlayerObject, nullptr);
+        EXPECT_EQ(pPlayerObject->serial, 0x100u);
+        EXPECT_EQ(pPlayerObject->inVoid, 0);
+        EXPECT_EQ(pPlayerObject->locX, world::START_X);
+        EXPECT_EQ(pPlayerObject->locY, world::START_Y);
+        EXPECT_EQ(pPlayerObject->locZ, world::START_Z);
+        EXPECT_EQ(MapManager::mapx, world::START_X);
+        EXPECT_EQ(MapManager::mapy, world::START_Y);
+        for (CGump* screen : {CGumpManager::pMainMenuGump, CGumpManager::pAcctLoginGump, CGumpManager::pLoginGump,
+                              CGumpManager::pLoginStatusGump, CGumpManager::modalGump})
+            EXPECT_EQ(screen, nullptr);
+        ASSERT_NE(GraphicManager::pMapGump, nullptr);
+        EXPECT_EQ(reinterpret_cast<CGump*>(GraphicManager::pMapGump)->active, 1);
+        for (CGump* window = CGumpManager::contains; window != nullptr; window = window->pNext)
+            EXPECT_TRUE(window->IsMapGump() || window->IsGameAreaEdgeGump()) << window->name;
+    }
+
+    // Lets what the client queued leave, closes its side so that the scenario's last wait-close
+    // ends, and checks that the scenario played whole.
+    static void EndTheRun(ServerRun& run)
+    {
+        for (int pass = 0; CApp::pSock != nullptr && pass < 1000 && CApp::pSock->DoSend() != 0; ++pass)
+            SleepMilliseconds(1);
+        delete CApp::pSock;
+        CApp::pSock = nullptr;
+        ASSERT_TRUE(run.Finish()) << run.Server().Failure();
+    }
+
+    int savedTimeZone = 0;
+};
+
+TEST_F(FrontEndRoad, FromPlayToThePlayerInTheWorld)
+{
+    ServerRun run(nettest::ScenarioFile("sample.txt"), 15000);
+    UseLoginServer(run.Port());
+    LogIn("sample");
+    // The login server answers while the screen waits behind the account check.
+    EXPECT_EQ(LoginStatusText(), "Verifying Account... ");
+    EXPECT_EQ(CGumpManager::pAcctLoginGump->active, 0);
+    ReachTheCharacterList();
+    EXPECT_EQ(List()->usedLines, 2);
+    EXPECT_STREQ(List()->lines[0]->text, "Wanderer");
+    EXPECT_STREQ(List()->lines[1]->text, "Scribe");
+    PlayTheFirstCharacter();
+    EXPECT_EQ(LoginStatusText(), "Entering Veylmarch... ");
+    ASSERT_TRUE(PlayUntil([] { return inGame != 0; }));
+    ExpectInTheWorldWithTheFrontEndGone();
+    EXPECT_STREQ(CApp::name, "Wanderer");
+    EXPECT_STREQ(curServerName, "Veylmarch");
+    EndTheRun(run);
+
+    const auto& seeds = run.Server().Seeds();
+    ASSERT_EQ(seeds.size(), 2u);
+    EXPECT_EQ(seeds[0], CClientSock().LocalAddress());
+    EXPECT_EQ(seeds[1], RELAY_KEY);
+    const auto& packets = run.Server().Packets();
+    ASSERT_GE(packets.size(), 4u);
+    EXPECT_EQ(packets[0].connection, 1);
+    ASSERT_EQ(packets[0].bytes[0], 0x80);
+    EXPECT_EQ(Field(packets[0].bytes, 1, 30), "player");
+    EXPECT_EQ(Field(packets[0].bytes, 31, 30), "sample");
+    EXPECT_EQ(packets[1].bytes, (Bytes{0xA0, 0x00, 0x01}));
+    EXPECT_EQ(packets[2].connection, 2);
+    ASSERT_EQ(packets[2].bytes[0], 0x91);
+    EXPECT_EQ(Word(packets[2].bytes, 1), RELAY_KEY);
+    EXPECT_EQ(Field(packets[2].bytes, 5, 30), "player");
+    EXPECT_EQ(packets[3].connection, 2);
+    ASSERT_EQ(packets[3].bytes[0], 0x5D);
+    EXPECT_EQ(Field(packets[3].bytes, 5, 30), "Wanderer");
+    EXPECT_EQ(Word(packets[3].bytes, 65), 0u);
+}
+
+// The start entry that the random start of the login servers draws for a clock value.
+std::uint32_t ClockThatStartsAt(int entry, int count)
+{
+    for (std::uint32_t clock = 1;; ++clock) {
+        std::srand(clock);
+        if (random(count) == entry)
+            return clock;
+    }
+}
+
+// A port of 127.0.0.1 where nothing listens: every connection to it is refused.
+std::uint16_t RefusingPort()
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(0x7F000001u);
+    socklen_t length = sizeof address;
+    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(probe);
+    return ntohs(address.sin_port);
+}
+
+struct VARIANT {
+    const char* name;
+    const char* scenario;
+    void (*drive)(ServerRun& run);
+    void (*check)(const ServerRun& run);
+};
+
+class FrontEndRoadVariant : public FrontEndRoad, public testing::WithParamInterface<VARIANT> {};
+
+TEST_P(FrontEndRoadVariant, PlaysAsTheServerAnswers)
+{
+    const VARIANT& variant = GetParam();
+    ServerRun run(nettest::ScenarioFile(variant.scenario), 15000);
+    variant.drive(run);
+    if (HasFatalFailure())
+        return;
+    EndTheRun(run);
+    if (HasFatalFailure())
+        return;
+    variant.check(run);
+}
+
+const VARIANT VARIANTS[] = {
+    {"WrongPasswordThenTheRightOne", "sample.txt",
+     [](ServerRun& run) {
+         FrontEndRoad::UseLoginServer(run.Port());
+         FrontEndRoad::LogIn("wrong");
+         ASSERT_TRUE(FrontEndRoad::PlayUntil([] { return LoginStatusText().rfind("Either", 0) == 0; }));
+         EXPECT_EQ(LoginStatusText(),
+                   "Either the Account Name or Password you provided were incorrect.  If this is a new account your "
+                   "account may not be active yet, please try again shortly.");
+         CGump* screen = CGumpManager::pAcctLoginGump;
+         ASSERT_NE(screen, nullptr);
+         EXPECT_EQ(screen->active, 0);
+         // The message's OK brings the screen back; the password is typed again.
+         FrontEndRoad::Key(KEY_ENTER);
+         EXPECT_EQ(screen->active, 1);
+         FrontEndRoad::ClickAt(PASSWORD_X, PASSWORD_Y);
+         FrontEndRoad::Key(CInputControl::KEY_END);
+         for (int n = 0; n < 10; ++n)
+             FrontEndRoad::Key(KEY_BACKSPACE);
+         FrontEndRoad::Type("sample");
+         FrontEndRoad::Key(KEY_ENTER);
+         FrontEndRoad::PlayIntoTheWorld();
+     },
+     [](const ServerRun& run) {
+         FrontEndRoad::ExpectInTheWorldWithTheFrontEndGone();
+         const auto& packets = run.Server().Packets();
+         ASSERT_GE(packets.size(), 2u);
+         EXPECT_EQ(Field(packets[0].bytes, 31, 30), "wrong");
+         EXPECT_EQ(Field(packets[1].bytes, 31, 30), "sample");
+     }},
+    {"ServerFull", "server-full.txt",
+     [](ServerRun& run) {
+         FrontEndRoad::UseLoginServer(run.Port());
+         FrontEndRoad::LogIn("sample");
+         FrontEndRoad::ChooseTheFirstServer();
+         ASSERT_TRUE(FrontEndRoad::PlayUntil([] { return !CApp::pSock->IsOpen(); }));
+     },
+     [](const ServerRun&) {
+         EXPECT_EQ(LoginStatusText(), "The server you have selected is full, sorry for the inconvenience.  Please "
+                                      "use another server or try again later.");
+         const auto* box = static_cast<const CWaitingGump*>(CGumpManager::pLoginStatusGump);
+         ASSERT_NE(box, nullptr);
+         EXPECT_EQ(box->pOwner, CGumpManager::pMainMenuGump);
+         EXPECT_EQ(attemptedLogin, 0);
+         EXPECT_EQ(gotUserServer, 0);
+     }},
+    {"CharacterRefused", "login-reject.txt",
+     [](ServerRun& run) {
+         FrontEndRoad::UseLoginServer(run.Port());
+         FrontEndRoad::LogIn("sample");
+         FrontEndRoad::ReachTheCharacterList();
+         FrontEndRoad::PlayTheFirstCharacter();
+         ASSERT_TRUE(FrontEndRoad::PlayUntil([] { return LoginStatusText().rfind("Another", 0) == 0; }));
+     },
+     [](const ServerRun&) {
+         EXPECT_EQ(LoginStatusText(), "Another character from this account is currently online in this world.  You "
+                                      "must either log in as that character or wait for it to time out.");
+         ASSERT_NE(FrontEndRoad::List(), nullptr);
+         EXPECT_EQ(static_cast<const CWaitingGump*>(CGumpManager::pLoginStatusGump)->pOwner, FrontEndRoad::List());
+         EXPECT_EQ(isConnected, 0);
+         EXPECT_EQ(inGame, 0);
+     }},
+    {"DeleteACharacter", "delete-character.txt",
+     [](ServerRun& run) {
+         FrontEndRoad::UseLoginServer(run.Port());
+         FrontEndRoad::LogIn("sample");
+         FrontEndRoad::ReachTheCharacterList();
+         FrontEndRoad::ClickAt(FIRST_LINE_X, FIRST_LINE_Y);
+         FrontEndRoad::ClickAt(LIST_DELETE_X, LIST_DELETE_Y);
+         FrontEndRoad::Key(KEY_ENTER);
+         ASSERT_TRUE(FrontEndRoad::PlayUntil([] { return FrontEndRoad::List()->usedLines == 1; }));
+     },
+     [](const ServerRun& run) {
+         CLoginGump* list = FrontEndRoad::List();
+         EXPECT_STREQ(list->lines[0]->text, "Scribe");
+         EXPECT_EQ(list->slots[0], 0);
+         EXPECT_EQ(list->active, 1);
+         EXPECT_EQ(CGumpManager::pLoginStatusGump, nullptr);
+         const auto& packets = run.Server().Packets();
+         ASSERT_EQ(packets.size(), 4u);
+         EXPECT_EQ(packets[3].bytes[0], 0x83);
+         EXPECT_EQ(Word(packets[3].bytes, 31), 0u);
+     }},
+    {"CancelTheCharacterList", "cancel.txt",
+     [](ServerRun& run) {
+         FrontEndRoad::UseLoginServer(run.Port());
+         FrontEndRoad::LogIn("sample");
+         FrontEndRoad::ReachTheCharacterList();
+         FrontEndRoad::ClickAt(LIST_CANCEL_X, LIST_CANCEL_Y);
+     },
+     [](const ServerRun& run) {
+         EXPECT_EQ(CGumpManager::pLoginGump, nullptr);
+         ASSERT_NE(CGumpManager::pMainMenuGump, nullptr);
+         EXPECT_EQ(CGumpManager::pMainMenuGump->active, 1);
+         EXPECT_EQ(attemptedLogin, 0);
+         const auto& packets = run.Server().Packets();
+         ASSERT_EQ(packets.size(), 4u);
+         EXPECT_EQ(packets[3].bytes, (Bytes{0x01, 0xFF, 0xFF, 0xFF, 0xFF}));
+     }},
+    {"RelayToTheOwnAddress", "own-address.txt",
+     [](ServerRun& run) {
+         FrontEndRoad::UseLoginServer(run.Port());
+         FrontEndRoad::LogIn("sample");
+         const CClientSock* loginConnection = CApp::pSock;
+         FrontEndRoad::ReachTheCharacterList();
+         EXPECT_EQ(CApp::pSock, loginConnection);
+         FrontEndRoad::PlayTheFirstCharacter();
+         ASSERT_TRUE(FrontEndRoad::PlayUntil([] { return inGame != 0; }));
+     },
+     [](const ServerRun& run) {
+         FrontEndRoad::ExpectInTheWorldWithTheFrontEndGone();
+         EXPECT_EQ(run.Server().Seeds().size(), 1u);
+         for (const testserver::ReceivedPacket& packet : run.Server().Packets())
+             EXPECT_EQ(packet.connection, 1);
+     }},
+    {"FirstLoginServerRefuses", "first-server-down.txt",
+     [](ServerRun& run) {
+         FrontEndRoad::UseLoginServer(RefusingPort());
+         FrontEndRoad::UseLoginServer(run.Port());
+         FrontEndRoad::ClickAt(MENU_PLAY_X, MENU_PLAY_Y);
+         FrontEndRoad::ClickAt(ACCOUNT_X, ACCOUNT_Y);
+         FrontEndRoad::Type("player");
+         FrontEndRoad::Key(KEY_TAB);
+         FrontEndRoad::Type("sample");
+         // The random start falls on the refusing server.
+         guitest::testNow = ClockThatStartsAt(0, 2);
+         FrontEndRoad::Key(KEY_ENTER);
+         ASSERT_TRUE(FrontEndRoad::PlayUntil([] { return FrontEndRoad::Chooser() != nullptr; }));
+         EXPECT_EQ(serverPort, run.Port());
+     },
+     [](const ServerRun& run) {
+         ASSERT_EQ(run.Server().Packets().size(), 1u);
+         EXPECT_EQ(run.Server().Packets()[0].bytes[0], 0x80);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, FrontEndRoadVariant, testing::ValuesIn(VARIANTS),
+                         [](const testing::TestParamInfo<VARIANT>& info) { return std::string(info.param.name); });
+
+TEST_F(FrontEndRoad, ALostLinkOnTheRoadShowsItAndLogsInAgain)
+{
+    ServerRun run("listen login 0\naccept login\nseed\nexpect 80\nclose\naccept login\nseed\nexpect 80\nwait-close\n");
+    UseLoginServer(run.Port());
+    LogIn("sample");
+    // The server closes the first connection: "Connection lost", then a new connection and login.
+    ASSERT_TRUE(PlayUntil([] { return CApp::pSock->IsOpen() && LoginStatusText() == "Verifying Account... " &&
+                                          waitedTicks == CClientSock::RECONNECT_PASSES; }));
+    EndTheRun(run);
+    const auto& packets = run.Server().Packets();
+    ASSERT_EQ(packets.size(), 2u);
+    EXPECT_EQ(packets[1].connection, 2);
+    EXPECT_EQ(Field(packets[1].bytes, 1, 30), "player");
+    EXPECT_EQ(Field(packets[1].bytes, 31, 30), "sample");
+}
+
+}  // namespace
