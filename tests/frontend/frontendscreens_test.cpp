@@ -23,6 +23,7 @@
 #include "frontend/logingump.h"
 #include "frontend/mainmenugump.h"
 #include "frontendtest.h"
+#include "gui/barkgump.h"
 #include "gui/inputcontrol.h"
 #include "gui/scrollchoicegump.h"
 #include "gui/waitinggump.h"
