@@ -27,6 +27,7 @@
 #include "gui/inputcontrol.h"
 #include "gui/scrollchoicegump.h"
 #include "gui/waitinggump.h"
+#include "ingame/mapgump.h"
 #include "net/clientsock.h"
 #include "net/loginroad.h"
 #include "net/netglobals.h"
@@ -184,7 +185,7 @@ public:
                               CGumpManager::pLoginStatusGump, CGumpManager::modalGump})
             EXPECT_EQ(screen, nullptr);
         ASSERT_NE(GraphicManager::pMapGump, nullptr);
-        EXPECT_EQ(reinterpret_cast<CGump*>(GraphicManager::pMapGump)->active, 1);
+        EXPECT_EQ(GraphicManager::pMapGump->active, 1);
         for (CGump* window = CGumpManager::contains; window != nullptr; window = window->pNext)
             EXPECT_TRUE(window->IsMapGump() || window->IsGameAreaEdgeGump()) << window->name;
     }
@@ -428,6 +429,54 @@ const VARIANT VARIANTS[] = {
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, FrontEndRoadVariant, testing::ValuesIn(VARIANTS),
                          [](const testing::TestParamInfo<VARIANT>& info) { return std::string(info.param.name); });
+
+TEST_F(FrontEndRoad, TheServerChooserClosedWithoutAChoiceBringsBackAMainMenu)
+{
+    ServerRun run(nettest::ScenarioFile("first-server-down.txt"));
+    UseLoginServer(run.Port());
+    LogIn("sample");
+    ASSERT_TRUE(PlayUntil([] { return Chooser() != nullptr; }));
+    // Even when the menu went meanwhile, one comes back.
+    delete CGumpManager::pMainMenuGump;
+    CScrollChoiceGump* chooser = Chooser();
+    MouseManager::OnRButtonDown(chooser->x + 20, chooser->y + 20);
+    MouseManager::OnRButtonUp(chooser->x + 20, chooser->y + 20);
+    EXPECT_EQ(Chooser(), nullptr);
+    ASSERT_NE(CGumpManager::pMainMenuGump, nullptr);
+    EXPECT_EQ(CGumpManager::pMainMenuGump->active, 1);
+    EXPECT_FALSE(CApp::pSock->IsOpen());
+    EXPECT_EQ(attemptedLogin, 0);
+    EndTheRun(run);
+}
+
+TEST_F(FrontEndRoad, InTheGameALostLinksOKLeavesForAFreshMainMenu)
+{
+    ServerRun run(nettest::ScenarioFile("sample.txt"), 15000);
+    UseLoginServer(run.Port());
+    LogIn("sample");
+    PlayIntoTheWorld();
+    ASSERT_EQ(inGame, 1);
+    const CClientSock* gameConnection = CApp::pSock;
+    attemptedLogin = 1;
+    CApp::pSock->Handle_Link_Loss(nullptr);
+    EXPECT_EQ(LoginStatusText(), "Connection lost");
+    // No reconnection in the game: the same connection object until the player answers.
+    EXPECT_EQ(CApp::pSock, gameConnection);
+    Key(KEY_ENTER);
+    EXPECT_EQ(inGame, 0);
+    EXPECT_EQ(isConnected, 0);
+    EXPECT_NE(CApp::pSock, gameConnection);
+    EXPECT_FALSE(CApp::pSock->IsOpen());
+    ASSERT_NE(CGumpManager::pMainMenuGump, nullptr);
+    EXPECT_EQ(CGumpManager::pLoginStatusGump, nullptr);
+    EXPECT_EQ(GraphicManager::pMapGump->active, 0);
+    EXPECT_EQ(CGumpManager::contains, CGumpManager::pMainMenuGump);
+    for (CGump* window = CGumpManager::contains->pNext; window != nullptr; window = window->pNext)
+        EXPECT_TRUE(window->IsMapGump() || window->IsGameAreaEdgeGump()) << window->name;
+    EndTheRun(run);
+    // The logout left before the connection went.
+    EXPECT_EQ(run.Server().Packets().back().bytes, (Bytes{0x01, 0xFF, 0xFF, 0xFF, 0xFF}));
+}
 
 TEST_F(FrontEndRoad, ALostLinkOnTheRoadShowsItAndLogsInAgain)
 {
