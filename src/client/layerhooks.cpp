@@ -204,7 +204,6 @@ void AnswerTextPrompt(int ok, const char* text)
     bTextEntryHack = 0;
 }
 
-
 }  // namespace
 
 void InstallLayerHooks()

@@ -48,11 +48,6 @@ void LogInAgain()
 
 }  // namespace
 
-CFrontEndScreens::~CFrontEndScreens()
-{
-    delete pendingList;
-}
-
 bool CFrontEndScreens::AccountLoginExists()
 {
     return CGumpManager::pAcctLoginGump != nullptr;

@@ -12,9 +12,6 @@ class CLoginGump;
 
 class CFrontEndScreens : public CLoginWindows {
 public:
-    CFrontEndScreens() = default;
-    ~CFrontEndScreens() override;
-
     bool AccountLoginExists() override;
     void DeactivateAccountLogin() override;
     void NewCharacterList() override;
@@ -33,7 +30,8 @@ public:
     void ActivateWorldView() override;
 
 private:
-    // The list being filled by a handler before it is shown, or null.
+    // The list being filled by a handler before it is shown, or null: it lives only during the
+    // handler of one list packet.
     CLoginGump* pendingList = nullptr;
 };
 
