@@ -1,5 +1,8 @@
 #include "world/objectwindows.h"
 
+#include "gui/gumpmanager.h"
+#include "gui/missilegump.h"
+
 CDynamicObj* pSpellBookObj = nullptr;
 
 void ObjectWindows::ForgetShownObject(CGump*) {}
@@ -22,9 +25,15 @@ void ObjectWindows::RedrawSpellBook(const CContainerObj*) {}
 
 void ObjectWindows::RedrawRadar() {}
 
-void ObjectWindows::ResetMissiles() {}
+void ObjectWindows::ResetMissiles()
+{
+    CGumpManager::ResetMissiles();
+}
 
-void ObjectWindows::ChangeMissiles(int, int) {}
+void ObjectWindows::ChangeMissiles(int dx, int dy)
+{
+    CGumpManager::ChangeMissiles(dx, dy);
+}
 
 void ObjectWindows::ReAnchorTexts() {}
 
@@ -32,7 +41,10 @@ void ObjectWindows::CloseWindowsOutOfReach() {}
 
 void ObjectWindows::RefreshBuyWindows(const CMobile*, std::uint32_t) {}
 
-void ObjectWindows::DeleteEffectWindows(const CMobile*) {}
+void ObjectWindows::DeleteEffectWindows(const CMobile* mobile)
+{
+    DeleteEffectsOf(mobile);
+}
 
 void ObjectWindows::CancelTrade(CMobile*) {}
 
