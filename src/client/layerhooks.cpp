@@ -7,8 +7,10 @@
 #include "gui/inputgump.h"
 #include "gui/inputwindow.h"
 #include "gui/mousemanager.h"
+#include "gui/sequence.h"
 #include "gui/windowhooks.h"
 #include "ingame/mapgump.h"
+#include "ingame/textmanager.h"
 #include "net/clientsock.h"
 #include "net/keepalive.h"
 #include "net/netglobals.h"
@@ -19,7 +21,7 @@
 #include "render/dirtyrects.h"
 #include "render/graphicmanager.h"
 #include "render/thelightthingie.h"
-#include "render/weathermanager.h"
+#include "gui/weathermanager.h"
 #include "world/mapmanager.h"
 #include "world/movemanager.h"
 #include "world/objectmanager.h"
@@ -58,6 +60,7 @@ void ResetWorld()
     drawOffset = 0;
     drawOffsetX = 0;
     drawOffsetY = 0;
+    ResetSequenceRecorder();
     CObjectManager::ResetAll();
     MapManager::ResetAll();
     MoveManager::ResetAll();
@@ -138,6 +141,7 @@ void InstallLayerHooks()
     };
     windowHooks.inGame = GameStarted;
     windowHooks.sendHelpRequest = SendHelpRequest;
+    windowHooks.systemMessage = TextManager::ShowTextMessage;
     appHooks = APP_HOOKS{
         .resetAll = ResetWorld,
         .loadPlayerFile = MakePlayer,

@@ -18,6 +18,8 @@ struct WINDOW_HOOKS {
     CDynamicObj* (*objectUnderPoint)(int x, int y) = nullptr;
     // The minimap's per-tick redraw check and blink; null skips them.
     void (*updateRadar)(CGump* radar) = nullptr;
+    // Shows a system message (the journal's TextManager::ShowTextMessage); null shows nothing.
+    void (*systemMessage)(int hue, int font, const char* text) = nullptr;
 };
 extern WINDOW_HOOKS windowHooks;
 
