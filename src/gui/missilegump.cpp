@@ -123,40 +123,40 @@ CMissileGump::CMissileGump(Coords from, Coords to, std::uint16_t graphic, std::u
                            std::uint8_t fixedDirection, std::uint8_t doesExplode)
     : CMissileGump()
 {
+    SetUpArt(graphic, fixedDirection != 0);
     int vx = 0, vy = 0;
     MapToViewPoint(from, &vx, &vy);
     StartFlight(from, vx, vy, to, speed, fixedDirection, doesExplode);
-    SetUpArt(graphic, fixedDirection != 0);
 }
 
 CMissileGump::CMissileGump(Coords from, CMobile* to, std::uint16_t graphic, std::uint8_t speed,
                            std::uint8_t fixedDirection, std::uint8_t doesExplode)
     : CMissileGump()
 {
+    SetUpArt(graphic, fixedDirection != 0);
     int vx = 0, vy = 0;
     MapToViewPoint(from, &vx, &vy);
     StartHoming(from, vx, vy, to, speed, fixedDirection, doesExplode);
-    SetUpArt(graphic, fixedDirection != 0);
 }
 
 CMissileGump::CMissileGump(CMobile* from, Coords to, std::uint16_t graphic, std::uint8_t speed,
                            std::uint8_t fixedDirection, std::uint8_t doesExplode)
     : CMissileGump()
 {
+    SetUpArt(graphic, fixedDirection != 0);
     int vx = 0, vy = 0;
     MobileViewPoint(from, &vx, &vy);
     StartFlight(MobilePosition(from), vx, vy, to, speed, fixedDirection, doesExplode);
-    SetUpArt(graphic, fixedDirection != 0);
 }
 
 CMissileGump::CMissileGump(CMobile* from, CMobile* to, std::uint16_t graphic, std::uint8_t speed,
                            std::uint8_t fixedDirection, std::uint8_t doesExplode)
     : CMissileGump()
 {
+    SetUpArt(graphic, fixedDirection != 0);
     int vx = 0, vy = 0;
     MobileViewPoint(from, &vx, &vy);
     StartHoming(MobilePosition(from), vx, vy, to, speed, fixedDirection, doesExplode);
-    SetUpArt(graphic, fixedDirection != 0);
 }
 
 CMissileGump::CMissileGump(Coords at, std::uint16_t graphic, std::uint8_t speed, std::uint8_t duration,
@@ -252,7 +252,6 @@ void CMissileGump::StartFlight(Coords from, int fromViewX, int fromViewY, Coords
     turns = fixedDirection == 0 ? 1 : 0;
     TurnTowards(velX, velY);
     ticksLeft = steps + 1;
-    frameInterval = 1;
     step = HomingStepPixels(speed);
     explode = doesExplode;
     MakeItem(from);
@@ -269,7 +268,6 @@ void CMissileGump::StartHoming(Coords from, int fromViewX, int fromViewY, CMobil
     targetPos = MobilePosition(to);
     turns = fixedDirection == 0 ? 1 : 0;
     step = HomingStepPixels(speed);
-    frameInterval = 1;
     explode = doesExplode;
     MakeItem(from);
     AimAtTarget();
