@@ -1,5 +1,7 @@
 #include "scenario.h"
 
+#include "effectsteps.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -186,6 +188,18 @@ bool ParseScenario(const std::string& text, Scenario& scenario, std::string& err
         std::string command;
         if (!(words >> command) || command[0] == '#')
             continue;
+        if (IsEffectCommand(command)) {
+            Step step;
+            step.kind = StepKind::Send;
+            step.line = number;
+            std::string why;
+            if (!ParseEffectCommand(command, words, step.bytes, why)) {
+                error = "line " + std::to_string(number) + ": " + why;
+                return false;
+            }
+            scenario.steps.push_back(std::move(step));
+            continue;
+        }
         const auto known = Commands().find(command);
         if (known == Commands().end()) {
             error = "line " + std::to_string(number) + ": unknown command '" + command + "'";

@@ -29,6 +29,9 @@
 //   close                   closes the current connection
 //   wait-close              reads until the client closes the current connection
 //   sleep MS                waits
+//   missile, effect, weather, light
+//                           send an effect, a missile, a weather change or a light change
+//                           (effectsteps.h)
 //
 // Every packet received, in every step, is recorded in order.
 
