@@ -46,6 +46,7 @@ char* journalFileName = nullptr;
 bool journalSaveUnicode = false;
 
 bool bNotorietyQuery = false;
+bool newNotorietySystem = true;
 bool useCircleTrans = false;
 std::int32_t circTransRadius = 64;
 std::int32_t circTransCentreX = 320;

@@ -77,6 +77,8 @@ extern bool journalSaveUnicode;
 
 // The world and its drawing.
 extern bool bNotorietyQuery;
+// The notoriety scheme of the world view's questions; cleared once a notoriety above 99 is met.
+extern bool newNotorietySystem;
 extern bool useCircleTrans;
 // The circle of transparency's radius and centre as configured; the renderer's circle takes them
 // (clamped) when the world view is set up.

@@ -24,6 +24,7 @@
 #include "platform/platform.h"
 #include "render/dirtyrects.h"
 #include "render/graphicmanager.h"
+#include "world/mobileanims.h"
 
 namespace {
 
@@ -88,10 +89,13 @@ void RestoreUnder()
     }
 }
 
+// The mobiles' action animations advance once per copy of the frame, just before it.
 void BlitAndRestore()
 {
-    if (CGumpManager::fNoBitmap == 0)
+    if (CGumpManager::fNoBitmap == 0) {
+        updateMobileAnims();
         DoMainBlit();
+    }
     RestoreUnder();
 }
 

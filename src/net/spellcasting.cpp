@@ -11,7 +11,6 @@
 char spellName[SPELL_NAME_BYTES] = {};
 std::int32_t targType = 0;
 std::uint32_t spellObjId = 0;
-std::int32_t isTargeting = 0;
 void (*targetFunc)(CDrawItem* target) = nullptr;
 
 namespace {

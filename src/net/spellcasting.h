@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "world/combatmanager.h"
+
 class CDrawItem;
 
 constexpr int SPELL_NAME_BYTES = 64;
@@ -12,8 +14,7 @@ constexpr int SPELL_NAME_BYTES = 64;
 extern char spellName[SPELL_NAME_BYTES];
 extern std::int32_t targType;
 extern std::uint32_t spellObjId;
-// 1 while the target cursor is shown; the function the world view calls with the chosen item.
-extern std::int32_t isTargeting;
+// The function the world view calls with the item chosen by the target cursor (isTargeting).
 extern void (*targetFunc)(CDrawItem* target);
 
 // Begins casting; a serial of 0 means no source object.

@@ -14,6 +14,12 @@ struct WAIT_DESCRIPTOR {
     bool ready = false;   // the source has work already: do not sleep
 };
 
-// Sleeps until one of the watched descriptors is ready or `milliseconds` have passed. Returns at
-// once when a source is ready or the time is 0; a signal ends the sleep early.
+// Sleeps until one of the watched descriptors is ready, WakeWaiter is called or `milliseconds`
+// have passed. Returns at once when a source is ready or the time is 0; a signal ends the sleep
+// early.
 void WaitForWork(std::span<const WAIT_DESCRIPTOR> sources, std::uint32_t milliseconds);
+
+// Ends the current or the next WaitForWork early. Safe from any thread: another thread whose work
+// left input waiting for the main loop (the mouse thread's display calls can read events into
+// Xlib's queue, which the window's descriptor no longer shows) calls it.
+void WakeWaiter();

@@ -8,9 +8,11 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
+#include "platform/idlewait.h"
 #include "platform/inputtargets.h"
 #include "platform/keydispatch.h"
 #include "platform/keymap.h"
@@ -83,6 +85,12 @@ struct X_FrameBuf::Session {
     std::optional<PixelConverter> converter;
     std::unique_ptr<std::uint16_t[]> ownFrame;
     std::uint16_t* frame = nullptr;
+    // What the window shows, as frame pixels: every blit and every put of the software cursor is
+    // copied here, so that the cursor reads the pixels under it without a round trip to the
+    // server. Empty for a frame that is not 16-bit (the cursor then reads the window itself).
+    std::vector<std::uint16_t> shown;
+    int shownWidth = 0;
+    int shownHeight = 0;
     Atom protocolsAtom = 0;
     Atom deleteAtom = 0;
     Colormap colormap = 0;
@@ -388,7 +396,27 @@ bool createImage(X_FrameBuf::Session& s, int width, int height, int framePixelBy
     } else {
         s.frame = reinterpret_cast<std::uint16_t*>(s.image->data);
     }
+    if (framePixelBytes == static_cast<int>(sizeof(std::uint16_t))) {
+        s.shown.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        s.shownWidth = width;
+        s.shownHeight = height;
+    }
     return true;
+}
+
+// Copies a w x h block of rows `stride` apart into the shown picture at (x, y), which must lie
+// inside it.
+void recordShown(X_FrameBuf::Session& s, int x, int y, int w, int h, const std::uint16_t* pixels, int stride)
+{
+    for (int row = 0; row < h; ++row)
+        std::memcpy(&s.shown[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(s.shownWidth) +
+                             static_cast<std::size_t>(x)],
+                    pixels + static_cast<std::ptrdiff_t>(row) * stride, static_cast<std::size_t>(w) * sizeof *pixels);
+}
+
+bool insideShown(const X_FrameBuf::Session& s, int x, int y, int w, int h)
+{
+    return !s.shown.empty() && x >= 0 && y >= 0 && w <= s.shownWidth - x && h <= s.shownHeight - y;
 }
 
 void waitForExpose(X_FrameBuf::Session& s)
@@ -436,6 +464,9 @@ void copyPiece(X_FrameBuf::Session& s, int frameWidth, const BlitPiece& piece)
     else
         XPutImage(s.display, s.window, s.gc, s.image, piece.sourceX, piece.sourceY, piece.windowX, piece.windowY, w,
                   h);
+    if (insideShown(s, piece.windowX, piece.windowY, piece.width, piece.height))
+        recordShown(s, piece.windowX, piece.windowY, piece.width, piece.height,
+                    s.frame + static_cast<std::ptrdiff_t>(piece.sourceY) * frameWidth + piece.sourceX, frameWidth);
 }
 
 // The server has read the frame when a blit returns, so the next frame may be drawn at once.
@@ -609,6 +640,14 @@ void CopyFromImage(const X_FrameBuf::Session& s, XImage& image, int w, int h, st
 // The pixels of the window of the frame buffer opened last, for the software cursor.
 class XWindowPixels final : public WindowPixels {
 public:
+    // A reply the mouse thread waited for may have brought events into Xlib's queue, where the
+    // sleeping main loop cannot see them on the connection: wake it.
+    static void WakeForQueuedEvents(Display* display)
+    {
+        if (XEventsQueued(display, QueuedAlready) > 0)
+            WakeWaiter();
+    }
+
     bool QueryPointer(int* x, int* y) override
     {
         if (activeSession == nullptr)
@@ -616,8 +655,10 @@ public:
         Window root = 0, child = 0;
         int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
         unsigned int mask = 0;
-        if (XQueryPointer(activeSession->display, activeSession->window, &root, &child, &rootX, &rootY, &windowX,
-                          &windowY, &mask) == 0)
+        const Bool onScreen = XQueryPointer(activeSession->display, activeSession->window, &root, &child, &rootX,
+                                            &rootY, &windowX, &windowY, &mask);
+        WakeForQueuedEvents(activeSession->display);
+        if (onScreen == 0)
             return false;
         *x = windowX;
         *y = windowY;
@@ -629,11 +670,22 @@ public:
         if (activeSession == nullptr || w <= 0 || h <= 0)
             return false;
         X_FrameBuf::Session& s = *activeSession;
+        if (!s.shown.empty()) {
+            if (!insideShown(s, x, y, w, h))
+                return false;
+            for (int row = 0; row < h; ++row)
+                std::memcpy(pixels + static_cast<std::ptrdiff_t>(row) * stride,
+                            &s.shown[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(s.shownWidth) +
+                                     static_cast<std::size_t>(x)],
+                            static_cast<std::size_t>(w) * sizeof *pixels);
+            return true;
+        }
         windowReadFailed = false;
         XErrorHandler previous = XSetErrorHandler(catchReadError);
         XImage* image = XGetImage(s.display, s.window, x, y, static_cast<unsigned int>(w), static_cast<unsigned int>(h),
                                   AllPlanes, ZPixmap);
         XSetErrorHandler(previous);
+        WakeForQueuedEvents(s.display);
         if (image == nullptr || windowReadFailed) {
             if (image != nullptr)
                 XDestroyImage(image);
@@ -649,6 +701,8 @@ public:
         if (activeSession == nullptr || w <= 0 || h <= 0)
             return;
         X_FrameBuf::Session& s = *activeSession;
+        if (insideShown(s, x, y, w, h))
+            recordShown(s, x, y, w, h, pixels, stride);
         // A 16-bit window takes the caller's rows as they are; a converting one a converted copy.
         std::unique_ptr<std::uint32_t[]> converted;
         char* data = reinterpret_cast<char*>(const_cast<std::uint16_t*>(pixels));
@@ -706,6 +760,9 @@ void X_FrameBuf::Session::ReleaseImage()
     plainPixels.reset();
     ownFrame.reset();
     frame = nullptr;
+    shown.clear();
+    shownWidth = 0;
+    shownHeight = 0;
 }
 
 void X_FrameBuf::Session::ReleasePalette()

@@ -6,6 +6,8 @@
 
 #include "foundation/rect.h"
 
+class CDrawItem;
+
 class DrawManager {
 public:
     static constexpr std::int32_t NOTHING_ABOVE = 127;
@@ -24,6 +26,16 @@ public:
     // Recomputes popAltitude and roofPopAltitude around the player after a step, repainting the
     // foliage whose state changed and the whole view when an altitude changed.
     static void CalcPopAltitude();
+
+    // Picking (picking.cpp): the item whose picture covers view pixel (x, y), front to back;
+    // null for none. Land is never answered when skipLand is non-zero; popped items, bands,
+    // effects, objects inside the circle of transparency and hidden things are passed over.
+    static CDrawItem* GetDrawItemAtScreenLoc(int x, int y, int skipLand);
+    // The land item whose rectangle holds view pixel (x, y) and whose rectangle's centre is
+    // nearest to it (the first found of equally near ones); null for none.
+    static CDrawItem* GetTerrainAtScreenLoc(int x, int y);
+    // The last item (drawn last) of the ring cell of a map cell, or null.
+    static CDrawItem* GetTopItemAt(int mapX, int mapY);
 
     // Items at or above this altitude are popped; NOTHING_ABOVE when nothing covers the player.
     static std::int32_t popAltitude;

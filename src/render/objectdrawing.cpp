@@ -32,6 +32,7 @@
 #include "world/worldview.h"
 
 const CObj* mapOnObj = nullptr;
+const CMobile* mapOnMobile = nullptr;
 
 namespace {
 
@@ -55,16 +56,6 @@ constexpr int MOUNT_LAYER = 25;
 constexpr int CORPSE_LAYERS = 25;
 constexpr int CORPSE_FRAME = 5;
 constexpr std::uint16_t PARTIAL_HUE_WORD = 0x8000;
-
-bool PlayerIsGhost()
-{
-    return pPlayerObject != nullptr && pPlayerObject->IsGhost();
-}
-
-bool PlayerSeesHidden()
-{
-    return pPlayerObject != nullptr && pPlayerObject->objectType == SEES_HIDDEN_BODY;
-}
 
 bool IsHiddenDynamic(const CObj& object)
 {
@@ -134,19 +125,6 @@ const std::uint16_t* TextureOf(int tile, int& texSize)
     return pixels;
 }
 
-// A worn item of a corpse by the serial in its layer slot, found in the corpse's contents.
-const CDynamicObj* WornItem(const CCorpse& corpse, int layer)
-{
-    const std::uint32_t serial = corpse.layerSerials[layer];
-    if (serial == 0)
-        return nullptr;
-    for (const CDynamicObj* item = corpse.contents; item != nullptr;
-         item = static_cast<const CDynamicObj*>(item->pNextObj))
-        if (item->serial == serial)
-            return item;
-    return nullptr;
-}
-
 // The corpse picture of an animation body (400-999) or null when it has none.
 bool WornFrame(const CDynamicObj& item, int direction, ANIM_FRAME& frame)
 {
@@ -172,6 +150,30 @@ bool Mirrored(int direction)
 }
 
 }  // namespace
+
+bool PlayerIsGhost()
+{
+    return pPlayerObject != nullptr && pPlayerObject->IsGhost();
+}
+
+bool PlayerSeesHidden()
+{
+    return pPlayerObject != nullptr && pPlayerObject->objectType == SEES_HIDDEN_BODY;
+}
+
+const CDynamicObj* CorpseLayerItem(const CCorpse& corpse, int layer)
+{
+    if (layer < 0 || layer >= CCorpse::NUM_LAYERS)
+        return nullptr;
+    const std::uint32_t serial = corpse.layerSerials[layer];
+    if (serial == 0)
+        return nullptr;
+    for (const CDynamicObj* item = corpse.contents; item != nullptr;
+         item = static_cast<const CDynamicObj*>(item->pNextObj))
+        if (item->serial == serial)
+            return item;
+    return nullptr;
+}
 
 const std::uint16_t* TextureRecordPixels(const std::uint8_t* record, std::size_t length, std::int32_t extra,
                                          int& texSize)
@@ -350,7 +352,7 @@ void CCorpse::CalcRect()
     if (body < FIRST_HUMAN_BODY)
         return;
     for (int layer = 0; layer < CORPSE_LAYERS; ++layer) {
-        const CDynamicObj* worn = layer != BACKPACK_LAYER ? WornItem(*this, layer) : nullptr;
+        const CDynamicObj* worn = layer != BACKPACK_LAYER ? CorpseLayerItem(*this, layer) : nullptr;
         ANIM_FRAME wornFrame;
         if (worn != nullptr && WornFrame(*worn, direction, wornFrame)) {
             RECT wornRect = AnimFrameRect(wornFrame, ax, ay, mirror);
@@ -385,33 +387,22 @@ void CCorpse::DrawClip(RECT* clip)
     const bool mirror = Mirrored(direction);
     const bool ghost = PlayerIsGhost();
     const int bodyHue = ghost || greyed ? GREY_HUE : hue;
-    DrawAnimFrame(mirror ? 1 : 0, bodyHue, ax, ay, &drawn, frame.palette, frame.runs);
+    DrawAnimFrame(mirror ? 1 : 0, bodyHue, ax, ay, &drawn, frame);
     if (body < FIRST_HUMAN_BODY)
         return;
     for (const int layer : drawSort[direction & 7]) {
         if (layer == BACKPACK_LAYER || layer == MOUNT_LAYER)
             continue;
-        const CDynamicObj* worn = WornItem(*this, layer);
+        const CDynamicObj* worn = CorpseLayerItem(*this, layer);
         ANIM_FRAME wornFrame;
         if (worn == nullptr || !WornFrame(*worn, direction, wornFrame))
             continue;
         int wornHue = ghost ? GREY_HUE : worn->hue;
         if (!ghost && (GetItemTile(worn->TileNumber()).flags & TileFlag::PARTIAL_HUE) != 0)
             wornHue |= PARTIAL_HUE_WORD;
-        DrawAnimFrame(mirror ? 1 : 0, wornHue, ax, ay, &drawn, wornFrame.palette, wornFrame.runs);
+        DrawAnimFrame(mirror ? 1 : 0, wornHue, ax, ay, &drawn, wornFrame);
     }
 }
-
-void CMobile::CalcRect()
-{
-    const int ax = screenColumn * CELL_HALF + 1;
-    const int ay = screenRow * CELL_HALF + 20 - ALTITUDE_PIXELS * locZ;
-    rect = {ax, ay, ax, ay};
-    bandStart = ay;
-    cellShift = 0;
-}
-
-void CMobile::DrawClip(RECT*) {}
 
 int NotorietyCompareColor(const CMobile* m)
 {

@@ -4,6 +4,10 @@
 #include "foundation/memorymanager.h"
 #include "world/mobile.h"
 
+std::uint32_t combatTarget = 0;
+std::uint32_t combatSwingFace = 0;
+std::int32_t isTargeting = 0;
+
 CFight* CombatManager::fightList = nullptr;
 CFight* CombatManager::fightListEnd = nullptr;
 

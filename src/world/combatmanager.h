@@ -1,8 +1,20 @@
 #pragma once
 // The fight list: each fight names a defending mobile, whose in-combat flag is 1 while it is in
 // the list. Nothing in this client adds a fight yet, so the list stays empty.
+//
+// Beside it, the player's fight and target state that the server's packets and the player's
+// commands set and that the world model and the renderer read.
+
+#include <cstdint>
 
 class CMobile;
+
+// The serial of the mobile the server names as the player's current target (drawn highlighted).
+extern std::uint32_t combatTarget;
+// The serial of the mobile the player fights (the player turns to face it).
+extern std::uint32_t combatSwingFace;
+// 1 while the target cursor is shown.
+extern std::int32_t isTargeting;
 
 class CFight {
 public:

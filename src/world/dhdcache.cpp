@@ -323,6 +323,11 @@ void CDHDCache::LayOutCache()
     }
 }
 
+int CDHDCache::RecordCount(FileNumber file)
+{
+    return file >= 0 && file < NUM_DATA_FILES ? numRecords[file] : 0;
+}
+
 const std::uint8_t* CDHDCache::GetCacheItem(FileNumber file, int index)
 {
     if (!IsRecordFile(file)) {

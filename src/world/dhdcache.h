@@ -145,6 +145,10 @@ public:
     [[nodiscard]] static const std::uint8_t* GetCacheItem(FileNumber indexFile, FileNumber dataFile, int index,
                                                           std::int32_t* length, std::int32_t* extra);
 
+    // The number of records of a file of fixed-size records (entries of an index file); 0 for an
+    // item file and while the files are not mapped.
+    static int RecordCount(FileNumber file);
+
     // The size of the disk cache in megabytes for a CacheSize setting: at least 1, and no more
     // than keeps its size in bytes a 32-bit number (a setting outside is brought inside, with a
     // warning).

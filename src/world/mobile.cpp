@@ -4,10 +4,14 @@
 #include <iterator>
 
 #include "app/app.h"
+#include "app/settings.h"
 #include "foundation/pointermanager.h"
 #include "platform/platform.h"
+#include "platform/soundmanager.h"
 #include "world/combatmanager.h"
 #include "world/expectedcorpse.h"
+#include "world/mobileanims.h"
+#include "world/movemanager.h"
 #include "world/objectmanager.h"
 #include "world/objectwindows.h"
 #include "world/player.h"
@@ -52,6 +56,53 @@ bool Registered(const void* pointer)
     return PointerManager == nullptr || PointerManager->PtrExists(pointer);
 }
 
+constexpr std::uint16_t FIRST_PERSON_BODY = 400;
+constexpr std::uint16_t NO_ANIMATION_BODY = 1000;
+
+// The footsteps of people: the sound at a frame of the walking actions.
+struct FOOTSTEP {
+    int frame;
+    int sound;
+};
+constexpr FOOTSTEP WALKING_STEPS[] = {{1, 299}, {6, 300}};
+constexpr FOOTSTEP RIDING_FAST_STEPS[] = {{1, 297}, {3, 298}};
+constexpr int LAST_WALKING_ACTION = 7;
+constexpr int RIDING_ACTION = 23;
+constexpr int RIDING_FAST_ACTION = 24;
+
+// The walking action of a person's footsteps and the frames of its cycle.
+struct WALK_ACTION {
+    int action;
+    int cycle;
+};
+
+WALK_ACTION FootstepAction(const CMobile& m)
+{
+    const bool running = (m.IsPlayer() ? MoveManager::fRunning : m.running) != 0;
+    if (m.equippedItem[CMobile::LAYER_MOUNT] != nullptr)
+        return {running ? RIDING_FAST_ACTION : RIDING_ACTION, 5};
+    // Only the player's footsteps know a light source in the hand.
+    const CDynamicObj* hand = m.equippedItem[CMobile::LAYER_RIGHT_HAND];
+    const bool light = m.IsPlayer() && hand != nullptr && (hand->GetFlags() & TileFlag::LIGHT_SOURCE) != 0;
+    return {(running ? 4 : 0) + (light ? 2 : 0), 10};
+}
+
+// The footstep sound of an action at a frame, or -1.
+int FootstepSound(int action, int frame)
+{
+    const auto find = [frame](const auto& steps) {
+        for (const FOOTSTEP& step : steps)
+            if (step.frame == frame)
+                return step.sound;
+        return -1;
+    };
+    if ((action >= 0 && action <= LAST_WALKING_ACTION) || action == RIDING_ACTION)
+        return find(WALKING_STEPS);
+    if (action == RIDING_FAST_ACTION)
+        return find(RIDING_FAST_STEPS);
+    return -1;
+}
+
 }  // namespace
 
 CMobile::CMobile()
@@ -77,7 +128,8 @@ CMobile::~CMobile()
     if (programShutdown == 0) {
         UnexpectCorpse(0, serial, 1);
         RemoveFromDrawList();
-        animating = 0;
+        // The hand-over to a corpse is done above; this mobile is being released already.
+        (void)EndMobileAnim(this);
         ObjectWindows::DeleteEffectWindows(this);
         if (pTradeGump != nullptr)
             ObjectWindows::CancelTrade(this);
@@ -115,11 +167,6 @@ int CMobile::GetFigureArtNumber() const
     return -1;
 }
 
-std::uint16_t CMobile::GetSittingPixel(int, int)
-{
-    return 0;
-}
-
 int CMobile::GetCurFrame() const
 {
     return animating != 0 ? curFrame : -1;
@@ -133,7 +180,30 @@ bool CMobile::IsGhost() const
     return false;
 }
 
-void CMobile::PlaySoundForCurFrame() {}
+void CMobile::PlaySoundForCurFrame()
+{
+    if (objectType < FIRST_PERSON_BODY || objectType >= NO_ANIMATION_BODY || IsGhost() || idle != 0 ||
+        (status & STATUS_HIDDEN) != 0 || !glb_fPlayFootsteps)
+        return;
+    int shownAction = 0, frame = 0;
+    if (animating != 0) {
+        shownAction = (action + curRepetition) & 0x7F;
+        frame = curFrame;
+    } else {
+        const WALK_ACTION walk = FootstepAction(*this);
+        const int counter = IsPlayer() ? MoveManager::MoveFrame : walkFrame;
+        const int frames = walk.cycle - 1;
+        shownAction = walk.action;
+        frame = frames > 0 ? ((counter % frames) + frames) % frames : 0;
+    }
+    const int sound = FootstepSound(shownAction, frame);
+    if (sound < 0)
+        return;
+    if (IsPlayer())
+        SoundManager::PlaySound(sound, 0, -1000, 0, 14, 1);
+    else
+        SoundManager::PlayLocalizedSound(sound, locX, locY, 1.0f, 0, 14, 1);
+}
 
 void CMobile::SetNotoriety(int value)
 {
@@ -143,6 +213,8 @@ void CMobile::SetNotoriety(int value)
 
 int CMobile::GetHighlightType() const
 {
+    if (notoriety >= HIGHLIGHT_TYPES)
+        newNotorietySystem = false;
     return notoriety % HIGHLIGHT_TYPES;
 }
 
@@ -169,11 +241,6 @@ void CMobile::HandleDeathAnim(std::uint32_t corpseSerial, int form)
     }
 }
 
-void CMobile::StopAnimation()
-{
-    animating = 0;
-}
-
 int CMobile::MovesPerTile() const
 {
     constexpr int FALL_STEP = 11;
@@ -187,6 +254,9 @@ int CMobile::MovesPerTile() const
 void CMobile::StartAnimation(std::uint16_t theAction, std::uint16_t frames, std::uint16_t theDelay,
                              std::uint16_t theRepetitions, std::uint16_t isBackwards, std::uint16_t doesBounce)
 {
+    // The server may send counts of 0: one frame, played once.
+    frames = std::max<std::uint16_t>(frames, 1);
+    theRepetitions = std::max<std::uint16_t>(theRepetitions, 1);
     lastUpdate = mainLoopTime;
     const bool wasListed = inList != 0;
     if (wasListed)
@@ -201,8 +271,20 @@ void CMobile::StartAnimation(std::uint16_t theAction, std::uint16_t frames, std:
     delay = theDelay;
     delayCounter = 0;
     frameCount = frames;
+    addMobileAnim(this);
     if (wasListed)
         AddToDrawList();
+}
+
+void CMobile::TakeStatus(std::uint8_t flags)
+{
+    const bool nowHidden = (flags & STATUS_HIDDEN) != 0;
+    const bool wasHidden = (status & STATUS_HIDDEN) != 0;
+    if (this != pPlayerObject && nowHidden && !wasHidden)
+        ObjectWindows::CloseTopLevelWindowsOf(this);
+    warMode = (flags & STATUS_WAR_MODE) != 0 && !IsGhost() ? 1 : 0;
+    status = flags;
+    idle = 0;
 }
 
 bool CMobile::SameAsCurrentState(const MOBILE_STEP& step) const
@@ -232,4 +314,22 @@ Coords CMobile::DestinationCell() const
     if (numSteps > 0)
         return Coords(steps[numSteps - 1].x, steps[numSteps - 1].y, steps[numSteps - 1].z);
     return Coords(locX, locY, locZ);
+}
+
+bool IsWearableHidden(int layer, const CDynamicObj* const* equipped)
+{
+    constexpr std::uint16_t HAIR_HIDING_HEAD_ITEM = 8270;
+    const CDynamicObj* head = equipped[CMobile::LAYER_HEAD];
+    switch (layer) {
+    case 3:
+    case 4:
+        return equipped[CMobile::LAYER_ROBE] != nullptr;
+    case 11:
+        return head != nullptr && head->objectType == HAIR_HIDING_HEAD_ITEM;
+    case 13:
+    case 19:
+        return head != nullptr;
+    default:
+        return false;
+    }
 }

@@ -5,7 +5,8 @@
 // CObjectManager::masterMobileList while it exists.
 //
 // Virtual operations added after CObj's, in slot order: GetSittingPixel, GetCurFrame,
-// FixDrawVals, IsGhost, PlaySoundForCurFrame, SetNotoriety, CanFreelyHurt, CanFreelyHelp.
+// FixDrawVals, IsGhost, PlaySoundForCurFrame, SetNotoriety, CanFreelyHurt, CanFreelyHelp, and
+// the seated drawing's CalcRectSitting and DrawClipSitting.
 
 #include <cstdint>
 
@@ -32,6 +33,9 @@ public:
     static constexpr int NUM_LAYERS = 30;
     static constexpr int LAYER_RIGHT_HAND = 1;
     static constexpr int LAYER_LEFT_HAND = 2;
+    static constexpr int LAYER_BACKPACK = 21;
+    static constexpr int LAYER_HEAD = 22;
+    static constexpr int LAYER_ROBE = 24;
     static constexpr int LAYER_MOUNT = 25;
     static constexpr int MAX_STEPS = 4;
     static constexpr std::uint8_t RUN_BIT = 0x80;
@@ -42,8 +46,8 @@ public:
     CMobile(std::uint32_t serial, std::uint16_t body, std::int8_t increment);
     ~CMobile() override;
 
-    // Mobiles are drawn by their own code, still to come: until then a mobile has an empty
-    // rectangle at its anchor (where its bands would start) and draws nothing.
+    // Drawing (src/render/mobiledrawing.cpp): the shadow, the mount, the body and the worn items
+    // in the order of the facing, or the seated picture while the mobile sits.
     void DrawClip(RECT* clip) override;
     void CalcRect() override;
     // Listed in the cell it is leaving while a step is animated, with bands for bodies below
@@ -61,7 +65,8 @@ public:
     // A small figure for 16 bodies (where a mobile is shown as an item), else null.
     const std::uint16_t* GetArt() const override;
 
-    // The seated picture's pixel at a world point, 0 where it is empty.
+    // The seated picture's pixel at a world point, 0 where it is empty or when the mobile was
+    // measured standing.
     virtual std::uint16_t GetSittingPixel(int x, int y);
     // The current frame of the action animation, or -1 when none runs.
     virtual int GetCurFrame() const;
@@ -88,15 +93,30 @@ public:
     // Registers the corpse this mobile's death leaves (see expectedcorpse.h) and starts the
     // death animation.
     void HandleDeathAnim(std::uint32_t corpseSerial, int form);
+    // Starts an action animation and gives the mobile an animating slot (see mobileanims.h). A
+    // count of 0 frames or repetitions counts as 1.
+    void StartAnimation(std::uint16_t theAction, std::uint16_t frames, std::uint16_t theDelay,
+                        std::uint16_t theRepetitions, std::uint16_t isBackwards, std::uint16_t doesBounce);
     // Ends a running action animation (the player's step stops it).
     void StopAnimation();
+    // One step of the action animation: the next frame, repetition or bounce, or its end. The
+    // end of a death animation may release the mobile: nothing may touch it afterwards.
+    void AnimUpdate();
     // Frames per cell of the step being made: the body's walk or run, a fall lengthened by two per
     // 11 units of its height; at least 1, and 3 for a fall (whose drawn height is interpolated over
     // the frames after the second). A body the animation info does not cover walks at the default.
     int MovesPerTile() const;
-    // Starts an action animation.
-    void StartAnimation(std::uint16_t theAction, std::uint16_t frames, std::uint16_t theDelay,
-                        std::uint16_t theRepetitions, std::uint16_t isBackwards, std::uint16_t doesBounce);
+
+    // Seated drawing (src/render/sitdrawer.cpp).
+    // True when the mobile stands still on a seat of the chair table: a person (body 400-999,
+    // no ghost, not mounted) with no step in progress, on an item of its cell at its height.
+    // Remembers the seat for the drawing.
+    bool IsSitting() const;
+    virtual void CalcRectSitting();
+    virtual void DrawClipSitting(RECT* clip);
+    // The status flags of a report or a step: a mobile other than the player that becomes hidden
+    // closes its windows; a ghost is never in war mode; the mobile stops idling.
+    void TakeStatus(std::uint8_t flags);
     // Queues a reported step unless it equals the last queued one (or the current state).
     void QueueStep(const MOBILE_STEP& step);
     // The cell the mobile will stand on: its last queued step, else its own.
@@ -141,6 +161,10 @@ public:
     std::int32_t animSlot = -1;
     CGump* pTradeGump = nullptr;
     std::int32_t notoriety = 0;
+    // The row of the seat table the mobile sat on when its rectangle was last computed, -1 while
+    // it stood: its picture and picking follow the rectangle, so that what is drawn is what was
+    // measured even when a seat comes or goes in its cell in between.
+    std::int32_t seatRow = -1;
 
 protected:
     // Lists the mobile in cell (x, y) after its sort key and screen cell are set: shifted, with
@@ -150,7 +174,14 @@ protected:
     void UnlistMobile(const char* who);
 
 private:
+    // The next frame of the action animation; false when it has played out.
+    bool NextAnimFrame();
     void InitMobile();
     bool SameAsCurrentState(const MOBILE_STEP& step) const;
     void ReleaseEquipment();
 };
+
+// True when a worn layer is covered by another worn item: layers 3 and 4 under a robe (layer
+// 24), layer 11 under the head item of graphic 8270 (layer 22), layers 13 and 19 under any head
+// item. `equipped` is a mobile's 30 layers.
+bool IsWearableHidden(int layer, const CDynamicObj* const* equipped);

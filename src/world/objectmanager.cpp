@@ -2,11 +2,11 @@
 
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
-#include "world/animcrap.h"
 #include "world/barkinfo.h"
 #include "world/dynamicobj.h"
 #include "world/mapmanager.h"
 #include "world/mobile.h"
+#include "world/mobileanims.h"
 #include "world/multi.h"
 #include "world/player.h"
 #include "world/tiledata.h"
@@ -111,6 +111,7 @@ void CObjectManager::startup()
     maxItemTile = NUM_TILE_RECORDS;
     maxTerrTile = NUM_TILE_RECORDS;
     mobileCount = 0;
+    initMobileAnims();
 }
 
 void CObjectManager::shutdown()
@@ -152,11 +153,6 @@ void CObjectManager::ReleaseWorld()
         masterMultiCompList->Release();
 }
 
-void CObjectManager::UpdateMovement()
-{
-    animCrap::Update();
-}
-
 CDynamicObj* CObjectManager::GetDynamicObjById(std::uint32_t serial)
 {
     for (CDynamicObj* object = masterDynamicObjectList; object != nullptr; object = object->pNextDynamic)
@@ -181,6 +177,17 @@ bool CObjectManager::HasGenericArt(int graphic)
         if (graphic == generic)
             return true;
     return false;
+}
+
+CDrawItem* CObjectManager::GetObjAtScreenLoc(int x, int y)
+{
+    CDrawItem* item = WorldView::GetDrawItemAtScreenLoc(x, y, 1);
+    if (item != nullptr && !MemoryManager::validateRawPointer(item, item->validWord, __FILE__, __LINE__)) {
+        EKReport::error("CObjectManager::GetObjAtScreenLoc: either pointer 'pItem' is not valid, or the data it "
+                        "points to is not valid. setting 'pItem = 0'.\n");
+        return nullptr;
+    }
+    return item;
 }
 
 CObj* CObjectManager::GetObjWithZAt(Coords position)

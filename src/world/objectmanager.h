@@ -24,6 +24,7 @@
 
 class CBarkInfo;
 class CContainerObj;
+class CDrawItem;
 class CDynamicObj;
 class CGump;
 class CMobile;
@@ -39,7 +40,7 @@ public:
     static void shutdown();
     // Empties the world before a new login; the player object and its layers 26-29 stay.
     static void ResetAll();
-    // Other mobiles' motion, idle and item animations; once per world tick.
+    // Other mobiles' motion, idle and item animations; once per world tick (mobilemotion.cpp).
     static void UpdateMovement();
 
     // The first object with that serial in the dynamic list, or null.
@@ -69,6 +70,9 @@ public:
     // Pick up `amount` of an item (0: all, or the amount picker for a stackable pile).
     static void GetObject(CDynamicObj* item, int amount);
 
+    // The item (never land) under view pixel (x, y) from the renderer's picking, validated; null
+    // for none or an invalid one.
+    static CDrawItem* GetObjAtScreenLoc(int x, int y);
     // The first object (from the end of the world list) at (x, y) whose height range holds z.
     static CObj* GetObjWithZAt(Coords position);
     static bool IsLegalDropLocation(int x, int y);

@@ -14,6 +14,13 @@ public:
     CPlayer(std::uint32_t serial, std::uint16_t body, std::int8_t increment);
     ~CPlayer() override;
 
+    // Drawn at the anchor of its own step in progress, never highlighted; a hidden player is drawn
+    // in the grey hue (src/render/mobiledrawing.cpp, src/render/sitdrawer.cpp).
+    void CalcRect() override;
+    void DrawClip(RECT* clip) override;
+    std::uint16_t GetSittingPixel(int x, int y) override;
+    void CalcRectSitting() override;
+    void DrawClipSitting(RECT* clip) override;
     // Listed in the cell ahead while the own step is animated (src/render/drawlist.cpp).
     void AddToDrawList() override;
     void RemoveFromDrawList() override;

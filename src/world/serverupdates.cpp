@@ -110,19 +110,6 @@ void WrapNearCentre(int& x, int& y)
         y += SURFACE_HEIGHT;
 }
 
-// The status of a reported mobile: a mobile that becomes hidden closes its windows; a ghost is
-// never in war mode.
-void TakeMobileStatus(CMobile* mobile, std::uint8_t flags)
-{
-    const bool nowHidden = (flags & CDynamicObj::STATUS_HIDDEN) != 0;
-    const bool wasHidden = (mobile->status & CDynamicObj::STATUS_HIDDEN) != 0;
-    if (mobile != pPlayerObject && nowHidden && !wasHidden)
-        ObjectWindows::CloseTopLevelWindowsOf(mobile);
-    mobile->warMode = (flags & CDynamicObj::STATUS_WAR_MODE) != 0 && !mobile->IsGhost() ? 1 : 0;
-    mobile->status = flags;
-    mobile->idle = 0;
-}
-
 CMobile* NewReportedMobile(std::uint32_t serial, std::uint16_t graphic, std::int8_t increment, Coords position,
                            std::uint8_t direction, std::uint16_t hue, std::uint8_t flags)
 {
@@ -132,7 +119,7 @@ CMobile* NewReportedMobile(std::uint32_t serial, std::uint16_t graphic, std::int
     mobile->hue = hue;
     mobile->drawZ = position.z;
     mobile->ToWorld(position);
-    TakeMobileStatus(mobile, flags);
+    mobile->TakeStatus(flags);
     return mobile;
 }
 
@@ -150,7 +137,7 @@ void JumpMobile(CMobile* mobile, const MOBILE_STEP& step, std::uint16_t hue)
     mobile->direction = step.direction & CMobile::DIRECTION_MASK;
     mobile->hue = hue;
     mobile->numSteps = 0;
-    TakeMobileStatus(mobile, step.flags);
+    mobile->TakeStatus(step.flags);
     if (listed)
         mobile->AddToDrawList();
 }

@@ -156,3 +156,8 @@ void WorldView::GetGumpDimensions(int gumpId, int* width, int* height)
 {
     ::GetGumpDimensions(gumpId, width, height);
 }
+
+CDrawItem* WorldView::GetDrawItemAtScreenLoc(int x, int y, int skipLand)
+{
+    return DrawManager::GetDrawItemAtScreenLoc(x, y, skipLand);
+}

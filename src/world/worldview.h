@@ -78,4 +78,7 @@ public:
     static void GetArtSize(const std::uint16_t* art, int* width, int* height);
     // Width and height of gump art; both 0 when it does not exist.
     static void GetGumpDimensions(int gumpId, int* width, int* height);
+    // The draw item under view pixel (x, y), land never answered when skipLand is set; null for
+    // none (the renderer's picking).
+    static CDrawItem* GetDrawItemAtScreenLoc(int x, int y, int skipLand);
 };

@@ -1,4 +1,5 @@
-// fuzz_seeds CORPUS_ROOT: writes the seeds of the data-file, data-pair and language fuzz targets
+// fuzz_seeds CORPUS_ROOT: writes the seeds of the data-file, data-pair, language and animation
+// frame fuzz targets
 // into CORPUS_ROOT/<target>/ from the files of the generator's sample data set and its language
 // files, in each target's input layout (see the comment atop each target). The same build always
 // writes the same bytes.
@@ -47,6 +48,9 @@ constexpr int TEXTURES_DRAWN = 32;
 namespace language {
 constexpr std::uint8_t SECTION = 0, CODES = 1, WALK = 2;
 }
+namespace animframe {
+constexpr std::uint8_t MIRROR = 0x08, SHADE = 0x10, PARTIAL = 0x20;
+}
 
 class SampleFiles {
 public:
@@ -76,6 +80,11 @@ private:
 class Seed {
 public:
     explicit Seed(std::uint8_t kind) { bytes.U8(kind); }
+    Seed& Byte(std::uint8_t value)
+    {
+        bytes.U8(value);
+        return *this;
+    }
     Seed& Number(std::size_t value)
     {
         bytes.U16(static_cast<std::uint32_t>(value));
@@ -252,6 +261,32 @@ void WriteLanguageSeeds(const SampleFiles& files, const fs::path& folder)
     Write(folder, "walk_codes", Seed(language::WALK).Part(WalkControl()).Rest(codes));
 }
 
+// Records of the sample animations (a person, what it wears, a monster, an animal) with a frame,
+// a hue word and an anchor each, and a few cut short.
+void WriteAnimFrameSeeds(const SampleFiles& files, const fs::path& folder)
+{
+    const Bytes index = files.Read("anim.idx");
+    const Bytes data = files.Read("anim.mul");
+    const auto record = [&](int animation, int action, int direction) {
+        const std::size_t at = static_cast<std::size_t>(world::AnimEntry(animation, action, direction)) * INDEX_ENTRY;
+        return Slice(data, datagen::ReadU32(index, at), datagen::ReadU32(index, at + 4));
+    };
+    const auto seed = [](std::uint8_t flags, std::uint8_t hue, std::uint8_t x, std::uint8_t y) {
+        return Seed(flags).Byte(hue).Byte(x).Byte(y);
+    };
+    namespace body = world::body;
+    const Bytes standing = record(body::HUMAN, body::ACTION_STAND, 0);
+    Write(folder, "person_standing", seed(0, 0, 30, 60).Rest(standing));
+    Write(folder, "person_standing_mirrored_shaded", seed(animframe::MIRROR | animframe::SHADE, 5, 20, 50).Rest(standing));
+    Write(folder, "hat_walking_frame_3", seed(3 | animframe::PARTIAL, 38, 32, 63).Rest(record(body::HAT_ANIM, body::ACTION_WALK, 2)));
+    Write(folder, "monster_standing", seed(0, 0, 25, 40).Rest(record(body::MONSTER, body::MONSTER_STAND, 1)));
+    Write(folder, "animal_walking_partial",
+          seed(2 | animframe::PARTIAL, 60, 28, 36).Rest(record(body::ANIMAL, body::ANIMAL_WALK, 4)));
+    Write(folder, "person_truncated", seed(0, 0, 30, 60).Rest(Slice(standing, 0, standing.size() - 9)));
+    Write(folder, "person_unended", seed(0, 0, 30, 60).Rest(Slice(standing, 0, standing.size() - 4)));
+    Write(folder, "short_header", seed(0, 0, 0, 0).Rest(Slice(standing, 0, 300)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -265,5 +300,6 @@ int main(int argc, char** argv)
     WriteDataFileSeeds(files, root / "datafile");
     WriteDataPairSeeds(files, root / "datapairs");
     WriteLanguageSeeds(files, root / "language");
+    WriteAnimFrameSeeds(files, root / "anim_frames");
     return 0;
 }

@@ -41,6 +41,15 @@ double MillisecondsOf(void (*wait)(const Pipe&), const Pipe& pipe)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// How long a wait on no descriptor takes.
+double MillisecondsOfWaitOnNothing(std::uint32_t milliseconds)
+{
+    const WAIT_DESCRIPTOR sources[] = {{}};
+    const auto start = Clock::now();
+    WaitForWork(sources, milliseconds);
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 // Long enough that a wait which is not ended early is seen at once.
 constexpr std::uint32_t LONG_WAIT_MS = 5000;
 
@@ -118,6 +127,28 @@ TEST(WaitForWork, SourcesWithNothingToWatchAreLeftOut)
               },
                              pipe),
               LONG_WAIT_MS / 2);
+}
+
+TEST(WaitForWork, AWakeFromAnotherThreadEndsTheWait)
+{
+    std::thread waker([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        WakeWaiter();
+    });
+    const double slept = MillisecondsOfWaitOnNothing(LONG_WAIT_MS);
+    waker.join();
+    EXPECT_GE(slept, 25.0);
+    EXPECT_LT(slept, LONG_WAIT_MS / 2);
+}
+
+TEST(WaitForWork, AWakeBeforeTheWaitIsNotLostAndCountsOnce)
+{
+    // Wakes that come while the loop is busy end its next wait at once, however many came; the
+    // wait after that sleeps again.
+    WakeWaiter();
+    WakeWaiter();
+    EXPECT_LT(MillisecondsOfWaitOnNothing(LONG_WAIT_MS), LONG_WAIT_MS / 2);
+    EXPECT_GE(MillisecondsOfWaitOnNothing(40), 39.0);
 }
 
 }  // namespace

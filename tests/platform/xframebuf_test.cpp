@@ -21,6 +21,7 @@
 #include "platform/keydispatch.h"
 #include "platform/keymap.h"
 #include "platform/platform.h"
+#include "platform/windowpixels.h"
 #include "platform/xframebuf.h"
 #include "recordingtargets.h"
 #include "render/dirtyrects.h"
@@ -406,6 +407,42 @@ TEST_F(XWindow, TheIdleWaitWatchesTheConnectionAndEventsAlreadyQueued)
     frame.HandleEvents();
     EXPECT_EQ(targets.calls, (Calls{"LDown 5,6"}));
     EXPECT_FALSE(frame.WaitDescriptor().ready);
+}
+
+TEST_F(XWindow, TheCursorReadsWhatTheWindowShowsAndPutsReachTheWindow)
+{
+    X_FrameBuf frame(targets);
+    open(frame);
+    ASSERT_NE(windowPixels, nullptr);
+    fillFrame(frame.GetFramePtr(), true);
+    frame.BlitFrame4(37, 123);
+
+    // Rows of the window as the server holds them, and as the cursor reads them.
+    const auto serverRect = [&](int x, int y, int w, int h) {
+        const std::vector<std::uint32_t> all = tester.ReadWindow(frame.GetWindowId(), WIDTH, HEIGHT);
+        std::vector<std::uint16_t> rect;
+        for (int row = y; row < y + h; ++row)
+            for (int column = x; column < x + w; ++column)
+                rect.push_back(static_cast<std::uint16_t>(all[static_cast<std::size_t>(row) * WIDTH + column]));
+        return rect;
+    };
+    const auto cursorRect = [&](int x, int y, int w, int h) {
+        std::vector<std::uint16_t> rect(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        EXPECT_TRUE(windowPixels->Read(x, y, w, h, rect.data(), w));
+        return rect;
+    };
+    EXPECT_EQ(cursorRect(600, 440, 40, 40), serverRect(600, 440, 40, 40));
+    EXPECT_EQ(cursorRect(0, 0, 13, 7), serverRect(0, 0, 13, 7));
+
+    const std::vector<std::uint16_t> block(8 * 6, 0x1234);
+    windowPixels->Put(100, 90, 8, 6, block.data(), 8);
+    windowPixels->Flush();
+    EXPECT_EQ(cursorRect(100, 90, 8, 6), block);
+    EXPECT_EQ(serverRect(96, 88, 16, 10), cursorRect(96, 88, 16, 10));
+
+    std::uint16_t ignored[16 * 16];
+    EXPECT_FALSE(windowPixels->Read(630, 470, 16, 16, ignored, 16));
+    EXPECT_FALSE(windowPixels->Read(-1, 0, 16, 16, ignored, 16));
 }
 
 TEST_F(XWindow, AVisualWithTheRedMask565TurnsUse565On)

@@ -108,6 +108,8 @@ protected:
     // The player enters the world at a cell; the view is centred on it and drawn whole.
     void EnterAt(int x, int y, int z)
     {
+        // The drawn height of the player on flat ground, as its step code keeps it.
+        pPlayerObject->drawZ = z;
         pPlayerObject->ToWorld(Coords(x, y, z));
         MapManager::point_at(x, y, z, 0);
         CentreView();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "datagen/sampleworld.h"
 #include "tools/sampledata.h"
 
@@ -56,26 +58,52 @@ Animation DecodeAnimation(int entry)
     return animation;
 }
 
-TEST(AnimWriter, HumanHasWalkRunStandAndDeathInFiveDirections)
+// Every animation of the data set with the actions it is written for.
+struct WrittenAnimation {
+    int animation;
+    const BodyAction* actions;
+    std::size_t count;
+    int minimumPixels;  // what each frame shows at least
+};
+
+template <std::size_t N>
+WrittenAnimation Written(int animation, const std::array<BodyAction, N>& actions, int minimumPixels)
+{
+    return {animation, actions.data(), N, minimumPixels};
+}
+
+TEST(AnimWriter, EveryAnimationHasItsActionsInFiveDirections)
 {
     ASSERT_EQ(SampleFile("anim.idx").size(), 140000u * 12);
-    for (const BodyAction& action : HUMAN_ACTIONS) {
-        for (int direction = 0; direction < body::DIRECTIONS; ++direction) {
-            const int entry = 35000 + action.action * 5 + direction;
-            ASSERT_EQ(entry, AnimEntry(body::HUMAN, action.action, direction));
-            const Animation animation = DecodeAnimation(entry);
-            EXPECT_EQ(animation.frameCount, static_cast<std::uint32_t>(action.frames)) << entry;
-            EXPECT_TRUE(animation.ended) << entry;
-            for (const Frame& frame : animation.frames) {
-                EXPECT_TRUE(frame.inside) << entry;
-                EXPECT_GT(frame.pixels, 200) << entry;
-                EXPECT_EQ(frame.centreX, frame.width / 2) << entry;
-                EXPECT_EQ(frame.centreY, 0) << entry;
+    const WrittenAnimation animations[] = {
+        Written(body::HUMAN, HUMAN_ACTIONS, 200),         Written(body::HUMAN_FEMALE, HUMAN_ACTIONS, 200),
+        Written(body::SHIRT_ANIM, HUMAN_ACTIONS, 100),    Written(body::SHIRT_FEMALE_ANIM, HUMAN_ACTIONS, 100),
+        Written(body::HAT_ANIM, HUMAN_ACTIONS, 40),       Written(body::SWORD_ANIM, HUMAN_ACTIONS, 20),
+        Written(body::SHIELD_ANIM, HUMAN_ACTIONS, 60),    Written(body::HORSE_ANIM, HORSE_ACTIONS, 300),
+        Written(body::MONSTER, MONSTER_ACTIONS, 200),     Written(body::ANIMAL, ANIMAL_ACTIONS, 150),
+    };
+    for (const WrittenAnimation& written : animations) {
+        for (std::size_t a = 0; a < written.count; ++a) {
+            const BodyAction& action = written.actions[a];
+            for (int direction = 0; direction < body::DIRECTIONS; ++direction) {
+                const int entry = AnimEntry(written.animation, action.action, direction);
+                const Animation animation = DecodeAnimation(entry);
+                EXPECT_EQ(animation.frameCount, static_cast<std::uint32_t>(action.frames)) << entry;
+                EXPECT_TRUE(animation.ended) << entry;
+                for (const Frame& frame : animation.frames) {
+                    EXPECT_TRUE(frame.inside) << entry;
+                    EXPECT_GT(frame.pixels, written.minimumPixels) << entry;
+                    EXPECT_EQ(frame.centreX, frame.width / 2) << entry;
+                    EXPECT_EQ(frame.centreY, 0) << entry;
+                }
             }
         }
     }
-    EXPECT_EQ(DecodeAnimation(AnimEntry(body::HUMAN, 1, 0)).frameCount, 0u);
-    EXPECT_EQ(DecodeAnimation(AnimEntry(1, 0, 0)).frameCount, 0u);
+    EXPECT_EQ(AnimEntry(body::HUMAN, body::ACTION_STAND, 2), 35000 + 4 * 5 + 2);
+    EXPECT_EQ(AnimEntry(body::ANIMAL, body::ANIMAL_STAND, 1), 22000 + 65 + 2 * 5 + 1);
+    EXPECT_EQ(AnimEntry(body::MONSTER, body::MONSTER_STAND, 4), 110 + 5 + 4);
+    EXPECT_EQ(DecodeAnimation(AnimEntry(body::HUMAN, 9, 0)).frameCount, 0u);
+    EXPECT_EQ(DecodeAnimation(AnimEntry(2, 0, 0)).frameCount, 0u);
     EXPECT_LT(EntryAt(SampleFile("anim.idx"), 139999).offset, 0);
 }
 

@@ -507,11 +507,13 @@ protected:
         SoundManager::world.soundIndexEntry = savedIndex;
     }
 
+    // The sounds playing, but for the footsteps that every step makes.
     static std::vector<int> PlayingSounds()
     {
+        constexpr int FIRST_FOOTSTEP = 297, LAST_FOOTSTEP = 300;
         std::vector<int> sounds;
         for (const StreamBuf& stream : SoundManager::streams)
-            if (stream.soundId >= 0)
+            if (stream.soundId >= 0 && (stream.soundId < FIRST_FOOTSTEP || stream.soundId > LAST_FOOTSTEP))
                 sounds.push_back(stream.soundId);
         return sounds;
     }

@@ -124,17 +124,24 @@ Canvas LampPost()
     return picture;
 }
 
-Canvas Seat(bool withBack)
+// Where a seat's back stands: the sitter faces away from it.
+enum class SeatBack { None, West, North, South };
+
+Canvas Seat(SeatBack back)
 {
     Canvas picture = PictureFor(48);
     const IsoPainter paint(picture);
-    const double seat = withBack ? 14 : 12;
+    const double seat = back != SeatBack::None ? 14 : 12;
     for (const double u : {0.2, 0.7})
         for (const double v : {0.2, 0.7})
             paint.Box(u, u + 0.1, v, v + 0.1, 0, seat, DARK_WOOD);
     paint.Box(0.2, 0.8, 0.2, 0.8, seat, seat + 4, WOOD);
-    if (withBack)
+    if (back == SeatBack::West)
         paint.Box(0.2, 0.3, 0.2, 0.8, seat + 4, 44, DARK_WOOD);
+    else if (back == SeatBack::North)
+        paint.Box(0.2, 0.8, 0.2, 0.3, seat + 4, 44, DARK_WOOD);
+    else if (back == SeatBack::South)
+        paint.Box(0.2, 0.8, 0.7, 0.8, seat + 4, 44, Rgb(20, 4, 4));
     return picture;
 }
 
@@ -422,9 +429,13 @@ Canvas ItemPicture(std::uint16_t graphic)
     case item::LAMP_POST:
         return LampPost();
     case item::CHAIR:
-        return Seat(true);
+        return Seat(SeatBack::West);
+    case item::CHAIR_SOUTH:
+        return Seat(SeatBack::North);
+    case item::THRONE:
+        return Seat(SeatBack::South);
     case item::STOOL:
-        return Seat(false);
+        return Seat(SeatBack::None);
     case item::PATCHED_SIGN:
         return PatchedSignPicture(SignArt::File);
     case item::HIDDEN_SIGN:
@@ -447,6 +458,16 @@ Canvas ItemPicture(std::uint16_t graphic)
         return Blob(Rgb(16, 9, 4), 9, 11, 11);
     case item::BREAD:
         return Blob(Rgb(25, 17, 8), 9, 5, 4);
+    case item::SHIRT:
+        return Blob(Rgb(18, 18, 18), 10, 6, 3);
+    case item::HAT:
+        return Blob(Rgb(28, 3, 3), 7, 4, 3);
+    case item::SWORD:
+        return Blob(Rgb(30, 27, 4), 12, 2, 2);
+    case item::SHIELD:
+        return Blob(Rgb(4, 24, 6), 8, 8, 8);
+    case item::HORSE:
+        return Blob(Rgb(18, 11, 5), 14, 8, 10);
     case item::ARROW:
         return Arrow();
     case item::BLOOD:

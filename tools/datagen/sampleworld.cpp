@@ -59,6 +59,8 @@ std::vector<Static> BuildStatics()
     statics.push_back({PATCHED_SIGN_X, PATCHED_SIGN_Y, 0, item::PATCHED_SIGN, 0});
     statics.push_back({HIDDEN_SIGN_X, HIDDEN_SIGN_Y, 0, item::HIDDEN_SIGN, 0});
     statics.push_back({BLINKING_SIGN_X, BLINKING_SIGN_Y, 0, item::BLINKING_SIGN, 0});
+    statics.push_back({CHAIR_SOUTH_X, CHAIR_SOUTH_Y, 0, item::CHAIR_SOUTH, 0});
+    statics.push_back({THRONE_X, THRONE_Y, 0, item::THRONE, 0});
     return statics;
 }
 
@@ -90,6 +92,13 @@ const std::vector<ItemTile>& ItemTiles()
         {item::STAIRS, BRIDGE | SURFACE, FIXED, 0, 0, 5, "stairs"},
         {item::LAMP_POST, LIGHT_SOURCE | BLOCKING | ARTICLE_A, FIXED, light::LAMP, 0, WALL_HEIGHT, "lamp post"},
         {item::CHAIR, ARTICLE_A, 20, 0, 0, 3, "chair"},
+        {item::CHAIR_SOUTH, ARTICLE_A, 20, 0, 0, 3, "chair"},
+        {item::THRONE, ARTICLE_A, 40, 0, 0, 3, "throne"},
+        {item::SHIRT, WEARABLE | PARTIAL_HUE | ARTICLE_A, 1, 5, body::SHIRT_ANIM, 1, "shirt"},
+        {item::HAT, WEARABLE | ARTICLE_A, 1, 6, body::HAT_ANIM, 1, "hat"},
+        {item::SWORD, WEARABLE | ARTICLE_A, 6, 1, body::SWORD_ANIM, 1, "sword"},
+        {item::SHIELD, WEARABLE | ARTICLE_A, 8, 2, body::SHIELD_ANIM, 1, "shield"},
+        {item::HORSE, WEARABLE | ARTICLE_A, FIXED, 25, body::HORSE_ANIM, 1, "horse"},
         {item::PATCHED_SIGN, ARTICLE_A, FIXED, 0, 0, 10, "sign before patching"},
         {item::HIDDEN_SIGN, ARTICLE_A, FIXED, 0, 0, 10, "hidden sign"},
         {item::RUN_SAMPLE, 0, FIXED, 0, 0, 0, "run sample"},

@@ -100,6 +100,7 @@ constexpr std::uint16_t DOOR = 1653;
 constexpr std::uint16_t STAIRS = 1848;       // a bridge, height 5, not placed
 constexpr std::uint16_t LAMP_POST = 2850;
 constexpr std::uint16_t CHAIR = 2894;        // a chair of the seating table (facing 2)
+constexpr std::uint16_t CHAIR_SOUTH = 2895;  // a chair for facing 4
 constexpr std::uint16_t PATCHED_SIGN = 2965; // its art and its tile data name come from the patch file
 constexpr std::uint16_t HIDDEN_SIGN = 2966;  // its art is hidden by the patch file
 constexpr std::uint16_t RUN_SAMPLE = 2967;   // art with every kind of run; not placed
@@ -117,8 +118,15 @@ constexpr std::uint16_t GOLD_COIN = 3821;    // generic art: 3821, 3822 and 3823
 constexpr std::uint16_t ARROW = 3903;        // "an arrow" / "arrows"
 constexpr std::uint16_t BREAD = 4155;        // "a loaf of bread" / "loaves of bread"
 constexpr std::uint16_t STOOL = 4604;        // a seat for every facing
+constexpr std::uint16_t THRONE = 4634;       // a seat for facing 0 whose back covers the sitter
 constexpr std::uint16_t BLOOD = 4650;
 constexpr std::uint16_t MAP_ITEM = 5355;
+// What people wear (worn items draw the animation their tile data names, see body::).
+constexpr std::uint16_t SHIRT = 5399;        // layer 5, grey: a partial hue colours it
+constexpr std::uint16_t HAT = 5444;          // layer 6, red
+constexpr std::uint16_t SWORD = 3937;        // layer 1 (the right hand), yellow
+constexpr std::uint16_t SHIELD = 7026;       // layer 2 (the left hand), green
+constexpr std::uint16_t HORSE = 16031;       // layer 25: the mount
 constexpr std::uint16_t CURSOR_FIRST = 8275; // art 24659-24697: the 39 cursor pictures
 constexpr int CURSOR_COUNT = 39;
 constexpr std::uint16_t FIGURE_FIRST = 8472; // art 24856-24871: mobiles shown as items
@@ -190,6 +198,10 @@ constexpr int DOOR_X = REGION_X + 26, DOOR_Y = HOUSE_Y1;  // in the south wall
 // floor and the roof cover HOUSE_X0..HOUSE_X1 - 1 by HOUSE_Y0..HOUSE_Y1 - 1.
 constexpr int CHAIR_X = REGION_X + 25, CHAIR_Y = REGION_Y + 25;
 constexpr int LAMP_X = REGION_X + 31, LAMP_Y = REGION_Y + 27;
+// Two seats in the open, east of the crossroads and away from the other views: a chair facing
+// south and a throne facing north.
+constexpr int CHAIR_SOUTH_X = REGION_X + 58, CHAIR_SOUTH_Y = REGION_Y + 56;
+constexpr int THRONE_X = REGION_X + 56, THRONE_Y = REGION_Y + 58;
 constexpr int CAMPFIRE_X = REGION_X + 45, CAMPFIRE_Y = REGION_Y + 53;
 constexpr int PATCHED_SIGN_X = REGION_X + 50, PATCHED_SIGN_Y = REGION_Y + 44;
 constexpr int HIDDEN_SIGN_X = REGION_X + 52, HIDDEN_SIGN_Y = REGION_Y + 44;
@@ -373,14 +385,56 @@ AnimRecord CampfireAnimation();
 // The blinking sign's record, which only the patch file holds.
 AnimRecord BlinkingSignAnimation();
 
-// Bodies and their animations in "anim.idx"/"anim.mul".
+// Bodies and their animations in "anim.idx"/"anim.mul". Every animation is written in the five
+// stored directions. Each frame of a body shows its direction as a digit at its top left and its
+// frame number as a digit at its top right, so that a wrong mirror, direction or frame shows.
+// Worn items have animations of their own, numbered like bodies (400-999) and drawn at the
+// wearer's anchor, each in a colour of its own so that the order of the layers shows.
 namespace body {
-constexpr int HUMAN = 400;
-constexpr int ACTION_WALK = 0;
-constexpr int ACTION_RUN = 2;
-constexpr int ACTION_STAND = 4;
-constexpr int ACTION_DIE = 21;
+constexpr int MONSTER = 1;           // a body of 0-199 (22 actions)
+constexpr int ANIMAL = 201;          // a body of 200-399 (13 actions)
+constexpr int HUMAN = 400;           // a person (35 actions, bodies 400 and up), male
+constexpr int HUMAN_FEMALE = 401;
 constexpr int DIRECTIONS = 5;
+// The animations of worn items (item tile data animation numbers).
+constexpr int SHIRT_ANIM = 538;      // a female body wears 986 instead
+constexpr int SHIRT_FEMALE_ANIM = 986;
+constexpr int HAT_ANIM = 500;
+constexpr int SWORD_ANIM = 600;
+constexpr int SHIELD_ANIM = 576;     // one of the shields
+constexpr int HORSE_ANIM = 900;      // the mount under a rider (mounted actions only)
+// Actions of people and of what they wear.
+constexpr int ACTION_WALK = 0;
+constexpr int ACTION_WALK_ARMED = 1;  // walking with something other than a shield in the left hand
+constexpr int ACTION_RUN = 2;
+constexpr int ACTION_RUN_ARMED = 3;
+constexpr int ACTION_STAND = 4;
+constexpr int ACTION_FIDGET = 5;
+constexpr int ACTION_FIDGET_2 = 6;
+constexpr int ACTION_WAR_STAND = 7;
+constexpr int ACTION_WAR_STAND_2H = 8;
+constexpr int ACTION_SWING = 10;      // 10, 11 and 12: three swings
+constexpr int ACTION_WAR_WALK = 15;
+constexpr int ACTION_DIE = 21;
+constexpr int ACTION_DIE_2 = 22;
+constexpr int ACTION_RIDE = 23;
+constexpr int ACTION_RIDE_FAST = 24;
+constexpr int ACTION_MOUNTED_STAND = 25;
+// Actions of the monster (bodies below 200).
+constexpr int MONSTER_WALK = 0;
+constexpr int MONSTER_STAND = 1;
+constexpr int MONSTER_DIE = 2;
+constexpr int MONSTER_DIE_2 = 3;
+constexpr int MONSTER_FIDGET = 17;
+constexpr int MONSTER_FIDGET_2 = 18;
+// Actions of the animal (bodies 200-399).
+constexpr int ANIMAL_WALK = 0;
+constexpr int ANIMAL_RUN = 1;
+constexpr int ANIMAL_STAND = 2;
+constexpr int ANIMAL_DIE = 8;
+constexpr int ANIMAL_FIDGET = 9;
+constexpr int ANIMAL_FIDGET_2 = 10;
+constexpr int ANIMAL_DIE_2 = 12;
 }  // namespace body
 
 // The animation index entry of a body, action and direction.
@@ -401,8 +455,22 @@ struct BodyAction {
     int action;
     int frames;
 };
-constexpr std::array<BodyAction, 4> HUMAN_ACTIONS = {{
-    {body::ACTION_WALK, 9}, {body::ACTION_RUN, 9}, {body::ACTION_STAND, 1}, {body::ACTION_DIE, 6}}};
+constexpr std::array<BodyAction, 18> HUMAN_ACTIONS = {{
+    {body::ACTION_WALK, 9},         {body::ACTION_WALK_ARMED, 9}, {body::ACTION_RUN, 9},
+    {body::ACTION_RUN_ARMED, 9},    {body::ACTION_STAND, 1},      {body::ACTION_FIDGET, 5},
+    {body::ACTION_FIDGET_2, 5},     {body::ACTION_WAR_STAND, 1},  {body::ACTION_WAR_STAND_2H, 1},
+    {body::ACTION_SWING, 3},        {body::ACTION_SWING + 1, 3},  {body::ACTION_SWING + 2, 3},
+    {body::ACTION_WAR_WALK, 9},     {body::ACTION_DIE, 6},        {body::ACTION_DIE_2, 6},
+    {body::ACTION_RIDE, 4},         {body::ACTION_RIDE_FAST, 4},  {body::ACTION_MOUNTED_STAND, 1},
+}};
+constexpr std::array<BodyAction, 3> HORSE_ACTIONS = {{
+    {body::ACTION_RIDE, 4}, {body::ACTION_RIDE_FAST, 4}, {body::ACTION_MOUNTED_STAND, 1}}};
+constexpr std::array<BodyAction, 6> MONSTER_ACTIONS = {{
+    {body::MONSTER_WALK, 9}, {body::MONSTER_STAND, 1}, {body::MONSTER_DIE, 5},
+    {body::MONSTER_DIE_2, 5}, {body::MONSTER_FIDGET, 5}, {body::MONSTER_FIDGET_2, 5}}};
+constexpr std::array<BodyAction, 7> ANIMAL_ACTIONS = {{
+    {body::ANIMAL_WALK, 4}, {body::ANIMAL_RUN, 4}, {body::ANIMAL_STAND, 1}, {body::ANIMAL_DIE, 6},
+    {body::ANIMAL_FIDGET, 5}, {body::ANIMAL_FIDGET_2, 3}, {body::ANIMAL_DIE_2, 6}}};
 
 // Sounds of "soundidx.mul"/"sound.mul" (numbers 0-653; the others are empty).
 namespace sound {

@@ -1,0 +1,189 @@
+// Mobiles on screen in a 640 x 480 view of the sample world at the crossroads: 30 dressed people,
+// riders among them, walking in place so that every frame shows new animation frames, the whole
+// view repainted with the lighting on; and one picking query over that scene. Each is reported
+// with its ratio to a plain copy of a 640 x 480 frame measured in the same run (frame_copies). In
+// an optimised build the repaint must stay under 3 ms and one query under 20 us.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "benchsupport.h"
+#include "datagen/sampleworld.h"
+#include "foundation/memorymanager.h"
+#include "foundation/pointermanager.h"
+#include "platform/platform.h"
+#include "render/dirtyrects.h"
+#include "render/drawmanager.h"
+#include "render/drawmapthingie.h"
+#include "render/graphicmanager.h"
+#include "render/huemanager.h"
+#include "render/thelightthingie.h"
+#include "sampleset.h"
+#include "world/dynamicobj.h"
+#include "world/mapmanager.h"
+#include "world/mobile.h"
+#include "world/objectmanager.h"
+#include "world/player.h"
+#include "world/worldview.h"
+
+namespace {
+
+namespace world = datagen::world;
+
+constexpr int WIDTH = 640;
+constexpr int HEIGHT = 480;
+constexpr int MOBILES = 30;
+constexpr int MOBILES_PER_ROW = 6;
+
+// What the people wear: graphic and layer.
+struct WORN {
+    std::uint16_t graphic;
+    int layer;
+};
+constexpr WORN CLOTHES[] = {{world::item::SHIRT, 5}, {world::item::HAT, 6}, {world::item::SWORD, 1},
+                            {world::item::SHIELD, 2}};
+
+// The sample world with the player at the crossroads, 30 dressed people around it (every fifth a
+// rider), and a 640 x 480 frame drawn into as the ring.
+class MobilesScene {
+public:
+    MobilesScene()
+    {
+        ok = sample.ok;
+        if (!ok)
+            return;
+        if (PointerManager == nullptr)
+            CreatePointerManager();
+        CObjectManager::startup();
+        HueManager::startup();
+        MapManager::startup();
+        DrawMapThingie::startup();
+        DrawManager::startup();
+        thelightthingie::startup();
+        frame.assign(WIDTH * HEIGHT, 0);
+        screenWidth = WIDTH;
+        screenHeight = HEIGHT;
+        GraphicManager::pMainBitmap = frame.data();
+        pPlayerObject = EK_NEW CPlayer(0x100, world::body::HUMAN, 0);
+        const int x = world::START_X, y = world::START_Y;
+        pPlayerObject->ToWorld(Coords(x, y, 0));
+        MapManager::point_at(x, y, 0, 0);
+        theScreenX = (x - y + MapManager::mapWidth) * 22 - WIDTH / 2;
+        theScreenY = (x + y) * 22 + 22 - HEIGHT / 2;
+        AddPeople(x, y);
+        darkness = 6;
+        DrawManager::CalcPopAltitude();
+    }
+
+    ~MobilesScene()
+    {
+        if (!ok)
+            return;
+        delete pPlayerObject;
+        DrawMapThingie::ClearTable();
+        CObjectManager::ResetAll();
+        thelightthingie::shutdown();
+        GraphicManager::pMainBitmap = nullptr;
+    }
+
+    // Every person shows its next walking frame.
+    void Animate()
+    {
+        for (CMobile* person : people) {
+            ++person->walkFrame;
+            person->AddToDrawList();
+        }
+    }
+
+    static void RepaintAll()
+    {
+        RepaintWholeFrame();
+        UpdateDirtyRects();
+    }
+
+    bool ok = false;
+    std::vector<std::uint16_t> frame;
+    std::vector<CMobile*> people;
+
+private:
+    void AddPeople(int x, int y)
+    {
+        std::uint32_t serial = 0x1000;
+        for (int i = 0; i < MOBILES; ++i) {
+            // Rows of six on the diagonals around the player, one cell and a half apart on screen.
+            const int row = i / MOBILES_PER_ROW - 2, column = i % MOBILES_PER_ROW - 3;
+            auto* person = EK_NEW CMobile(serial++, i % 2 == 0 ? world::body::HUMAN : world::body::HUMAN_FEMALE, 0);
+            person->direction = static_cast<std::uint8_t>(i % 8);
+            person->walkFrame = i;
+            person->ToWorld(Coords(x + column * 2 + row, y - column * 2 + row, 0));
+            for (const WORN& worn : CLOTHES)
+                Wear(person, serial++, worn.graphic, worn.layer);
+            if (i % 5 == 0)
+                Wear(person, serial++, world::item::HORSE, 25);
+            person->AddToDrawList();
+            people.push_back(person);
+        }
+    }
+
+    static void Wear(CMobile* person, std::uint32_t serial, std::uint16_t graphic, int layer)
+    {
+        CDynamicObj* worn = NewDynamicObj(0x40000000 | serial, graphic, 0);
+        worn->hue = static_cast<std::uint16_t>(20 + serial % 40);
+        if (!worn->ToEquipped(person, layer))
+            worn->Release();
+    }
+
+    bench::SampleDataSet sample;
+};
+
+void BM_RepaintWithThirtyMobiles(benchmark::State& state)
+{
+    MobilesScene scene;
+    if (!scene.ok) {
+        state.SkipWithError("the sample world could not be written");
+        return;
+    }
+    bench::FrameCopies copies(state);
+    for (auto _ : state) {
+        scene.Animate();
+        MobilesScene::RepaintAll();
+        benchmark::DoNotOptimize(scene.frame.data());
+    }
+    copies.Report();
+}
+BENCHMARK(BM_RepaintWithThirtyMobiles)->Unit(benchmark::kMillisecond);
+
+// Points over the whole view, on people, on what they wear and on the land between them.
+void BM_PickOnePoint(benchmark::State& state)
+{
+    MobilesScene scene;
+    if (!scene.ok) {
+        state.SkipWithError("the sample world could not be written");
+        return;
+    }
+    MobilesScene::RepaintAll();
+    std::vector<std::pair<int, int>> points;
+    for (int y = 7; y < HEIGHT; y += 23)
+        for (int x = 5; x < WIDTH; x += 31)
+            points.emplace_back(x, y);
+    std::size_t next = 0;
+    int mobilesHit = 0;
+    bench::FrameCopies copies(state);
+    for (auto _ : state) {
+        const auto [x, y] = points[next];
+        next = (next + 1) % points.size();
+        CDrawItem* item = DrawManager::GetDrawItemAtScreenLoc(x, y, 0);
+        mobilesHit += item != nullptr && item->IsMobile() ? 1 : 0;
+        benchmark::DoNotOptimize(item);
+    }
+    copies.Report();
+    state.counters["mobiles_hit"] = mobilesHit;
+}
+BENCHMARK(BM_PickOnePoint)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
