@@ -23,6 +23,7 @@
 #include "render/thelightthingie.h"
 #include "gui/weathermanager.h"
 #include "world/mapmanager.h"
+#include "world/mobileanims.h"
 #include "world/movemanager.h"
 #include "world/objectmanager.h"
 #include "world/player.h"
@@ -45,6 +46,7 @@ constexpr TickStep CLIENT_TICK_WORK[] = {
     {CObjectManager::UpdateMovement, TickStep::EVERY_TICK},
     {CObjectManager::AgeBarks, TickStep::SECOND_TICK},
     {WeatherManager::UpdateWeather, TickStep::EVERY_TICK},
+    {ContinueDueSequences, TickStep::EVERY_TICK},
     {CGumpManager::Update, TickStep::EVERY_TICK},
     {GraphicManager::Draw_Map_Isometric, TickStep::DRAWING_TICK},
     {GraphicManager::Update_Animation, TickStep::EVERY_TICK},
@@ -142,6 +144,7 @@ void InstallLayerHooks()
     windowHooks.inGame = GameStarted;
     windowHooks.sendHelpRequest = SendHelpRequest;
     windowHooks.systemMessage = TextManager::ShowTextMessage;
+    continueWaitingSequence = ContinueWaitingSequence;
     appHooks = APP_HOOKS{
         .resetAll = ResetWorld,
         .loadPlayerFile = MakePlayer,

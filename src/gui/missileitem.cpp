@@ -8,7 +8,6 @@
 #include "render/pixelops.h"
 #include "render/rotatedart.h"
 #include "render/skipdrawhandler.h"
-#include "world/player.h"
 #include "world/worldview.h"
 
 namespace {
@@ -33,11 +32,6 @@ ART_SIZE EffectArtSize(const CMissileGump& effect)
         size.height = ArtHeight(art);
     }
     return size;
-}
-
-bool PlayerIsGhost()
-{
-    return pPlayerObject != nullptr && pPlayerObject->IsGhost();
 }
 
 }  // namespace

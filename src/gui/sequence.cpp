@@ -24,10 +24,22 @@ std::vector<CSequence*>& PlayingSequences()
     return playing;
 }
 
+// The sequences whose awaited action has ended, to play on at the next tick.
+std::vector<CSequence*>& DueSequences()
+{
+    static std::vector<CSequence*> due;
+    return due;
+}
+
+void Forget(std::vector<CSequence*>& list, const CSequence* sequence)
+{
+    list.erase(std::remove(list.begin(), list.end(), sequence), list.end());
+}
+
 void ForgetPlaying(CSequence* sequence)
 {
-    std::vector<CSequence*>& playing = PlayingSequences();
-    playing.erase(std::remove(playing.begin(), playing.end(), sequence), playing.end());
+    Forget(PlayingSequences(), sequence);
+    Forget(DueSequences(), sequence);
 }
 
 // The mobile a record names, or null when it has left the world (or is being released).
@@ -237,6 +249,24 @@ void RecordSound(std::uint16_t sound, Coords at)
     r.sound = sound;
     r.from = at;
     Record(r);
+}
+
+void ContinueWaitingSequence(CSequence* sequence)
+{
+    std::vector<CSequence*>& due = DueSequences();
+    if (sequence != nullptr && std::find(due.begin(), due.end(), sequence) == due.end())
+        due.push_back(sequence);
+}
+
+void ContinueDueSequences()
+{
+    std::vector<CSequence*>& due = DueSequences();
+    // Taken one at a time: playing on may free the sequence, or end another's wait.
+    while (!due.empty()) {
+        CSequence* const sequence = due.front();
+        due.erase(due.begin());
+        sequence->ContinueSequence();
+    }
 }
 
 void DeleteSequence(CSequence* sequence)

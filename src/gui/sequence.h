@@ -120,6 +120,13 @@ void RecordMobileAnimation(const CMobile* mobile, std::uint16_t action, std::uin
 // Appends a sound at a place to curSeq.
 void RecordSound(std::uint16_t sound, Coords at);
 
+// The mobile action a sequence waited for has ended (the mobiles' hook continueWaitingSequence):
+// the sequence plays on at the next tick, away from the mobile's own code, which may be releasing
+// the mobile.
+void ContinueWaitingSequence(CSequence* sequence);
+// Once per tick, before the windows animate: every sequence whose action ended plays on.
+void ContinueDueSequences();
+
 // Frees a sequence, first making the effect window or mobile that waits for it forget it.
 void DeleteSequence(CSequence* sequence);
 // Ends any recording and frees the sequence being recorded and every playing one (the world is

@@ -13,6 +13,7 @@
 #include "gui/missilegump.h"
 #include "gui/missileitem.h"
 #include "gui/sequence.h"
+#include "world/mobileanims.h"
 #include "worldframe.h"
 
 namespace effecttest {
@@ -26,6 +27,7 @@ protected:
     EffectWorld()
     {
         SeedRandom(SEED);
+        continueWaitingSequence = ContinueWaitingSequence;
         CGumpManager::startup();
         EnterAt(sample::START_X, sample::START_Y, sample::START_Z);
     }
@@ -33,6 +35,7 @@ protected:
     {
         ResetSequenceRecorder();
         CGumpManager::shutdown();
+        continueWaitingSequence = nullptr;
     }
 
     static int CountEffects()
@@ -52,19 +55,22 @@ protected:
         return nullptr;
     }
 
-    // One tick of the window manager, then the frame's dirty rectangles.
+    // One tick as the client's tick work runs it: waiting sequences, the window manager, then the
+    // frame's dirty rectangles.
     void Tick(int ticks = 1)
     {
         for (int n = 0; n < ticks; ++n) {
+            ContinueDueSequences();
             CGumpManager::Update();
             UpdateDirtyRects();
         }
     }
 
-    // A mobile of the sample's human body standing at a cell, listed in the draw list.
-    CMobile* MobileAt(std::uint32_t serial, int x, int y, int z)
+    // A mobile of a body of the sample (a person when not given) standing at a cell, listed in
+    // the draw list.
+    CMobile* MobileAt(std::uint32_t serial, int x, int y, int z, int body = sample::body::HUMAN)
     {
-        CMobile* const mobile = EK_NEW CMobile(serial, sample::body::HUMAN, 0);
+        CMobile* const mobile = EK_NEW CMobile(serial, static_cast<std::uint16_t>(body), 0);
         mobile->ToWorld(Coords(x, y, z));
         UpdateDirtyRects();
         return mobile;

@@ -161,6 +161,31 @@ TEST_F(MissileGumpTest, AStationaryEffectOnAMobileJoinsItsListAndLeavesIt)
     EXPECT_EQ(CountEffects(), 0);
 }
 
+// The explosion's 64 x 64 picture is taller than the monster but narrower: the rectangle grows
+// about its centre by half the excess at the top and the bottom only, and the growth at the top
+// is kept.
+TEST_F(MissileGumpTest, AFixedEffectGrowsItsMobilesRectangleAboutTheCentre)
+{
+    CMobile* on = MobileAt(0x200, sample::START_X + 2, sample::START_Y, 0, sample::body::MONSTER);
+    const RECT before = on->rect;
+    const int w = before.right - before.left, h = before.bottom - before.top;
+    ASSERT_GE(w, 64);
+    ASSERT_LT(h, 64);
+    CGumpManager::DoEffect(EFFECT_ON_MOBILE, on, nullptr, effect::PLACE_EXPLOSION, Coords(), Coords(), 10, 5, 0, 0,
+                           0, 0);
+    const int grow = (64 - h) >> 1;
+    EXPECT_EQ(on->rect.left, before.left);
+    EXPECT_EQ(on->rect.right, before.right);
+    EXPECT_EQ(on->rect.top, before.top - grow);
+    EXPECT_EQ(on->rect.bottom, before.bottom + grow);
+    EXPECT_EQ(on->rectRaise, grow);
+    delete TopEffect();
+    EXPECT_EQ(on->pEffects, nullptr);
+    EXPECT_EQ(on->rect.top, before.top);
+    EXPECT_EQ(on->rectRaise, 0);
+    delete on;
+}
+
 TEST_F(MissileGumpTest, KindsWithoutTheirMobileOrUnknownDoNothing)
 {
     for (std::uint8_t kind : {std::uint8_t{1}, std::uint8_t{3}, std::uint8_t{4}, std::uint8_t{255}})
@@ -302,6 +327,22 @@ TEST_F(EffectPicture, AnExplosionFrame)
     Tick(6);
     ASSERT_EQ(explosion->art, effect::PLACE_EXPLOSION + 6);
     EXPECT_TRUE(ShowsArtOverTheWorld(world, explosion->art, explosion->x, explosion->y, "explosion_frame_6"));
+}
+
+// A fixed effect is drawn over its mobile, centred on the mobile's rectangle.
+TEST_F(EffectPicture, AnEffectOnAMobile)
+{
+    CMobile* on = MobileAt(0x200, sample::START_X - 2, sample::START_Y - 2, 0, sample::body::MONSTER);
+    const rendertest::Picture world = View();
+    CGumpManager::DoEffect(EFFECT_ON_MOBILE, on, nullptr, effect::MOBILE_EXPLOSION, Coords(), Coords(), 10, 9, 0, 0,
+                           0, 0);
+    Tick(2);
+    CMissileGump* fixed = TopEffect();
+    ASSERT_EQ(fixed->art, effect::MOBILE_EXPLOSION + 2);
+    const int centreX = ((on->rect.left + on->rect.right) >> 1) - theScreenX;
+    const int centreY = ((on->rect.top + on->rect.bottom) >> 1) - theScreenY;
+    EXPECT_TRUE(ShowsArtOverTheWorld(world, fixed->art, centreX, centreY - 32 + 64, "effect_on_a_mobile"));
+    delete on;
 }
 
 }  // namespace

@@ -143,6 +143,66 @@ TEST_F(SequenceTest, TheResetFreesTheRecordingAndThePlayingSequences)
     EXPECT_EQ(sequencesFreed, 2);
 }
 
+// A recorded action plays once and forwards whatever the mobile did before (through the frames its
+// animation has); its end lets the sequence play on at the next tick.
+TEST_F(SequenceTest, AnActionWaitsForItsEndAndStartsFresh)
+{
+    CMobile* mobile = MobileAt(0x200, sample::START_X + 2, sample::START_Y, 0);
+    mobile->backwards = 1;
+    mobile->bounce = 1;
+    mobile->repetitions = 5;
+    auto* sequence = EK_NEW CountedSequence();
+    animListType action;
+    action.type = SEQ_MOBILE_ANIMATION;
+    action.source = mobile->serial;
+    action.action = 3;
+    action.frameCount = 2;
+    action.repeatCount = 4;
+    action.animBackwards = 1;
+    sequence->AddAnimation(action);
+    sequence->AddAnimation(AtPlace(Start(1), 2));
+    sequence->StartAnimation(0);
+    EXPECT_EQ(mobile->animating, 1);
+    EXPECT_EQ(mobile->action, 3);
+    EXPECT_EQ(mobile->backwards, 0);
+    EXPECT_EQ(mobile->bounce, 0);
+    EXPECT_EQ(mobile->repetitions, 1);
+    EXPECT_EQ(mobile->curFrame, 0);
+    EXPECT_EQ(mobile->pWaitingSequence, sequence);
+    EXPECT_EQ(CountEffects(), 0);
+    for (int frame = 0; frame < 500 && mobile->animating != 0; ++frame)
+        updateMobileAnims();
+    EXPECT_EQ(mobile->animating, 0);
+    EXPECT_EQ(CountEffects(), 0);
+    Tick();
+    EXPECT_EQ(CountEffects(), 1);
+    Tick(2);
+    EXPECT_EQ(sequencesFreed, 1);
+    delete mobile;
+}
+
+// A mobile released while its recorded action plays ends the wait; the sequence plays on at the
+// next tick and passes the records of that mobile.
+TEST_F(SequenceTest, AMobileReleasedDuringItsActionLetsTheSequencePlayOn)
+{
+    CMobile* mobile = MobileAt(0x200, sample::START_X + 2, sample::START_Y, 0);
+    auto* sequence = EK_NEW CountedSequence();
+    animListType action;
+    action.type = SEQ_MOBILE_ANIMATION;
+    action.source = mobile->serial;
+    action.frameCount = 5;
+    sequence->AddAnimation(action);
+    sequence->AddAnimation(action);
+    sequence->AddAnimation(AtPlace(Start(1), 2));
+    sequence->StartAnimation(0);
+    delete mobile;
+    EXPECT_EQ(animatingMobiles[0], nullptr);
+    Tick();
+    EXPECT_EQ(CountEffects(), 1);
+    Tick(2);
+    EXPECT_EQ(sequencesFreed, 1);
+}
+
 // Leaving the program with a sequence waiting on an effect frees the sequence instead of playing
 // on while the windows are torn down.
 TEST_F(SequenceTest, WindowsTornDownFreeTheirSequence)
