@@ -177,8 +177,11 @@ TEST_F(EffectPackets, AnActionAnimatesItsMobileWithAtLeastOneFrame)
     Handle(b);
     EXPECT_EQ(mobile->animating, 1);
     EXPECT_EQ(mobile->action, 12);
-    EXPECT_EQ(mobile->frameCount, 1);
+    // Played backwards from the last of one frame, once: no count below zero.
     EXPECT_EQ(mobile->curFrame, 0);
+    EXPECT_EQ(mobile->curRepetition, 0);
+    EXPECT_EQ(mobile->repetitions, 1);
+    EXPECT_EQ(mobile->backwards, 1);
     EXPECT_EQ(mobile->delay, 4);
 }
 
