@@ -7,12 +7,14 @@
 #include "foundation/memorymanager.h"
 #include "gui/gump.h"
 #include "gui/gumpmanager.h"
+#include "gui/sequence.h"
 #include "gui/windowhooks.h"
 #include "net/netglobals.h"
 #include "platform/framebuf.h"
 #include "platform/platform.h"
 #include "render/thelightthingie.h"
 #include "support/testsupport.h"
+#include "world/mobileanims.h"
 #include "world/player.h"
 
 namespace {
@@ -25,6 +27,7 @@ protected:
         appHooks = APP_HOOKS{};
         platformHooks = PLATFORM_HOOKS{};
         windowHooks = WINDOW_HOOKS{};
+        continueWaitingSequence = nullptr;
     }
 };
 
@@ -54,6 +57,22 @@ TEST_F(LayerHooksTest, ResetAllClearsTheLightsAndTheRing)
     EXPECT_EQ(drawOffsetX, 0);
     EXPECT_EQ(drawOffsetY, 0);
     pPlayerObject = nullptr;
+}
+
+// Leaving the world ends a recording and frees the sequence recorded so far.
+TEST_F(LayerHooksTest, ResetAllResetsTheSequenceRecorder)
+{
+    fSequencing = 1;
+    curSeq = EK_NEW CSequence();
+    curSeq->AddAnimation(animListType{});
+    CApp::ResetAll();
+    EXPECT_EQ(fSequencing, 0);
+    EXPECT_EQ(curSeq, nullptr);
+}
+
+TEST_F(LayerHooksTest, TheMobilesWaitForTheirSequencesThroughTheEffects)
+{
+    EXPECT_EQ(continueWaitingSequence, &ContinueWaitingSequence);
 }
 
 TEST_F(LayerHooksTest, LoadPlayerFileMakesOneValidPlayerWithTheUserSerial)

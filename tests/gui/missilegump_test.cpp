@@ -99,6 +99,28 @@ TEST_F(MissileGumpTest, AHomingFlightArrivesWithin24PixelsAndExplodesAtTheMobile
     delete target;
 }
 
+// A flight from a mobile to itself has no distance: no velocity, and it arrives at once.
+TEST_F(MissileGumpTest, AHomingFlightWithoutDistanceArrivesAtOnce)
+{
+    CMobile* mobile = MobileAt(0x200, sample::START_X + 3, sample::START_Y - 3, 0);
+    CMissileGump* flight = CGumpManager::DoMissile(effect::FIREBALL, mobile, mobile, 0, 0, 0);
+    EXPECT_EQ(flight->velX, 0.0);
+    EXPECT_EQ(flight->velY, 0.0);
+    Tick();
+    EXPECT_EQ(CountEffects(), 0);
+    delete mobile;
+}
+
+// Fast flights count steps of more than 255 pixels and flights of more than 255 steps.
+TEST_F(MissileGumpTest, StepsAndTicksHoldAnySpeedAndLength)
+{
+    CMobile* mobile = MobileAt(0x200, sample::START_X + 3, sample::START_Y - 3, 0);
+    EXPECT_EQ(CGumpManager::DoMissile(effect::FIREBALL, Start(), mobile, 255, 0, 0)->step, 516);
+    // 400 cells along a view row: 17600 pixels, 1760 steps of 10.
+    EXPECT_EQ(CGumpManager::DoMissile(effect::FIREBALL, Start(), Start(400, -400, 0), 0, 0, 0)->ticksLeft, 1761);
+    delete mobile;
+}
+
 TEST_F(MissileGumpTest, AHomingFlightTurnsTowardsAMobileThatMoved)
 {
     CMobile* target = MobileAt(0x200, sample::START_X + 6, sample::START_Y - 6, 0);
