@@ -145,6 +145,7 @@ void InstallLayerHooks()
     windowHooks.sendHelpRequest = SendHelpRequest;
     windowHooks.systemMessage = TextManager::ShowTextMessage;
     continueWaitingSequence = ContinueWaitingSequence;
+    windowHooks.objectUnderPoint = HoveredServerObject;
     appHooks = APP_HOOKS{
         .resetAll = ResetWorld,
         .loadPlayerFile = MakePlayer,

@@ -187,6 +187,12 @@ public:
     void MinimizeParentGump();
     // Back to the normal place; a dragged minimized window keeps that place for next time.
     void MaximizeParentGump();
+    // The world view's confirmations (src/ingame/mapgump.cpp), each deleting the window at its
+    // end: the object of targetId goes to the pending target function when it still exists; the
+    // target request is cancelled; the mobile of attackId is attacked.
+    void DoTarget();
+    void CancelTarget();
+    void DoAttack();
 
     // The current frame's bitmap, or null.
     std::uint16_t* CurrentFrame() const;

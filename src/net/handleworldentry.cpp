@@ -20,8 +20,6 @@
 
 namespace {
 
-// The maps this client has data for: "map0.mul" only.
-constexpr int NUM_MAPS = 1;
 constexpr int WELCOME_FONT = 3;
 
 struct LOGIN_CONFIRM {
@@ -57,7 +55,7 @@ LOGIN_CONFIRM ReadLoginConfirm(PDSTRUCT_LOGIN_CONFIRM* packet)
 // The map number and bounds of the packet, kept within the map that exists.
 void ClampToTheMap(LOGIN_CONFIRM& confirm)
 {
-    if (confirm.map >= NUM_MAPS) {
+    if (confirm.map >= MapManager::NUM_MAPS) {
         EKReport::warning("PacketManager::HandlePacket(LOGIN_CONFIRM): map %u does not exist; map 0 is used.\n",
                           static_cast<unsigned>(confirm.map));
         confirm.map = 0;

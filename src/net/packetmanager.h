@@ -61,6 +61,37 @@ public:
     static void HandlePacket(PDSTRUCT_LIGHTCHANGE* packet);
     static void HandlePacket(PDSTRUCT_SUNLIGHT* packet);
     static void HandlePacket(PDSTRUCT_GAMETIME* packet);
+    // Objects and mobiles (handleobjects.cpp).
+    static void HandlePacket(PDSTRUCT_MOVE* packet);
+    static void HandlePacket(PDSTRUCT_NAKED_MOB* packet);
+    static void HandlePacket(PDSTRUCT_EQUIPPED_MOB* packet);
+    static void HandlePacket(PDSTRUCT_CORPSE_EQ* packet);
+    static void HandlePacket(PDSTRUCT_DESTROY_OBJECT* packet);
+    static void HandlePacket(PDSTRUCT_OBJ_TO_OBJ* packet);
+    static void HandlePacket(PDSTRUCT_MULTI_OBJ_TO_OBJ* packet);
+    static void HandlePacket(PDSTRUCT_EQUIP_ITEM* packet);
+    static void HandlePacket(PDSTRUCT_GETOBJ_FAILED* packet);
+    static void HandlePacket(PDSTRUCT_DROPOBJ_FAILED* packet);
+    static void HandlePacket(PDSTRUCT_DROPOBJ_OK* packet);
+    static void HandlePacket(PDSTRUCT_SERVERCHANGE* packet);
+    static void HandlePacket(PDSTRUCT_MOBNAME* packet);
+    static void HandlePacket(PDSTRUCT_SWING* packet);
+    static void HandlePacket(PDSTRUCT_ATTACK_OK* packet);
+    static void HandlePacket(PDSTRUCT_ATTACK_END* packet);
+
+    // The player's movement (handlemovement.cpp).
+    static void HandlePacket(PDSTRUCT_ZMOVE* packet);
+    static void HandlePacket(PDSTRUCT_OK_MOVE* packet);
+    static void HandlePacket(PDSTRUCT_BLOCKED_MOVE* packet);
+    static void HandlePacket(PDSTRUCT_PLAYERMOVE* packet);
+    static void HandlePacket(PDSTRUCT_FOLLOWMOVE* packet);
+    static void HandlePacket(PDSTRUCT_FOLLOW* packet);
+    static void HandlePacket(PDSTRUCT_GROUPS* packet);
+
+    // Targeting (targeting.cpp).
+    static void HandlePacket(PDSTRUCT_TARGET* packet);
+    static void HandlePacket(PDSTRUCT_TARGET_MULTI* packet);
+    static void HandlePacket(PDSTRUCT_TARGET_OBJLIST* packet);
 
     // The login road. `localAddress`: the local IPv4 address (host order), by default that of
     // CApp::pSock.

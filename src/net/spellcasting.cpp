@@ -9,9 +9,7 @@
 #include "world/dynamicobj.h"
 
 char spellName[SPELL_NAME_BYTES] = {};
-std::int32_t targType = 0;
 std::uint32_t spellObjId = 0;
-void (*targetFunc)(CDrawItem* target) = nullptr;
 
 namespace {
 
@@ -66,7 +64,7 @@ void StartCastingSpell(const char* name, int targetType, std::uint32_t objectId)
     if (targetType == TARGET_NONE) {
         CastSpellNow(nullptr);
     } else if (targetType == TARGET_PLACE || targetType == TARGET_MOBILE) {
-        isTargeting = 1;
+        Target();
         targetFunc = CastSpellNow;
     }
 }
@@ -77,7 +75,7 @@ void CastSpellNow(CDrawItem* target)
     char text[COMMAND_TEXT_BYTES];
     if (CastText(target, text))
         SendGodCommand(spellObjId != 0 ? CAST_FROM_OBJECT : CAST_BY_NAME, text);
-    isTargeting = 0;
+    UnTarget();
 }
 
 void SendGodCommand(int type, const char* text)

@@ -5,17 +5,14 @@
 
 #include <cstdint>
 
-#include "world/combatmanager.h"
+#include "net/targeting.h"
 
 class CDrawItem;
 
 constexpr int SPELL_NAME_BYTES = 64;
 
 extern char spellName[SPELL_NAME_BYTES];
-extern std::int32_t targType;
 extern std::uint32_t spellObjId;
-// The function the world view calls with the item chosen by the target cursor (isTargeting).
-extern void (*targetFunc)(CDrawItem* target);
 
 // Begins casting; a serial of 0 means no source object.
 void StartCastingSpell(const char* name, int targetType, std::uint32_t objectId);

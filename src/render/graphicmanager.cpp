@@ -71,11 +71,12 @@ void GraphicManager::startup()
 
 void GraphicManager::shutdown() {}
 
-// The world view and the main menu join here once their windows exist.
+// The main menu joins here once its window exists.
 void GraphicManager::Graphic_Setup()
 {
     circTrans.TakeSettings();
     RenderHooks::FitWindowsToScreen();
+    RenderHooks::CreateWorldView();
 }
 
 // The windows are drawn over the world, which the window manager blits and then restores.

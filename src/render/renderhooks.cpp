@@ -5,9 +5,11 @@
 #include "gui/barkgump.h"
 #include "gui/gumpmanager.h"
 #include "gui/missilegump.h"
+#include "ingame/mapgump.h"
 #include "net/clientsock.h"
 #include "net/packetmanager.h"
 #include "platform/platform.h"
+#include "render/graphicmanager.h"
 
 namespace {
 
@@ -18,6 +20,12 @@ constexpr std::uint8_t PLAY_AS_GHOST = 2;
 void RenderHooks::FitWindowsToScreen()
 {
     CGumpManager::ResizeWindow();
+}
+
+void RenderHooks::CreateWorldView()
+{
+    GraphicManager::pMapGump = EK_NEW CMapGump;
+    GraphicManager::pMapGump->active = 0;
 }
 
 void RenderHooks::DrawWindowsAndShowFrame()

@@ -1,7 +1,7 @@
 #pragma once
 // The renderer's calls up the layers: the few places where setting up and drawing the world view
-// reach the windows over it (src/gui) or the server (src/net). Each is named for what the
-// renderer needs; the renderer reaches those layers only through here.
+// reach the windows over it (src/gui, src/ingame) or the server (src/net). Each is named for what
+// the renderer needs; the renderer reaches those layers only through here.
 
 #include <cstdint>
 
@@ -19,6 +19,9 @@ class RenderHooks {
 public:
     // The window manager fits itself to the window's size (the world view's set-up).
     static void FitWindowsToScreen();
+    // The world-view window (with the game area's edges), inactive until the game starts, held in
+    // GraphicManager::pMapGump.
+    static void CreateWorldView();
     // Draws every window over the whole world view, shows the frame and puts the world under the
     // windows back, so that the next frame repaints from pure world pixels.
     static void DrawWindowsAndShowFrame();

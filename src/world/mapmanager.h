@@ -39,6 +39,9 @@ public:
     // The distance between the surface and the dungeon area.
     static constexpr int FAR_AWAY = 9999;
     static constexpr int NUM_CORNERS = 4;
+    // The maps this client has data for ("map0.mul" only): a map number the server gives must be
+    // below this.
+    static constexpr int NUM_MAPS = 1;
 
     // Sets the geometry and forgets every position and block.
     static void startup();

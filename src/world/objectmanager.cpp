@@ -47,8 +47,12 @@ std::uint32_t CObjectManager::lockedFlags = 0;
 CContainerObj* CObjectManager::pLockedContainer = nullptr;
 CMobile* CObjectManager::pLockedMobile = nullptr;
 std::int32_t CObjectManager::lockedEqPos = 0;
+std::uint32_t CObjectManager::lockedContainerId = 0;
+std::uint32_t CObjectManager::lockedMobileId = 0;
 
 CList<CBarkInfo> CObjectManager::barkInfoList;
+
+std::int32_t isDoingMulti = 0;
 
 namespace {
 

@@ -137,6 +137,10 @@ public:
     static CContainerObj* pLockedContainer;
     static CMobile* pLockedMobile;
     static std::int32_t lockedEqPos;
+    // The serials of pLockedContainer and pLockedMobile (0: none). Either may be released while
+    // the pick-up waits for the server; its answer finds them again by serial.
+    static std::uint32_t lockedContainerId;
+    static std::uint32_t lockedMobileId;
 
     static CList<CBarkInfo> barkInfoList;
 
@@ -146,6 +150,9 @@ private:
 
 // The serial of the last object used.
 extern std::uint32_t lastObjUsed;
+// 1 while a container's whole contents are put into it: its window then skips the repaint of
+// each item and is redrawn once at the end.
+extern std::int32_t isDoingMulti;
 
 // The hue rule of reported objects: a hue number (low 14 bits) of 0 keeps only the 0x8000 flag;
 // a number above 2999 becomes 1 with the 0x4000 and 0x8000 flags kept; other hues stay.

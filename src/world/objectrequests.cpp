@@ -106,14 +106,18 @@ void CObjectManager::GetObject(CDynamicObj* item, int amount)
     lockedFlags = tileFlags;
     pLockedContainer = nullptr;
     pLockedMobile = nullptr;
+    lockedContainerId = 0;
+    lockedMobileId = 0;
     lockedEqPos = 0;
     if (CContainerObj* holder = item->containedBy) {
         const int layer = holder->IsMobile() ? WornLayer(static_cast<CMobile*>(holder), item) : -1;
         if (layer >= 0) {
             pLockedMobile = static_cast<CMobile*>(holder);
+            lockedMobileId = holder->serial;
             lockedEqPos = layer;
         } else {
             pLockedContainer = holder;
+            lockedContainerId = holder->serial;
         }
     }
     // The item no longer exists here while it is dragged; the server's answers re-create it.

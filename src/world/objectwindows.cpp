@@ -64,3 +64,11 @@ CGump* ObjectWindows::OpenDragWindow()
 {
     return nullptr;
 }
+
+void ObjectWindows::DeleteDragWindow(CGump*) {}
+
+void ObjectWindows::RedrawStatusWindows(const CMobile*) {}
+
+void ObjectWindows::CloseVendorWindow(const CMobile*) {}
+
+void ObjectWindows::CloseBankBox() {}

@@ -71,6 +71,15 @@ public:
     static CGump* OpenAmountPicker(CDynamicObj* pile);
     // Opens the drag window that carries the picked-up item; null when it cannot.
     static CGump* OpenDragWindow();
+    // Deletes the drag window of a pick-up (null: none).
+    static void DeleteDragWindow(CGump* window);
+
+    // Every top-level status window that shows the mobile redraws.
+    static void RedrawStatusWindows(const CMobile* mobile);
+    // The vendor window that shows the mobile, when one is open, is deleted.
+    static void CloseVendorWindow(const CMobile* vendor);
+    // The window of the player's bank box, when one is open, is deleted.
+    static void CloseBankBox();
 };
 
 // The object of the open spell-book window, or null.

@@ -505,7 +505,10 @@ void PathManager::StartWalk(NODE* goal)
     oldX = currentPath->x;
     oldY = currentPath->y;
     oldZ = currentPath->z;
-    oldDir = pPlayerObject != nullptr ? pPlayerObject->direction : 0;
+    oldDir = pPlayerObject != nullptr ? pPlayerObject->direction & DIRECTION_MASK : 0;
+    // The walker compares each step with the direction of the node it leaves: the first is the
+    // player's facing, so that a path whose first step needs a turn asks for the turn first.
+    currentPath->direction = oldDir;
 }
 
 void PathManager::DeInit()

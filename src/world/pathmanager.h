@@ -44,7 +44,8 @@ public:
     // Sets `next` along the path that ends in currentPath, so that it can be walked from its start.
     static void reverse();
     // The walker starts on the path found to `goal`: reversed, currentPath and savedPath at its
-    // first node, the old position at that node and the old direction the player's facing.
+    // first node, the old position at that node, the old direction and the first node's
+    // direction the player's facing (0-7).
     static void StartWalk(NODE* goal);
     // Frees every node of the last search and ends the walk on them.
     static void DeInit();

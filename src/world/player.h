@@ -44,6 +44,9 @@ public:
     std::int32_t spareWord = 0;
     std::int32_t following = 0;
     std::uint32_t followSerial = 0;
+    // The serial of the object the server accepted as the player's opponent, 0 for none; kept as
+    // a serial, so that the opponent's release leaves nothing dangling.
+    std::uint32_t opponentSerial = 0;
     std::int32_t reserved[NUM_RESERVED_WORDS] = {};
 };
 

@@ -1,8 +1,8 @@
 // fuzz_seeds CORPUS_ROOT: writes the seeds of the data-file, data-pair, language and animation
-// frame fuzz targets
-// into CORPUS_ROOT/<target>/ from the files of the generator's sample data set and its language
-// files, in each target's input layout (see the comment atop each target). The same build always
-// writes the same bytes.
+// frame fuzz targets into CORPUS_ROOT/<target>/ from the files of the generator's sample data set
+// and its language files, and the world seeds of the network input target (packets about the
+// sample world), in each target's input layout (see the comment atop each target). The same build
+// always writes the same bytes.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +50,13 @@ constexpr std::uint8_t SECTION = 0, CODES = 1, WALK = 2;
 }
 namespace animframe {
 constexpr std::uint8_t MIRROR = 0x08, SHADE = 0x10, PARTIAL = 0x20;
+}
+namespace netinput {
+// An uncompressed stream in reads of mixed sizes.
+constexpr std::uint8_t PLAIN = 0x10;
+constexpr std::uint32_t PLAYER = 0x00000100;
+constexpr std::uint32_t MOBILE = 0x00001000;
+constexpr std::uint32_t ITEM = 0x40000000;
 }
 
 class SampleFiles {
@@ -286,6 +293,186 @@ void WriteAnimFrameSeeds(const SampleFiles& files, const fs::path& folder)
     Write(folder, "person_unended", seed(0, 0, 30, 60).Rest(Slice(standing, 0, standing.size() - 4)));
     Write(folder, "short_header", seed(0, 0, 0, 0).Rest(Slice(standing, 0, 300)));
 }
+// A packet of the protocol: big-endian fields after the type byte; a variable packet gets its
+// total length after the type.
+class Packet {
+public:
+    explicit Packet(std::uint8_t type, bool variable = true) : variable(variable), bytes{type} {}
+    Packet& U8(std::uint32_t value) { return Put(value, 1); }
+    Packet& U16(std::uint32_t value) { return Put(value, 2); }
+    Packet& U32(std::uint32_t value) { return Put(value, 4); }
+    Packet& Text(const char* text)
+    {
+        for (; *text != '\0'; ++text)
+            bytes.push_back(static_cast<std::uint8_t>(*text));
+        return *this;
+    }
+    Packet& Zeros(std::size_t count)
+    {
+        bytes.insert(bytes.end(), count, 0);
+        return *this;
+    }
+    // The whole packet without its last `cut` bytes.
+    Bytes Whole(std::size_t cut = 0) const
+    {
+        Bytes packet(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(cut));
+        if (variable) {
+            packet.insert(packet.begin() + 1, 2, 0);
+            packet[1] = static_cast<std::uint8_t>(packet.size() >> 8);
+            packet[2] = static_cast<std::uint8_t>(packet.size());
+        }
+        return packet;
+    }
+
+private:
+    Packet& Put(std::uint32_t value, int width)
+    {
+        for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+        return *this;
+    }
+
+    bool variable;
+    Bytes bytes;
+};
+
+Bytes Stream(std::initializer_list<Bytes> packets)
+{
+    Bytes stream;
+    for (const Bytes& packet : packets)
+        stream.insert(stream.end(), packet.begin(), packet.end());
+    return stream;
+}
+
+// 0x1A with the optional fields given (amount, increment, direction, hue, flags; -1: none).
+Bytes ObjectReport(std::uint32_t serial, std::uint16_t graphic, int x, int y, int amount = -1, int increment = -1,
+                   int direction = -1, int hue = -1, int flags = -1)
+{
+    Packet packet(0x1A);
+    packet.U32(serial | (amount >= 0 ? 0x80000000u : 0u)).U16(graphic | (increment >= 0 ? 0x8000 : 0));
+    if (increment >= 0)
+        packet.U8(increment);
+    if (amount >= 0)
+        packet.U16(amount);
+    packet.U16(x | (direction >= 0 ? 0x8000 : 0)).U16(y | (hue >= 0 ? 0x8000 : 0) | (flags >= 0 ? 0x4000 : 0));
+    if (direction >= 0)
+        packet.U8(direction);
+    packet.U8(0);
+    if (hue >= 0)
+        packet.U16(hue);
+    if (flags >= 0)
+        packet.U8(flags);
+    return packet.Whole();
+}
+
+struct WornSeed {
+    std::uint32_t serial;
+    std::uint16_t graphic;
+    std::uint8_t layer;
+    std::uint16_t hue;
+};
+
+Packet DressedMobile(std::uint32_t serial, int x, int y, std::uint8_t direction, std::initializer_list<WornSeed> worn)
+{
+    Packet packet(0x78);
+    packet.U32(serial).U16(world::body::HUMAN).U16(x).U16(y).U8(0).U8(direction).U16(0).U8(0).U8(1);
+    for (const WornSeed& item : worn) {
+        packet.U32(item.serial).U16(item.graphic | (item.hue != 0 ? 0x8000 : 0)).U8(item.layer);
+        if (item.hue != 0)
+            packet.U16(item.hue);
+    }
+    return packet.U32(0);
+}
+
+Packet ContentsItem(Packet packet, std::uint32_t serial, std::uint16_t graphic, int x, int y, std::uint32_t container)
+{
+    return packet.U32(serial).U16(graphic).U8(0).U16(1).U16(x).U16(y).U32(container).U16(0);
+}
+
+void WriteNetInputSeeds(const fs::path& folder)
+{
+    using namespace netinput;
+    namespace item = world::item;
+    const int x = world::START_X, y = world::START_Y;
+    const Bytes objects = Stream({
+        ObjectReport(ITEM | 1, item::CHEST, x + 2, y),
+        ObjectReport(ITEM | 2, item::GOLD_COIN, x + 1, y + 1, 500, -1, -1, 0x21, 0x20),
+        ObjectReport(ITEM | 3, item::ORB, x - 1, y, -1, 1, 2),
+        ObjectReport(ITEM | 4, 0x2006, x, y + 2, world::body::HUMAN, -1, 0x83),
+        ObjectReport(ITEM | 5, 0x4000 + world::multi::HOUSE, x + 6, y + 6),
+        ObjectReport(MOBILE, world::body::HUMAN, x + 3, y - 2, -1, -1, 0x84, 0, 0),
+        DressedMobile(MOBILE + 1, x - 3, y + 1, 2,
+                      {{ITEM | 10, item::BACKPACK, 21, 0}, {ITEM | 11, item::ARROW, 1, 0x22}}).Whole(),
+        Packet(0x77, false).U32(MOBILE + 1).U16(world::body::HUMAN).U16(x - 2).U16(y + 1).U8(0).U8(3).U16(0).U8(0)
+            .U8(1).Whole(),
+        Packet(0x77, false).U32(PLAYER).U16(world::body::HUMAN).U16(x).U16(y).U8(0).U8(2).U16(0).U8(0x40).U8(1)
+            .Whole(),
+        ContentsItem(ContentsItem(Packet(0x3C).U16(2), ITEM | 20, item::ARROW, 10, 10, ITEM | 1), ITEM | 21,
+                     item::ORB, 20, 20, ITEM | 1).Whole(),
+        ContentsItem(Packet(0x25, false), ITEM | 22, item::BREAD, 30, 30, ITEM | 10).Whole(),
+        Packet(0x2E, false).U32(ITEM | 23).U16(item::ORB).U8(0).U8(6).U32(MOBILE + 1).U16(0x23).Whole(),
+        Packet(0x2E, false).U32(ITEM | 24).U16(item::BACKPACK).U8(0).U8(21).U32(PLAYER).U16(0).Whole(),
+        Packet(0x89).U32(ITEM | 4).U8(1).U32(ITEM | 30).U8(5).U32(ITEM | 31).U8(0).Whole(),
+        Packet(0x1D, false).U32(ITEM | 21).Whole(),
+        Packet(0x2F, false).U8(0).U32(PLAYER).U32(MOBILE).Whole(),
+        Packet(0x30, false).U32(MOBILE).Whole(),
+        Packet(0x31, false).Whole(),
+        Packet(0x98).U32(MOBILE).Text("Tamsin").U8(0).Whole(),
+        Packet(0x76, false).Zeros(7).U16(0).U16(0).U16(world::MAP_WIDTH).U16(world::MAP_HEIGHT).Whole(),
+        Packet(0x28, false).U16(1).U16(2).Whole(),
+        Packet(0x29, false).Whole(),
+        Packet(0x27, false).U8(2).Whole(),
+    });
+    Write(folder, "world_objects", Seed(PLAIN).Rest(objects));
+
+    const Bytes targets = Stream({
+        Packet(0x6C, false).U8(1).U32(0x01020304).U8(1).Zeros(12).Whole(),
+        Packet(0x99, false).U8(1).U32(0x05060708).Zeros(20).Whole(),
+        Packet(0xB4).U8(0).U32(0x0A0B0C0D).U16(1).U16(2).U16(3).U16(2).Zeros(20).Whole(),
+    });
+    Write(folder, "world_targeting", Seed(PLAIN).Rest(targets));
+
+    const Bytes movement = Stream({
+        ObjectReport(MOBILE, world::body::HUMAN, x + 1, y),
+        Packet(0x20, false).U32(PLAYER).U16(world::body::HUMAN).U8(0).U16(0).U8(0).U16(x + 1).U16(y + 1).U16(0)
+            .U8(4).U8(0).Whole(),
+        Packet(0x22, false).U8(0).U8(1).Whole(),
+        Packet(0x21, false).U8(1).U16(x).U16(y).U8(2).U8(0).Whole(),
+        Packet(0x97, false).U8(2).Whole(),
+        Packet(0x97, false).U8(0xFF).Whole(),
+        Packet(0x38, false).U16(x + 3).U16(y + 2).U16(0).Whole(),
+        Packet(0x15, false).U32(0).U32(MOBILE).Whole(),
+        Packet(0x39, false).U32(PLAYER).U32(MOBILE).Whole(),
+        Packet(0x39, false).U32(0).U32(1).Whole(),
+        Packet(0x20, false).U32(MOBILE).U16(world::body::HUMAN).U8(0).U16(0).U8(0).U16(7000).U16(9000).U16(3)
+            .U8(0xFF).U8(0).Whole(),
+        Packet(0x21, false).U8(9).U16(0xFFFF).U16(0xFFFF).U8(0xFF).U8(0).Whole(),
+    });
+    Write(folder, "world_movement", Seed(PLAIN).Rest(movement));
+
+    // Fields short of what their flags announce, layers past the last, counts past the packet, the
+    // player and the wearer itself as worn items, a name without its end, an unknown reason.
+    Packet corpseFlood(0x89);
+    corpseFlood.U32(ITEM | 44);
+    for (int entry = 0; entry < 45; ++entry)
+        corpseFlood.U8(200).U32(1);
+    const Bytes hostile = Stream({
+        Packet(0x1A).U32(ITEM | 1).U16(item::CHEST).U16(x).U16(y | 0xC000).U8(0).U8(0).Whole(),
+        DressedMobile(MOBILE + 2, x, y, 0xFF,
+                      {{ITEM | 40, item::ORB, 200, 0}, {PLAYER, item::ORB, 3, 0}, {MOBILE + 2, item::ORB, 4, 0}})
+            .Whole(),
+        DressedMobile(MOBILE + 3, x, y, 2, {{ITEM | 45, item::ORB, 3, 0x21}}).Whole(6),
+        ContentsItem(ContentsItem(Packet(0x3C).U16(2), ITEM | 41, item::ORB, 1, 1, PLAYER), PLAYER,
+                     world::body::HUMAN, 1, 1, ITEM | 41).Whole(),
+        ContentsItem(Packet(0x3C).U16(0xFFFF), ITEM | 42, item::ORB, 1, 1, ITEM | 1).Whole(),
+        Packet(0x2E, false).U32(ITEM | 43).U16(item::ORB).U8(0).U8(200).U32(MOBILE + 2).U16(0).Whole(),
+        Packet(0x2E, false).U32(PLAYER).U16(item::ORB).U8(0).U8(3).U32(MOBILE + 2).U16(0).Whole(),
+        corpseFlood.Whole(),
+        Packet(0x98).U32(MOBILE).Text("NoEnd").Whole(),
+        Packet(0x27, false).U8(9).Whole(),
+    });
+    Write(folder, "world_hostile", Seed(PLAIN).Rest(hostile));
+}
 
 }  // namespace
 
@@ -301,5 +488,7 @@ int main(int argc, char** argv)
     WriteDataPairSeeds(files, root / "datapairs");
     WriteLanguageSeeds(files, root / "language");
     WriteAnimFrameSeeds(files, root / "anim_frames");
+
+    WriteNetInputSeeds(root / "net_input");
     return 0;
 }

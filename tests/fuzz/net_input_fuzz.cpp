@@ -1,8 +1,9 @@
 // Fuzz target of the input stage: Huffman decoding, framing, groups and dispatch, on bytes as a
 // server could send them, in reads of varying sizes, and the handlers they reach: the login road
-// (server lists, account answers, relays, character lists, world entry) and the effects and the
-// environment (effects, moving objects, actions, the sequence recorder, sounds, weather, light,
-// the game clock), whose effects then run a few ticks.
+// (server lists, account answers, relays, character lists, world entry), the packets that create,
+// move, dress, fill, destroy and target objects and that move the player, acting on the sample
+// world, and the effects and the environment (effects, moving objects, actions, the sequence
+// recorder, sounds, weather, light, the game clock), whose effects then run a few ticks.
 //
 // Input: byte 0 chooses the stream (bit 0: compressed, as from a game server; bit 1: the relay's
 // connections succeed without reaching the network, else they fail) and the sizes of the reads
@@ -10,9 +11,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "app/app.h"
+#include "datagen/dataset.h"
+#include "datagen/sampleworld.h"
+#include "foundation/filemanager.h"
 #include "foundation/memorymanager.h"
+#include "foundation/pointermanager.h"
 #include "gui/barkgump.h"
 #include "gui/gumpmanager.h"
 #include "gui/sequence.h"
@@ -23,8 +30,28 @@
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
 #include "world/worldview.h"
+#include "net/targeting.h"
+#include "render/drawmanager.h"
+#include "render/drawmapthingie.h"
+#include "render/graphicmanager.h"
+#include "world/animcrap.h"
+#include "world/combatmanager.h"
+#include "world/dhdcache.h"
+#include "world/dynamicobj.h"
+#include "world/expectedcorpse.h"
+#include "world/mapmanager.h"
+#include "world/movemanager.h"
+#include "world/objectmanager.h"
+#include "world/pathmanager.h"
+#include "world/player.h"
+#include "world/verdata.h"
 
 namespace {
+
+namespace world = datagen::world;
+
+// The player's serial of the seeds.
+constexpr std::uint32_t PLAYER_SERIAL = 0x00000100;
 
 // The login screens with a character list always open: a refusal then never ends the process.
 class FuzzScreens : public CLoginScreens {
@@ -81,6 +108,90 @@ void CheckDispatched(const PDSTRUCT* packet)
         std::abort();
 }
 
+// The sample data set is written once into a directory of its own; the working directory stays
+// where libFuzzer reads its corpus.
+std::string dataDirectory;
+
+void RemoveDataSet()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDirectory, ignored);
+}
+
+// The data files open, the object manager started over the sample world's tile data and the
+// draw list ready for the land around the player.
+bool OpenSampleWorld()
+{
+    char directory[] = "/tmp/ekfuzz-net.XXXXXX";
+    if (::mkdtemp(directory) == nullptr)
+        std::abort();
+    dataDirectory = directory;
+    std::atexit(RemoveDataSet);
+    std::string error;
+    if (!datagen::WriteDataSet(dataDirectory, {}, error))
+        std::abort();
+    const std::filesystem::path corpus = std::filesystem::current_path();
+    std::filesystem::current_path(dataDirectory);
+    FileManager::startup();
+    CApp::hdConfig = 1;
+    CDHDCache::startup();
+    CDHDCache::Init();
+    LoadVersionFile();
+    CreatePointerManager();
+    CObjectManager::startup();
+    MapManager::startup();
+    LoadAnimInfoFile();
+    DrawMapThingie::startup();
+    DrawManager::startup();
+    animCrap::startup();
+    CombatManager::startup();
+    std::filesystem::current_path(corpus);
+    return true;
+}
+
+// Releases every object the server reported (what they hold goes with them); the land and the
+// statics stay.
+void ReleaseReportedObjects()
+{
+    for (;;) {
+        CDynamicObj* object = CObjectManager::masterDynamicObjectList;
+        while (object != nullptr && object == pPlayerObject)
+            object = object->pNextDynamic;
+        if (object == nullptr)
+            return;
+        object->Release();
+    }
+}
+
+// Each input meets a world of nothing but the land and statics around the start position, a new
+// player standing there, no queued step and no pending request. The land is loaded again only
+// when an input moved the map's centre.
+void ResetWorld()
+{
+    MoveManager::ResetAll();
+    MoveManager::m_syncRequested = 0;
+    PathManager::DeInit();
+    ReleaseReportedObjects();
+    delete pPlayerObject;
+    expectedCorpses.clear();
+    CObjectManager::inDrag = 0;
+    isTargeting = 0;
+    targetFunc = nullptr;
+    targMode = 0;
+    targCtrl = nullptr;
+    CApp::UserID = PLAYER_SERIAL;
+    const bool moved = MapManager::mapx != world::START_X || MapManager::mapy != world::START_Y ||
+                       MapManager::mapz != world::START_Z || MapManager::lastChunkX == MapManager::NO_WINDOW;
+    if (moved) {
+        CObjectManager::ResetAll();
+        MapManager::ResetAll();
+    }
+    pPlayerObject = EK_NEW CPlayer(PLAYER_SERIAL, world::body::HUMAN, 0);
+    pPlayerObject->ToWorld(Coords(world::START_X, world::START_Y, world::START_Z));
+    if (moved)
+        MapManager::point_at(world::START_X, world::START_Y, world::START_Z, 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -88,12 +199,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1)
         return 0;
     static FuzzScreens screens;
-    static const bool observing = (PacketManager::SetDispatchObserver(&CheckDispatched),
-                                   CLoginScreens::Install(&screens), loginConnector = PretendToConnect, true);
-    (void)observing;
+    static const bool prepared = (PacketManager::SetDispatchObserver(&CheckDispatched),
+                                  CLoginScreens::Install(&screens), loginConnector = PretendToConnect,
+                                  OpenSampleWorld());
+    (void)prepared;
     // Each input meets a new connection, with nothing left of the input before; a relay may
     // replace it in CApp::pSock while the input runs.
     ResetTheRoad();
+    ResetWorld();
     CApp::pSock = EK_NEW CClientSock;
     connectedToUserserv = data[0] & 1;
     relaysConnect = (data[0] & 2) != 0;

@@ -35,6 +35,7 @@
 #include "world/objectmanager.h"
 #include "world/player.h"
 #include "world/worldview.h"
+#include "worldresponder.h"
 
 namespace {
 
@@ -186,8 +187,11 @@ public:
         EXPECT_EQ(MapManager::boundH, world::MAP_HEIGHT);
         EXPECT_TRUE(Screens().Called("CloseFrontEnd"));
         EXPECT_TRUE(Screens().Called("ActivateWorldView"));
-        ASSERT_NE(CGumpManager::pNullBarks, nullptr);
-        EXPECT_STREQ(CGumpManager::pNullBarks->text.chars(), "Welcome to Solvan Online!");
+        // The welcome among the system texts: the sample world's rain may already have begun.
+        bool welcomed = false;
+        for (const CBarkGump* bark = CGumpManager::pNullBarks; bark != nullptr; bark = bark->pNextBark)
+            welcomed = welcomed || std::strcmp(bark->text.chars(), "Welcome to Solvan Online!") == 0;
+        EXPECT_TRUE(welcomed);
     }
 
     // Closes the client's side so that the scenario's last wait-close ends, and checks it played;
@@ -228,6 +232,14 @@ TEST_F(LoginRoad, SampleRoadEndsWithThePlayerInTheWorld)
     EXPECT_STREQ(curServerName, "Veylmarch");
     EXPECT_EQ(connectionSeed, RELAY_KEY);
     EXPECT_EQ(CApp::nextLoginKey, 7);
+    // The sample world's game server then populates the world around the player.
+    ASSERT_TRUE(PlayUntil([] { return CObjectManager::mobileCount == 4; }));
+    for (const std::uint32_t serial : {testserver::WorldResponder::COINS, testserver::WorldResponder::CHEST,
+                                       testserver::WorldResponder::HOUSE, testserver::WorldResponder::HUMAN,
+                                       testserver::WorldResponder::ANIMAL, testserver::WorldResponder::MONSTER})
+        EXPECT_NE(CObjectManager::GetDynamicObjById(serial), nullptr) << serial;
+    EXPECT_EQ(pPlayerObject->locX, world::START_X);
+    EXPECT_EQ(pPlayerObject->locY, world::START_Y);
     EndTheRun(run);
 
     const auto& seeds = run.Server().Seeds();

@@ -1,6 +1,7 @@
 // The player's step requests on the wire: keys walk the player over the sample world while the
-// scripted server on 127.0.0.1 acknowledges each walk request; the server receives them in order
-// and the map centre follows the acknowledged steps.
+// scripted server on 127.0.0.1 acknowledges each walk request, which the acknowledgement's own
+// handler takes; the server receives them in order and the map centre follows the acknowledged
+// steps.
 
 #include <gtest/gtest.h>
 
@@ -39,24 +40,12 @@ constexpr std::uint32_t LOOPBACK = 0x7F000001u;
 // The walking keys: the characters the event loop gives for the east and south keys.
 constexpr int EAST_KEY = -8;
 constexpr int SOUTH_KEY = -6;
-constexpr std::uint8_t ACKNOWLEDGEMENT = 0x22;
-
-// What the acknowledgement's handler does with the packet.
-void AcknowledgeSteps(const PDSTRUCT* packet)
-{
-    nettest::Dispatched().emplace_back(packet->data, packet->data + packet->size);
-    if (packet->Type() == ACKNOWLEDGEMENT && packet->size >= 3) {
-        pPlayerObject->SetNotoriety(packet->data[2]);
-        MoveManager::Handle_Receive_Move(packet->data[1]);
-    }
-}
 
 class StepRequests : public nettest::NetTest {
 protected:
     void SetUp() override
     {
         nettest::NetTest::SetUp();
-        PacketManager::SetDispatchObserver(&AcknowledgeSteps);
         savedHooks = moveHooks;
         savedAppHooks = appHooks;
         savedPlatformHooks = platformHooks;

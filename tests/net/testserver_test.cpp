@@ -65,6 +65,7 @@ TEST(TestServerScenario, FaultsNameTheirLine)
         {"weather 1\n", "line 1: weather needs a type and a count"},
         {"weather 1 20 300\n", "line 1: bad temperature"},
         {"light 256\n", "line 1: light needs a level"},
+        {"world 100\nclose\n", "line 2: only sends, sleeps and another world may follow world"},
     };
     for (const Case& test : cases) {
         testserver::Scenario scenario;
@@ -93,6 +94,25 @@ TEST(TestServerScenario, EffectCommandsSendTheirPackets)
                                           0, 0, 0, 0, 0, 1, 255, 0, 0, 0, 0}));
     EXPECT_EQ(scenario.steps[2].bytes, (B{0x65, 1, 40, 0xFB}));
     EXPECT_EQ(scenario.steps[3].bytes, (B{0x4F, 4}));
+}
+
+// What follows a world step plays alongside it, timed by the sleeps from the hand-over.
+TEST(TestServerScenario, SendsAfterTheWorldStepAreTimedFromTheHandOver)
+{
+    testserver::Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(testserver::ParseScenario("send 55\nworld 100\nlight 4\nsleep 300\nsend 4f 02\nsleep 200\n"
+                                          "weather 1 5\n",
+                                          scenario, error))
+        << error;
+    ASSERT_EQ(scenario.steps.size(), 2u);
+    const testserver::Step& world = scenario.steps[1];
+    EXPECT_EQ(world.kind, testserver::StepKind::World);
+    ASSERT_EQ(world.alongside.size(), 3u);
+    EXPECT_EQ(world.alongside[0].afterMs, 0u);
+    EXPECT_EQ(world.alongside[1].afterMs, 300u);
+    EXPECT_EQ(world.alongside[1].bytes, (std::vector<std::uint8_t>{0x4F, 0x02}));
+    EXPECT_EQ(world.alongside[2].afterMs, 500u);
 }
 
 TEST(TestServerProgram, PrintsItsPortsAndReportsTheRun)

@@ -57,6 +57,7 @@ const std::map<std::string, StepKind>& Commands()
         {"relay", StepKind::Relay},   {"compress", StepKind::Compress}, {"close", StepKind::Close},
         {"wait-close", StepKind::WaitClose}, {"sleep", StepKind::Sleep},
         {"account", StepKind::Account},     {"echo", StepKind::Echo},
+        {"world", StepKind::World},
     };
     return commands;
 }
@@ -130,8 +131,33 @@ bool ParseArguments(Step& step, std::istringstream& rest, std::string& why)
     case StepKind::Close:
     case StepKind::WaitClose:
         return true;
+    case StepKind::World:
+        if (!(rest >> first) || !ParseHexNumber(first, step.value))
+            return why = "world needs the player's serial", false;
+        if (rest >> step.name && step.name != "target")
+            return why = "world takes only the option target", false;
+        return true;
     }
     return false;
+}
+
+// Appends a step. The sends and sleeps after a world step join it: each send as a timed packet,
+// `delay` the milliseconds that the sleeps since the world step add up to.
+bool AddStep(Scenario& scenario, Step step, std::uint32_t& delay, std::string& why)
+{
+    if (scenario.steps.empty() || scenario.steps.back().kind != StepKind::World || step.kind == StepKind::World) {
+        delay = 0;
+        scenario.steps.push_back(std::move(step));
+        return true;
+    }
+    if (step.kind == StepKind::Sleep) {
+        delay += step.value;
+        return true;
+    }
+    if (step.kind != StepKind::Send)
+        return why = "only sends, sleeps and another world may follow world", false;
+    scenario.steps.back().alongside.push_back({delay, std::move(step.bytes)});
+    return true;
 }
 
 }  // namespace
@@ -182,6 +208,7 @@ bool ParseScenario(const std::string& text, Scenario& scenario, std::string& err
     std::istringstream lines(text);
     std::string line;
     int number = 0;
+    std::uint32_t delay = 0;
     while (std::getline(lines, line)) {
         ++number;
         std::istringstream words(line);
@@ -193,11 +220,11 @@ bool ParseScenario(const std::string& text, Scenario& scenario, std::string& err
             step.kind = StepKind::Send;
             step.line = number;
             std::string why;
-            if (!ParseEffectCommand(command, words, step.bytes, why)) {
+            if (!ParseEffectCommand(command, words, step.bytes, why) ||
+                !AddStep(scenario, std::move(step), delay, why)) {
                 error = "line " + std::to_string(number) + ": " + why;
                 return false;
             }
-            scenario.steps.push_back(std::move(step));
             continue;
         }
         const auto known = Commands().find(command);
@@ -213,7 +240,10 @@ bool ParseScenario(const std::string& text, Scenario& scenario, std::string& err
             error = "line " + std::to_string(number) + ": " + why;
             return false;
         }
-        scenario.steps.push_back(std::move(step));
+        if (!AddStep(scenario, std::move(step), delay, why)) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        }
     }
     return true;
 }

@@ -33,6 +33,15 @@
 //                           send an effect, a missile, a weather change or a light change
 //                           (effectsteps.h)
 //
+// Only sends (effect commands included), sleeps and another world step may follow a world step:
+// the sends and sleeps play alongside it, each send as many milliseconds after the hand-over as
+// the sleeps before it add up to.
+//   world SERIAL [target]   hands the connection to the sample world's game server
+//                           (worldresponder.h) until the client closes it: the player of that
+//                           serial (hexadecimal) is placed at the sample world's start with the
+//                           world around it, a target request follows with "target", and every
+//                           walk, look, use and resynchronisation request is answered
+//
 // Every packet received, in every step, is recorded in order.
 
 #include <cstdint>
@@ -42,20 +51,28 @@
 namespace testserver {
 
 enum class StepKind {
-    Listen, Unlisten, Accept, Seed, Expect, Send, AckSteps, Relay, Compress, Close, WaitClose, Sleep, Account, Echo
+    Listen, Unlisten, Accept, Seed, Expect, Send, AckSteps, Relay, Compress, Close, WaitClose, Sleep, Account, Echo,
+    World
 };
 
 enum class SeedCheck { Any, Value, Local };
 
+// A packet the world step sends `afterMs` milliseconds after it took the connection over.
+struct TimedPacket {
+    std::uint32_t afterMs = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
 struct Step {
     StepKind kind = StepKind::Sleep;
     int line = 0;
-    std::string name;                  // listener, echo or account
+    std::string name;                  // listener, echo or account, the option of world
     std::string password;              // account
-    std::uint32_t value = 0;           // port, type, key, seed, milliseconds, on/off, steps
+    std::uint32_t value = 0;           // port, type, key, seed, milliseconds, on/off, steps, serial
     SeedCheck seedCheck = SeedCheck::Any;
     bool toOwnAddress = false;         // relay
     std::vector<std::uint8_t> bytes;   // packet bytes (send, expect), the notoriety (ack-steps)
+    std::vector<TimedPacket> alongside; // world: the sends that follow it, timed by the sleeps
 };
 
 struct Scenario {

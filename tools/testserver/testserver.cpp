@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "net/pdstructs.h"
+#include "worldresponder.h"
 
 namespace testserver {
 
@@ -204,6 +205,8 @@ bool TestServer::RunStep(const Step& step)
         return PlayAccountLogin(step);
     case StepKind::Echo:
         return true;
+    case StepKind::World:
+        return RunWorld(step);
     }
     return false;
 }
@@ -362,7 +365,54 @@ bool TestServer::WaitClose()
     }
 }
 
-bool TestServer::ReadSome(std::vector<std::uint8_t>& raw, bool& closed)
+bool TestServer::RunWorld(const Step& step)
+{
+    if (current.descriptor < 0 || !current.seeded)
+        return Fail(step, "no seeded connection");
+    WorldResponder responder(step.value, step.name == "target");
+    for (const WirePacket& packet : responder.Enter())
+        if (!SendBytes(packet))
+            return Fail(step, "cannot send");
+    const std::int64_t handedOver = NowMilliseconds();
+    std::int64_t monsterDue = handedOver + WorldResponder::MONSTER_STEP_MS;
+    std::size_t nextTimed = 0;
+    for (;;) {
+        while (nextUnexpected < packets.size())
+            for (const WirePacket& answer : responder.Answer(packets[nextUnexpected++].bytes))
+                if (!SendBytes(answer))
+                    return Fail(step, "cannot send");
+        // The scenario's sends after the world step, each when its time has come.
+        for (; nextTimed < step.alongside.size() && NowMilliseconds() >= handedOver + step.alongside[nextTimed].afterMs;
+             ++nextTimed)
+            if (!SendBytes(step.alongside[nextTimed].bytes))
+                return Fail(step, "cannot send");
+        if (NowMilliseconds() >= monsterDue) {
+            if (!SendBytes(responder.MonsterStep()))
+                return Fail(step, "cannot send");
+            monsterDue += WorldResponder::MONSTER_STEP_MS;
+        }
+        if (MillisecondsLeft() <= 0)
+            return Fail(step, "the client did not close the connection");
+        std::vector<std::uint8_t> raw;
+        bool closed = false;
+        std::int64_t due = monsterDue;
+        if (nextTimed < step.alongside.size())
+            due = std::min(due, handedOver + step.alongside[nextTimed].afterMs);
+        const int wait = static_cast<int>(std::max<std::int64_t>(0, due - NowMilliseconds()));
+        ReadSome(raw, closed, wait);
+        current.cipher.Decipher(raw.data(), raw.size());
+        current.pending.insert(current.pending.end(), raw.begin(), raw.end());
+        if (!FramePending())
+            return Fail(step, "the client's stream cannot be framed");
+        if (closed) {
+            nextUnexpected = packets.size();
+            CloseCurrent();
+            return true;
+        }
+    }
+}
+
+bool TestServer::ReadSome(std::vector<std::uint8_t>& raw, bool& closed, int waitMilliseconds)
 {
     closed = false;
     if (current.descriptor < 0) {
@@ -370,8 +420,8 @@ bool TestServer::ReadSome(std::vector<std::uint8_t>& raw, bool& closed)
         return false;
     }
     pollfd readable{current.descriptor, POLLIN, 0};
-    const int left = MillisecondsLeft();
-    if (left <= 0 || ::poll(&readable, 1, left) <= 0)
+    const int left = waitMilliseconds >= 0 ? std::min(waitMilliseconds, MillisecondsLeft()) : MillisecondsLeft();
+    if (left < 0 || (left == 0 && waitMilliseconds < 0) || ::poll(&readable, 1, left) <= 0)
         return false;
     std::uint8_t buffer[8192];
     const ssize_t received = ::recv(current.descriptor, buffer, sizeof buffer, 0);

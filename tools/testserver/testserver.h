@@ -67,8 +67,11 @@ private:
     bool SendBytes(const std::vector<std::uint8_t>& bytes);
     bool WaitClose();
     bool PlayAccountLogin(const Step& step);
-    // Reads whatever arrives within the remaining time; false on a closed connection.
-    bool ReadSome(std::vector<std::uint8_t>& raw, bool& closed);
+    // The world step: answers the client as the sample world's game server until it closes.
+    bool RunWorld(const Step& step);
+    // Reads whatever arrives within the remaining time (at most `waitMilliseconds` when that is
+    // not negative); false on a closed connection or when nothing came.
+    bool ReadSome(std::vector<std::uint8_t>& raw, bool& closed, int waitMilliseconds = -1);
     // Moves whole packets from `pending` into `packets`; false when the stream cannot be framed.
     bool FramePending();
     int MillisecondsLeft() const;

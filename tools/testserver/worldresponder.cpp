@@ -1,0 +1,370 @@
+#include "worldresponder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "datagen/sampleworld.h"
+
+namespace testserver {
+
+namespace {
+
+namespace world = datagen::world;
+
+// Packet types, as the protocol numbers them.
+constexpr std::uint8_t WALK_REQUEST = 0x02;
+constexpr std::uint8_t USE_REQUEST = 0x06;
+constexpr std::uint8_t LOOK_REQUEST = 0x09;
+constexpr std::uint8_t OBJECT_REPORT = 0x1A;
+constexpr std::uint8_t TEXT = 0x1C;
+constexpr std::uint8_t PLACE_PLAYER = 0x20;
+constexpr std::uint8_t REFUSE_STEP = 0x21;
+constexpr std::uint8_t ACCEPT_STEP = 0x22;  // from the client: a resynchronisation request
+constexpr std::uint8_t OPEN_WINDOW = 0x24;
+constexpr std::uint8_t CONTENTS = 0x3C;
+constexpr std::uint8_t TARGET = 0x6C;
+constexpr std::uint8_t MOBILE_UPDATE = 0x77;
+constexpr std::uint8_t DRESSED_MOBILE = 0x78;
+
+constexpr std::uint8_t DIRECTION_MASK = 0x07;
+constexpr std::uint8_t SOUTH = 4;
+constexpr std::uint8_t NOTORIETY_INNOCENT = 1;
+constexpr std::uint16_t MULTI_GRAPHIC_BASE = 0x4000;
+constexpr std::uint16_t CONTAINER_WINDOW = 9;
+constexpr std::uint16_t LOOK_HUE = 946;
+constexpr std::uint16_t LOOK_FONT = 3;
+constexpr std::uint8_t LABEL_MODE = 6;
+constexpr int NAME_WIDTH = 30;
+
+// Steps by direction, 0 north and clockwise.
+constexpr int DX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+constexpr int DY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+
+constexpr std::uint16_t MONSTER_BODY = world::body::MONSTER;
+constexpr std::uint16_t ANIMAL_BODY = world::body::ANIMAL;
+
+// Where things stand, from the player's start.
+constexpr int COINS_DX = 2, COINS_DY = 1;
+constexpr int CHEST_DX = -2, CHEST_DY = -2;
+constexpr int HOUSE_DX = 10, HOUSE_DY = -8;
+constexpr int HUMAN_DX = 3, HUMAN_DY = -1;
+constexpr int ANIMAL_DX = -3, ANIMAL_DY = 2;
+// The monster walks the edge of a square, its north-west corner here.
+constexpr int LOOP_DX = 4, LOOP_DY = 4;
+constexpr int LOOP_SIDE = 3;
+constexpr int LOOP_STEPS = 4 * LOOP_SIDE;
+constexpr std::uint16_t COIN_AMOUNT = 250;
+
+struct Worn {
+    std::uint32_t serial;
+    std::uint16_t graphic;
+    std::uint8_t layer;
+    std::uint16_t hue;
+};
+constexpr Worn HUMAN_WEARS[] = {
+    {0x40000201, world::item::SHIRT, 5, 0x0021}, {0x40000202, world::item::HAT, 6, 0},
+    {0x40000203, world::item::SWORD, 1, 0},      {0x40000204, world::item::SHIELD, 2, 0},
+    {0x40000205, world::item::BACKPACK, 21, 0},
+};
+
+struct ChestItem {
+    std::uint32_t serial;
+    std::uint16_t graphic;
+    std::uint16_t amount;
+    std::uint16_t x;
+    std::uint16_t y;
+};
+constexpr ChestItem CHEST_HOLDS[] = {
+    {0x40000301, world::item::ORB, 1, 40, 50},
+    {0x40000302, world::item::BREAD, 3, 70, 60},
+    {0x40000303, world::item::ARROW, 20, 90, 80},
+};
+
+struct Named {
+    std::uint32_t serial;
+    std::uint16_t graphic;
+    const char* name;
+};
+constexpr Named NAMES[] = {
+    {WorldResponder::COINS, world::item::GOLD_COIN, "gold coins"},
+    {WorldResponder::CHEST, world::item::CHEST, "a wooden chest"},
+    {WorldResponder::HOUSE, world::item::HOUSE_SIGN, "a house"},
+    {WorldResponder::HUMAN, world::body::HUMAN, "Tamsin"},
+    {WorldResponder::ANIMAL, ANIMAL_BODY, "an animal"},
+    {WorldResponder::MONSTER, MONSTER_BODY, "a monster"},
+};
+
+// Big-endian fields, written apart from the client's codec.
+class Writer {
+public:
+    explicit Writer(std::uint8_t type) : bytes{type} {}
+    Writer& U8(std::uint32_t value) { return Put(value, 1); }
+    Writer& U16(std::uint32_t value) { return Put(value, 2); }
+    Writer& U32(std::uint32_t value) { return Put(value, 4); }
+    // A text in a field of `width` bytes, 0-padded (a width of 0: the text and its 0).
+    Writer& Text(const char* text, int width = 0)
+    {
+        const std::size_t length = std::strlen(text);
+        const std::size_t field = width > 0 ? static_cast<std::size_t>(width) : length + 1;
+        for (std::size_t i = 0; i < field; ++i)
+            bytes.push_back(i < length ? static_cast<std::uint8_t>(text[i]) : 0);
+        return *this;
+    }
+    // The packet of a fixed-length type.
+    WirePacket Fixed() const { return bytes; }
+    // The packet of a variable-length type: its total length after the type byte.
+    WirePacket Variable() const
+    {
+        WirePacket packet{bytes[0], 0, 0};
+        packet.insert(packet.end(), bytes.begin() + 1, bytes.end());
+        packet[1] = static_cast<std::uint8_t>(packet.size() >> 8);
+        packet[2] = static_cast<std::uint8_t>(packet.size());
+        return packet;
+    }
+
+private:
+    Writer& Put(std::uint32_t value, int width)
+    {
+        for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+        return *this;
+    }
+
+    WirePacket bytes;
+};
+
+std::uint32_t Field(const WirePacket& packet, std::size_t offset, int width)
+{
+    std::uint32_t value = 0;
+    for (int i = 0; i < width; ++i)
+        value = (value << 8) | (offset + i < packet.size() ? packet[offset + i] : 0);
+    return value;
+}
+
+std::uint32_t CellKey(int x, int y)
+{
+    return static_cast<std::uint32_t>(y) * world::MAP_WIDTH + static_cast<std::uint32_t>(x);
+}
+
+std::uint32_t ItemFlags(std::uint16_t graphic)
+{
+    for (const world::ItemTile& tile : world::ItemTiles())
+        if (tile.graphic == graphic)
+            return tile.flags;
+    return 0;
+}
+
+bool LandIsImpassable(int x, int y)
+{
+    const world::LandCell cell = world::LandAt(x, y);
+    for (const world::LandTile& tile : world::LandTiles())
+        if (tile.tile == cell.tile)
+            return (tile.flags & world::flag::IMPASSABLE) != 0;
+    return false;
+}
+
+// The cells that a blocking static of the map or a blocking piece of the server's house fills.
+std::vector<std::uint32_t> BlockedCells()
+{
+    std::vector<std::uint32_t> cells;
+    for (const world::Static& piece : world::Statics())
+        if ((ItemFlags(piece.graphic) & world::flag::BLOCKING) != 0)
+            cells.push_back(CellKey(piece.x, piece.y));
+    const int houseX = world::START_X + HOUSE_DX, houseY = world::START_Y + HOUSE_DY;
+    for (const world::MultiPiece& piece : world::MultiPieces(world::multi::HOUSE))
+        if (piece.flags == 1 && (ItemFlags(piece.graphic) & world::flag::BLOCKING) != 0)
+            cells.push_back(CellKey(houseX + piece.x, houseY + piece.y));
+    std::sort(cells.begin(), cells.end());
+    return cells;
+}
+
+int LandHeight(int x, int y)
+{
+    return world::LandAt(x, y).z;
+}
+
+// 0x1A of an item standing at a cell; an amount is sent when it is above 1.
+WirePacket ItemReport(std::uint32_t serial, std::uint16_t graphic, std::uint16_t amount, int x, int y)
+{
+    Writer packet(OBJECT_REPORT);
+    packet.U32(serial | (amount > 1 ? 0x80000000u : 0u)).U16(graphic);
+    if (amount > 1)
+        packet.U16(amount);
+    return packet.U16(x).U16(y).U8(LandHeight(x, y)).Variable();
+}
+
+WirePacket DressedMobile(std::uint32_t serial, std::uint16_t body, int x, int y, std::uint8_t direction,
+                          const Worn* worn, std::size_t wornCount)
+{
+    Writer packet(DRESSED_MOBILE);
+    packet.U32(serial).U16(body).U16(x).U16(y).U8(LandHeight(x, y)).U8(direction).U16(0).U8(0).U8(
+        NOTORIETY_INNOCENT);
+    for (std::size_t i = 0; i < wornCount; ++i) {
+        packet.U32(worn[i].serial).U16(worn[i].graphic | (worn[i].hue != 0 ? 0x8000 : 0)).U8(worn[i].layer);
+        if (worn[i].hue != 0)
+            packet.U16(worn[i].hue);
+    }
+    return packet.U32(0).Variable();
+}
+
+// The monster's cell and facing after `step` steps of its loop: east along the north side,
+// south, west, north.
+void LoopPosition(int step, int& x, int& y, std::uint8_t& direction)
+{
+    constexpr std::uint8_t SIDES[4] = {2, 4, 6, 0};
+    x = world::START_X + LOOP_DX;
+    y = world::START_Y + LOOP_DY;
+    direction = SIDES[0];
+    for (int i = 0; i < step % LOOP_STEPS; ++i) {
+        direction = SIDES[i / LOOP_SIDE];
+        x += DX[direction];
+        y += DY[direction];
+    }
+}
+
+}  // namespace
+
+WorldResponder::WorldResponder(std::uint32_t player, bool target)
+    : playerSerial(player),
+      targetRequest(target),
+      playerX(world::START_X),
+      playerY(world::START_Y),
+      playerZ(world::START_Z),
+      facing(SOUTH),
+      blockedCells(BlockedCells())
+{
+}
+
+bool WorldResponder::IsBlocked(int x, int y) const
+{
+    return std::binary_search(blockedCells.begin(), blockedCells.end(), CellKey(x, y)) || LandIsImpassable(x, y);
+}
+
+std::vector<WirePacket> WorldResponder::Enter() const
+{
+    const int x = world::START_X, y = world::START_Y;
+    int monsterX = 0, monsterY = 0;
+    std::uint8_t monsterFacing = 0;
+    LoopPosition(0, monsterX, monsterY, monsterFacing);
+    std::vector<WirePacket> packets = {
+        Placement(),
+        ItemReport(COINS, world::item::GOLD_COIN, COIN_AMOUNT, x + COINS_DX, y + COINS_DY),
+        ItemReport(CHEST, world::item::CHEST, 1, x + CHEST_DX, y + CHEST_DY),
+        ItemReport(HOUSE, MULTI_GRAPHIC_BASE + world::multi::HOUSE, 1, x + HOUSE_DX, y + HOUSE_DY),
+        DressedMobile(HUMAN, world::body::HUMAN, x + HUMAN_DX, y + HUMAN_DY, SOUTH, HUMAN_WEARS,
+                      std::size(HUMAN_WEARS)),
+        DressedMobile(ANIMAL, ANIMAL_BODY, x + ANIMAL_DX, y + ANIMAL_DY, 6, nullptr, 0),
+        DressedMobile(MONSTER, MONSTER_BODY, monsterX, monsterY, monsterFacing, nullptr, 0),
+    };
+    if (targetRequest)
+        packets.push_back(Writer(TARGET).U8(0).U32(TARGET_REQUEST).U8(0).U32(0).U16(0).U16(0).U16(0).U16(0).Fixed());
+    return packets;
+}
+
+std::vector<WirePacket> WorldResponder::Answer(const WirePacket& packet)
+{
+    if (packet.empty())
+        return {};
+    switch (packet[0]) {
+    case WALK_REQUEST:
+        return Walk(static_cast<std::uint8_t>(Field(packet, 1, 1)), static_cast<std::uint8_t>(Field(packet, 2, 1)));
+    case ACCEPT_STEP:
+        awaitingSequenceZero = true;
+        return {Placement()};
+    case LOOK_REQUEST: {
+        WirePacket answer = LookAnswer(Field(packet, 1, 4));
+        return answer.empty() ? std::vector<WirePacket>{} : std::vector<WirePacket>{answer};
+    }
+    case USE_REQUEST:
+        return Use(Field(packet, 1, 4));
+    default:
+        return {};
+    }
+}
+
+WirePacket WorldResponder::MonsterStep()
+{
+    int x = 0, y = 0;
+    std::uint8_t direction = 0;
+    LoopPosition(++monsterStep, x, y, direction);
+    return Writer(MOBILE_UPDATE)
+        .U32(MONSTER)
+        .U16(MONSTER_BODY)
+        .U16(x)
+        .U16(y)
+        .U8(LandHeight(x, y))
+        .U8(direction)
+        .U16(0)
+        .U8(0)
+        .U8(NOTORIETY_INNOCENT)
+        .Fixed();
+}
+
+std::vector<WirePacket> WorldResponder::Walk(std::uint8_t requested, std::uint8_t sequence)
+{
+    if (awaitingSequenceZero && sequence != 0)
+        return {};
+    awaitingSequenceZero = false;
+    const int direction = requested & DIRECTION_MASK;
+    // A request in a new direction only turns the player.
+    if (direction != facing) {
+        facing = direction;
+    } else {
+        const int x = playerX + DX[direction], y = playerY + DY[direction];
+        if (IsBlocked(x, y)) {
+            awaitingSequenceZero = true;
+            return {
+                Writer(REFUSE_STEP).U8(sequence).U16(playerX).U16(playerY).U8(facing).U8(playerZ & 0xFF).Fixed()};
+        }
+        playerX = x;
+        playerY = y;
+        playerZ = LandHeight(x, y);
+    }
+    return {Writer(ACCEPT_STEP).U8(sequence).U8(NOTORIETY_INNOCENT).Fixed()};
+}
+
+WirePacket WorldResponder::Placement() const
+{
+    return Writer(PLACE_PLAYER)
+        .U32(playerSerial)
+        .U16(world::body::HUMAN)
+        .U8(0)
+        .U16(0)
+        .U8(0)
+        .U16(playerX)
+        .U16(playerY)
+        .U16(0)
+        .U8(facing)
+        .U8(playerZ & 0xFF)
+        .Fixed();
+}
+
+WirePacket WorldResponder::LookAnswer(std::uint32_t serial) const
+{
+    for (const Named& named : NAMES)
+        if (named.serial == serial)
+            return Writer(TEXT)
+                .U32(serial)
+                .U16(named.graphic)
+                .U8(LABEL_MODE)
+                .U16(LOOK_HUE)
+                .U16(LOOK_FONT)
+                .Text(named.name, NAME_WIDTH)
+                .Text(named.name)
+                .Variable();
+    return {};
+}
+
+std::vector<WirePacket> WorldResponder::Use(std::uint32_t serial) const
+{
+    if (serial != CHEST)
+        return {};
+    Writer contents(CONTENTS);
+    contents.U16(std::size(CHEST_HOLDS));
+    for (const ChestItem& item : CHEST_HOLDS)
+        contents.U32(item.serial).U16(item.graphic).U8(0).U16(item.amount).U16(item.x).U16(item.y).U32(CHEST).U16(0);
+    return {Writer(OPEN_WINDOW).U32(CHEST).U16(CONTAINER_WINDOW).Fixed(), contents.Variable()};
+}
+
+}  // namespace testserver

@@ -1,0 +1,74 @@
+#pragma once
+// The game server's side of the sample world, for the scripted test server's `world` step: it
+// places the player at the sample world's start position, surrounds it with items, mobiles and a
+// house, and then answers what the client sends: every walk request in order (refused when it
+// leads into a wall, a tree or water of the painted world, judged from the sample world's own
+// data, not from the client's), a look with the object's name, a use of the chest with its
+// contents, and a resynchronisation request with the player's place. A monster walks a loop
+// around a square next to the player. No game rules beyond what the client needs to show its
+// world.
+//
+// The responder only makes packets (whole, uncompressed, as the server sends them); the test
+// server does the connection.
+
+#include <cstdint>
+#include <vector>
+
+namespace testserver {
+
+using WirePacket = std::vector<std::uint8_t>;
+
+class WorldResponder {
+public:
+    // Milliseconds between two steps of the monster.
+    static constexpr int MONSTER_STEP_MS = 500;
+    // Serials of what the server puts around the player.
+    static constexpr std::uint32_t COINS = 0x40000101;
+    static constexpr std::uint32_t CHEST = 0x40000102;
+    static constexpr std::uint32_t HOUSE = 0x40000103;
+    static constexpr std::uint32_t HUMAN = 0x00000201;
+    static constexpr std::uint32_t ANIMAL = 0x00000202;
+    static constexpr std::uint32_t MONSTER = 0x00000203;
+    // The id of the target request sent when one is asked for.
+    static constexpr std::uint32_t TARGET_REQUEST = 0x00000777;
+
+    // `targetRequest`: a target request follows the population.
+    WorldResponder(std::uint32_t playerSerial, bool targetRequest);
+
+    // The packets of the world entry: the player placed (0x20), the objects around it, and the
+    // target request when one was asked for.
+    std::vector<WirePacket> Enter() const;
+    // The answers to one whole packet of the client.
+    std::vector<WirePacket> Answer(const WirePacket& packet);
+    // The monster's next step of its loop.
+    WirePacket MonsterStep();
+
+    // The player as the server holds it.
+    int PlayerX() const { return playerX; }
+    int PlayerY() const { return playerY; }
+    int PlayerZ() const { return playerZ; }
+    int PlayerFacing() const { return facing; }
+    // True when a walker cannot enter the cell: a blocking static or house piece stands there, or
+    // its land cannot be walked on.
+    bool IsBlocked(int x, int y) const;
+
+private:
+    std::vector<WirePacket> Walk(std::uint8_t direction, std::uint8_t sequence);
+    WirePacket Placement() const;
+    WirePacket LookAnswer(std::uint32_t serial) const;
+    std::vector<WirePacket> Use(std::uint32_t serial) const;
+
+    std::uint32_t playerSerial;
+    bool targetRequest;
+    int playerX;
+    int playerY;
+    int playerZ;
+    int facing;
+    // After a refusal the client starts its sequence again at 0; requests it sent before it
+    // heard of the refusal are dropped.
+    bool awaitingSequenceZero = false;
+    int monsterStep = 0;
+    std::vector<std::uint32_t> blockedCells;  // y * MAP_WIDTH + x, sorted
+};
+
+}  // namespace testserver
