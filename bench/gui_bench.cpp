@@ -7,7 +7,8 @@
 // window in memory, and on an X display when one is set (for example under xvfb-run). Each is
 // reported with its ratio to a plain copy of a 640 x 480 frame measured in the same run
 // (frame_copies). In an optimised build the windows must take under 0.5 ms a tick and the cursor
-// under 50 us.
+// under 50 us. Beside them the same tick with a tool tip, which is built anew in every pass while
+// the pointer rests.
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,7 @@
 #include "gui/gumpmanager.h"
 #include "gui/mousemanager.h"
 #include "gui/thumbgump.h"
+#include "gui/tooltipgump.h"
 #include "gui/yesnogump.h"
 #include "platform/framebuf.h"
 #include "platform/platform.h"
@@ -175,6 +177,32 @@ void BM_DrawAllGumpsEightWindows(benchmark::State& state)
     state.counters["windows"] = windows;
 }
 BENCHMARK(BM_DrawAllGumpsEightWindows)->Unit(benchmark::kMicrosecond);
+
+// While the pointer rests on a window after the delay, every drawing pass builds its tool tip
+// anew, draws it with the windows and deletes it.
+void BM_DrawAllGumpsWithAToolTip(benchmark::State& state)
+{
+    WorldWithWindows scene;
+    if (!scene.ok) {
+        state.SkipWithError("the sample world could not be written");
+        return;
+    }
+    const std::uint16_t text[] = {'O', 'p', 'e', 'n', 's', ' ', 't', 'h', 'e', ' ', 'b', 'a', 'c', 'k', 'p',
+                                  'a', 'c', 'k', ' ', 'o', 'f', ' ', 'y', 'o', 'u', 'r', ' ', 'c', 'h', 'a',
+                                  'r', 'a', 'c', 't', 'e', 'r', 0};
+    RECT screen{0, 0, WIDTH, HEIGHT};
+    bench::FrameCopies copies(state);
+    for (auto _ : state) {
+        UpdateDirtyRects();
+        auto* tip = EK_NEW ToolTipGump(300, 200, text);
+        CGumpManager::DrawAllGumps(&screen, 1);
+        delete tip;
+        benchmark::DoNotOptimize(scene.frame.data());
+        benchmark::ClobberMemory();
+    }
+    copies.Report();
+}
+BENCHMARK(BM_DrawAllGumpsWithAToolTip)->Unit(benchmark::kMicrosecond);
 
 // A window in memory: the stand-in of the display for the cursor's own cost.
 class MemoryWindow : public WindowPixels {

@@ -117,6 +117,11 @@ bool GameStarted()
     return inGame != 0;
 }
 
+bool InWorld()
+{
+    return isConnected != 0;
+}
+
 void SendHelpRequest(std::uint32_t serial)
 {
     if (CApp::pSock == nullptr)
@@ -145,6 +150,7 @@ void InstallLayerHooks()
     windowHooks.sendHelpRequest = SendHelpRequest;
     windowHooks.systemMessage = TextManager::ShowTextMessage;
     continueWaitingSequence = ContinueWaitingSequence;
+    windowHooks.inWorld = InWorld;
     windowHooks.objectUnderPoint = HoveredServerObject;
     appHooks = APP_HOOKS{
         .resetAll = ResetWorld,

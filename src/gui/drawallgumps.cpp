@@ -118,15 +118,14 @@ void ShowToolTip()
     const USimStr* text = CGumpManager::GetTranslatedText(under->gumpArt);
     if (text == nullptr || text->getLength() == 0)
         return;
-    CGump* const tip = ToolTipGump::Open(text);
+    ToolTipGump* const tip = ToolTipGump::Open(text);
     if (tip == nullptr)
         return;
     CGumpManager::toolTipTranslation = tip;
-    const int x = mouseX > TIP_FLIP_X ? mouseX - tip->width : mouseX + cursorWidth;
-    const int y = mouseY > TIP_FLIP_Y ? mouseY - tip->height : mouseY;
+    const int x = mouseX > TIP_FLIP_X ? mouseX - tip->GetFrameWidth() : mouseX + cursorWidth;
+    const int y = mouseY > TIP_FLIP_Y ? mouseY - tip->GetFrameHeight() : mouseY;
     if (x < screenWidth && y < screenHeight) {
-        tip->x = x;
-        tip->y = y;
+        tip->SetPosition(x, y);
     } else {
         delete tip;
     }

@@ -164,8 +164,7 @@ CGump::~CGump()
     if (CGumpManager::pKybdCaptureGump == this)
         CGumpManager::ReleaseKybdCapture();
     for (CGump* window = CGumpManager::contains; window != nullptr; window = window->pNext)
-        if (window->IsWaitingGump())
-            window->ForgetOwner(this);
+        window->ForgetOwner(this);
     ForgetShownObject();
     DeleteChildren();
     Unlink();

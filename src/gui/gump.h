@@ -153,7 +153,8 @@ public:
     // The keyboard focus was taken from this window (not while windows are torn down): text
     // fields switch their art and redraw, lists unselect, and so on.
     virtual void HandleKeyboardRelease() {}
-    // `owner` is being deleted: a window that keeps it (a message box) forgets it.
+    // `owner` is being deleted: a top-level window that keeps it (a message box, a resize handle)
+    // forgets it.
     virtual void ForgetOwner(CGump* owner);
     // The window raised together with this one (a vendor window's partner), or null.
     virtual CGump* PairedGump() { return nullptr; }

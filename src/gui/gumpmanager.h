@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "foundation/rect.h"
+#include "gui/desktop.h"
 #include "world/coords.h"
 
 class CBarkGump;
@@ -101,6 +102,20 @@ public:
     static void ResetMissiles();
     // Every effect's view point moves by the view's scroll (dx, dy), so effects keep their places.
     static void ChangeMissiles(int dx, int dy);
+    // The window layout file of the character slot (desktop.cpp). Writes where the standard
+    // windows are, the chat window's place, the main window and the help's stick position; only
+    // while the player is in a game server's world.
+    static void SaveDesktop();
+    // Reads the slot's file when it holds the player's serial: reopens the windows that open at
+    // once and asks the server for the paperdoll and the skills, whose records wait in the queue.
+    static void LoadDesktop();
+    // Deletes every top-level window but the world view, the speech display and the game-area
+    // edges, and removes the play area's background picture.
+    static void ClearDesktop();
+    // The first waiting record of a type (DSK_PAPERDOLL, DSK_SKILLS), taken out of the queue,
+    // while a layout is loading; false when there is none. The window that takes it applies its
+    // own size limits.
+    [[nodiscard]] static bool TakeDesktopItem(std::uint8_t type, DESKTOP_ITEM* item);
 
     static CGump* contains;
     static CGump* lastcontent;
@@ -131,6 +146,11 @@ public:
     static CGump* pCourseGump;
     static CGump* pCharStatGump;
     static CGump* pInitSkillGump;
+    // The layout file's queue of records waiting for their windows, in file order.
+    static DESKTOP_ITEM desktopItems[MAX_DESKTOP_ITEMS];
+    static std::int32_t numDesktopItems;
+    // 1 from the start of a layout load until its queue is empty.
+    static std::int32_t fLoadingDesktop;
 
 private:
     // The save-under buffer of the screen (drawallgumps.cpp): fitted to screenWidth x

@@ -1,7 +1,8 @@
 #pragma once
-// What the window framework asks of the layers above it: the game state and the help request of
-// the network layer, the world view's picking, and the windows of the in-game and options layers
-// that CGumpManager::OpenGump makes by gump art id. The owners of those parts fill the entries
+// What the window framework asks of the layers above it: the game state and the help and chat
+// requests of the network layer, the world view's picking, the windows of the in-game and options
+// layers that CGumpManager::OpenGump makes by gump art id, the windows that the window layout
+// file reopens, and what the drag window asks of the windows it drops into. The owners of those parts fill the entries
 // when they start; a null entry is done without, as each entry says.
 
 #include <cstdint>
@@ -20,6 +21,12 @@ struct WINDOW_HOOKS {
     void (*updateRadar)(CGump* radar) = nullptr;
     // Shows a system message (the journal's TextManager::ShowTextMessage); null shows nothing.
     void (*systemMessage)(int hue, int font, const char* text) = nullptr;
+    // The player is in the world of a game server (the login confirmation came); null answers
+    // false.
+    bool (*inWorld)() = nullptr;
+    // Asks the server to open chat with an empty chat name (packet 0xB5) when the connection is
+    // open; null sends nothing.
+    void (*sendChatOpen)() = nullptr;
 };
 extern WINDOW_HOOKS windowHooks;
 
@@ -44,3 +51,32 @@ struct GUMP_OPENERS {
     CGump* (*container)(int x, int y, CGump* parent, CDynamicObj* object, int width, int height, int art) = nullptr;
 };
 extern GUMP_OPENERS gumpOpeners;
+
+// The windows of the in-game and options layers that the window layout file (desktop.cpp) makes
+// or reads beyond those of OpenGump. A null entry makes nothing, or reads as nothing there.
+struct DESKTOP_WINDOWS {
+    // A spell icon casting spell 0-63, at (x, y), unlinked.
+    CGump* (*spellIcon)(int x, int y, int spell) = nullptr;
+    // The spell 0-63 of a spell icon window.
+    int (*spellOfIcon)(CGump* icon) = nullptr;
+    // The combat-style window at (x, y), unlinked.
+    CGump* (*fighting)(int x, int y) = nullptr;
+    // The chat window's left-right and top-bottom split positions.
+    void (*chatSplits)(CGump* chat, std::int32_t* leftRight, std::int32_t* topBottom) = nullptr;
+};
+extern DESKTOP_WINDOWS desktopWindows;
+
+// What the drag window asks of the windows it drops into (the paperdoll and the container window
+// of the in-game layer). A null entry answers as a window that takes nothing.
+struct DRAG_TARGETS {
+    // The worn layer under a point of a paperdoll window (its coordinates), or -1.
+    int (*paperdollLayerAt)(CGump* paperdoll, int x, int y) = nullptr;
+    // Shows `layer` of a paperdoll window as the one the carried item would go on (-1: none) and
+    // redraws the window.
+    void (*highlightPaperdoll)(CGump* paperdoll, int layer) = nullptr;
+    // A container window places the carried item at (x, y) of itself (into a container there,
+    // onto a matching pile, or at the point held inside its item area) and sends the drop; true
+    // when it did.
+    bool (*takeDraggedObject)(CGump* container, int x, int y) = nullptr;
+};
+extern DRAG_TARGETS dragTargets;

@@ -138,8 +138,14 @@ void CLoginScreens::ActivateWorldView()
 
 void CLoginScreens::RedrawSpeechLine() {}
 
-void CLoginScreens::ClearDesktop() {}
+void CLoginScreens::ClearDesktop()
+{
+    CGumpManager::ClearDesktop();
+}
 
-void CLoginScreens::LoadDesktop() {}
+void CLoginScreens::LoadDesktop()
+{
+    CGumpManager::LoadDesktop();
+}
 
 void CLoginScreens::SetWaitCursor(bool) {}

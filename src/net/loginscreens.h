@@ -103,7 +103,8 @@ public:
     virtual void GotoMainMenu();
 
     // The game start: the world view made active, the speech line redrawn, and the character's
-    // window layout restored (CGumpManager::ClearDesktop, then CGumpManager::LoadDesktop).
+    // window layout restored (CGumpManager::ClearDesktop, then CGumpManager::LoadDesktop, which
+    // the stand-in calls itself).
     virtual void ActivateWorldView();
     virtual void RedrawSpeechLine();
     virtual void ClearDesktop();

@@ -28,3 +28,6 @@ extern int waitedTicks;
 // A text prompt of the server waits for the next line of the speech line.
 extern int bTextEntryHack;
 
+// The window layout asked for the skill list: its answer opens the skills window.
+extern int skillsRequestHack;
+

@@ -98,6 +98,9 @@ void DoMainBlit();
 
 // Resizes the main window to width x height (x and y are ignored); nothing while it is closed.
 void ResizeMainWindow(int x, int y, int width, int height);
+// The size of the display the main window is on; false, leaving both untouched, while no window
+// is open.
+bool GetDisplaySize(int* width, int* height);
 
 // Platform hooks with fixed answers on this platform.
 void GetMainWindowPos(int* x, int* y);  // both 0

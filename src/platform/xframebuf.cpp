@@ -998,6 +998,17 @@ std::uint32_t X_FrameBuf::GetWindowId() const
     return open != 0 ? static_cast<std::uint32_t>(session->window) : 0;
 }
 
+bool GetDisplaySize(int* displayWidth, int* displayHeight)
+{
+    if (activeSession == nullptr)
+        return false;
+    const std::lock_guard<std::mutex> lock(glb_MouseRedrawSection);
+    const int screen = DefaultScreen(activeSession->display);
+    *displayWidth = DisplayWidth(activeSession->display, screen);
+    *displayHeight = DisplayHeight(activeSession->display, screen);
+    return true;
+}
+
 void ResizeMainWindow(int, int, int newWidth, int newHeight)
 {
     if (activeSession == nullptr || newWidth <= 0 || newHeight <= 0)

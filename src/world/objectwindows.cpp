@@ -1,5 +1,7 @@
 #include "world/objectwindows.h"
 
+#include "foundation/memorymanager.h"
+#include "gui/draggump.h"
 #include "gui/gumpmanager.h"
 #include "gui/missilegump.h"
 
@@ -62,10 +64,14 @@ CGump* ObjectWindows::OpenAmountPicker(CDynamicObj*)
 
 CGump* ObjectWindows::OpenDragWindow()
 {
-    return nullptr;
+    return EK_NEW CDragGump();
 }
 
-void ObjectWindows::DeleteDragWindow(CGump*) {}
+void ObjectWindows::DeleteDragWindow(CGump* window)
+{
+    if (window != nullptr && IsLiveGump(window, __FILE__, __LINE__))
+        delete window;
+}
 
 void ObjectWindows::RedrawStatusWindows(const CMobile*) {}
 

@@ -4,7 +4,8 @@
 // trades, the minimap) or opens a window of the pick-up. Each hook is named for what the world
 // model needs to happen; the window classes themselves live in the in-game windows and answer
 // through these hooks. Until those windows exist no object has a window, and the hooks of windows
-// not yet written have nothing to reach: they do nothing and answer null.
+// not yet written have nothing to reach: they do nothing and answer null. The drag window of the
+// window framework already exists.
 
 #include <cstdint>
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/settings.h"
@@ -84,8 +85,9 @@ protected:
     static constexpr int WIDTH = 640;
     static constexpr int HEIGHT = 480;
 
-    WindowTest()
-        : savedWidth(screenWidth), savedHeight(screenHeight), savedLeft(screenLeft), savedTop(screenTop),
+    // Over the shared sample set, or over `dataSet` (an ArtSet, say).
+    explicit WindowTest(const std::string& dataSet = datatest::SharedSample().path())
+        : datatest::SampleWorldTest(dataSet), savedWidth(screenWidth), savedHeight(screenHeight), savedLeft(screenLeft), savedTop(screenTop),
           savedToolTips(useToolTips), savedArrange(autoArrangeMinimized), savedOffset(offsetGumps)
     {
         UseScreen(WIDTH, HEIGHT);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gui/barkgump.h"
+#include "gui/gump.h"
 #include "gui/gumpmanager.h"
 #include "net/netglobals.h"
 #include "net/targeting.h"
@@ -545,7 +546,11 @@ TEST_F(ObjectPackets, WearingIsRefusedForLayersPastTheLastMobilesAndUnknownWeare
 
 class PickUpAnswers : public ObjectPackets {
 protected:
-    ~PickUpAnswers() override { CObjectManager::inDrag = 0; }
+    ~PickUpAnswers() override
+    {
+        delete CObjectManager::pDragGump;
+        CObjectManager::inDrag = 0;
+    }
 
     // Picks up an item as the player's drag does.
     static void PickUp(std::uint32_t serial)
@@ -568,7 +573,13 @@ TEST_F(PickUpAnswers, ARefusedPickUpPutsTheItemBackWhereItWas)
     Dispatch(EquipPacket(ItemSerial(4), item::ARROW, 0, 1, MOBILE));
 
     PickUp(ItemSerial(2));
+    ASSERT_NE(CObjectManager::pDragGump, nullptr);
+    EXPECT_TRUE(CObjectManager::pDragGump->IsDragGump());
     Dispatch(Build<PDSTRUCT_GETOBJ_FAILED>(u8(1)));
+    // The drag window goes with the refusal.
+    EXPECT_EQ(CObjectManager::pDragGump, nullptr);
+    for (CGump* window = CGumpManager::contains; window != nullptr; window = window->pNext)
+        EXPECT_FALSE(window->IsDragGump());
     const CDynamicObj* orb = Find(ItemSerial(2));
     ASSERT_NE(orb, nullptr);
     EXPECT_EQ(orb->locX, X);

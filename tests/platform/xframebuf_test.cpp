@@ -826,6 +826,19 @@ TEST_F(XWindow, AResizeRepaintsTheWholeFrameWithARingThatFitsIt)
     }
 }
 
+TEST_F(XWindow, TheDisplaysSizeIsKnownWhileAWindowIsOpen)
+{
+    int width = -1, height = -1;
+    EXPECT_FALSE(GetDisplaySize(&width, &height));
+    EXPECT_EQ(width, -1);
+    X_FrameBuf frame(targets);
+    open(frame);
+    ASSERT_TRUE(GetDisplaySize(&width, &height));
+    const ektest::XvfbOptions server;
+    EXPECT_EQ(width, server.width);
+    EXPECT_EQ(height, server.height);
+}
+
 TEST_F(XWindow, TheLayoutFileCanResizeTheWindow)
 {
     X_FrameBuf frame(targets);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "gui/gump.h"
 #include "world/datafiles.h"
 #include "net/clientsock.h"
 #include "world/mapmanager.h"
@@ -27,6 +28,7 @@ protected:
     }
     ~PickUp() override
     {
+        delete CObjectManager::pDragGump;
         delete CApp::pSock;
         CApp::pSock = nullptr;
     }
@@ -76,6 +78,12 @@ TEST_F(PickUp, PartOfAPileIsRecordedAndAskedFor)
     EXPECT_EQ(CObjectManager::pLockedContainer, nullptr);
     EXPECT_EQ(Sent() - before, PICK_UP_REQUEST_BYTES);
     EXPECT_TRUE(WorldListsConsistent());
+    // The item goes on in the drag window, which ends the drag when it goes.
+    ASSERT_NE(CObjectManager::pDragGump, nullptr);
+    EXPECT_TRUE(CObjectManager::pDragGump->IsDragGump());
+    delete CObjectManager::pDragGump;
+    EXPECT_EQ(CObjectManager::pDragGump, nullptr);
+    EXPECT_EQ(CObjectManager::inDrag, 0);
 }
 
 TEST_F(PickUp, ASingleItemIsTakenWhole)

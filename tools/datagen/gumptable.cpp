@@ -63,7 +63,7 @@ void FrameworkGumps(GumpList& list)
     list.Range(2443, 2446, 200, 20, K::Field);
     list.Add(5009, 200, 20, K::Field);
     list.Range(2435, 2438, 12, 12, K::Icon, "ARROW");
-    list.Range(252, 257, 16, 16, K::Icon, "SCROLL");
+    list.Range(250, 257, 16, 16, K::Icon, "SCROLL");
     list.Range(2700, 2714, 16, 16, K::Piece, "CHAT");
     list.Add(1227, 12, 16, K::Icon, "THUMB");
     list.Range(2360, 2362, 12, 12, K::Icon, "MARK");
