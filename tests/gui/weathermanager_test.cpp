@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "artset.h"
 #include "effectworld.h"
+#include "guitest.h"
 #include "gui/weathermanager.h"
 #include "gui/weatherparticle.h"
 #include "gui/windowhooks.h"
@@ -167,6 +169,7 @@ TEST_F(WeatherTest, SeasonLightningAndHostileCounts)
     EXPECT_EQ(WeatherManager::NumParticles(), WeatherManager::MAX_PARTICLES);
 }
 
+// The particles that come back are of the weather going on: rain, 16 pixels each way.
 TEST_F(WeatherTest, ParticlesDeletedElsewhereFreeTheirSlotsAndComeBackOneATick)
 {
     WeatherManager::HandleWeatherChange(WeatherManager::RAIN, 6, 10);
@@ -175,8 +178,89 @@ TEST_F(WeatherTest, ParticlesDeletedElsewhereFreeTheirSlotsAndComeBackOneATick)
     EXPECT_EQ(WeatherManager::NumParticles(), 4);
     WeatherManager::UpdateWeather();
     EXPECT_EQ(WeatherManager::NumParticles(), 5);
+    ASSERT_NE(WeatherManager::rainGumps[2], nullptr);
+    EXPECT_EQ(WeatherManager::rainGumps[2]->xSpeed, 16);
+    EXPECT_EQ(WeatherManager::rainGumps[2]->ySpeed, 16);
     WeatherManager::UpdateWeather();
     EXPECT_EQ(WeatherManager::NumParticles(), 6);
+    ASSERT_NE(WeatherManager::rainGumps[4], nullptr);
+    EXPECT_EQ(WeatherManager::rainGumps[4]->xSpeed, 16);
+}
+
+// Without weather only rain and snow start it; the other types, the stop and lightning among
+// them, change nothing and show nothing, but still count as the server speaking.
+TEST_F(WeatherTest, WithoutWeatherOnlyRainAndSnowStartIt)
+{
+    for (const int type : {0, 3, WeatherManager::TYPE_LIGHTNING, 5, 253, 255}) {
+        SCOPED_TRACE(type);
+        WeatherManager::timeSinceLastUpdate = 50;
+        WeatherManager::HandleWeatherChange(type, 20, 10);
+        EXPECT_EQ(WeatherManager::currentWeather, WeatherManager::NO_WEATHER);
+        EXPECT_EQ(WeatherManager::NumParticles(), 0);
+        EXPECT_EQ(WeatherManager::timeSinceLastUpdate, 0);
+        WeatherManager::UpdateWeather();
+        EXPECT_EQ(CountWindows(), 0);
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+// While it rains, a type other than rain, the stop, lightning and the season thickens the weather
+// with snow particles; the weather stays rain.
+TEST_F(WeatherTest, OtherTypesDuringTheWeatherAddSnowParticles)
+{
+    WeatherManager::HandleWeatherChange(WeatherManager::RAIN, 5, 10);
+    WeatherManager::HandleWeatherChange(7, 8, 10);
+    EXPECT_EQ(WeatherManager::currentWeather, WeatherManager::RAIN);
+    EXPECT_EQ(WeatherManager::currentIntensity, 8);
+    ASSERT_EQ(WeatherManager::NumParticles(), 8);
+    for (int slot = 5; slot < 8; ++slot) {
+        EXPECT_GE(WeatherManager::rainGumps[slot]->xSpeed, 2);
+        EXPECT_LE(WeatherManager::rainGumps[slot]->xSpeed, 5);
+        EXPECT_GE(WeatherManager::rainGumps[slot]->life, 40);
+    }
+}
+
+// A flurry of length 400 over one flake: the drift grows by 2 every 100 steps up to its largest,
+// shrinks again after the half, and the flurry ends past its length; the flake drifts with it.
+TEST_F(WeatherTest, AFlurryBlowsUpAndDiesDown)
+{
+    WeatherManager::HandleWeatherChange(WeatherManager::SNOW, 1, -3);
+    ASSERT_EQ(WeatherManager::NumParticles(), 1);
+    CWeatherParticle* const flake = WeatherManager::rainGumps[0];
+    WeatherManager::flurry = 1;
+    WeatherManager::flurryDXMAX = 4;
+    WeatherManager::flurryDX = 0;
+    WeatherManager::flurryDY = 2;
+    WeatherManager::flurryMax = 400;
+    WeatherManager::flurryCount = 0;
+    struct AFTER {
+        int steps;
+        int drift;
+    };
+    int done = 0;
+    for (const AFTER after : {AFTER{99, 0}, AFTER{100, 2}, AFTER{200, 4}, AFTER{300, 2}, AFTER{400, 0}}) {
+        for (; done < after.steps; ++done) {
+            // Keep the weather's own silence and the flake's life out of the way.
+            WeatherManager::timeSinceLastUpdate = 0;
+            flake->life = 1000;
+            flake->x = 320;
+            flake->y = 100;
+            WeatherManager::UpdateWeather();
+        }
+        EXPECT_EQ(WeatherManager::flurryDX, after.drift) << "after " << after.steps << " steps";
+        EXPECT_EQ(WeatherManager::flurry, 1);
+    }
+    EXPECT_EQ(WeatherManager::flurryDY, -2);
+    flake->x = 320;
+    const int speed = flake->xSpeed;
+    WeatherManager::UpdateWeather();
+    EXPECT_EQ(WeatherManager::flurry, 0);
+    EXPECT_EQ(WeatherManager::flurryCount, 0);
+    EXPECT_EQ(WeatherManager::flurryMax, 0);
+    EXPECT_EQ(flake->x, 320 - speed);
+    WeatherManager::UpdateWeather();
+    EXPECT_EQ(WeatherManager::flurryDX, 0);
+    EXPECT_EQ(WeatherManager::flurryDY, 0);
 }
 
 TEST_F(WeatherTest, TheViewScrollMovesEveryParticleAndTheServerPlacingThePlayerStopsTheWeather)
@@ -216,6 +300,41 @@ TEST_F(WeatherTest, RainOverTheSampleWorld)
     const rendertest::Picture shown = View();
     EXPECT_EQ(rendertest::Compare(shown, expected).count, 0);
     EXPECT_TRUE(rendertest::MatchesGolden(shown, "rain_over_the_world"));
+}
+
+// Over a sample set without gump art 6001 no flake is ever made: neither by the message nor by
+// the ticks that follow, while the weather stays snow.
+class SnowWithoutItsArt : public guitest::WindowTest {
+protected:
+    SnowWithoutItsArt() : guitest::WindowTest(Set().path())
+    {
+        SeedRandom(21);
+        WeatherManager::startup();
+    }
+    ~SnowWithoutItsArt() override { WeatherManager::shutdown(); }
+
+    static const guitest::ArtSet& Set()
+    {
+        static const guitest::ArtSet set({}, {WeatherManager::SNOW_NEEDS_ART});
+        return set;
+    }
+};
+
+TEST_F(SnowWithoutItsArt, MakesNoFlakes)
+{
+    int w = 0, h = 0;
+    ASSERT_EQ(GetGumpDimensions(WeatherManager::SNOW_NEEDS_ART, &w, &h), 0);
+    WeatherManager::HandleWeatherChange(WeatherManager::SNOW, 12, -3);
+    EXPECT_EQ(WeatherManager::currentWeather, WeatherManager::SNOW);
+    EXPECT_EQ(WeatherManager::currentIntensity, 12);
+    for (int tick = 0; tick < 5; ++tick)
+        WeatherManager::UpdateWeather();
+    EXPECT_EQ(WeatherManager::NumParticles(), 0);
+    EXPECT_TRUE(TopLevel().empty());
+    // Rain needs no art.
+    WeatherManager::StopAllWeather();
+    WeatherManager::HandleWeatherChange(WeatherManager::RAIN, 3, 10);
+    EXPECT_EQ(WeatherManager::NumParticles(), 3);
 }
 
 }  // namespace
