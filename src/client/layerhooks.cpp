@@ -8,6 +8,7 @@
 #include "gui/inputwindow.h"
 #include "gui/mousemanager.h"
 #include "gui/sequence.h"
+#include "gui/weathermanager.h"
 #include "gui/windowhooks.h"
 #include "ingame/mapgump.h"
 #include "ingame/textmanager.h"
@@ -21,7 +22,6 @@
 #include "render/dirtyrects.h"
 #include "render/graphicmanager.h"
 #include "render/thelightthingie.h"
-#include "gui/weathermanager.h"
 #include "world/mapmanager.h"
 #include "world/mobileanims.h"
 #include "world/movemanager.h"
@@ -63,6 +63,9 @@ void ResetWorld()
     drawOffsetX = 0;
     drawOffsetY = 0;
     ResetSequenceRecorder();
+    // The weather belongs to the world left: its drops would otherwise come back one a tick over
+    // whatever shows next, the main menu included.
+    WeatherManager::StopAllWeather();
     CObjectManager::ResetAll();
     MapManager::ResetAll();
     MoveManager::ResetAll();

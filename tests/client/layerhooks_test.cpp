@@ -8,6 +8,8 @@
 #include "gui/gump.h"
 #include "gui/gumpmanager.h"
 #include "gui/sequence.h"
+#include "gui/weathermanager.h"
+#include "gui/weatherparticle.h"
 #include "gui/windowhooks.h"
 #include "net/netglobals.h"
 #include "platform/framebuf.h"
@@ -68,6 +70,24 @@ TEST_F(LayerHooksTest, ResetAllResetsTheSequenceRecorder)
     CApp::ResetAll();
     EXPECT_EQ(fSequencing, 0);
     EXPECT_EQ(curSeq, nullptr);
+}
+
+// Leaving the world ends its weather: no drop is left, and the ticks bring none back.
+TEST_F(LayerHooksTest, ResetAllStopsTheWeather)
+{
+    CGumpManager::startup();
+    WeatherManager::startup();
+    WeatherManager::HandleWeatherChange(WeatherManager::RAIN, 5, 10);
+    ASSERT_EQ(WeatherManager::NumParticles(), 5);
+    CApp::ResetAll();
+    EXPECT_EQ(WeatherManager::currentWeather, WeatherManager::NO_WEATHER);
+    EXPECT_EQ(WeatherManager::NumParticles(), 0);
+    WeatherManager::UpdateWeather();
+    // The system message "It begins to rain." stays; no drop does.
+    for (CGump* g = CGumpManager::contains; g != nullptr; g = g->pNext)
+        EXPECT_STRNE(g->name, CWeatherParticle::NAME);
+    WeatherManager::shutdown();
+    CGumpManager::shutdown();
 }
 
 TEST_F(LayerHooksTest, TheMobilesWaitForTheirSequencesThroughTheEffects)
