@@ -367,4 +367,36 @@ TEST_F(EffectPicture, AnEffectOnAMobile)
     delete on;
 }
 
+// A bolt of lightning is its gump picture with its bottom centre on the mobile's place, raised by
+// the 43 pixels of the view point's drop; its mobile is taken out of the picture, so that only the
+// bolt is compared. Each tick shows the bolt its random pick names.
+TEST_F(EffectPicture, LightningDrawsItsBolts)
+{
+    const rendertest::Picture world = View();
+    CMobile* on = MobileAt(0x200, sample::START_X + 1, sample::START_Y + 2, 0);
+    CGumpManager::DoEffect(EFFECT_LIGHTNING, on, nullptr, 0, Coords(), Coords(), 0, 0, 0, 0, 0, 0);
+    CMissileGump* bolt = TopEffect();
+    ASSERT_NE(bolt, nullptr);
+    on->RemoveFromDrawList();
+    for (int tick = 0; tick < 3; ++tick) {
+        Tick();
+        ASSERT_EQ(CountEffects(), 1);
+        const datagen::Canvas art = datagen::BoltPicture(bolt->art - effect::FIRST_BOLT_GUMP);
+        rendertest::Picture expected = world;
+        const int left = bolt->x - (art.Width() >> 1), top = bolt->y - art.Height();
+        ASSERT_GE(left, 0);
+        ASSERT_GE(top, 0);
+        ASSERT_LE(left + art.Width(), expected.width);
+        ASSERT_LE(top + art.Height(), expected.height);
+        for (int y = 0; y < art.Height(); ++y)
+            for (int x = 0; x < art.Width(); ++x)
+                if (art.At(x, y) != 0)
+                    expected.pixels[static_cast<std::size_t>((top + y) * expected.width + left + x)] = art.At(x, y);
+        ASSERT_GT(rendertest::Compare(world, expected).count, 0);
+        const rendertest::Difference d = rendertest::Compare(View(), expected);
+        EXPECT_EQ(d.count, 0) << "bolt " << bolt->art << " at tick " << tick;
+    }
+    delete on;
+}
+
 }  // namespace
