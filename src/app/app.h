@@ -30,6 +30,10 @@ struct APP_HOOKS {
     // CApp::FrameCounter: redraws the speech line's display window with its text,
     // CApp::speechHue and CApp::speechFont.
     void (*redrawSpeechLine)() = nullptr;
+    // CApp::SayText and CApp::SayTextUnicode: the speech packet of a typed line, behind the flood
+    // limiter (the player commands of the network layer).
+    void (*sayText)(char* text, int length, int mode) = nullptr;
+    void (*sayTextUnicode)(unsigned short* text, int length, int mode) = nullptr;
 };
 extern APP_HOOKS appHooks;
 
@@ -98,7 +102,8 @@ public:
     // Runs the macro at 0-based position `index` of macroList.
     static void ExecuteMacro(int index);
     static void LoadMacros();
-    // Says a typed line in a speech mode (0 normal, 2 emote, 8 whisper, 9 yell).
+    // Says a typed line of `length` characters in a speech mode (0 normal, 2 emote, 8 whisper, 9
+    // yell) through appHooks.sayText (sayTextUnicode); nothing is said while the hook is null.
     static void SayText(char* text, int length, int mode);
     static void SayTextUnicode(unsigned short* text, int length, int mode);
     // Once per tick: the speech flood limiter's accumulator drains.

@@ -1,6 +1,6 @@
 // The player's commands that reach the application object: typed characters, macros, speech and
-// the speech flood limiter. The routing of typed characters reaches the world and the windows, so
-// the composition root gives it (appHooks.handleChar).
+// the speech flood limiter. The routing of typed characters reaches the world and the windows, and
+// speech the network, so the composition root gives them (appHooks.handleChar, appHooks.sayText).
 
 #include <algorithm>
 #include <cstdint>
@@ -29,9 +29,17 @@ void CApp::LoadMacros()
     macroList = nullptr;
 }
 
-void CApp::SayText(char*, int, int) {}
+void CApp::SayText(char* text, int length, int mode)
+{
+    if (appHooks.sayText != nullptr)
+        appHooks.sayText(text, length, mode);
+}
 
-void CApp::SayTextUnicode(unsigned short*, int, int) {}
+void CApp::SayTextUnicode(unsigned short* text, int length, int mode)
+{
+    if (appHooks.sayTextUnicode != nullptr)
+        appHooks.sayTextUnicode(text, length, mode);
+}
 
 void CApp::SpamTick()
 {

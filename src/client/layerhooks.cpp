@@ -4,7 +4,7 @@
 #include "foundation/memorymanager.h"
 #include "gui/gump.h"
 #include "gui/gumpmanager.h"
-#include "gui/inputgump.h"
+#include "gui/inputcontrol.h"
 #include "gui/inputwindow.h"
 #include "gui/mousemanager.h"
 #include "gui/sequence.h"
@@ -14,8 +14,12 @@
 #include "ingame/textmanager.h"
 #include "net/clientsock.h"
 #include "net/keepalive.h"
+#include "net/loginroad.h"
+#include "net/loginscreens.h"
+#include "net/loginwindows.h"
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
+#include "net/targeting.h"
 #include "platform/framebuf.h"
 #include "platform/platform.h"
 #include "platform/soundmanager.h"
@@ -33,6 +37,8 @@ namespace {
 constexpr int KEY_ESCAPE = 27;
 constexpr int KEY_TAB = 9;
 constexpr int FIRST_WALK_CHAR = -8;
+// The kind of target a text field that accepts a player's name asks for.
+constexpr std::int32_t TARGET_MOBILE = 2;
 
 // The direction (0 north-west, clockwise) that each walking value -8 to -1 asks for.
 constexpr int WALK_DIRECTIONS[] = {3, 4, 5, 2, 6, 1, 0, 7};
@@ -110,9 +116,9 @@ void RouteTypedChar(int ch)
 
 void RedrawSpeechLine()
 {
-    const CInputWindow* const speechLine = CApp::pInputWindow;
+    CInputWindow* const speechLine = CApp::pInputWindow;
     if (speechLine != nullptr && speechLine->display != nullptr)
-        speechLine->display->Redraw(speechLine->text, CApp::speechHue, CApp::speechFont);
+        speechLine->DrawTextLine();
 }
 
 bool GameStarted()
@@ -139,6 +145,91 @@ void ShowMessageWindow(const char* text)
     CGumpManager::ErrorGump(text, nullptr, 0, 0, false);
 }
 
+template <typename Layout, typename... Fields>
+void Send(Fields... fields)
+{
+    if (CApp::pSock == nullptr)
+        return;
+    PacketStorage<Layout> packet;
+    PacketManager::MakePacket(&packet, fields...);
+    CApp::pSock->SendPacket(&packet);
+}
+
+// The target cursor of the player commands, as the windows over the world use it.
+bool TargetCursorOpen()
+{
+    return isTargeting != 0 && targetFunc != nullptr;
+}
+
+int TargetKind()
+{
+    return targMode;
+}
+
+void ChooseTarget(CDrawItem* object)
+{
+    if (targetFunc != nullptr)
+        targetFunc(object);
+}
+
+void CloseTargetCursor()
+{
+    UnTarget();
+    targMode = 0;
+}
+
+void TargetMobile(void (*chosen)(CDrawItem* object))
+{
+    Target();
+    targType = TARGET_MOBILE;
+    targetFunc = chosen;
+}
+
+void UseFromText(CObj* object)
+{
+    if (GraphicManager::pMapGump != nullptr)
+        GraphicManager::pMapGump->HandleDoubleLeftClick(object);
+}
+
+// The name the server gives for the mobile a text field targeted.
+void ShowNameInField(CInputControl* field, const char* name)
+{
+    field->SetText(name);
+    field->RedrawFrame();
+}
+
+void RequestMobileName(std::uint32_t serial)
+{
+    Send<PDSTRUCT_MOBNAME>(serial);
+}
+
+bool TextPromptPending()
+{
+    return bTextEntryHack != 0;
+}
+
+void AnswerTextPrompt(int ok, const char* text)
+{
+    Send<PDSTRUCT_TEXT_ENTRY>(TextEntryObjId, TextEntryId, static_cast<std::uint32_t>(ok), text);
+    bTextEntryHack = 0;
+}
+
+// A message box's way back to the main menu: the logout on the old connection, a new one, and the
+// state of the game left behind.
+void ReturnToMainMenu()
+{
+    SendLogout();
+    CClientSock::Retire(CApp::pSock);
+    CApp::pSock = EK_NEW CClientSock;
+    inGame = 0;
+    attemptedLogin = 0;
+    CGumpManager::fLoggingIn = 1;
+    CApp::ResetAll();
+    CLoginScreens::Current().GotoMainMenu();
+}
+
+CLoginWindows loginWindows;
+
 }  // namespace
 
 void InstallLayerHooks()
@@ -153,6 +244,20 @@ void InstallLayerHooks()
     windowHooks.sendHelpRequest = SendHelpRequest;
     windowHooks.systemMessage = TextManager::ShowTextMessage;
     continueWaitingSequence = ContinueWaitingSequence;
+    windowHooks.targeting = TargetCursorOpen;
+    windowHooks.targetKind = TargetKind;
+    windowHooks.chooseTarget = ChooseTarget;
+    windowHooks.closeTarget = CloseTargetCursor;
+    windowHooks.targetMobile = TargetMobile;
+    windowHooks.queryTarget = QueryTarget;
+    windowHooks.requestMobileName = RequestMobileName;
+    windowHooks.worldDoubleClick = UseFromText;
+    targetingHooks.showNameInField = ShowNameInField;
+    windowHooks.textPromptPending = TextPromptPending;
+    windowHooks.answerTextPrompt = AnswerTextPrompt;
+    windowHooks.returnToMainMenu = ReturnToMainMenu;
+    InstallServerChooserHooks();
+    CLoginScreens::Install(&loginWindows);
     windowHooks.inWorld = InWorld;
     windowHooks.objectUnderPoint = HoveredServerObject;
     appHooks = APP_HOOKS{

@@ -153,8 +153,8 @@ public:
     // The keyboard focus was taken from this window (not while windows are torn down): text
     // fields switch their art and redraw, lists unselect, and so on.
     virtual void HandleKeyboardRelease() {}
-    // `owner` is being deleted: a top-level window that keeps it (a message box, a resize handle)
-    // forgets it.
+    // `owner` is being deleted: a top-level window that keeps it (a message box, a list chooser,
+    // a resize handle) forgets it.
     virtual void ForgetOwner(CGump* owner);
     // The window raised together with this one (a vendor window's partner), or null.
     virtual CGump* PairedGump() { return nullptr; }
@@ -188,6 +188,16 @@ public:
     void MinimizeParentGump();
     // Back to the normal place; a dragged minimized window keeps that place for next time.
     void MaximizeParentGump();
+    // The OK or Cancel of a message box, run on the box (waitinggump.cpp): its owner is made active
+    // again and the box closes, or the game is left for the main menu.
+    void WaitingCancel();
+    // The arrows of a list chooser, run on the chooser (scrollchoicegump.cpp).
+    void ScrollChoiceUp();
+    void ScrollChoiceDown();
+    // The sort buttons of the game-server chooser, run on the chooser (scrollchoicegump.cpp).
+    void SortByTimeZone();
+    void SortByFullness();
+    void SortByConnection();
     // The world view's confirmations (src/ingame/mapgump.cpp), each deleting the window at its
     // end: the object of targetId goes to the pending target function when it still exists; the
     // target request is cancelled; the mobile of attackId is attacked.

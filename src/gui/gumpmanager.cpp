@@ -11,6 +11,7 @@
 #include "gui/inputwindow.h"
 #include "gui/minimizegrid.h"
 #include "gui/mousemanager.h"
+#include "gui/waitinggump.h"
 #include "gui/windowhooks.h"
 #include "platform/framebuf.h"
 #include "platform/platform.h"
@@ -525,12 +526,37 @@ void CGumpManager::HandleEscape()
             delete window;
 }
 
-// Until the message box exists the player reads the message on standard error.
-CWaitingGump* CGumpManager::ErrorGump(const char* text, CGump*, int, int, bool)
+// Without its art no box can be drawn; the player reads the message on standard error instead.
+CWaitingGump* CGumpManager::ErrorGump(const char* text, CGump* owner, int loginStyle, int toMainMenu, bool unicode)
 {
-    EKReport::message("CGumpManager::ErrorGump: %s\n", text != nullptr ? text : "");
-    ErrorMessage(text != nullptr ? text : "", "Error", 0);
-    return nullptr;
+    int artWidth = 0, artHeight = 0;
+    GetGumpDimensions(loginStyle != 0 ? CWaitingGump::LOGIN_ART : CWaitingGump::PLAIN_ART, &artWidth, &artHeight);
+    if (artWidth == 0) {
+        const char* shown = text != nullptr && !unicode ? text : "";
+        EKReport::error("CGumpManager::ErrorGump: no message box art: %s\n", shown);
+        ErrorMessage(shown, "Error", 0);
+        return nullptr;
+    }
+    auto* box = EK_NEW CWaitingGump(-1, -1, text, owner, 0, loginStyle, toMainMenu, unicode);
+    modalGump = box;
+    box->PutInGump(nullptr);
+    return box;
+}
+
+void CGumpManager::ReAnchor()
+{
+    GumpWalk walk(contains);
+    while (CGump* window = walk.Next()) {
+        if (!window->IsBarkGump())
+            continue;
+        auto* newest = static_cast<CBarkGump*>(window);
+        if (newest->pPrevBark != nullptr)
+            continue;
+        for (CBarkGump* text = newest; text != nullptr; text = text->pNextBark)
+            text->ReAnchor();
+        if (newest->pBarkObj != nullptr)
+            newest->ReshiftBarkList();
+    }
 }
 
 int CGumpManager::GetGumpNum(unsigned short graphic)

@@ -58,10 +58,14 @@ public:
     static void Update();
     // Deletes every overhead text older than its lifetime.
     static void UpdateBarks();
+    // After the view moved: every chain of overhead texts follows its object, newest to oldest,
+    // and an object's chain is re-laid.
+    static void ReAnchor();
     // Deletes every disposable top-level window.
     static void HandleEscape();
-    // Shows a message to the player in a modal box; the box, or null when none can be shown (until
-    // the message box exists the text goes to the log and standard error).
+    // Shows a message to the player in a modal box (CWaitingGump with OK, centred unless in the
+    // login style) linked as the topmost window; `unicode` reads the text as UTF-16 units. The box,
+    // or null when its art is missing: the text then goes to the log and standard error.
     static CWaitingGump* ErrorGump(const char* text, CGump* owner = nullptr, int loginStyle = 0, int toMainMenu = 0,
                                    bool unicode = false);
 

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 
+class CDrawItem;
 class CDynamicObj;
 class CGump;
+class CObj;
 
 struct WINDOW_HOOKS {
     // The game has started (the login completed); null answers false.
@@ -21,6 +23,34 @@ struct WINDOW_HOOKS {
     void (*updateRadar)(CGump* radar) = nullptr;
     // Shows a system message (the journal's TextManager::ShowTextMessage); null shows nothing.
     void (*systemMessage)(int hue, int font, const char* text) = nullptr;
+
+    // The target cursor of the player commands: whether one is open with a function to call
+    // (isTargeting and targetFunc); the kind of its request (targMode: 1 harmful, 2 beneficial, 0
+    // any); calling its function with the chosen object; closing it (UnTarget, targMode 0); opening
+    // one for a mobile whose choice calls `chosen` (Target, targType 2). Null entries: no cursor is
+    // open, none opens, nothing is chosen or closed.
+    bool (*targeting)() = nullptr;
+    int (*targetKind)() = nullptr;
+    void (*chooseTarget)(CDrawItem* object) = nullptr;
+    void (*closeTarget)() = nullptr;
+    void (*targetMobile)(void (*chosen)(CDrawItem* object)) = nullptr;
+    // Asks the player whether to target an innocent all the same (QueryTarget); null asks nothing.
+    void (*queryTarget)(std::uint32_t serial) = nullptr;
+    // Asks the server for a mobile's name (0x98); null sends nothing.
+    void (*requestMobileName)(std::uint32_t serial) = nullptr;
+    // The world view's double click on an object (use, or attack in war mode); null does nothing.
+    void (*worldDoubleClick)(CObj* object) = nullptr;
+
+    // The server's text prompt (bTextEntryHack): whether one waits for the speech line, and its
+    // answer (0x9A with the prompt's serial and id, ok and the text), which ends it. Null: none
+    // waits, nothing is sent.
+    bool (*textPromptPending)() = nullptr;
+    void (*answerTextPrompt)(int ok, const char* text) = nullptr;
+
+    // Leaves the game for the main menu, as a message box's return to the menu asks: the logout,
+    // a new connection object, the application's state reset, the desktop saved and cleared, the
+    // main menu shown. Null: the box only closes.
+    void (*returnToMainMenu)() = nullptr;
     // The player is in the world of a game server (the login confirmation came); null answers
     // false.
     bool (*inWorld)() = nullptr;

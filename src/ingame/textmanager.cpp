@@ -20,6 +20,16 @@ namespace {
 constexpr int JOURNAL_PLAIN = 1;
 constexpr int JOURNAL_SPEAKER = 2;
 constexpr int JOURNAL_YOU_SEE = 3;
+constexpr std::uint16_t LAST_8_BIT_UNIT = 255;
+constexpr char NO_GLYPH_CHAR = '?';
+
+// The speaker's name is set by the speech handlers; it may fill its buffer without a terminator.
+std::size_t NameLength()
+{
+    const void* end = std::memchr(TextManager::incomingSourceName, '\0', TextManager::SOURCE_NAME_BYTES);
+    return end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - TextManager::incomingSourceName)
+                          : TextManager::SOURCE_NAME_BYTES;
+}
 
 void DeleteLine(JOURNAL_LINE* line)
 {
@@ -43,11 +53,13 @@ void TextManager::startup()
     while (textbuf != nullptr)
         DeleteOldestLine();
     barkJournalHook = JournalBark;
+    barkJournalUnicodeHook = JournalBarkUnicode;
 }
 
 void TextManager::shutdown()
 {
     barkJournalHook = nullptr;
+    barkJournalUnicodeHook = nullptr;
     while (textbuf != nullptr)
         DeleteOldestLine();
 }
@@ -67,21 +79,31 @@ void TextManager::AddText(const char* line, int hue, int)
         DeleteOldestLine();
 }
 
-void TextManager::JournalBark(const char* text, int hue)
+int TextManager::JournalBark(const char* text, int hue)
 {
+    const int kind = incomingBarkType;
     std::string line;
-    if (incomingBarkType == JOURNAL_SPEAKER)
-        line = std::string(incomingSourceName) + ": ";
-    else if (incomingBarkType == JOURNAL_YOU_SEE)
+    if (kind == JOURNAL_SPEAKER)
+        line.assign(incomingSourceName, NameLength()).append(": ");
+    else if (kind == JOURNAL_YOU_SEE)
         line = "You see: ";
     line += text;
-    AddText(line.c_str(), hue, incomingBarkType == JOURNAL_PLAIN);
+    AddText(line.c_str(), hue, kind == JOURNAL_PLAIN);
     incomingBarkType = JOURNAL_PLAIN;
     incomingSourceName[0] = '\0';
+    return kind;
+}
+
+int TextManager::JournalBarkUnicode(const std::uint16_t* text, int hue)
+{
+    std::string form;
+    for (const std::uint16_t* unit = text; *unit != 0; ++unit)
+        form += *unit <= LAST_8_BIT_UNIT ? static_cast<char>(*unit) : NO_GLYPH_CHAR;
+    return JournalBark(form.c_str(), hue);
 }
 
 void TextManager::ShowTextMessage(int hue, int font, const char* text)
 {
     // The system chain owns the new text.
-    EK_NEW CBarkGump(nullptr, text, hue, font, nullptr, 0);
+    ShowSystemMessage(hue, font, text);
 }

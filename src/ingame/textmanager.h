@@ -26,9 +26,12 @@ public:
     // Shows a text as a system message in the given hue and font.
     static void ShowTextMessage(int hue, int font, const char* text);
     // Journals a new overhead text as incomingBarkType asks (after the speaker's name and ": ", or
-    // after "You see: "), then sets incomingBarkType to 1 and empties incomingSourceName. Startup
-    // makes it the overhead texts' barkJournalHook.
-    static void JournalBark(const char* text, int hue);
+    // after "You see: "), then sets incomingBarkType to 1 and empties incomingSourceName; answers
+    // the form it used. Startup makes it the overhead texts' barkJournalHook.
+    static int JournalBark(const char* text, int hue);
+    // The same for a UTF-16 text, journalled in its 8-bit form (units above 255 as '?'); the
+    // overhead texts' barkJournalUnicodeHook.
+    static int JournalBarkUnicode(const std::uint16_t* text, int hue);
 
     // How the next overhead text is journalled: 1 plain, 2 speaker name and ": " first, 3
     // "You see: " first; the text resets it to 1 and empties the name.

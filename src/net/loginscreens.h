@@ -6,9 +6,10 @@
 //
 // CLoginScreens is that interface. Its own implementation stands in while no screens exist: each
 // operation logs what it was asked at message level and answers as if no such window were open
-// (the message boxes go to CGumpManager::ErrorGump without an owner). The front end derives from it
-// and installs its own with CLoginScreens::Install, which also serves the tests that record what
-// the road asked.
+// (the message boxes go to CGumpManager::ErrorGump without an owner). The client installs
+// CLoginWindows (net/loginwindows.h), which shows the waiting and message windows and the server
+// chooser; the front end derives its screens from that and installs them with
+// CLoginScreens::Install, which also serves the tests that record what the road asked.
 
 #include <cstdint>
 

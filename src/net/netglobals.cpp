@@ -10,4 +10,6 @@ std::uint32_t serverIP = 0;
 std::uint16_t serverPort = 0;
 int waitedTicks = 0;
 int bTextEntryHack = 0;
+std::uint32_t TextEntryObjId = 0;
+std::uint32_t TextEntryId = 0;
 int skillsRequestHack = 0;

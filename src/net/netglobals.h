@@ -25,8 +25,11 @@ extern std::uint16_t serverPort;
 // Poll passes until the lost-link step next tries to reconnect.
 extern int waitedTicks;
 
-// A text prompt of the server waits for the next line of the speech line.
+// A text prompt of the server waits for the next line of the speech line: the serial of its
+// object and its id, which the answer carries back.
 extern int bTextEntryHack;
+extern std::uint32_t TextEntryObjId;
+extern std::uint32_t TextEntryId;
 
 // The window layout asked for the skill list: its answer opens the skills window.
 extern int skillsRequestHack;

@@ -10,7 +10,6 @@
 void (*targetFunc)(CDrawItem* target) = nullptr;
 std::int32_t targType = 0;
 std::uint8_t targMode = 0;
-CInputControl* targCtrl = nullptr;
 TARGETING_HOOKS targetingHooks;
 
 namespace {

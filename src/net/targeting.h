@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
+#include "gui/inputcontrol.h"
 #include "world/combatmanager.h"
 
 class CDrawItem;
-class CInputControl;
 
 // isTargeting (world/combatmanager.h): 1 while the target cursor is shown; the renderer reads it
 // for its highlights.
@@ -22,8 +22,8 @@ extern void (*targetFunc)(CDrawItem* target);
 extern std::int32_t targType;
 // 0 neutral, 1 harmful, 2 beneficial; every answer and cancellation resets it to 0.
 extern std::uint8_t targMode;
-// The text field that waits for the name of the mobile the player targeted for it, or null.
-extern CInputControl* targCtrl;
+// targCtrl (gui/inputcontrol.h): the text field that waits for the name of the mobile the player
+// targeted for it, or null.
 
 // Shows the target cursor (mouse mode 19).
 void Target();

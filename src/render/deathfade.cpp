@@ -68,9 +68,8 @@ void DeathFadeStep()
 {
     FadeView();
     ++fadingScreen;
-    // The text has no window of its own yet: it is a system text, placed by the window framework.
     if (fadingScreen == TEXT_FROM_STEP)
-        RenderHooks::ShowSystemText("You are dead.", DEATH_TEXT_HUE, DEATH_TEXT_FONT);
+        RenderHooks::ShowTextInMiddle("You are dead.", DEATH_TEXT_HUE, DEATH_TEXT_FONT);
     if (fadingScreen > LAST_FADE_STEP)
         EndFade();
 }

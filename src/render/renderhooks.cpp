@@ -34,9 +34,13 @@ void RenderHooks::DrawWindowsAndShowFrame()
     CGumpManager::DrawAllGumps(&screen, 1);
 }
 
-void RenderHooks::ShowSystemText(const char* text, int hue, int font)
+void RenderHooks::ShowTextInMiddle(const char* text, int hue, int font)
 {
-    EK_NEW CBarkGump(nullptr, text, hue, font, nullptr, 0);
+    CBarkGump* shown = CBarkGump::Create(nullptr, text, hue, font, nullptr, 0);
+    if (shown == nullptr)
+        return;
+    shown->x = shown->unclampedX = GraphicManager::getGameplayWindowPixelWidthHalved() - shown->width / 2;
+    shown->y = shown->unclampedY = GraphicManager::getGameplayWindowPixelHeightHalved() - shown->height / 2;
 }
 
 void RenderHooks::SendPlayAsGhost()

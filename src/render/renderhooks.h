@@ -25,8 +25,9 @@ public:
     // Draws every window over the whole world view, shows the frame and puts the world under the
     // windows back, so that the next frame repaints from pure world pixels.
     static void DrawWindowsAndShowFrame();
-    // Shows a system text (one without an object) in a hue and font; the system chain owns it.
-    static void ShowSystemText(const char* text, int hue, int font);
+    // Shows a system text (one without an object) in a hue and font in the middle of the world
+    // view; the system chain owns it.
+    static void ShowTextInMiddle(const char* text, int hue, int font);
     // Tells the server that the dead player plays on as a ghost (the death packet's choice 2);
     // nothing without a connection object.
     static void SendPlayAsGhost();

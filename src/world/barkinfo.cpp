@@ -48,7 +48,8 @@ void CObjectManager::GetBarks(CObj* object)
         object->ReduceBarks();
         CBarkGump* text = ObjectTexts::Show(object, info->text, info->hue, info->font, nullptr, 0);
         rebark = previous;
-        ObjectTexts::TakeSavedTimes(text, *info);
+        if (text != nullptr)
+            ObjectTexts::TakeSavedTimes(text, *info);
         node = barkInfoList.Remove(node, 0);
     }
 }

@@ -1,6 +1,5 @@
 #include "world/objecttexts.h"
 
-#include "foundation/memorymanager.h"
 #include "gui/barkgump.h"
 #include "ingame/textmanager.h"
 #include "world/barkinfo.h"
@@ -13,7 +12,7 @@ constexpr int JOURNAL_YOU_SEE = 3;
 
 CBarkGump* ObjectTexts::Show(CObj* object, const char* text, int hue, int font, CGump* owner, int nonDisposable)
 {
-    return EK_NEW CBarkGump(object, text, hue, font, owner, nonDisposable);
+    return CBarkGump::Create(object, text, hue, font, owner, nonDisposable);
 }
 
 void ObjectTexts::ShowSeen(CObj* object, const char* text, int hue, int font)

@@ -15,7 +15,8 @@ class ObjectTexts {
 public:
     // A new text over `object` (null: a system text), the newest of its chain, which owns it.
     // `owner` is the window it belongs to or null; a nonzero `nonDisposable` keeps it when the
-    // object's texts are thinned out or erased.
+    // object's texts are thinned out or erased. Null when the text cannot be shown (its item lies in a
+    // container without a window): it is only journalled.
     static CBarkGump* Show(CObj* object, const char* text, int hue, int font, CGump* owner, int nonDisposable);
     // The same, disposable and without owner, journalled as "You see: " and the text.
     static void ShowSeen(CObj* object, const char* text, int hue, int font);

@@ -37,7 +37,10 @@ void ObjectWindows::ChangeMissiles(int dx, int dy)
     CGumpManager::ChangeMissiles(dx, dy);
 }
 
-void ObjectWindows::ReAnchorTexts() {}
+void ObjectWindows::ReAnchorTexts()
+{
+    CGumpManager::ReAnchor();
+}
 
 void ObjectWindows::CloseWindowsOutOfReach() {}
 

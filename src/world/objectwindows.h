@@ -3,9 +3,9 @@
 // the windows that show it (containers, paperdolls, vendors, spell books, bulletin boards, maps,
 // trades, the minimap) or opens a window of the pick-up. Each hook is named for what the world
 // model needs to happen; the window classes themselves live in the in-game windows and answer
-// through these hooks. Until those windows exist no object has a window, and the hooks of windows
-// not yet written have nothing to reach: they do nothing and answer null. The drag window of the
-// window framework already exists.
+// through these hooks. Until those windows exist no object has a window, and the hooks have
+// nothing to reach: they do nothing and answer null (the overhead texts and the drag window,
+// windows of the framework, are reached already).
 
 #include <cstdint>
 

@@ -1,16 +1,19 @@
 // Fuzz target of the data files read whole at start-up, as a damaged or hostile installation could
 // hold them: the patch file (applied through the real receivers of the tile data, the animation
 // data, the hues and the fonts), the regions file, the tile data, the animation data, the hues and the
-// animation info.
+// animation info; and the Targa pictures of character creation.
 //
 // Input: byte 0 chooses the file (low nibble: 0 "verdata.mul", 1 "regions.mul", 2 "tiledata.mul",
-// 3 "animdata.mul", 4 "hues.mul", 5 "animinfo.mul"); for the three files of groups a 16-bit group
-// number follows, and the rest of the input is written from that group on (zeros before it), the
-// file ending there unless bit 4 of byte 0 asks for the file's whole size. For the others the rest
-// is the file. Every patch entry kept and every block handed to a table lies inside the patch
+// 3 "animdata.mul", 4 "hues.mul", 5 "animinfo.mul", 6 a Targa picture, read into a bitmap of the
+// size its header gives when both sides are at most 64, else of 8 x 8); for the three files of
+// groups a 16-bit group number follows, and the rest of the input is written from that group on
+// (zeros before it), the file ending there unless bit 4 of byte 0 asks for the file's whole size.
+// For the others the rest is the file. Every patch entry kept and every block handed to a table lies inside the patch
 // file, and every table holds only what its readers promise: frame counts of at most 64 with the
 // current frame below them, hue ramps without transparent or out-of-format colours, item names
-// terminated and formatted into their buffer, and the animation info of the file's bytes.
+// terminated and formatted into their buffer, and the animation info of the file's bytes; a picture
+// read has no transparent pixel, one refused leaves its bitmap as it was.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,7 +22,9 @@
 #include "app/settings.h"
 #include "foundation/filemanager.h"
 #include "fuzzsupport.h"
+#include "gui/targatobuf.h"
 #include "platform/mmf.h"
+#include "render/bitmapbuffer.h"
 #include "render/fontmanager.h"
 #include "render/graphicmanager.h"
 #include "render/huemanager.h"
@@ -44,7 +49,16 @@ constexpr int PLURAL_NAME_BYTES = 128;
 // What a body that the animation info does not hold walks and runs with.
 constexpr ANIM_INFO DEFAULT_ANIM_INFO = {4, 2};
 
-enum Kind { PATCH_FILE, REGIONS_FILE, TILE_DATA_FILE, ANIM_DATA_FILE, HUES_FILE, ANIM_INFO_FILE, NUM_KINDS };
+enum Kind {
+    PATCH_FILE,
+    REGIONS_FILE,
+    TILE_DATA_FILE,
+    ANIM_DATA_FILE,
+    HUES_FILE,
+    ANIM_INFO_FILE,
+    TARGA_FILE,
+    NUM_KINDS
+};
 constexpr std::uint8_t WHOLE_FILE = 0x10;
 
 const fuzz::ScratchDirectory& Scratch()
@@ -222,6 +236,33 @@ void LoadAnimInfo(const std::uint8_t* file, std::size_t size)
     }
 }
 
+std::uint16_t HeaderSide(const std::uint8_t* file, std::size_t size, std::size_t at)
+{
+    return at + 1 < size ? static_cast<std::uint16_t>(file[at] | file[at + 1] << 8) : 0;
+}
+
+void LoadTarga(const std::uint8_t* file, std::size_t size)
+{
+    constexpr int MAX_SIDE = 64, OTHER_SIDE = 8;
+    constexpr std::uint16_t UNTOUCHED = 0x5A5A;
+    constexpr const char* TAG = "fuzz picture";
+    Scratch().write("picture.tga", file, size);
+    const int w = HeaderSide(file, size, 12), h = HeaderSide(file, size, 14);
+    const bool fits = w <= MAX_SIDE && h <= MAX_SIDE;
+    std::uint16_t* bitmap = CreateBitmapBuffer(fits ? w : OTHER_SIDE, fits ? h : OTHER_SIDE, TAG);
+    const std::size_t pixels = static_cast<std::size_t>(BitmapWidth(bitmap)) * BitmapHeight(bitmap);
+    std::fill_n(BitmapPixels(bitmap), pixels, UNTOUCHED);
+    const int read = TargaToBuf("picture.tga", bitmap);
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const std::uint16_t p = BitmapPixels(bitmap)[i];
+        if (read != 0 && p == 0)
+            fuzz::Fail("a picture read with a transparent pixel");
+        if (read == 0 && p != UNTOUCHED)
+            fuzz::Fail("a refused picture that changed its bitmap");
+    }
+    ReleaseBitmapBuffer(bitmap, TAG);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -250,6 +291,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case HUES_FILE:
         LoadHues(group, whole, file, fileSize);
+        break;
+    case TARGA_FILE:
+        LoadTarga(file, fileSize);
         break;
     default:
         LoadAnimInfo(file, fileSize);

@@ -13,9 +13,8 @@
 
 #include "datagen/bytewriter.h"
 #include "datagen/dataset.h"
-#include "datagen/languagewriter.h"
-#include "datagen/outputdir.h"
 #include "datagen/sampleworld.h"
+#include "datagen/targawriter.h"
 
 namespace {
 
@@ -38,7 +37,8 @@ constexpr int WINDOW_BLOCKS = 6;
 
 // The input kinds of the targets (byte 0 of an input).
 namespace datafile {
-constexpr std::uint8_t PATCHES = 0, REGIONS = 1, TILEDATA = 2, ANIMDATA = 3, HUES = 4, ANIMINFO = 5, WHOLE_FILE = 0x10;
+constexpr std::uint8_t PATCHES = 0, REGIONS = 1, TILEDATA = 2, ANIMDATA = 3, HUES = 4, ANIMINFO = 5, TARGA = 6,
+                       WHOLE_FILE = 0x10;
 }
 namespace datapairs {
 constexpr std::uint8_t TEXTURES = 0, STATICS = 1, MULTIS = 2, LIGHTS = 3, MAP = 4, FROM_CD = 0x10,
@@ -69,8 +69,6 @@ public:
             std::fprintf(stderr, "fuzz_seeds: %s\n", error.c_str());
             std::exit(1);
         }
-        datagen::OutputDir out(directory.string());
-        datagen::WriteLanguageFiles(out);
     }
     ~SampleFiles() { fs::remove_all(directory); }
 
@@ -178,6 +176,9 @@ void WriteDataFileSeeds(const SampleFiles& files, const fs::path& folder)
                                                                                    2 * HUE_GROUP_BYTES)));
 
     Write(folder, "animinfo_sample", Seed(datafile::ANIMINFO).Rest(files.Read("animinfo.mul")));
+
+    for (const datagen::TargaKind& kind : datagen::TargaKinds())
+        Write(folder, std::string("targa_") + kind.file, Seed(datafile::TARGA).Rest(files.Read(kind.file)));
 }
 
 // The 6 x 6 map blocks around a cell, column by column, as the data-pair target lays them out.

@@ -1,8 +1,8 @@
 #pragma once
 // Window tests over the sample data set: its gump art and cursor art open through the data file
-// cache, the pointer registry, the mouse and window managers started, a frame of its own in
-// memory as the main bitmap, a clock the test sets, and a frame buffer that keeps every blitted
-// picture. Whatever windows a test leaves are deleted when it ends.
+// cache, its hues and fonts loaded, the pointer registry, the mouse and window managers started, a
+// frame of its own in memory as the main bitmap, a clock the test sets, and a frame buffer that
+// keeps every blitted picture. Whatever windows a test leaves are deleted when it ends.
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,9 @@
 #include "platform/platform.h"
 #include "render/bitmapbuffer.h"
 #include "render/dirtyrects.h"
+#include "render/fontmanager.h"
 #include "render/graphicmanager.h"
+#include "render/huemanager.h"
 #include "world/datafiles.h"
 
 namespace guitest {
@@ -66,6 +68,14 @@ public:
     void HandleThumbRelease(int pos, int range, CThumbGump*) override { releases.push_back({pos, range}); }
     void HandleKeyboardRelease() override { ++keyboardReleases; }
     void HandleAnimate() override { ++animations; }
+    void HandleFieldClick(CGump* field) override { fieldClicks.push_back(field); }
+    void HandleFieldDblClick(CGump* field) override { fieldDoubleClicks.push_back(field); }
+    void HandleTab() override { keys.push_back("tab"); }
+    void HandleEnter() override { keys.push_back("enter"); }
+    void HandleEscape() override { keys.push_back("escape"); }
+    void HandleScrollChoice() override { ++scrollChoices; }
+    void OpenListBox(CGump* field) override { listBoxes.push_back(field); }
+    void HandleRButtonUp(int, int) override { ++rightReleases; }
 
     struct Position {
         int pos;
@@ -78,6 +88,12 @@ public:
     std::vector<Position> releases;
     int keyboardReleases = 0;
     int animations = 0;
+    std::vector<CGump*> fieldClicks;
+    std::vector<CGump*> fieldDoubleClicks;
+    std::vector<std::string> keys;
+    int scrollChoices = 0;
+    std::vector<CGump*> listBoxes;
+    int rightReleases = 0;
 };
 
 class WindowTest : public datatest::SampleWorldTest {
@@ -93,6 +109,8 @@ protected:
         UseScreen(WIDTH, HEIGHT);
         SetClockSource({TestMilliseconds, nullptr});
         useToolTips = false;
+        HueManager::startup();
+        FontManager::startup();
         MouseManager::startup();
         CGumpManager::startup();
         CGumpManager::fNoBitmap = 0;
@@ -106,6 +124,8 @@ protected:
     {
         CGumpManager::shutdown();
         MouseManager::shutdown();
+        FontManager::shutdown();
+        HueManager::shutdown();
         frameBuf = nullptr;
         platformHooks = PLATFORM_HOOKS{};
         windowHooks = WINDOW_HOOKS{};

@@ -128,9 +128,9 @@ TEST_F(Gump, ACityChoiceWindowNeverMoves)
 TEST_F(Gump, RaisingAWindowLiftsItsOverheadTextsAboveItInTheirOrder)
 {
     RecordingGump* window = Window(0, 0, 10, 10);
-    auto* older = EK_NEW CBarkGump(nullptr, "older", 0, 3, window, 0);
-    auto* newer = EK_NEW CBarkGump(nullptr, "newer", 0, 3, window, 0);
-    auto* unrelated = EK_NEW CBarkGump(nullptr, "other", 0, 3, nullptr, 0);
+    auto* older = CBarkGump::Create(nullptr, "older", 0, 3, window, 0);
+    auto* newer = CBarkGump::Create(nullptr, "newer", 0, 3, window, 0);
+    auto* unrelated = CBarkGump::Create(nullptr, "other", 0, 3, nullptr, 0);
     RecordingGump* top = Window(0, 0, 10, 10);
     RecordingGump* field = Window(0, 0, 5, 5, 1, window);
     CGumpManager::EnableKybdCapture(field);
@@ -302,7 +302,7 @@ TEST_F(Gump, AttachedTextsMoveWithTheirWindowAndAMergeMovesNothing)
 {
     RecordingGump* window = Window(100, 100, 50, 50);
     RecordingGump* child = Window(40, 40, 30, 30, 1, window);
-    auto* text = EK_NEW CBarkGump(nullptr, "hello", 0, 3, window, 0);
+    auto* text = CBarkGump::Create(nullptr, "hello", 0, 3, window, 0);
     text->x = 10;
     text->y = 20;
     window->MoveGumpRelative(5, -7, 1, nullptr, 0);

@@ -113,7 +113,7 @@ TEST_F(Manager, OverheadTextsTakeClicksOnlyForMobilesAndCorpses)
     CMobile mobile(0x55, sample::body::HUMAN, 0);
     CDynamicObj* item = NewDynamicObj(0x40000055, sample::item::CHEST, 0);
     const auto textOf = [](CObj* object) {
-        auto* text = EK_NEW CBarkGump(object, "words", 0, 3, nullptr, 0);
+        auto* text = CBarkGump::Create(object, "words", 0, 3, nullptr, 0);
         text->gumpArt = sample::gump::MESSAGE_BOX;  // a size and opaque pixels to hit
         text->x = 100;
         text->y = 100;
@@ -272,7 +272,7 @@ TEST_F(Manager, EscapeClosesDisposableWindowsButLeavesBoxesAndFixedWindows)
     auto* box = EK_NEW CYesNoGump("?", &CGump::CloseParentGump, &CGump::CloseParentGump, nullptr);
     box->PutInGump(nullptr);
     Window(0, 0, 10, 10);
-    auto* text = EK_NEW CBarkGump(nullptr, "stays", 0, 3, nullptr, 0);
+    auto* text = CBarkGump::Create(nullptr, "stays", 0, 3, nullptr, 0);
     CGumpManager::HandleEscape();
     EXPECT_EQ(TopLevel(), (std::vector<CGump*>{text, box, fixed}));
 }
@@ -340,11 +340,12 @@ TEST_F(Manager, ExpiredOverheadTextsAreDeletedEvenNextToEachOther)
 {
     const std::int32_t savedModifier = barkTimeModifier;
     barkTimeModifier = 100;  // 4000 ms
+    scaleBarkTimes = false;
     CMobile mobile(0x69, sample::body::HUMAN, 0);
-    EK_NEW CBarkGump(&mobile, "old one", 0, 3, nullptr, 0);
-    EK_NEW CBarkGump(&mobile, "old two", 0, 3, nullptr, 0);
+    CBarkGump::Create(&mobile, "old one", 0, 3, nullptr, 0);
+    CBarkGump::Create(&mobile, "old two", 0, 3, nullptr, 0);
     testNow += 3000;
-    CBarkGump* young = EK_NEW CBarkGump(&mobile, "young", 0, 3, nullptr, 0);
+    CBarkGump* young = CBarkGump::Create(&mobile, "young", 0, 3, nullptr, 0);
     RecordingGump* window = Window(0, 0, 10, 10);
     testNow += 1001;
     CGumpManager::UpdateBarks();
@@ -356,6 +357,7 @@ TEST_F(Manager, ExpiredOverheadTextsAreDeletedEvenNextToEachOther)
     EXPECT_EQ(mobile.pBarks, nullptr);
     EXPECT_EQ(TopLevel(), (std::vector<CGump*>{window}));
     barkTimeModifier = savedModifier;
+    scaleBarkTimes = true;
 }
 
 TEST_F(Manager, ReleasingTheFocusOfATextFieldLetsItReact)
@@ -367,13 +369,6 @@ TEST_F(Manager, ReleasingTheFocusOfATextFieldLetsItReact)
     CGumpManager::ReleaseKybdCapture();
     EXPECT_EQ(field->keyboardReleases, 1);
     EXPECT_EQ(CGumpManager::pKybdCaptureGump, nullptr);
-}
-
-TEST_F(Manager, ErrorGumpTellsThePlayerOnTheLogUntilTheMessageBoxExists)
-{
-    const ektest::LogWatch log;
-    EXPECT_EQ(CGumpManager::ErrorGump("Password incorrect!"), nullptr);
-    EXPECT_TRUE(log.contains("CGumpManager::ErrorGump: Password incorrect!\n"));
 }
 
 TEST(ContainerTables, GraphicsGiveTheirArtAndArtItsItemArea)

@@ -47,7 +47,6 @@ TEST_F(YesNoPicture, TheBoxMatchesItsGoldenPicture)
 
 TEST_F(YesNoPicture, TheQuestionIsWrittenInsideItsPlaceOfTheFrame)
 {
-    FontManager::startup();
     auto* box = EK_NEW CYesNoGump("Do you really want to attack this rather long-named fellow over there?",
                                   &CGump::CloseParentGump, &CGump::CloseParentGump, nullptr);
     box->PutInGump(nullptr);
@@ -67,7 +66,6 @@ TEST_F(YesNoPicture, TheQuestionIsWrittenInsideItsPlaceOfTheFrame)
     rendertest::WritePng(std::string(GUI_ARTIFACT_DIR) + "/yes_no_question.png",
                          Cut(shown, art.width, 0, 0, art.width, art.height));
     delete box;
-    FontManager::shutdown();
 }
 
 TEST_F(YesNoPicture, DrawingIsClippedToTheRepaintRectangleButtonsIncluded)

@@ -175,10 +175,12 @@ TEST_F(OverheadTexts, TextsComeBackAtMostThreeWhenTheObjectAlreadySpeaks)
 TEST_F(OverheadTexts, ALifetimeIsFortyMillisecondsTimesTheModifier)
 {
     barkTimeModifier = 150;
+    scaleBarkTimes = false;  // the lifetime is not scaled by the text's height
     CDynamicObj* speaker = Speaker(ItemSerial(1), {"x"});
     EXPECT_EQ(speaker->pBarks->lifetime, 6000u);
     EXPECT_EQ(speaker->pBarks->creationTime, 50000u);
     barkTimeModifier = 100;
+    scaleBarkTimes = true;
     speaker->Release();
 }
 

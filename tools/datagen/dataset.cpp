@@ -6,6 +6,7 @@
 #include "datagen/fontwriter.h"
 #include "datagen/gumpwriter.h"
 #include "datagen/hueswriter.h"
+#include "datagen/languagewriter.h"
 #include "datagen/lightwriter.h"
 #include "datagen/mapwriter.h"
 #include "datagen/multiwriter.h"
@@ -13,6 +14,7 @@
 #include "datagen/regionswriter.h"
 #include "datagen/skillswriter.h"
 #include "datagen/soundwriter.h"
+#include "datagen/targawriter.h"
 #include "datagen/tablewriters.h"
 #include "datagen/tiledatawriter.h"
 #include "datagen/unifontwriter.h"
@@ -43,6 +45,8 @@ bool WriteDataSet(const std::string& directory, const DataSetOptions& options, s
     WriteAnimations(out);
     WriteSounds(out);
     WriteSkills(out);
+    WriteLanguageFiles(out);
+    WriteTargaPictures(out);
     error = out.Error();
     return out.Ok();
 }

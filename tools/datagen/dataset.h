@@ -1,9 +1,7 @@
 #pragma once
-// The whole sample data set: every file the client opens, written into one directory.
+// The whole sample data set: every file the client opens, written into one directory, with the
+// language files (languagewriter.h) and a Targa picture of each kind (targawriter.h).
 // Deterministic: the same options give the same bytes on every run.
-//
-// Not written yet: the language files ("language/langcode.iff" and the text sections); they get
-// a writer of their own beside the others.
 
 #include <cstdint>
 #include <string>

@@ -71,6 +71,12 @@ void FrameworkGumps(GumpList& list)
     list.Buttons(2366, 60, 20, "FULL");
     list.Buttons(2369, 60, 20, "PING");
     list.Add(2372, 120, 16, K::Panel);
+    // The drop-down lists of the macro editor: a top piece, three middle pieces and a bottom piece.
+    for (const int base : {2480, 2485}) {
+        list.Add(base, 130, 8, K::Piece, "LIST");
+        list.Range(base + 1, base + 3, 122, 12, K::Piece);
+        list.Add(base + 4, 130, 8, K::Piece);
+    }
 }
 
 void FrontEndGumps(GumpList& list)

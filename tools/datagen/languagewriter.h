@@ -9,7 +9,7 @@
 // character size (1: 8-bit texts, 2: UTF-16), i32 0, section name text, i32 0, i32 text count}.
 //
 // The sample sections: "chat" with 8-bit texts and every optional chunk, and "intro" with UTF-16
-// texts and no optional chunk. They are not part of the sample data set yet.
+// texts and no optional chunk.
 
 #include <string>
 #include <vector>
