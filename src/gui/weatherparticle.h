@@ -1,26 +1,22 @@
 #pragma once
 // CWeatherParticle: one drop of rain or flake of snow, a passive 3 x 3 picture placed relative to
-// the game area and linked as a top-level window, so that the window framework draws it over the
-// world like any window. No click reaches it and Escape never closes it; WeatherManager moves it
-// each tick and places it anew when its life ends or it leaves the view.
+// the game area (CMapAlignedDumbGump) and linked as a top-level window, so that the window
+// framework draws it over the world like any window. No click reaches it and Escape never closes
+// it; WeatherManager moves it each tick and places it anew when its life ends or it leaves the
+// view.
 
 #include <cstdint>
 
-#include "gui/gump.h"
+#include "gui/mapaligneddumbgump.h"
 
-class CWeatherParticle : public CGump {
+class CWeatherParticle : public CMapAlignedDumbGump {
 public:
     static constexpr int SIZE = 3;
     static constexpr const char* NAME = "weather particle";
-    static constexpr const char* FRAME_TAG = "weather particle frame";
 
     // A particle at (x, y) of the game area showing `picture` (SIZE x SIZE pixels in 555, row by
-    // row); not linked yet.
+    // row, shown in the display's format); not linked yet.
     CWeatherParticle(int x, int y, const std::uint16_t* picture);
-
-    bool InThisGump(int, int) override { return false; }
-    bool IsDisposable() override { return false; }
-    bool WantScreenOffset() override { return true; }
 
     // Draws gump art `art` over the picture at (0, 0), cut to its 3 x 3 pixels.
     void PaintArt(int art);

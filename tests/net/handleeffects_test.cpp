@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/app.h"
@@ -13,6 +14,7 @@
 #include "gui/missilegump.h"
 #include "gui/missileitem.h"
 #include "gui/sequence.h"
+#include "gui/waitinggump.h"
 #include "gui/weathermanager.h"
 #include "net/packetmanager.h"
 #include "platform/soundmanager.h"
@@ -185,16 +187,30 @@ TEST_F(EffectPackets, AnActionAnimatesItsMobileWithAtLeastOneFrame)
     EXPECT_EQ(mobile->delay, 4);
 }
 
+// The text of the message box on top, which is then closed; empty without one.
+std::string TakeMessageBox()
+{
+    CGump* const top = CGumpManager::modalGump;
+    if (top == nullptr || !top->IsWaitingGump())
+        return "";
+    const std::string text = static_cast<CWaitingGump*>(top)->text;
+    delete top;
+    return text;
+}
+
 TEST_F(EffectPackets, TheSequenceRecorderRecordsAndPlaysWhatComesBetween)
 {
-    ektest::LogWatch log;
     Handle(Fixed(0x7B, 2, {{1, 2}}));
-    EXPECT_TRUE(log.contains("not sequencing!")) << log.text();
+    EXPECT_EQ(TakeMessageBox(), "not sequencing!");
+    EXPECT_EQ(fSequencing, 0);
     Handle(Fixed(0x7B, 2, {{1, 0}}));
     ASSERT_EQ(fSequencing, 1);
     ASSERT_NE(curSeq, nullptr);
+    EXPECT_EQ(TakeMessageBox(), "");
+    CSequence* const recording = curSeq;
     Handle(Fixed(0x7B, 2, {{1, 0}}));
-    EXPECT_TRUE(log.contains("already sequencing!")) << log.text();
+    EXPECT_EQ(TakeMessageBox(), "already sequencing!");
+    EXPECT_EQ(curSeq, recording);
     Handle(Effect(2, 0, 0, sample::effect::FIREBALL, Here(1), Here(), {10, 2, 0, 0, 0, 0}));
     Bytes sound = Fixed(0x54, 12, {{1, 1}});
     Put(sound, 2, 654, 2);
