@@ -37,7 +37,9 @@ const Cycle* CycleOf(std::uint16_t graphic)
 // The id on one line and "F" with the frame on the next, black on a white plate.
 void Label(Canvas& picture, int top, int id, int frame)
 {
-    const std::string idText = std::to_string(id), frameText = "F" + std::to_string(frame);
+    const std::string idText = std::to_string(id);
+    std::string frameText(1, 'F');
+    frameText += std::to_string(frame);
     const int width = Canvas::TextWidth(idText) + 2;
     const int left = (picture.Width() - width) / 2;
     picture.FillRect(left, top, left + width, top + 18, WHITE);
