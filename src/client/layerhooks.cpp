@@ -8,8 +8,11 @@
 #include "gui/inputcontrol.h"
 #include "gui/inputwindow.h"
 #include "gui/mousemanager.h"
+#include "gui/sequence.h"
+#include "gui/weathermanager.h"
 #include "gui/windowhooks.h"
 #include "ingame/mapgump.h"
+#include "ingame/textmanager.h"
 #include "net/clientsock.h"
 #include "net/keepalive.h"
 #include "net/netglobals.h"
@@ -21,8 +24,8 @@
 #include "render/dirtyrects.h"
 #include "render/graphicmanager.h"
 #include "render/thelightthingie.h"
-#include "render/weathermanager.h"
 #include "world/mapmanager.h"
+#include "world/mobileanims.h"
 #include "world/movemanager.h"
 #include "world/objectmanager.h"
 #include "world/player.h"
@@ -47,6 +50,7 @@ constexpr TickStep CLIENT_TICK_WORK[] = {
     {CObjectManager::UpdateMovement, TickStep::EVERY_TICK},
     {CObjectManager::AgeBarks, TickStep::SECOND_TICK},
     {WeatherManager::UpdateWeather, TickStep::EVERY_TICK},
+    {ContinueDueSequences, TickStep::EVERY_TICK},
     {CGumpManager::Update, TickStep::EVERY_TICK},
     {GraphicManager::Draw_Map_Isometric, TickStep::DRAWING_TICK},
     {GraphicManager::Update_Animation, TickStep::EVERY_TICK},
@@ -62,6 +66,10 @@ void ResetWorld()
     drawOffset = 0;
     drawOffsetX = 0;
     drawOffsetY = 0;
+    ResetSequenceRecorder();
+    // The weather belongs to the world left: its drops would otherwise come back one a tick over
+    // whatever shows next, the main menu included.
+    WeatherManager::StopAllWeather();
     CObjectManager::ResetAll();
     MapManager::ResetAll();
     MoveManager::ResetAll();
@@ -216,6 +224,8 @@ void InstallLayerHooks()
     };
     windowHooks.inGame = GameStarted;
     windowHooks.sendHelpRequest = SendHelpRequest;
+    windowHooks.systemMessage = TextManager::ShowTextMessage;
+    continueWaitingSequence = ContinueWaitingSequence;
     windowHooks.targeting = TargetCursorOpen;
     windowHooks.targetKind = TargetKind;
     windowHooks.chooseTarget = ChooseTarget;

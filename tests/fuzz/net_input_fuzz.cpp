@@ -1,8 +1,9 @@
 // Fuzz target of the input stage: Huffman decoding, framing, groups and dispatch, on bytes as a
 // server could send them, in reads of varying sizes, and the handlers they reach: the login road
-// (server lists, account answers, relays, character lists, world entry) and the packets that
-// create, move, dress, fill, destroy and target objects and that move the player, acting on the
-// sample world.
+// (server lists, account answers, relays, character lists, world entry), the packets that create,
+// move, dress, fill, destroy and target objects and that move the player, acting on the sample
+// world, and the effects and the environment (effects, moving objects, actions, the sequence
+// recorder, sounds, weather, light, the game clock), whose effects then run a few ticks.
 //
 // Input: byte 0 chooses the stream (bit 0: compressed, as from a game server; bit 1: the relay's
 // connections succeed without reaching the network, else they fail) and the sizes of the reads
@@ -21,11 +22,14 @@
 #include "foundation/pointermanager.h"
 #include "gui/barkgump.h"
 #include "gui/gumpmanager.h"
+#include "gui/sequence.h"
+#include "gui/weathermanager.h"
 #include "net/clientsock.h"
 #include "net/loginroad.h"
 #include "net/loginscreens.h"
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
+#include "world/worldview.h"
 #include "net/targeting.h"
 #include "render/drawmanager.h"
 #include "render/drawmapthingie.h"
@@ -58,6 +62,10 @@ public:
 
 bool relaysConnect = false;
 
+// Ticks the effects and the weather of an input run, so that flights, explosions, sequences and
+// particles advance and end.
+constexpr int EFFECT_TICKS = 16;
+
 // Never the network: a relay's connection either fails or counts as made on a closed socket.
 int PretendToConnect(CClientSock*, std::uint32_t, std::uint16_t)
 {
@@ -74,6 +82,19 @@ void ResetTheRoad()
     connectionSeed = 0;
     while (CGumpManager::pNullBarks != nullptr)
         delete CGumpManager::pNullBarks;
+    ResetSequenceRecorder();
+    CGumpManager::ResetMissiles();
+    WeatherManager::StopAllWeather();
+    WeatherManager::currentIntensity = 0;
+    darkness = 0;
+}
+
+void RunEffects()
+{
+    for (int tick = 0; tick < EFFECT_TICKS; ++tick) {
+        WeatherManager::UpdateWeather();
+        CGumpManager::Update();
+    }
 }
 
 // Every packet handed on must be whole by the packet table.
@@ -203,6 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         stream += taken;
         left -= static_cast<std::size_t>(taken);
     }
+    RunEffects();
     delete CApp::pSock;
     CApp::pSock = nullptr;
     CClientSock::DeleteRetired();
