@@ -186,8 +186,14 @@ public:
             EXPECT_EQ(screen, nullptr);
         ASSERT_NE(GraphicManager::pMapGump, nullptr);
         EXPECT_EQ(GraphicManager::pMapGump->active, 1);
-        for (CGump* window = CGumpManager::contains; window != nullptr; window = window->pNext)
-            EXPECT_TRUE(window->IsMapGump() || window->IsGameAreaEdgeGump()) << window->name;
+        // What the world shows (the view, its edges, effects and weather) stays; no screen of the
+        // front end, no message box and no chooser does.
+        for (CGump* window = CGumpManager::contains; window != nullptr; window = window->pNext) {
+            EXPECT_FALSE(window->IsWaitingGump()) << window->name;
+            for (const char* screen : {CMainMenuGump::NAME, CAcctLoginGump::NAME, CLoginGump::NAME,
+                                       CScrollChoiceGump::NAME})
+                EXPECT_STRNE(window->name, screen);
+        }
     }
 
     // Lets what the client queued leave, closes its side so that the scenario's last wait-close
@@ -470,6 +476,7 @@ TEST_F(FrontEndRoad, InTheGameALostLinksOKLeavesForAFreshMainMenu)
     ASSERT_NE(CGumpManager::pMainMenuGump, nullptr);
     EXPECT_EQ(CGumpManager::pLoginStatusGump, nullptr);
     EXPECT_EQ(GraphicManager::pMapGump->active, 0);
+    // The world's windows went with the world, the weather's drops included.
     EXPECT_EQ(CGumpManager::contains, CGumpManager::pMainMenuGump);
     for (CGump* window = CGumpManager::contains->pNext; window != nullptr; window = window->pNext)
         EXPECT_TRUE(window->IsMapGump() || window->IsGameAreaEdgeGump()) << window->name;
