@@ -8,7 +8,9 @@
 #include "gui/inputwindow.h"
 #include "gui/mousemanager.h"
 #include "gui/windowhooks.h"
+#include "ingame/ingamewindows.h"
 #include "ingame/mapgump.h"
+#include "ingame/textmanager.h"
 #include "net/clientsock.h"
 #include "net/keepalive.h"
 #include "net/loginroad.h"
@@ -16,6 +18,7 @@
 #include "net/loginwindows.h"
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
+#include "net/speech.h"
 #include "net/targeting.h"
 #include "platform/framebuf.h"
 #include "platform/platform.h"
@@ -246,6 +249,7 @@ void InstallLayerHooks()
     windowHooks.textPromptPending = TextPromptPending;
     windowHooks.answerTextPrompt = AnswerTextPrompt;
     windowHooks.returnToMainMenu = ReturnToMainMenu;
+    InstallInGameWindows();
     InstallServerChooserHooks();
     CLoginScreens::Install(&loginWindows);
     windowHooks.inWorld = InWorld;
@@ -255,6 +259,9 @@ void InstallLayerHooks()
         .loadPlayerFile = MakePlayer,
         .handleChar = RouteTypedChar,
         .redrawSpeechLine = RedrawSpeechLine,
+        .sendText = SendSpeech,
+        .sendTextUnicode = SendSpeechUnicode,
+        .showSystemMessage = TextManager::ShowTextMessage,
     };
 }
 

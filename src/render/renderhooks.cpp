@@ -4,6 +4,7 @@
 #include "foundation/memorymanager.h"
 #include "gui/barkgump.h"
 #include "gui/gumpmanager.h"
+#include "ingame/deathmenugump.h"
 #include "ingame/mapgump.h"
 #include "net/clientsock.h"
 #include "net/packetmanager.h"
@@ -49,4 +50,9 @@ void RenderHooks::SendPlayAsGhost()
     PacketStorage<PDSTRUCT_DEATH> death;
     PacketManager::MakePacket(&death, PLAY_AS_GHOST);
     CApp::pSock->SendPacket(&death);
+}
+
+void RenderHooks::OpenDeathMenu()
+{
+    ::OpenDeathMenu();
 }

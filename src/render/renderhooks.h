@@ -19,4 +19,6 @@ public:
     // Tells the server that the dead player plays on as a ghost (the death packet's choice 2);
     // nothing without a connection object.
     static void SendPlayAsGhost();
+    // Opens the death menu as the modal window.
+    static void OpenDeathMenu();
 };

@@ -79,6 +79,7 @@ constexpr ChestItem CHEST_HOLDS[] = {
     {0x40000301, world::item::ORB, 1, 40, 50},
     {0x40000302, world::item::BREAD, 3, 70, 60},
     {0x40000303, world::item::ARROW, 20, 90, 80},
+    {WorldResponder::CHEST_COINS, world::item::GOLD_COIN, COIN_AMOUNT, 60, 120},
 };
 
 struct Named {

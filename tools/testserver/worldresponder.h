@@ -25,6 +25,8 @@ public:
     // Serials of what the server puts around the player.
     static constexpr std::uint32_t COINS = 0x40000101;
     static constexpr std::uint32_t CHEST = 0x40000102;
+    // The pile of 250 coins inside the chest.
+    static constexpr std::uint32_t CHEST_COINS = 0x40000304;
     static constexpr std::uint32_t HOUSE = 0x40000103;
     static constexpr std::uint32_t HUMAN = 0x00000201;
     static constexpr std::uint32_t ANIMAL = 0x00000202;
