@@ -242,11 +242,12 @@ void CContainerGump::DrawItem(CObj* item, std::uint16_t* pixels, const RECT& are
         CopyGumpToBufClip(op, art, &area, item->locX, item->locY, pixels, rowStride, height);
         return;
     }
+    // The art's address is good only until the next data lookup: it is taken last.
+    const PixelOp op = ItemOp(item, hover);
     const std::uint16_t* art = item->DrawnArt();
     if (art == nullptr)
         return;
     SetSkipDest(pixels, rowStride);
-    const PixelOp op = ItemOp(item, hover);
     DoDrawSkip(op, art, &area, item->locX, item->locY);
     if (item->DrawShifted())
         DoDrawSkip(op, art, &area, item->locX + PILE_SHIFT, item->locY + PILE_SHIFT);

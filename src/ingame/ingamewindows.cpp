@@ -1,5 +1,7 @@
 #include "ingame/ingamewindows.h"
 
+#include <cstring>
+
 #include "foundation/memorymanager.h"
 #include "gui/windowhooks.h"
 #include "ingame/containergump.h"
@@ -29,7 +31,7 @@ CGump* OpenContainer(int x, int y, CGump* parent, CDynamicObj* object, int width
 
 bool TakeDraggedObject(CGump* window, int x, int y)
 {
-    return window->IsContainerGump() && window->name == CContainerGump::NAME &&
+    return window->IsContainerGump() && std::strcmp(window->name, CContainerGump::NAME) == 0 &&
            static_cast<CContainerGump*>(window)->TakeDraggedObject(x, y);
 }
 

@@ -1,5 +1,7 @@
 #include "world/objectwindows.h"
 
+#include <cstring>
+
 #include "foundation/memorymanager.h"
 #include "gui/draggump.h"
 #include "gui/gumpmanager.h"
@@ -22,7 +24,7 @@ bool Live(CGump* window)
 // the framework's own tests among them) are not told of the world's changes.
 CContainerGump* ContainerWindow(CGump* window)
 {
-    return window != nullptr && window->IsContainerGump() && window->name == CContainerGump::NAME
+    return window != nullptr && window->IsContainerGump() && std::strcmp(window->name, CContainerGump::NAME) == 0
                ? static_cast<CContainerGump*>(window)
                : nullptr;
 }
