@@ -1,8 +1,9 @@
 // Fuzz target of the input stage: Huffman decoding, framing, groups and dispatch, on bytes as a
 // server could send them, in reads of varying sizes, and the handlers they reach: the login road
-// (server lists, account answers, relays, character lists, world entry) and the packets that
-// create, move, dress, fill, destroy and target objects and that move the player, acting on the
-// sample world.
+// (server lists, account answers, relays, character lists, world entry), the packets that
+// create, move, dress, fill, destroy and target objects and that move the player, the server's
+// texts, the windows it opens for objects and the death packet, acting on the sample world with
+// its fonts, the journal and the in-game windows.
 //
 // Input: byte 0 chooses the stream (bit 0: compressed, as from a game server; bit 1: the relay's
 // connections succeed without reaching the network, else they fail) and the sizes of the reads
@@ -21,6 +22,8 @@
 #include "foundation/pointermanager.h"
 #include "gui/barkgump.h"
 #include "gui/gumpmanager.h"
+#include "ingame/ingamewindows.h"
+#include "ingame/textmanager.h"
 #include "net/clientsock.h"
 #include "net/loginroad.h"
 #include "net/loginscreens.h"
@@ -29,6 +32,8 @@
 #include "net/targeting.h"
 #include "render/drawmanager.h"
 #include "render/drawmapthingie.h"
+#include "render/dirtyrects.h"
+#include "render/fontmanager.h"
 #include "render/graphicmanager.h"
 #include "world/animcrap.h"
 #include "world/combatmanager.h"
@@ -74,6 +79,11 @@ void ResetTheRoad()
     connectionSeed = 0;
     while (CGumpManager::pNullBarks != nullptr)
         delete CGumpManager::pNullBarks;
+    // The windows an input opened (containers, the death menu) go with it.
+    CGumpManager::modalGump = nullptr;
+    while (CGumpManager::contains != nullptr)
+        delete CGumpManager::contains;
+    fadingScreen = 0;
 }
 
 // Every packet handed on must be whole by the packet table.
@@ -124,6 +134,9 @@ bool OpenSampleWorld()
     DrawManager::startup();
     animCrap::startup();
     CombatManager::startup();
+    FontManager::startup();
+    TextManager::startup();
+    InstallInGameWindows();
     std::filesystem::current_path(corpus);
     return true;
 }
