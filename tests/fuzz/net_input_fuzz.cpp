@@ -35,6 +35,7 @@
 #include "render/dirtyrects.h"
 #include "render/fontmanager.h"
 #include "render/graphicmanager.h"
+#include "render/unicodefont.h"
 #include "world/animcrap.h"
 #include "world/combatmanager.h"
 #include "world/dhdcache.h"
@@ -135,6 +136,8 @@ bool OpenSampleWorld()
     animCrap::startup();
     CombatManager::startup();
     FontManager::startup();
+    // The Unicode fonts are mapped while the data set's directory is the working directory.
+    LoadUnicodeFonts();
     TextManager::startup();
     InstallInGameWindows();
     std::filesystem::current_path(corpus);
