@@ -108,6 +108,14 @@ int HueIndex(int hue, bool hover)
     return hue <= MAX_LISTED_HUE ? hue - 1 : 1;
 }
 
+// The gump art of a game-board piece, -1 when its graphic names none: such a piece has no size.
+int BoardPieceArt(const CObj* item)
+{
+    constexpr int GUMP_ART_ENTRIES = 65536;
+    const int art = item->objectType - CContainerGump::BOARD_PIECE_ART_OFFSET;
+    return art >= 0 && art < GUMP_ART_ENTRIES ? art : -1;
+}
+
 PixelOp ItemOp(const CObj* item, bool hover)
 {
     const bool blood = censorBlood && item->IsBlood();
@@ -155,11 +163,11 @@ CContainerGump::~CContainerGump()
 {
     CContainerObj* const shown = Container();
     if (shown != nullptr && !shown->IsCorpse()) {
-        // Closing a container forgets its contents until the server sends them again.
-        const int previous = programShutdown;
-        programShutdown = 1;
+        // Closing a container forgets its contents until the server sends them again. The items
+        // leave through the world's own release, which unlinks them (sub-containers too); only
+        // this window's repaints are held back meanwhile.
+        closing = 1;
         shown->DeleteContents();
-        programShutdown = previous;
     }
     if (CGumpManager::pSafetyDepositBox == this) {
         CGumpManager::pSafetyDepositBox = nullptr;
@@ -185,9 +193,10 @@ bool CContainerGump::IsBoard() const
 RECT CContainerGump::ItemRect(CObj* item) const
 {
     int w = 0, h = 0;
-    if (IsBoard())
-        GetGumpDimensions(item->objectType - BOARD_PIECE_ART_OFFSET, &w, &h);
-    else if (const std::uint16_t* art = item->DrawnArt())
+    if (IsBoard()) {
+        if (BoardPieceArt(item) >= 0)
+            GetGumpDimensions(BoardPieceArt(item), &w, &h);
+    } else if (const std::uint16_t* art = item->DrawnArt())
         w = ArtWidth(art), h = ArtHeight(art);
     if (w <= 0 || h <= 0)
         return {};
@@ -202,7 +211,7 @@ void CContainerGump::RedrawWhole()
 void CContainerGump::RedrawFrame(RECT area)
 {
     std::uint16_t* const frame = frames[0].pBMP;
-    if (programShutdown != 0 || frame == nullptr)
+    if (programShutdown != 0 || closing != 0 || frame == nullptr)
         return;
     std::uint16_t* const pixels = BitmapPixels(frame);
     const RECT whole{0, 0, rowStride, height};
@@ -236,7 +245,9 @@ void CContainerGump::DrawItem(CObj* item, std::uint16_t* pixels, const RECT& are
 {
     const bool hover = item == hovered;
     if (IsBoard()) {
-        const int art = item->objectType - BOARD_PIECE_ART_OFFSET;
+        const int art = BoardPieceArt(item);
+        if (art < 0)
+            return;
         drawSkipParam = HueIndex(item->hue, hover);
         const PixelOp op = item->hue == 0 && !hover ? tp_pixcpy : tp_pixcpy_hue;
         CopyGumpToBufClip(op, art, &area, item->locX, item->locY, pixels, rowStride, height);
@@ -272,8 +283,7 @@ bool CContainerGump::HitsItem(CObj* item, int px, int py) const
     if (rect.right == rect.left)
         return false;
     if (IsBoard())
-        return Contains(rect, px, py) &&
-               GetGumpPixelAt(item->objectType - BOARD_PIECE_ART_OFFSET, px - rect.left, py - rect.top) != 0;
+        return Contains(rect, px, py) && GetGumpPixelAt(BoardPieceArt(item), px - rect.left, py - rect.top) != 0;
     const std::uint16_t* art = item->DrawnArt();
     if (Contains(rect, px, py) && SkipDrawHandler::GetPixel(art, px - rect.left, py - rect.top) != 0)
         return true;

@@ -86,6 +86,8 @@ public:
     std::int32_t clickState = 0;
     std::int32_t animationCounter = 0;
     std::int32_t animationFrame = 0;
+    // Set while the closing window forgets the contents: it draws nothing more.
+    std::int32_t closing = 0;
 
 private:
     CContainerObj* Container() const;

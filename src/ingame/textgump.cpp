@@ -237,7 +237,7 @@ void CTextGump::DrawGump(RECT* clip)
 bool CTextGump::InThisGump(int px, int py)
 {
     if (minimized != 0)
-        return px >= 0 && py >= 0 && px < minWidth && py < minHeight &&
+        return frames[1].pBMP != nullptr && px >= 0 && py >= 0 && px < minWidth && py < minHeight &&
                BitmapPixels(frames[1].pBMP)[py * minWidth + px] != 0;
     for (CGump* child = pChild; child != nullptr; child = child->pNext)
         if (child->InThisGump(px - child->x, py - child->y))
@@ -434,7 +434,6 @@ void CTextGump::HandleLButtonDown(int px, int py)
         clickState = 1;
         pressTime = GetTickCount();
     }
-    HandleSingleLeftClick(px, py);
 }
 
 void CTextGump::HandleCapturedMouseMove(int px, int py)

@@ -2,7 +2,8 @@
 // chest send one use request and open its window with its items drawn; the pile of coins dragged
 // out asks for an amount, "12" and Enter pick up 12, and the drop at the item area's right edge is
 // held inside it. Without the server: the hit test through a pile's second copy, a drop onto a
-// matching pile and into a sub-container too small, the hue rules and the animated chest art.
+// matching pile and into a sub-container too small, the highlight of the hovered item, places
+// outside the frame, and the animated chest art.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,10 @@
 #include "ingame/containergump.h"
 #include "ingame/stackgump.h"
 #include "loopbackworld.h"
+#include "render/gumpart.h"
 #include "render/skipdrawhandler.h"
+#include "sentpackets.h"
+#include "world/tiledata.h"
 
 namespace {
 
@@ -166,6 +170,162 @@ TEST_F(ChestLoopback, TheChestOpensAndItsCoinsArePickedUpByAmountAndDroppedHeldI
     EXPECT_EQ(Half(drops[0], 7), 140 - carriedHeight / 2);
     EXPECT_EQ(drops[0][9], 0);
     EXPECT_EQ(Word(drops[0], 10), WorldResponder::CHEST);
+}
+
+// A chest's window without the server: a backpack and a pile of 20 arrows inside, an item carried
+// in a drag window of a chosen size, the drop requests read at the other end of a connection.
+class ChestWindow : public guitest::WindowTest {
+protected:
+    static constexpr std::uint32_t CHEST = 0x40000500;
+    static constexpr std::uint32_t BACKPACK = 0x40000501;
+    static constexpr std::uint32_t ARROWS = 0x40000502;
+    static constexpr std::uint32_t CARRIED = 0x40000503;
+
+    ChestWindow()
+    {
+        CObjectManager::startup();
+        chest = EK_NEW CContainerObj(CHEST, sample::item::CHEST, 0, 1);
+        backpack = EK_NEW CContainerObj(BACKPACK, sample::item::BACKPACK, 0, 1);
+        backpack->ToContainer(chest, Coords(30, 90, 0));
+        arrows = NewDynamicObj(ARROWS, sample::item::ARROW, 0);
+        arrows->amount = 20;
+        arrows->ToContainer(chest, Coords(70, 150, 0));
+        int w = 0, h = 0;
+        GetGumpDimensions(CHEST_ART, &w, &h);
+        window = EK_NEW CContainerGump(50, 50, nullptr, chest, 1, w, h, CHEST_ART);
+        window->PutInGump(nullptr);
+        CObjectManager::lockedId = CARRIED;
+        CObjectManager::lockedType = sample::item::ARROW;
+        CObjectManager::lockedHue = 0;
+        CObjectManager::lockedQuantity = 10;
+        CObjectManager::lockedFlags = TileFlag::STACKABLE;
+    }
+    ~ChestWindow() override
+    {
+        CObjectManager::pDragGump = nullptr;
+        CGumpManager::shutdown();
+        chest->Release();
+        CObjectManager::ResetAll();
+        CObjectManager::shutdown();
+    }
+
+    void Carry(int w, int h)
+    {
+        delete CObjectManager::pDragGump;
+        CObjectManager::pDragGump = EK_NEW CGump(0, 0, nullptr, nullptr, 0, w, h);
+        CObjectManager::pDragGump->PutInGump(nullptr);
+    }
+    std::pair<int, int> On(CObj* item)
+    {
+        const auto at = ItemPixel(window, item, 0);
+        EXPECT_TRUE(at);
+        return at.value_or(std::make_pair(0, 0));
+    }
+    // The one drop the server received: x, y, z, container.
+    std::vector<std::uint32_t> Drop()
+    {
+        const std::vector<Bytes> packets = sent.Take();
+        EXPECT_EQ(packets.size(), 1u);
+        if (packets.size() != 1 || packets[0].size() != 14 || packets[0][0] != 0x08)
+            return {};
+        EXPECT_EQ(Word(packets[0], 1), CARRIED);
+        return {Half(packets[0], 5), Half(packets[0], 7), packets[0][9], Word(packets[0], 10)};
+    }
+
+    nettest::SentPackets sent;
+    CContainerObj* chest = nullptr;
+    CContainerObj* backpack = nullptr;
+    CDynamicObj* arrows = nullptr;
+    CContainerGump* window = nullptr;
+};
+
+TEST_F(ChestWindow, APileOfTheSameGraphicAndHueTakesTheCarriedPile)
+{
+    ASSERT_TRUE(sent.Connected());
+    Carry(20, 20);
+    const auto onArrows = On(arrows);
+    ASSERT_TRUE(window->TakeDraggedObject(onArrows.first, onArrows.second));
+    EXPECT_EQ(Drop(), (std::vector<std::uint32_t>{70, 150, 0, ARROWS}));
+    // Of another hue it is placed by the pointer instead, held inside the item area.
+    CObjectManager::lockedHue = 5;
+    ASSERT_TRUE(window->TakeDraggedObject(onArrows.first, onArrows.second));
+    const std::vector<std::uint32_t> placed = Drop();
+    ASSERT_EQ(placed.size(), 4u);
+    EXPECT_EQ(placed[0], static_cast<std::uint32_t>(onArrows.first - 10));
+    EXPECT_EQ(placed[3], CHEST);
+}
+
+TEST_F(ChestWindow, ASubContainerTooSmallForTheItemRefusesIt)
+{
+    ASSERT_TRUE(sent.Connected());
+    const auto onBackpack = On(backpack);
+    Carry(150, 20);
+    EXPECT_FALSE(window->TakeDraggedObject(onBackpack.first, onBackpack.second));
+    EXPECT_TRUE(sent.Take().empty());
+    Carry(20, 20);
+    ASSERT_TRUE(window->TakeDraggedObject(onBackpack.first, onBackpack.second));
+    EXPECT_EQ(Drop(), (std::vector<std::uint32_t>{0xFFFF, 0xFFFF, 0, BACKPACK}));
+}
+
+TEST_F(ChestWindow, AnItemLargerThanTheAreaLandsAtItsTopLeft)
+{
+    ASSERT_TRUE(sent.Connected());
+    Carry(300, 300);
+    ASSERT_TRUE(window->TakeDraggedObject(100, 100));
+    EXPECT_EQ(Drop(), (std::vector<std::uint32_t>{20, 85, 0, CHEST}));
+}
+
+TEST_F(ChestWindow, TheHoveredItemIsDrawnInTheHighlightHue)
+{
+    const auto onArrows = On(arrows);
+    const std::uint16_t plain = FramePixel(window, onArrows.first, onArrows.second);
+    window->HandleMouseMove(onArrows.first, onArrows.second);
+    EXPECT_EQ(window->hovered, arrows);
+    EXPECT_NE(FramePixel(window, onArrows.first, onArrows.second), plain);
+    window->HandleMouseMoveAway();
+    EXPECT_EQ(window->hovered, nullptr);
+    EXPECT_EQ(FramePixel(window, onArrows.first, onArrows.second), plain);
+}
+
+TEST_F(ChestWindow, AServerPlaceOutsideTheFrameIsNeitherDrawnNorHit)
+{
+    CDynamicObj* far = NewDynamicObj(0x40000504, sample::item::ORB, 0);
+    far->ToContainer(chest, Coords(30000, -30000, 0));
+    window->RedrawWhole();
+    EXPECT_EQ(window->GetChildObjectAt(window->width - 1, 0), nullptr);
+    window->AddToGump(far);
+}
+
+TEST_F(ChestWindow, ClosingTheWindowForgetsTheContentsSubContainersWithThem)
+{
+    CDynamicObj* inner = NewDynamicObj(0x40000505, sample::item::ORB, 0);
+    inner->ToContainer(backpack, Coords(50, 70, 0));
+    window->HandleRButtonUp(5, 5);
+    EXPECT_EQ(chest->contents, nullptr);
+    EXPECT_EQ(chest->pContainerGump, nullptr);
+    EXPECT_EQ(CObjectManager::GetDynamicObjById(BACKPACK), nullptr);
+    EXPECT_EQ(CObjectManager::GetDynamicObjById(0x40000505), nullptr);
+    EXPECT_EQ(CObjectManager::GetDynamicObjById(CHEST), chest) << "the chest itself stays";
+}
+
+TEST_F(ChestWindow, TheChestArtAlternatesItsLidPictures)
+{
+    ANIM_SPEED = 20;
+    std::vector<int> frames;
+    for (int tick = 0; tick < 200; ++tick) {
+        const int before = window->animationFrame;
+        window->HandleAnimate();
+        if (window->animationFrame != before)
+            frames.push_back(tick);
+        EXPECT_GE(ANIM_SPEED, 5);
+        EXPECT_LE(ANIM_SPEED, 24);
+    }
+    ASSERT_GE(frames.size(), 8u);
+    EXPECT_EQ(frames[0], 19) << "the first change comes at the shared threshold of 20 ticks";
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        EXPECT_GE(frames[i] - frames[i - 1], 5);
+        EXPECT_LE(frames[i] - frames[i - 1], 24);
+    }
 }
 
 }  // namespace
