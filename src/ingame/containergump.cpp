@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "app/app.h"
@@ -130,6 +131,13 @@ PixelOp ItemOp(const CObj* item, bool hover)
 }
 
 }  // namespace
+
+CContainerGump* AsContainerWindow(CGump* window)
+{
+    return window != nullptr && window->IsContainerGump() && std::strcmp(window->name, CContainerGump::NAME) == 0
+               ? static_cast<CContainerGump*>(window)
+               : nullptr;
+}
 
 CContainerGump::CContainerGump(int theX, int theY, CGump*, CDynamicObj* container, int frameCount, int theWidth,
                                int theHeight, int art)

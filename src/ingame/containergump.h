@@ -101,5 +101,9 @@ private:
     bool SendDropAt(int x, int y);
 };
 
+// The container window a window is, or null: other windows that answer IsContainerGump
+// (stand-ins of the framework's tests) are not container windows.
+CContainerGump* AsContainerWindow(CGump* window);
+
 // Shared animation threshold of the animated chest art: ticks until its next frame.
 extern std::int32_t ANIM_SPEED;

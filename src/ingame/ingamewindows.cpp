@@ -1,7 +1,5 @@
 #include "ingame/ingamewindows.h"
 
-#include <cstring>
-
 #include "foundation/memorymanager.h"
 #include "gui/windowhooks.h"
 #include "ingame/containergump.h"
@@ -31,8 +29,8 @@ CGump* OpenContainer(int x, int y, CGump* parent, CDynamicObj* object, int width
 
 bool TakeDraggedObject(CGump* window, int x, int y)
 {
-    return window->IsContainerGump() && std::strcmp(window->name, CContainerGump::NAME) == 0 &&
-           static_cast<CContainerGump*>(window)->TakeDraggedObject(x, y);
+    CContainerGump* const container = AsContainerWindow(window);
+    return container != nullptr && container->TakeDraggedObject(x, y);
 }
 
 }  // namespace

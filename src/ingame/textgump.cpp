@@ -1,6 +1,7 @@
 #include "ingame/textgump.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "app/app.h"
 #include "foundation/ekreport.h"
@@ -61,12 +62,14 @@ int RoundUpTo8(int value)
     return (value + 7) & ~7;
 }
 
-CTextGump* Journal(CGump* window)
-{
-    return window != nullptr && window->IsTextGump() ? static_cast<CTextGump*>(window) : nullptr;
-}
-
 }  // namespace
+
+CTextGump* AsJournal(CGump* window)
+{
+    return window != nullptr && window->IsTextGump() && std::strcmp(window->name, CTextGump::NAME) == 0
+               ? static_cast<CTextGump*>(window)
+               : nullptr;
+}
 
 CTextGump::CTextGump(int theX, int theY)
     : CGump(theX, theY, nullptr, nullptr, FRAMES, RoundUpTo8(ArtWidth(FRAME_ART)), START_HEIGHT)
@@ -484,24 +487,24 @@ void CTextGump::HandleMouseMove(int, int)
 
 void CGump::ScrollTextUp()
 {
-    if (CTextGump* journal = Journal(this))
+    if (CTextGump* journal = AsJournal(this))
         journal->ScrollUp();
 }
 
 void CGump::ScrollTextDown()
 {
-    if (CTextGump* journal = Journal(this))
+    if (CTextGump* journal = AsJournal(this))
         journal->ScrollDown();
 }
 
 void CGump::ToggleScroll()
 {
-    if (CTextGump* journal = Journal(this))
+    if (CTextGump* journal = AsJournal(this))
         journal->LockSwitched();
 }
 
 void CGump::ResizeJournal()
 {
-    if (CTextGump* journal = Journal(this))
+    if (CTextGump* journal = AsJournal(this))
         journal->OpenResizeHandle();
 }

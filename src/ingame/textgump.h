@@ -88,3 +88,7 @@ private:
     void StepTowardsOldest(int lines);
     void StepTowardsNewest(int lines);
 };
+
+// The journal window a window is, or null: other windows that answer IsTextGump (the tips window,
+// stand-ins) are not journal windows.
+CTextGump* AsJournal(CGump* window);

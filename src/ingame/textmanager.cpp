@@ -78,8 +78,8 @@ void MakeRoom()
         return;
     GumpWalk walk(CGumpManager::contains);
     while (CGump* window = walk.Next())
-        if (window->IsTextGump())
-            static_cast<CTextGump*>(window)->LineEvicted(TextManager::textbuf);
+        if (CTextGump* journal = AsJournal(window))
+            journal->LineEvicted(TextManager::textbuf);
     DeleteOldestLine();
 }
 
@@ -98,8 +98,8 @@ void MoveJournalWindows()
 {
     GumpWalk walk(CGumpManager::contains);
     while (CGump* window = walk.Next())
-        if (window->IsTextGump())
-            static_cast<CTextGump*>(window)->FollowNewLine();
+        if (CTextGump* journal = AsJournal(window))
+            journal->FollowNewLine();
 }
 
 bool JournalFileWanted()

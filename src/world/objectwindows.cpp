@@ -1,7 +1,5 @@
 #include "world/objectwindows.h"
 
-#include <cstring>
-
 #include "foundation/memorymanager.h"
 #include "gui/draggump.h"
 #include "gui/gumpmanager.h"
@@ -18,15 +16,6 @@ constexpr int AMOUNT_PICKER_ID = 49;
 bool Live(CGump* window)
 {
     return window != nullptr && IsLiveGump(window, __FILE__, __LINE__);
-}
-
-// The in-game container window; other windows that answer as container windows (stand-ins of
-// the framework's own tests among them) are not told of the world's changes.
-CContainerGump* ContainerWindow(CGump* window)
-{
-    return window != nullptr && window->IsContainerGump() && std::strcmp(window->name, CContainerGump::NAME) == 0
-               ? static_cast<CContainerGump*>(window)
-               : nullptr;
 }
 
 }  // namespace
@@ -46,7 +35,7 @@ void ObjectWindows::CloseShownWindow(CGump* window, bool)
 void ObjectWindows::ForgetPressedObject(const CDynamicObj* object)
 {
     for (CGump* window = CGumpManager::contains; window != nullptr; window = window->pNext)
-        if (CContainerGump* container = ContainerWindow(window))
+        if (CContainerGump* container = AsContainerWindow(window))
             container->ForgetItem(object);
 }
 
@@ -66,14 +55,14 @@ void ObjectWindows::CloseTopLevelWindowsOf(const CDynamicObj* object)
 
 void ObjectWindows::ContainerGained(CGump* window, CContainerObj*, CDynamicObj* object)
 {
-    if (CContainerGump* container = ContainerWindow(window))
+    if (CContainerGump* container = AsContainerWindow(window))
         container->AddToGump(object);
 }
 
 void ObjectWindows::RedrawContainerWindows(const CContainerObj* container, const RECT* area)
 {
     for (CGump* window = CGumpManager::contains; window != nullptr; window = window->pNext) {
-        CContainerGump* const shown = ContainerWindow(window);
+        CContainerGump* const shown = AsContainerWindow(window);
         if (shown == nullptr || shown->pObj != container)
             continue;
         if (area != nullptr)
