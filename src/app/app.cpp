@@ -384,6 +384,11 @@ int random(int n)
     return std::rand() % n;
 }
 
+void SeedRandom(unsigned int seed)
+{
+    std::srand(seed);
+}
+
 void OutOfMemoryFunc()
 {
     std::fputs("Out of memory. Exiting.\n", stderr);

@@ -244,6 +244,8 @@ bool IgnoringPlayer(std::uint32_t serial);
 
 // The standard generator's next number modulo n; 0 when n is 0.
 int random(int n);
+// Seeds the standard generator, so that a run of random numbers can be repeated.
+void SeedRandom(unsigned int seed);
 
 // Installed as the allocation-failure handler: reports and ends the process with status 1.
 void OutOfMemoryFunc();

@@ -35,7 +35,7 @@
 #include "render/huemanager.h"
 #include "render/skipdrawhandler.h"
 #include "render/thelightthingie.h"
-#include "render/weathermanager.h"
+#include "gui/weathermanager.h"
 #include "world/animcrap.h"
 #include "world/combatmanager.h"
 #include "world/dhdcache.h"

@@ -7,6 +7,8 @@
 #include "gui/inputcontrol.h"
 #include "gui/inputwindow.h"
 #include "gui/mousemanager.h"
+#include "gui/sequence.h"
+#include "gui/weathermanager.h"
 #include "gui/windowhooks.h"
 #include "ingame/ingamewindows.h"
 #include "ingame/mapgump.h"
@@ -26,8 +28,8 @@
 #include "render/dirtyrects.h"
 #include "render/graphicmanager.h"
 #include "render/thelightthingie.h"
-#include "render/weathermanager.h"
 #include "world/mapmanager.h"
+#include "world/mobileanims.h"
 #include "world/movemanager.h"
 #include "world/objectmanager.h"
 #include "world/player.h"
@@ -52,6 +54,7 @@ constexpr TickStep CLIENT_TICK_WORK[] = {
     {CObjectManager::UpdateMovement, TickStep::EVERY_TICK},
     {CObjectManager::AgeBarks, TickStep::SECOND_TICK},
     {WeatherManager::UpdateWeather, TickStep::EVERY_TICK},
+    {ContinueDueSequences, TickStep::EVERY_TICK},
     {CGumpManager::Update, TickStep::EVERY_TICK},
     {GraphicManager::Draw_Map_Isometric, TickStep::DRAWING_TICK},
     {GraphicManager::Update_Animation, TickStep::EVERY_TICK},
@@ -67,6 +70,10 @@ void ResetWorld()
     drawOffset = 0;
     drawOffsetX = 0;
     drawOffsetY = 0;
+    ResetSequenceRecorder();
+    // The weather belongs to the world left: its drops would otherwise come back one a tick over
+    // whatever shows next, the main menu included.
+    WeatherManager::StopAllWeather();
     CObjectManager::ResetAll();
     MapManager::ResetAll();
     MoveManager::ResetAll();
@@ -237,6 +244,8 @@ void InstallLayerHooks()
     };
     windowHooks.inGame = GameStarted;
     windowHooks.sendHelpRequest = SendHelpRequest;
+    windowHooks.systemMessage = TextManager::ShowTextMessage;
+    continueWaitingSequence = ContinueWaitingSequence;
     windowHooks.targeting = TargetCursorOpen;
     windowHooks.targetKind = TargetKind;
     windowHooks.chooseTarget = ChooseTarget;

@@ -11,10 +11,13 @@
 
 #include "foundation/rect.h"
 #include "gui/desktop.h"
+#include "world/coords.h"
 
 class CBarkGump;
 class CDynamicObj;
 class CGump;
+class CMissileGump;
+class CMobile;
 class CWaitingGump;
 class USimStr;
 
@@ -84,6 +87,25 @@ public:
     // The tool-tip text of a gump art id, or null.
     static const USimStr* GetTranslatedText(int id);
 
+    // Graphical effects (missilegump.cpp). Starts one effect of a kind of EffectKind, or records
+    // it while a sequence is recorded; the mobiles are null where the server named none.
+    static void DoEffect(std::uint8_t kind, CMobile* source, CMobile* target, std::uint16_t graphic, Coords sourcePos,
+                         Coords targetPos, std::uint8_t speed, std::uint8_t duration, std::uint8_t backwards,
+                         std::uint8_t bounce, std::uint8_t fixedDirection, std::uint8_t explode);
+    // A flight from a place or mobile to a place or mobile, linked as the topmost top-level
+    // window; the window manager owns the effect returned.
+    static CMissileGump* DoMissile(std::uint16_t graphic, Coords from, Coords to, std::uint8_t speed,
+                                   std::uint8_t fixedDirection, std::uint8_t explode);
+    static CMissileGump* DoMissile(std::uint16_t graphic, Coords from, CMobile* to, std::uint8_t speed,
+                                   std::uint8_t fixedDirection, std::uint8_t explode);
+    static CMissileGump* DoMissile(std::uint16_t graphic, CMobile* from, Coords to, std::uint8_t speed,
+                                   std::uint8_t fixedDirection, std::uint8_t explode);
+    static CMissileGump* DoMissile(std::uint16_t graphic, CMobile* from, CMobile* to, std::uint8_t speed,
+                                   std::uint8_t fixedDirection, std::uint8_t explode);
+    // Destroys every effect window (the map was recentred).
+    static void ResetMissiles();
+    // Every effect's view point moves by the view's scroll (dx, dy), so effects keep their places.
+    static void ChangeMissiles(int dx, int dy);
     // The window layout file of the character slot (desktop.cpp). Writes where the standard
     // windows are, the chat window's place, the main window and the help's stick position; only
     // while the player is in a game server's world.

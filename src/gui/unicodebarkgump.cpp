@@ -78,7 +78,7 @@ CUnicodeBarkGump::CUnicodeBarkGump(CObj* object, const std::uint16_t* theText, i
     name = NAME;
     const char* from = theLanguage != nullptr && theLanguage[0] != '\0' ? theLanguage : "enu";
     std::memset(language, 0, sizeof language);
-    std::strncpy(language, from, LANGUAGE_CHARS);
+    std::memcpy(language, from, strnlen(from, LANGUAGE_CHARS));
 }
 
 CBarkGump::Size CUnicodeBarkGump::Measure(int wrap) const

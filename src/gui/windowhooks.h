@@ -21,6 +21,8 @@ struct WINDOW_HOOKS {
     CDynamicObj* (*objectUnderPoint)(int x, int y) = nullptr;
     // The minimap's per-tick redraw check and blink; null skips them.
     void (*updateRadar)(CGump* radar) = nullptr;
+    // Shows a system message (the journal's TextManager::ShowTextMessage); null shows nothing.
+    void (*systemMessage)(int hue, int font, const char* text) = nullptr;
 
     // The target cursor of the player commands: whether one is open with a function to call
     // (isTargeting and targetFunc); the kind of its request (targMode: 1 harmful, 2 beneficial, 0

@@ -9,7 +9,7 @@
 #include "foundation/ekreport.h"
 #include "net/packetmanager.h"
 #include "platform/platform.h"
-#include "render/weathermanager.h"
+#include "gui/weathermanager.h"
 #include "world/mapmanager.h"
 #include "world/movemanager.h"
 #include "world/objectmanager.h"

@@ -51,6 +51,16 @@ public:
     static void HandlePacket(PDSTRUCT_LOGIN_CONFIRM* packet);
     static void HandlePacket(PDSTRUCT_LOGIN_COMPLETE* packet);
 
+    // Effects and the environment (handleeffects.cpp).
+    static void HandlePacket(PDSTRUCT_EFFECT* packet);
+    static void HandlePacket(PDSTRUCT_OBJMOVE* packet);
+    static void HandlePacket(PDSTRUCT_ANIM* packet);
+    static void HandlePacket(PDSTRUCT_SEQUENCE* packet);
+    static void HandlePacket(PDSTRUCT_SOUND* packet);
+    static void HandlePacket(PDSTRUCT_WEATHERCHANGE* packet);
+    static void HandlePacket(PDSTRUCT_LIGHTCHANGE* packet);
+    static void HandlePacket(PDSTRUCT_SUNLIGHT* packet);
+    static void HandlePacket(PDSTRUCT_GAMETIME* packet);
     // Objects and mobiles (handleobjects.cpp).
     static void HandlePacket(PDSTRUCT_MOVE* packet);
     static void HandlePacket(PDSTRUCT_NAKED_MOB* packet);

@@ -108,7 +108,7 @@ void SoundManager::Init()
         Enable();
 }
 
-// Only the ambient sounds change here, by fading, and this platform sets none.
+// Only the ambient sounds would change here, by fading; nothing mixes their samples.
 void SoundManager::Update() {}
 
 void SoundManager::Enable()
@@ -219,6 +219,18 @@ int SoundManager::PlayLocalizedSound(int id, int x, int y, float factor, int loo
     if (reverseSpeakers)
         pan = -pan;
     return PlaySound(id, pan, volume, loop, randomize, force);
+}
+
+void SoundManager::SetAmbient(int id)
+{
+    if (id < 0 || id > MAX_SOUND_ID || id == idCurAmbient)
+        return;
+    idOldAmbient = idCurAmbient;
+    streamOldAmbient = streamCurAmbient;
+    volOldAmbient = volCurAmbient;
+    idCurAmbient = id;
+    volCurAmbient = 0;
+    streamCurAmbient = PlaySound(id, 0, volCurAmbient, 1, 0, 1);
 }
 
 void SoundManager::UseDevice(SoundDevice* theDevice)

@@ -85,6 +85,10 @@ public:
     // at 18 cells and beyond) and panned by its screen offset from the player.
     static int PlayLocalizedSound(int id, int x, int y, float factor, int loop, int randomize, int force);
 
+    // The looping ambient sound becomes `id` (0-653; other numbers are ignored): the one before
+    // it is kept as the old ambient sound and the new one starts looping on a channel.
+    static void SetAmbient(int id);
+
     // The device Enable opens; null means the system's. Not owned.
     static void UseDevice(SoundDevice* device);
     static SoundWorld world;
@@ -100,7 +104,7 @@ public:
     static std::uint8_t* fragBuf;  // one fragment of sample bytes while the device is open
     static int isFirstPoll;
     static StreamBuf streams[NUM_STREAMS];
-    // The ambient sounds: none is ever set on this platform, so the channels stay -1.
+    // The ambient sounds and their channels (-1 for none).
     static int idCurAmbient;
     static int streamCurAmbient;
     static int volCurAmbient;

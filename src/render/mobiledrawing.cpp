@@ -1,6 +1,7 @@
 // The pictures of mobiles and of the player: the rectangle (CalcRect, world pixels) and the
 // drawing into one dirty rectangle (DrawClip, view pixels) of a stack of animation frames: the
-// shadow, the mount, the body and the worn items in the order of the facing. A mobile that sits
+// shadow, the mount, the body and the worn items in the order of the facing, then the effects
+// fixed on it. A mobile that sits
 // is drawn by the seated drawing instead (sitdrawer.cpp).
 
 #include "render/mobiledrawing.h"
@@ -8,8 +9,11 @@
 #include <algorithm>
 #include <iterator>
 
+#include "render/effectart.h"
 #include "render/graphicmanager.h"
 #include "render/objectdrawing.h"
+#include "render/renderhooks.h"
+#include "render/skipdrawhandler.h"
 #include "render/sitdrawer.h"
 #include "world/bigmobcomponent.h"
 #include "world/combatmanager.h"
@@ -121,6 +125,49 @@ void CalcStandingRect(CMobile& m, bool player)
             r.right += worn.frame.width / 2;
         Merge(m.rect, r);
     }
+}
+
+// Visits the effects fixed on the mobile whose item art exists, with the art's size.
+template <typename Visit>
+void ForEachAttachedEffect(const CMobile& m, Visit visit)
+{
+    for (const CGump* at = m.pEffects; at != nullptr;) {
+        const ATTACHED_EFFECT effect = RenderHooks::AttachedEffect(at);
+        if (const std::uint16_t* art = SkipDrawHandler::GetArtAddress(FIRST_ITEM_ART + effect.art))
+            visit(effect, ArtWidth(art), ArtHeight(art));
+        at = effect.next;
+    }
+}
+
+// The rectangle grows about its centre to hold each fixed effect; the growth at the top is kept
+// for the overhead texts.
+void GrowForAttachedEffects(CMobile& m)
+{
+    ForEachAttachedEffect(m, [&m](const ATTACHED_EFFECT&, int w, int h) {
+        const int width = m.rect.right - m.rect.left, height = m.rect.bottom - m.rect.top;
+        if (w > width) {
+            const int half = (w - width) >> 1;
+            m.rect.left -= half;
+            m.rect.right += half;
+        }
+        if (h > height) {
+            const int half = (h - height) >> 1;
+            m.rect.top -= half;
+            m.rect.bottom += half;
+            m.rectRaise += half;
+        }
+    });
+}
+
+// Each fixed effect centred on the mobile's rectangle.
+void DrawAttachedEffects(const CMobile& m, RECT* clip)
+{
+    ForEachAttachedEffect(m, [&m, clip](const ATTACHED_EFFECT& effect, int w, int h) {
+        const int left = ((m.rect.left + m.rect.right) >> 1) - (w >> 1);
+        const int top = ((m.rect.top + m.rect.bottom) >> 1) - (h >> 1);
+        const RECT at{left, top, left + w, top + h};
+        DrawMissile(effect.art, effect.angle, &at, clip);
+    });
 }
 
 void DrawWornItems(const CMobile& m, const MOBILE_ANCHOR& a, const RECT* clip, bool player, bool highlighted,
@@ -305,6 +352,7 @@ void CMobile::CalcRect()
         CalcRectSitting();
     else
         CalcStandingRect(*this, false);
+    GrowForAttachedEffects(*this);
 }
 
 void CMobile::DrawClip(RECT* clip)
@@ -313,6 +361,7 @@ void CMobile::DrawClip(RECT* clip)
         DrawStanding(*this, clip, false);
     else
         DrawClipSitting(clip);
+    DrawAttachedEffects(*this, clip);
 }
 
 void CPlayer::CalcRect()
@@ -322,6 +371,7 @@ void CPlayer::CalcRect()
         CalcRectSitting();
     else
         CalcStandingRect(*this, true);
+    GrowForAttachedEffects(*this);
 }
 
 void CPlayer::DrawClip(RECT* clip)
@@ -330,4 +380,5 @@ void CPlayer::DrawClip(RECT* clip)
         DrawStanding(*this, clip, true);
     else
         DrawClipSitting(clip);
+    DrawAttachedEffects(*this, clip);
 }

@@ -4,6 +4,7 @@
 #include "foundation/memorymanager.h"
 #include "gui/barkgump.h"
 #include "gui/gumpmanager.h"
+#include "gui/missilegump.h"
 #include "ingame/deathmenugump.h"
 #include "ingame/mapgump.h"
 #include "net/clientsock.h"
@@ -55,4 +56,10 @@ void RenderHooks::SendPlayAsGhost()
 void RenderHooks::OpenDeathMenu()
 {
     ::OpenDeathMenu();
+}
+
+ATTACHED_EFFECT RenderHooks::AttachedEffect(const CGump* effect)
+{
+    const auto* fixed = static_cast<const CMissileGump*>(effect);
+    return {fixed->art, fixed->angle, fixed->nextOnMobile};
 }

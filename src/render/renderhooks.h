@@ -3,6 +3,18 @@
 // reach the windows over it (src/gui, src/ingame) or the server (src/net). Each is named for what
 // the renderer needs; the renderer reaches those layers only through here.
 
+#include <cstdint>
+
+class CGump;
+
+// An effect fixed on a mobile as the mobile's drawing needs it: its item art now, its angle and
+// the next effect of the mobile's list (null at the end).
+struct ATTACHED_EFFECT {
+    std::uint16_t art;
+    std::uint8_t angle;
+    const CGump* next;
+};
+
 class RenderHooks {
 public:
     // The window manager fits itself to the window's size (the world view's set-up).
@@ -21,4 +33,6 @@ public:
     static void SendPlayAsGhost();
     // Opens the death menu as the modal window.
     static void OpenDeathMenu();
+    // One effect of a mobile's list of fixed effects (CMobile::pEffects).
+    static ATTACHED_EFFECT AttachedEffect(const CGump* effect);
 };

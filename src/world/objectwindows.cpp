@@ -3,6 +3,7 @@
 #include "foundation/memorymanager.h"
 #include "gui/draggump.h"
 #include "gui/gumpmanager.h"
+#include "gui/missilegump.h"
 #include "ingame/containergump.h"
 #include "world/containerobj.h"
 
@@ -78,9 +79,15 @@ void ObjectWindows::RedrawSpellBook(const CContainerObj*) {}
 
 void ObjectWindows::RedrawRadar() {}
 
-void ObjectWindows::ResetMissiles() {}
+void ObjectWindows::ResetMissiles()
+{
+    CGumpManager::ResetMissiles();
+}
 
-void ObjectWindows::ChangeMissiles(int, int) {}
+void ObjectWindows::ChangeMissiles(int dx, int dy)
+{
+    CGumpManager::ChangeMissiles(dx, dy);
+}
 
 void ObjectWindows::ReAnchorTexts()
 {
@@ -98,7 +105,10 @@ void ObjectWindows::CloseWindowsOutOfReach()
 
 void ObjectWindows::RefreshBuyWindows(const CMobile*, std::uint32_t) {}
 
-void ObjectWindows::DeleteEffectWindows(const CMobile*) {}
+void ObjectWindows::DeleteEffectWindows(const CMobile* mobile)
+{
+    DeleteEffectsOf(mobile);
+}
 
 void ObjectWindows::CancelTrade(CMobile*) {}
 

@@ -7,7 +7,7 @@
 #include "render/gumpart.h"
 #include "render/skipdrawhandler.h"
 #include "render/thelightthingie.h"
-#include "render/weathermanager.h"
+#include "gui/weathermanager.h"
 #include "world/drawitem.h"
 
 static_assert(WorldView::RING_SIZE == DrawMapThingie::RING_SIZE);

@@ -7,12 +7,16 @@
 #include "foundation/memorymanager.h"
 #include "gui/gump.h"
 #include "gui/gumpmanager.h"
+#include "gui/sequence.h"
+#include "gui/weathermanager.h"
+#include "gui/weatherparticle.h"
 #include "gui/windowhooks.h"
 #include "net/netglobals.h"
 #include "platform/framebuf.h"
 #include "platform/platform.h"
 #include "render/thelightthingie.h"
 #include "support/testsupport.h"
+#include "world/mobileanims.h"
 #include "world/player.h"
 
 namespace {
@@ -25,6 +29,7 @@ protected:
         appHooks = APP_HOOKS{};
         platformHooks = PLATFORM_HOOKS{};
         windowHooks = WINDOW_HOOKS{};
+        continueWaitingSequence = nullptr;
     }
 };
 
@@ -54,6 +59,40 @@ TEST_F(LayerHooksTest, ResetAllClearsTheLightsAndTheRing)
     EXPECT_EQ(drawOffsetX, 0);
     EXPECT_EQ(drawOffsetY, 0);
     pPlayerObject = nullptr;
+}
+
+// Leaving the world ends a recording and frees the sequence recorded so far.
+TEST_F(LayerHooksTest, ResetAllResetsTheSequenceRecorder)
+{
+    fSequencing = 1;
+    curSeq = EK_NEW CSequence();
+    curSeq->AddAnimation(animListType{});
+    CApp::ResetAll();
+    EXPECT_EQ(fSequencing, 0);
+    EXPECT_EQ(curSeq, nullptr);
+}
+
+// Leaving the world ends its weather: no drop is left, and the ticks bring none back.
+TEST_F(LayerHooksTest, ResetAllStopsTheWeather)
+{
+    CGumpManager::startup();
+    WeatherManager::startup();
+    WeatherManager::HandleWeatherChange(WeatherManager::RAIN, 5, 10);
+    ASSERT_EQ(WeatherManager::NumParticles(), 5);
+    CApp::ResetAll();
+    EXPECT_EQ(WeatherManager::currentWeather, WeatherManager::NO_WEATHER);
+    EXPECT_EQ(WeatherManager::NumParticles(), 0);
+    WeatherManager::UpdateWeather();
+    // The system message "It begins to rain." stays; no drop does.
+    for (CGump* g = CGumpManager::contains; g != nullptr; g = g->pNext)
+        EXPECT_STRNE(g->name, CWeatherParticle::NAME);
+    WeatherManager::shutdown();
+    CGumpManager::shutdown();
+}
+
+TEST_F(LayerHooksTest, TheMobilesWaitForTheirSequencesThroughTheEffects)
+{
+    EXPECT_EQ(continueWaitingSequence, &ContinueWaitingSequence);
 }
 
 TEST_F(LayerHooksTest, LoadPlayerFileMakesOneValidPlayerWithTheUserSerial)

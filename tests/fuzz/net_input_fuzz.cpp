@@ -1,9 +1,11 @@
 // Fuzz target of the input stage: Huffman decoding, framing, groups and dispatch, on bytes as a
 // server could send them, in reads of varying sizes, and the handlers they reach: the login road
-// (server lists, account answers, relays, character lists, world entry), the packets that
-// create, move, dress, fill, destroy and target objects and that move the player, the server's
-// texts, the windows it opens for objects and the death packet, acting on the sample world with
-// its fonts, the journal and the in-game windows.
+// (server lists, account answers, relays, character lists, world entry), the packets that create,
+// move, dress, fill, destroy and target objects and that move the player, acting on the sample
+// world, the effects and the environment (effects, moving objects, actions, the sequence
+// recorder, sounds, weather, light, the game clock), whose effects then run a few ticks, and the
+// server's texts, the windows it opens for objects and the death packet, with the sample world's
+// fonts, the journal and the in-game windows.
 //
 // Input: byte 0 chooses the stream (bit 0: compressed, as from a game server; bit 1: the relay's
 // connections succeed without reaching the network, else they fail) and the sizes of the reads
@@ -22,6 +24,8 @@
 #include "foundation/pointermanager.h"
 #include "gui/barkgump.h"
 #include "gui/gumpmanager.h"
+#include "gui/sequence.h"
+#include "gui/weathermanager.h"
 #include "ingame/ingamewindows.h"
 #include "ingame/textmanager.h"
 #include "net/clientsock.h"
@@ -29,6 +33,7 @@
 #include "net/loginscreens.h"
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
+#include "world/worldview.h"
 #include "net/targeting.h"
 #include "render/drawmanager.h"
 #include "render/drawmapthingie.h"
@@ -64,6 +69,10 @@ public:
 
 bool relaysConnect = false;
 
+// Ticks the effects and the weather of an input run, so that flights, explosions, sequences and
+// particles advance and end.
+constexpr int EFFECT_TICKS = 16;
+
 // Never the network: a relay's connection either fails or counts as made on a closed socket.
 int PretendToConnect(CClientSock*, std::uint32_t, std::uint16_t)
 {
@@ -80,11 +89,24 @@ void ResetTheRoad()
     connectionSeed = 0;
     while (CGumpManager::pNullBarks != nullptr)
         delete CGumpManager::pNullBarks;
+    ResetSequenceRecorder();
+    CGumpManager::ResetMissiles();
+    WeatherManager::StopAllWeather();
+    WeatherManager::currentIntensity = 0;
+    darkness = 0;
     // The windows an input opened (containers, the death menu) go with it.
     CGumpManager::modalGump = nullptr;
     while (CGumpManager::contains != nullptr)
         delete CGumpManager::contains;
     fadingScreen = 0;
+}
+
+void RunEffects()
+{
+    for (int tick = 0; tick < EFFECT_TICKS; ++tick) {
+        WeatherManager::UpdateWeather();
+        CGumpManager::Update();
+    }
 }
 
 // Every packet handed on must be whole by the packet table.
@@ -219,6 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         stream += taken;
         left -= static_cast<std::size_t>(taken);
     }
+    RunEffects();
     delete CApp::pSock;
     CApp::pSock = nullptr;
     CClientSock::DeleteRetired();

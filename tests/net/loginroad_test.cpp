@@ -24,6 +24,8 @@
 #include "foundation/memorymanager.h"
 #include "gui/barkgump.h"
 #include "gui/gumpmanager.h"
+#include "gui/missilegump.h"
+#include "gui/weathermanager.h"
 #include "net/loginroad.h"
 #include "netfixture.h"
 #include "render/fontmanager.h"
@@ -33,6 +35,7 @@
 #include "world/mapmanager.h"
 #include "world/objectmanager.h"
 #include "world/player.h"
+#include "world/worldview.h"
 #include "worldresponder.h"
 
 namespace {
@@ -55,6 +58,16 @@ void ResetTheWorld()
 {
     CObjectManager::ResetAll();
     MapManager::ResetAll();
+}
+
+// The effect windows, and those of them that fly.
+int EffectWindows(bool flightsOnly = false)
+{
+    int n = 0;
+    for (CGump* g = CGumpManager::contains; g != nullptr; g = g->pNext)
+        if (g->IsMissileGump() && (!flightsOnly || static_cast<CMissileGump*>(g)->stationary == 0))
+            ++n;
+    return n;
 }
 
 std::string Field(const Bytes& packet, std::size_t at, std::size_t width)
@@ -98,6 +111,9 @@ protected:
     {
         delete CApp::pSock;
         CApp::pSock = nullptr;
+        CGumpManager::ResetMissiles();
+        WeatherManager::StopAllWeather();
+        darkness = 0;
         CObjectManager::ResetAll();
         delete pPlayerObject;
         pPlayerObject = nullptr;
@@ -175,8 +191,11 @@ public:
         EXPECT_EQ(MapManager::boundH, world::MAP_HEIGHT);
         EXPECT_TRUE(Screens().Called("CloseFrontEnd"));
         EXPECT_TRUE(Screens().Called("ActivateWorldView"));
-        ASSERT_NE(CGumpManager::pNullBarks, nullptr);
-        EXPECT_STREQ(CGumpManager::pNullBarks->text.chars(), "Welcome to Solvan Online!");
+        // The welcome among the system texts: the sample world's rain may already have begun.
+        bool welcomed = false;
+        for (const CBarkGump* bark = CGumpManager::pNullBarks; bark != nullptr; bark = bark->pNextBark)
+            welcomed = welcomed || std::strcmp(bark->text.chars(), "Welcome to Solvan Online!") == 0;
+        EXPECT_TRUE(welcomed);
     }
 
     // Closes the client's side so that the scenario's last wait-close ends, and checks it played;
@@ -205,6 +224,13 @@ TEST_F(LoginRoad, SampleRoadEndsWithThePlayerInTheWorld)
     EXPECT_TRUE(Screens().Called("ShowWaiting Entering Veylmarch... "));
     ASSERT_TRUE(PlayUntil([] { return inGame != 0; }));
     ExpectInTheWorldAtTheStart();
+    // Then the sample world's weather and effects: rain, a dimmer light, an explosion and, after a
+    // pause, the fireball in flight.
+    ASSERT_TRUE(PlayUntil([] { return EffectWindows(true) == 1; }));
+    EXPECT_EQ(WeatherManager::currentWeather, WeatherManager::RAIN);
+    EXPECT_EQ(WeatherManager::NumParticles(), 40);
+    EXPECT_EQ(darkness, 4);
+    EXPECT_EQ(EffectWindows(), 2);
     EXPECT_EQ(connectedToUserserv, 1);
     EXPECT_EQ(gotUserServer, 1);
     EXPECT_STREQ(curServerName, "Veylmarch");

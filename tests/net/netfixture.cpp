@@ -5,9 +5,13 @@
 #include "app/app.h"
 #include "app/loginservers.h"
 #include "foundation/ekreport.h"
+#include "gui/gumpmanager.h"
+#include "gui/sequence.h"
+#include "gui/weathermanager.h"
 #include "net/loginroad.h"
 #include "platform/platform.h"
 #include "support/testsupport.h"
+#include "world/worldview.h"
 
 namespace nettest {
 
@@ -229,6 +233,12 @@ void ResetNetworkState()
     currentLoginServ = -1;
     currentBackupLoginServ = -1;
     Dispatched().clear();
+    // The effects, weather, sequences and light that a test's packets started end with it.
+    ResetSequenceRecorder();
+    CGumpManager::ResetMissiles();
+    WeatherManager::StopAllWeather();
+    WeatherManager::currentIntensity = 0;
+    darkness = 0;
 }
 
 }  // namespace

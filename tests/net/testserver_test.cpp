@@ -59,6 +59,13 @@ TEST(TestServerScenario, FaultsNameTheirLine)
         {"compress maybe\n", "line 1: compress takes on or off"},
         {"ack-steps\n", "line 1: ack-steps needs a number of steps"},
         {"ack-steps 3 1ff\n", "line 1: bad notoriety"},
+        {"missile 14036 1 2 3 4 5 6\n", "line 1: missile needs a graphic, two places and a speed"},
+        {"missile 14036 1 2 3 4 5 6 0 boom\n", "line 1: missile takes explode or nothing after the speed"},
+        {"effect 14001 1 2 200 1 5\n", "line 1: effect needs a graphic, a place, a speed and a duration"},
+        {"weather 1\n", "line 1: weather needs a type and a count"},
+        {"weather 1 20 300\n", "line 1: bad temperature"},
+        {"light 256\n", "line 1: light needs a level"},
+        {"world 100\nclose\n", "line 2: only sends, sleeps and another world may follow world"},
     };
     for (const Case& test : cases) {
         testserver::Scenario scenario;
@@ -66,6 +73,46 @@ TEST(TestServerScenario, FaultsNameTheirLine)
         EXPECT_FALSE(testserver::ParseScenario(test.text, scenario, error)) << test.text;
         EXPECT_EQ(error, test.error);
     }
+}
+
+// The effect commands become the packets they name, sent like the bytes of a send step.
+TEST(TestServerScenario, EffectCommandsSendTheirPackets)
+{
+    testserver::Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(testserver::ParseScenario("missile 14036 1064 1080 -1 1080 1064 20 3 explode\n"
+                                          "effect 14001 1074 1070 0 1 255\nweather 1 40 -5\nlight 4\n",
+                                          scenario, error))
+        << error;
+    ASSERT_EQ(scenario.steps.size(), 4u);
+    for (const testserver::Step& step : scenario.steps)
+        EXPECT_EQ(step.kind, testserver::StepKind::Send);
+    using B = std::vector<std::uint8_t>;
+    EXPECT_EQ(scenario.steps[0].bytes, (B{0x70, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x36, 0xD4, 0x04, 0x28, 0x04, 0x38, 0xFF,
+                                          0x04, 0x38, 0x04, 0x28, 20, 3, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(scenario.steps[1].bytes, (B{0x70, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0x36, 0xB1, 0x04, 0x32, 0x04, 0x2E, 0,
+                                          0, 0, 0, 0, 0, 1, 255, 0, 0, 0, 0}));
+    EXPECT_EQ(scenario.steps[2].bytes, (B{0x65, 1, 40, 0xFB}));
+    EXPECT_EQ(scenario.steps[3].bytes, (B{0x4F, 4}));
+}
+
+// What follows a world step plays alongside it, timed by the sleeps from the hand-over.
+TEST(TestServerScenario, SendsAfterTheWorldStepAreTimedFromTheHandOver)
+{
+    testserver::Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(testserver::ParseScenario("send 55\nworld 100\nlight 4\nsleep 300\nsend 4f 02\nsleep 200\n"
+                                          "weather 1 5\n",
+                                          scenario, error))
+        << error;
+    ASSERT_EQ(scenario.steps.size(), 2u);
+    const testserver::Step& world = scenario.steps[1];
+    EXPECT_EQ(world.kind, testserver::StepKind::World);
+    ASSERT_EQ(world.alongside.size(), 3u);
+    EXPECT_EQ(world.alongside[0].afterMs, 0u);
+    EXPECT_EQ(world.alongside[1].afterMs, 300u);
+    EXPECT_EQ(world.alongside[1].bytes, (std::vector<std::uint8_t>{0x4F, 0x02}));
+    EXPECT_EQ(world.alongside[2].afterMs, 500u);
 }
 
 TEST(TestServerProgram, PrintsItsPortsAndReportsTheRun)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "datagen/effectpictures.h"
 #include "datagen/sampleworld.h"
 
 namespace datagen {
@@ -345,6 +346,9 @@ std::vector<std::uint16_t> ItemArtGraphics()
         graphics.push_back(static_cast<std::uint16_t>(item::LIGHTNING_FIRST + k));
     for (int k = 0; k < item::FIGURE_COUNT; ++k)
         graphics.push_back(static_cast<std::uint16_t>(item::FIGURE_FIRST + k));
+    for (const std::uint16_t graphic : EffectArtGraphics())
+        if (std::find(graphics.begin(), graphics.end(), graphic) == graphics.end())
+            graphics.push_back(graphic);
     return graphics;
 }
 
@@ -396,6 +400,8 @@ Canvas PatchedSignPicture(SignArt version)
 
 Canvas ItemPicture(std::uint16_t graphic)
 {
+    if (IsEffectArt(graphic))
+        return EffectPicture(graphic);
     if (graphic >= item::LIGHTNING_FIRST && graphic < item::LIGHTNING_FIRST + item::LIGHTNING_FRAMES)
         return Lightning(graphic - item::LIGHTNING_FIRST);
     if (graphic >= item::FIGURE_FIRST && graphic < item::FIGURE_FIRST + item::FIGURE_COUNT)

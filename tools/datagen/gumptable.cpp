@@ -216,6 +216,8 @@ void InGameGumps(GumpList& list)
     list.Add(5411, 20, 20, K::Icon);
     list.Add(6000, 3, 3, K::Icon);
     list.Add(6001, 1, 5, K::Icon);
+    list.Range(effect::FIRST_BOLT_GUMP, effect::FIRST_BOLT_GUMP + effect::BOLT_GUMPS - 1, effect::BOLT_WIDTH,
+               effect::BOLT_HEIGHT, K::Bolt);
 }
 
 }  // namespace

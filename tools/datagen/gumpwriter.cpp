@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "datagen/effectpictures.h"
 #include "datagen/indexedfile.h"
 
 namespace datagen {
@@ -235,6 +236,9 @@ Canvas GumpPicture(const Gump& gump)
         break;
     case GumpKind::Cap:
         Cap(picture, gump);
+        break;
+    case GumpKind::Bolt:
+        picture = BoltPicture(gump.id - world::effect::FIRST_BOLT_GUMP);
         break;
     }
     return picture;

@@ -79,6 +79,9 @@ const std::vector<ItemTile>& ItemTiles()
     using namespace flag;
     static const std::vector<ItemTile> tiles = {
         {item::UNKNOWN, 0, FIXED, 0, 0, 0, "unknown item"},
+        {effect::PLACE_EXPLOSION, 0, FIXED, effect::PLACE_EXPLOSION_FRAMES, 0, 0, "explosion"},
+        {effect::MOBILE_EXPLOSION, 0, FIXED, effect::MOBILE_EXPLOSION_FRAMES, 0, 0, "explosion"},
+        {effect::FIREBALL, 0, FIXED, effect::FIREBALL_FRAMES, 0, 0, "fireball"},
         {item::WALL_CORNER, BLOCKING, FIXED, 0, 0, WALL_HEIGHT, "stone wall"},
         {item::WALL_ALONG_X, BLOCKING, FIXED, 0, 0, WALL_HEIGHT, "stone wall"},
         {item::WALL_ALONG_Y, BLOCKING, FIXED, 0, 0, WALL_HEIGHT, "stone wall"},

@@ -137,6 +137,21 @@ constexpr std::uint16_t TILLER = 15961;
 constexpr std::uint16_t HOUSE_SIGN = 15962;  // the first record of the house multi
 }  // namespace item
 
+// The art of graphical effects: item art whose tile data quality is its number of frames, and the
+// lightning bolts, which are gump art. Every picture shows its id and its frame.
+namespace effect {
+constexpr std::uint16_t PLACE_EXPLOSION = 14001;  // the explosion at a place: 14001-14013
+constexpr int PLACE_EXPLOSION_FRAMES = 13;
+constexpr std::uint16_t MOBILE_EXPLOSION = 14027; // the explosion at a mobile: 14027-14035
+constexpr int MOBILE_EXPLOSION_FRAMES = 9;
+constexpr std::uint16_t FIREBALL = 14036;         // a flying ball: 14036-14039
+constexpr int FIREBALL_FRAMES = 4;
+constexpr int FIRST_BOLT_GUMP = 20000;            // lightning: gump art 20000-20009
+constexpr int BOLT_GUMPS = 10;
+constexpr int BOLT_WIDTH = 40;
+constexpr int BOLT_HEIGHT = 120;
+}  // namespace effect
+
 constexpr std::uint32_t ItemArtNumber(std::uint16_t graphic)
 {
     return 16384u + graphic;
@@ -505,6 +520,7 @@ enum class GumpKind {
     FramePiece,     // one of the nine pieces of a resizable frame: its place is id % 10
     Ornament,       // an ornament laid on the edge of a resizable frame
     Cap,            // an end of a highlight bar: opaque only in its rounded shape
+    Bolt,           // a lightning bolt of an effect, its frame id - 20000
 };
 struct Gump {
     int id;

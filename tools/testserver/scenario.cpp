@@ -1,5 +1,7 @@
 #include "scenario.h"
 
+#include "effectsteps.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -139,6 +141,25 @@ bool ParseArguments(Step& step, std::istringstream& rest, std::string& why)
     return false;
 }
 
+// Appends a step. The sends and sleeps after a world step join it: each send as a timed packet,
+// `delay` the milliseconds that the sleeps since the world step add up to.
+bool AddStep(Scenario& scenario, Step step, std::uint32_t& delay, std::string& why)
+{
+    if (scenario.steps.empty() || scenario.steps.back().kind != StepKind::World || step.kind == StepKind::World) {
+        delay = 0;
+        scenario.steps.push_back(std::move(step));
+        return true;
+    }
+    if (step.kind == StepKind::Sleep) {
+        delay += step.value;
+        return true;
+    }
+    if (step.kind != StepKind::Send)
+        return why = "only sends, sleeps and another world may follow world", false;
+    scenario.steps.back().alongside.push_back({delay, std::move(step.bytes)});
+    return true;
+}
+
 }  // namespace
 
 bool ParseBytes(const std::string& text, std::vector<std::uint8_t>& bytes, std::string& error)
@@ -187,12 +208,25 @@ bool ParseScenario(const std::string& text, Scenario& scenario, std::string& err
     std::istringstream lines(text);
     std::string line;
     int number = 0;
+    std::uint32_t delay = 0;
     while (std::getline(lines, line)) {
         ++number;
         std::istringstream words(line);
         std::string command;
         if (!(words >> command) || command[0] == '#')
             continue;
+        if (IsEffectCommand(command)) {
+            Step step;
+            step.kind = StepKind::Send;
+            step.line = number;
+            std::string why;
+            if (!ParseEffectCommand(command, words, step.bytes, why) ||
+                !AddStep(scenario, std::move(step), delay, why)) {
+                error = "line " + std::to_string(number) + ": " + why;
+                return false;
+            }
+            continue;
+        }
         const auto known = Commands().find(command);
         if (known == Commands().end()) {
             error = "line " + std::to_string(number) + ": unknown command '" + command + "'";
@@ -206,7 +240,10 @@ bool ParseScenario(const std::string& text, Scenario& scenario, std::string& err
             error = "line " + std::to_string(number) + ": " + why;
             return false;
         }
-        scenario.steps.push_back(std::move(step));
+        if (!AddStep(scenario, std::move(step), delay, why)) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        }
     }
     return true;
 }

@@ -29,6 +29,13 @@
 //   close                   closes the current connection
 //   wait-close              reads until the client closes the current connection
 //   sleep MS                waits
+//   missile, effect, weather, light
+//                           send an effect, a missile, a weather change or a light change
+//                           (effectsteps.h)
+//
+// Only sends (effect commands included), sleeps and another world step may follow a world step:
+// the sends and sleeps play alongside it, each send as many milliseconds after the hand-over as
+// the sleeps before it add up to.
 //   world SERIAL [target|death]
 //                           hands the connection to the sample world's game server
 //                           (worldresponder.h) until the client closes it: the player of that
@@ -52,6 +59,12 @@ enum class StepKind {
 
 enum class SeedCheck { Any, Value, Local };
 
+// A packet the world step sends `afterMs` milliseconds after it took the connection over.
+struct TimedPacket {
+    std::uint32_t afterMs = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
 struct Step {
     StepKind kind = StepKind::Sleep;
     int line = 0;
@@ -61,6 +74,7 @@ struct Step {
     SeedCheck seedCheck = SeedCheck::Any;
     bool toOwnAddress = false;         // relay
     std::vector<std::uint8_t> bytes;   // packet bytes (send, expect), the notoriety (ack-steps)
+    std::vector<TimedPacket> alongside; // world: the sends that follow it, timed by the sleeps
 };
 
 struct Scenario {

@@ -373,12 +373,19 @@ bool TestServer::RunWorld(const Step& step)
     for (const WirePacket& packet : responder.Enter())
         if (!SendBytes(packet))
             return Fail(step, "cannot send");
-    std::int64_t monsterDue = NowMilliseconds() + WorldResponder::MONSTER_STEP_MS;
+    const std::int64_t handedOver = NowMilliseconds();
+    std::int64_t monsterDue = handedOver + WorldResponder::MONSTER_STEP_MS;
+    std::size_t nextTimed = 0;
     for (;;) {
         while (nextUnexpected < packets.size())
             for (const WirePacket& answer : responder.Answer(packets[nextUnexpected++].bytes))
                 if (!SendBytes(answer))
                     return Fail(step, "cannot send");
+        // The scenario's sends after the world step, each when its time has come.
+        for (; nextTimed < step.alongside.size() && NowMilliseconds() >= handedOver + step.alongside[nextTimed].afterMs;
+             ++nextTimed)
+            if (!SendBytes(step.alongside[nextTimed].bytes))
+                return Fail(step, "cannot send");
         if (NowMilliseconds() >= monsterDue) {
             if (!SendBytes(responder.MonsterStep()))
                 return Fail(step, "cannot send");
@@ -388,7 +395,10 @@ bool TestServer::RunWorld(const Step& step)
             return Fail(step, "the client did not close the connection");
         std::vector<std::uint8_t> raw;
         bool closed = false;
-        const int wait = static_cast<int>(std::max<std::int64_t>(0, monsterDue - NowMilliseconds()));
+        std::int64_t due = monsterDue;
+        if (nextTimed < step.alongside.size())
+            due = std::min(due, handedOver + step.alongside[nextTimed].afterMs);
+        const int wait = static_cast<int>(std::max<std::int64_t>(0, due - NowMilliseconds()));
         ReadSome(raw, closed, wait);
         current.cipher.Decipher(raw.data(), raw.size());
         current.pending.insert(current.pending.end(), raw.begin(), raw.end());
