@@ -130,8 +130,9 @@ public:
     // The packet of a variable-length type: its total length after the type byte.
     WirePacket Variable() const
     {
-        WirePacket packet{bytes[0], 0, 0};
-        packet.insert(packet.end(), bytes.begin() + 1, bytes.end());
+        WirePacket packet(bytes.size() + 2);
+        packet[0] = bytes[0];
+        std::copy(bytes.begin() + 1, bytes.end(), packet.begin() + 3);
         packet[1] = static_cast<std::uint8_t>(packet.size() >> 8);
         packet[2] = static_cast<std::uint8_t>(packet.size());
         return packet;
