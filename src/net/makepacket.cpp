@@ -248,7 +248,8 @@ void PacketManager::MakePacket(PDSTRUCT_SPEECH_UNICODE* packet, std::uint8_t mod
     InitPacket(packet, PDSTRUCT_SPEECH_UNICODE::TYPE);
     AddFieldsToPacket(packet, mode, hue, font);
     char code[LANGUAGE_LETTERS + 1] = {};
-    std::strncpy(code, language != nullptr ? language : "", LANGUAGE_LETTERS);
+    for (int i = 0; language != nullptr && i < LANGUAGE_LETTERS && language[i] != '\0'; ++i)
+        code[i] = language[i];
     AddToPacket(packet, code, LANGUAGE_LETTERS + 1);
     AddUnicodeToPacket(packet, text, length);
     AddToPacket(packet, std::uint16_t{0});
