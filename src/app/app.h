@@ -7,8 +7,11 @@
 #include <ctime>
 #include <span>
 
+#include "foundation/list.h"
+
 class CInputWindow;
 class CClientSock;
+struct CQueuedSay;
 struct MACRO;
 
 // Which user list a call means.
@@ -30,10 +33,14 @@ struct APP_HOOKS {
     // CApp::FrameCounter: redraws the speech line's display window with its text,
     // CApp::speechHue and CApp::speechFont.
     void (*redrawSpeechLine)() = nullptr;
-    // CApp::SayText and CApp::SayTextUnicode: the speech packet of a typed line, behind the flood
-    // limiter (the player commands of the network layer).
-    void (*sayText)(char* text, int length, int mode) = nullptr;
-    void (*sayTextUnicode)(unsigned short* text, int length, int mode) = nullptr;
+    // CApp::Send_Text and CApp::Send_TextUnicode: sends the speech packet (0x03, 0xAD) of a line
+    // already squeezed and framed as an emote (the player commands of the network layer); null
+    // sends nothing.
+    void (*sendText)(const char* text, int mode) = nullptr;
+    void (*sendTextUnicode)(const std::uint16_t* text, int mode) = nullptr;
+    // Shows a system message (the flood limiter's notice) in a hue and 8-bit font; null shows
+    // nothing.
+    void (*showSystemMessage)(int hue, int font, const char* text) = nullptr;
 };
 extern APP_HOOKS appHooks;
 
@@ -102,12 +109,29 @@ public:
     // Runs the macro at 0-based position `index` of macroList.
     static void ExecuteMacro(int index);
     static void LoadMacros();
-    // Says a typed line of `length` characters in a speech mode (0 normal, 2 emote, 8 whisper, 9
-    // yell) through appHooks.sayText (sayTextUnicode); nothing is said while the hook is null.
+    // Says a line in a speech mode (0 normal, 2 emote, 8 whisper, 9 yell) now when the flood
+    // limiter allows it, else shows the limiter's notice and queues a copy of it (speech.cpp).
+    // `length` is carried along unused; the text is measured to its 0.
     static void SayText(char* text, int length, int mode);
     static void SayTextUnicode(unsigned short* text, int length, int mode);
-    // Once per tick: the speech flood limiter's accumulator drains.
+    // Sends a line: 8-bit runs of spaces cut to one (in the caller's text, for 2 or more
+    // characters), UTF-16 trailing spaces cut; an emote goes between asterisks.
+    static void Send_Text(char* text, int length, int mode);
+    static void Send_TextUnicode(unsigned short* text, int length, int mode);
+    // The flood limiter: the accumulator of characters sent and not yet paid off against
+    // spamLimit characters a second.
+    static bool SpamCanSend();
+    static void SpamSent(int characters);
+    // Once per tick: the accumulator is paid off for the time passed (the fraction of a character
+    // a short tick earns is kept for the next), then the queued lines that fit are said.
     static void SpamTick();
+    static void SpamTrySendQueuedSays();
+    // Seconds until the queued lines and the accumulator are paid off, truncated.
+    static int SpamGetNextSendTime();
+    // "[Spam detected, speech queued for N seconds]" as a system message.
+    static void SpamShowUserMessage();
+    static void SpamQueueSay(const char* text, int length, int mode);
+    static void SpamQueueSayUnicode(const std::uint16_t* text, int length, int mode);
 
     static bool started;
     static std::uint32_t FrameTime;  // the main loop's frame interval in ms
@@ -156,6 +180,10 @@ public:
 
     static std::int32_t spamAccumulator;
     static std::uint32_t spamLastTickCount;
+    // Thousandths of a character paid for by time but not yet taken off the accumulator.
+    static std::int64_t spamPaidRemainder;
+    // Lines held back, oldest first; emptied only by sending.
+    static CList<CQueuedSay> queuedSays;
 
     static std::uint16_t speechHue;
     static std::uint16_t speechFont;
@@ -210,6 +238,9 @@ private:
 // and seconds since the epoch.
 extern std::uint32_t mainLoopTime;
 extern std::time_t mainLoopSecs;
+
+// True when the serial is on the ignore list (the first CApp::numIgnores entries).
+bool IgnoringPlayer(std::uint32_t serial);
 
 // The standard generator's next number modulo n; 0 when n is 0.
 int random(int n);

@@ -160,6 +160,8 @@ constexpr const char* KEY_DELIMITERS = " \t\n\r\f=";
 constexpr const char* VALUE_DELIMITERS = "\t\n\r\f";
 
 constexpr std::int32_t MIN_DELAY_MS = 100;
+// A flood limit below one character a second would divide by zero or never let speech through.
+constexpr std::int32_t MIN_SPAM_LIMIT = 1;
 constexpr std::int32_t MAX_FONT = 2;
 constexpr int NUM_CHARACTER_SLOTS = CApp::NUM_CHARACTER_SLOTS;
 
@@ -225,7 +227,7 @@ constexpr NumberSetting NUMBER_SETTINGS[] = {
     {CFG_CHAT_FONT_NUMBER, &chatFontNumber, INT32_MIN, INT32_MAX},
     {CFG_CHAT_SPACE_WIDTH, &chatSpaceWidth, INT32_MIN, INT32_MAX},
     {CFG_BARK_FONT_NUMBER, &barkFontNumber, INT32_MIN, INT32_MAX},
-    {CFG_SPAM_LIMIT, &spamLimit, INT32_MIN, INT32_MAX},
+    {CFG_SPAM_LIMIT, &spamLimit, MIN_SPAM_LIMIT, INT32_MAX},
     {CFG_CIRCLE_TRANS_RADIUS, &circTransRadius, INT32_MIN, INT32_MAX},
     {CFG_TOOL_TIP_PRE_DELAY, &toolTipPreDelay, MIN_DELAY_MS, INT32_MAX},
     {CFG_TOOL_TIP_FONT, &toolTipFont, 0, MAX_FONT},

@@ -11,12 +11,14 @@
 #include "gui/sequence.h"
 #include "gui/weathermanager.h"
 #include "gui/windowhooks.h"
+#include "ingame/ingamewindows.h"
 #include "ingame/mapgump.h"
 #include "ingame/textmanager.h"
 #include "net/clientsock.h"
 #include "net/keepalive.h"
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
+#include "net/speech.h"
 #include "net/targeting.h"
 #include "platform/framebuf.h"
 #include "platform/platform.h"
@@ -238,6 +240,7 @@ void InstallLayerHooks()
     windowHooks.textPromptPending = TextPromptPending;
     windowHooks.answerTextPrompt = AnswerTextPrompt;
     InstallFrontEnd();
+    InstallInGameWindows();
     windowHooks.inWorld = InWorld;
     windowHooks.objectUnderPoint = HoveredServerObject;
     appHooks = APP_HOOKS{
@@ -245,6 +248,9 @@ void InstallLayerHooks()
         .loadPlayerFile = MakePlayer,
         .handleChar = RouteTypedChar,
         .redrawSpeechLine = RedrawSpeechLine,
+        .sendText = SendSpeech,
+        .sendTextUnicode = SendSpeechUnicode,
+        .showSystemMessage = TextManager::ShowTextMessage,
     };
 }
 

@@ -149,6 +149,7 @@ public:
     virtual bool IsTradeGump() { return false; }
     virtual bool IsToolTipGump() { return false; }
     virtual bool IsProfileGump() { return false; }
+    virtual bool IsDeathMenuGump() { return false; }
 
     // The keyboard focus was taken from this window (not while windows are torn down): text
     // fields switch their art and redraw, lists unselect, and so on.
@@ -226,6 +227,17 @@ public:
     void CancelLogin();
     void PlayChar();
     void DelChar();
+    // The journal window's buttons, run on the journal (src/ingame/textgump.cpp): scroll by 6
+    // pixels (turning the scroll lock on), the scroll lock switched, the resize handle opened.
+    void ScrollTextUp();
+    void ScrollTextDown();
+    void ToggleScroll();
+    void ResizeJournal();
+    // The amount picker's OK, run on the picker (src/ingame/stackgump.cpp).
+    void FinishStackGump();
+    // The death menu's choices, run on the menu (src/ingame/deathmenugump.cpp).
+    void PlayAsGhost();
+    void ResurrectHere();
 
     // The current frame's bitmap, or null.
     std::uint16_t* CurrentFrame() const;

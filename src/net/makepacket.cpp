@@ -241,6 +241,20 @@ void PacketManager::MakePacket(PDSTRUCT_SPEECH* packet, std::uint8_t mode, std::
     AddCountedText(packet, text, length);
 }
 
+void PacketManager::MakePacket(PDSTRUCT_SPEECH_UNICODE* packet, std::uint8_t mode, std::uint16_t hue,
+                               std::uint16_t font, const char* language, const std::uint16_t* text, int length)
+{
+    constexpr int LANGUAGE_LETTERS = 3;
+    InitPacket(packet, PDSTRUCT_SPEECH_UNICODE::TYPE);
+    AddFieldsToPacket(packet, mode, hue, font);
+    char code[LANGUAGE_LETTERS + 1] = {};
+    for (int i = 0; language != nullptr && i < LANGUAGE_LETTERS && language[i] != '\0'; ++i)
+        code[i] = language[i];
+    AddToPacket(packet, code, LANGUAGE_LETTERS + 1);
+    AddUnicodeToPacket(packet, text, length);
+    AddToPacket(packet, std::uint16_t{0});
+}
+
 void PacketManager::MakePacket(PDSTRUCT_TEXT_ENTRY* packet, std::uint32_t objectSerial, std::uint32_t promptId,
                                std::uint32_t ok, const char* text)
 {

@@ -88,6 +88,16 @@ public:
     static void HandlePacket(PDSTRUCT_FOLLOW* packet);
     static void HandlePacket(PDSTRUCT_GROUPS* packet);
 
+    // Speech (handlespeech.cpp).
+    static void HandlePacket(PDSTRUCT_TEXT* packet);
+    static void HandlePacket(PDSTRUCT_TEXT_UNICODE* packet);
+
+    // Windows the server opens (handlewindows.cpp).
+    static void HandlePacket(PDSTRUCT_OPEN_GUMP* packet);
+
+    // The player's death (handlestatus.cpp).
+    static void HandlePacket(PDSTRUCT_DEATH* packet);
+
     // Targeting (targeting.cpp).
     static void HandlePacket(PDSTRUCT_TARGET* packet);
     static void HandlePacket(PDSTRUCT_TARGET_MULTI* packet);
@@ -144,6 +154,10 @@ public:
     static void MakePacket(PDSTRUCT_SPEECH* packet, std::uint8_t mode, const char* text, int length);
     static void MakePacket(PDSTRUCT_SPEECH* packet, std::uint8_t mode, std::uint16_t hue, std::uint16_t font,
                            const char* text, int length);
+    // The UTF-16 speech: mode, hue, font, the language code (its first three letters and a 0),
+    // then the text big-endian and a 0 unit.
+    static void MakePacket(PDSTRUCT_SPEECH_UNICODE* packet, std::uint8_t mode, std::uint16_t hue, std::uint16_t font,
+                           const char* language, const std::uint16_t* text, int length);
     static void MakePacket(PDSTRUCT_TEXT_ENTRY* packet, std::uint32_t objectSerial, std::uint32_t promptId,
                            std::uint32_t ok, const char* text);
     // The text is cut to 256 bytes and 0-padded; a text of 256 or more has no 0 in the packet.

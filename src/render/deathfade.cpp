@@ -60,6 +60,8 @@ void EndFade()
     InvalidateScreen();
     if (assumePlayAsGhost)
         RenderHooks::SendPlayAsGhost();
+    else
+        RenderHooks::OpenDeathMenu();
 }
 
 }  // namespace

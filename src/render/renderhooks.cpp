@@ -5,6 +5,7 @@
 #include "gui/barkgump.h"
 #include "gui/gumpmanager.h"
 #include "gui/missilegump.h"
+#include "ingame/deathmenugump.h"
 #include "ingame/mapgump.h"
 #include "net/clientsock.h"
 #include "net/packetmanager.h"
@@ -56,6 +57,11 @@ void RenderHooks::SendPlayAsGhost()
     PacketStorage<PDSTRUCT_DEATH> death;
     PacketManager::MakePacket(&death, PLAY_AS_GHOST);
     CApp::pSock->SendPacket(&death);
+}
+
+void RenderHooks::OpenDeathMenu()
+{
+    ::OpenDeathMenu();
 }
 
 ATTACHED_EFFECT RenderHooks::AttachedEffect(const CGump* effect)

@@ -34,6 +34,8 @@ public:
     // Tells the server that the dead player plays on as a ghost (the death packet's choice 2);
     // nothing without a connection object.
     static void SendPlayAsGhost();
+    // Opens the death menu as the modal window.
+    static void OpenDeathMenu();
     // One effect of a mobile's list of fixed effects (CMobile::pEffects).
     static ATTACHED_EFFECT AttachedEffect(const CGump* effect);
 };

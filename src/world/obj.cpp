@@ -220,6 +220,18 @@ void CObj::EBark(const char* text, int theHue, int font, CGump* owner)
     ObjectTexts::Show(this, text, theHue, font, owner, 0);
 }
 
+void CObj::BarkUnicode(const std::uint16_t* text, int theHue, int font, const char* language, CGump* owner)
+{
+    ReduceBarks();
+    ObjectTexts::ShowUnicode(this, text, theHue, font, language, owner);
+}
+
+void CObj::EBarkUnicode(const std::uint16_t* text, int theHue, int font, const char* language, CGump* owner)
+{
+    EraseBarks();
+    ObjectTexts::ShowUnicode(this, text, theHue, font, language, owner);
+}
+
 void CObj::EraseBarks()
 {
     CBarkGump* text = pBarks;

@@ -95,6 +95,9 @@ public:
     void Bark(const char* text, int hue, int font, CGump* owner, int nonDisposable);
     // Deletes every disposable text, then shows a new disposable one.
     void EBark(const char* text, int hue, int font, CGump* owner);
+    // The UTF-16 forms of Bark (always disposable) and EBark; `language` is the server's code.
+    void BarkUnicode(const std::uint16_t* text, int hue, int font, const char* language, CGump* owner);
+    void EBarkUnicode(const std::uint16_t* text, int hue, int font, const char* language, CGump* owner);
     void EraseBarks();
     // Deletes the oldest disposable texts until at most two remain (or none is disposable).
     void ReduceBarks();

@@ -1,6 +1,7 @@
 #include "world/objecttexts.h"
 
 #include "gui/barkgump.h"
+#include "gui/unicodebarkgump.h"
 #include "ingame/textmanager.h"
 #include "world/barkinfo.h"
 
@@ -13,6 +14,12 @@ constexpr int JOURNAL_YOU_SEE = 3;
 CBarkGump* ObjectTexts::Show(CObj* object, const char* text, int hue, int font, CGump* owner, int nonDisposable)
 {
     return CBarkGump::Create(object, text, hue, font, owner, nonDisposable);
+}
+
+CBarkGump* ObjectTexts::ShowUnicode(CObj* object, const std::uint16_t* text, int hue, int font, const char* language,
+                                    CGump* owner)
+{
+    return CUnicodeBarkGump::Create(object, text, hue, font, language, owner);
 }
 
 void ObjectTexts::ShowSeen(CObj* object, const char* text, int hue, int font)

@@ -18,6 +18,10 @@ public:
     // object's texts are thinned out or erased. Null when the text cannot be shown (its item lies in a
     // container without a window): it is only journalled.
     static CBarkGump* Show(CObj* object, const char* text, int hue, int font, CGump* owner, int nonDisposable);
+    // A new UTF-16 text over `object` (null: a system text), disposable; `language` the server's
+    // code (null: "enu"). Null as for Show.
+    static CBarkGump* ShowUnicode(CObj* object, const std::uint16_t* text, int hue, int font, const char* language,
+                                  CGump* owner);
     // The same, disposable and without owner, journalled as "You see: " and the text.
     static void ShowSeen(CObj* object, const char* text, int hue, int font);
     // The next older text of a chain, or null at its end; the next newer, or null at its start.

@@ -4,22 +4,74 @@
 #include "gui/draggump.h"
 #include "gui/gumpmanager.h"
 #include "gui/missilegump.h"
+#include "ingame/containergump.h"
+#include "world/containerobj.h"
 
 CDynamicObj* pSpellBookObj = nullptr;
 
-void ObjectWindows::ForgetShownObject(CGump*) {}
+namespace {
 
-void ObjectWindows::CloseShownWindow(CGump*, bool) {}
+// The window manager's id of the amount picker.
+constexpr int AMOUNT_PICKER_ID = 49;
 
-void ObjectWindows::ForgetPressedObject(const CDynamicObj*) {}
+bool Live(CGump* window)
+{
+    return window != nullptr && IsLiveGump(window, __FILE__, __LINE__);
+}
 
-void ObjectWindows::DeleteContainerWindow(CGump*) {}
+}  // namespace
 
-void ObjectWindows::CloseTopLevelWindowsOf(const CDynamicObj*) {}
+void ObjectWindows::ForgetShownObject(CGump* window)
+{
+    if (Live(window))
+        window->pObj = nullptr;
+}
 
-void ObjectWindows::ContainerGained(CGump*, CContainerObj*, CDynamicObj*) {}
+void ObjectWindows::CloseShownWindow(CGump* window, bool)
+{
+    if (Live(window))
+        delete window;
+}
 
-void ObjectWindows::RedrawContainerWindows(const CContainerObj*, const RECT*) {}
+void ObjectWindows::ForgetPressedObject(const CDynamicObj* object)
+{
+    for (CGump* window = CGumpManager::contains; window != nullptr; window = window->pNext)
+        if (CContainerGump* container = AsContainerWindow(window))
+            container->ForgetItem(object);
+}
+
+void ObjectWindows::DeleteContainerWindow(CGump* window)
+{
+    if (Live(window))
+        delete window;
+}
+
+void ObjectWindows::CloseTopLevelWindowsOf(const CDynamicObj* object)
+{
+    GumpWalk walk(CGumpManager::contains);
+    while (CGump* window = walk.Next())
+        if (window->pObj == object)
+            delete window;
+}
+
+void ObjectWindows::ContainerGained(CGump* window, CContainerObj*, CDynamicObj* object)
+{
+    if (CContainerGump* container = AsContainerWindow(window))
+        container->AddToGump(object);
+}
+
+void ObjectWindows::RedrawContainerWindows(const CContainerObj* container, const RECT* area)
+{
+    for (CGump* window = CGumpManager::contains; window != nullptr; window = window->pNext) {
+        CContainerGump* const shown = AsContainerWindow(window);
+        if (shown == nullptr || shown->pObj != container)
+            continue;
+        if (area != nullptr)
+            shown->RedrawFrame(*area);
+        else
+            shown->RedrawWhole();
+    }
+}
 
 void ObjectWindows::RedrawPaperdolls(const CMobile*) {}
 
@@ -42,7 +94,14 @@ void ObjectWindows::ReAnchorTexts()
     CGumpManager::ReAnchor();
 }
 
-void ObjectWindows::CloseWindowsOutOfReach() {}
+void ObjectWindows::CloseWindowsOutOfReach()
+{
+    CloseBankBox();
+    GumpWalk walk(CGumpManager::contains);
+    while (CGump* window = walk.Next())
+        if (window->IsContainerGump() && window->pObj != nullptr && !window->pObj->WithinReach())
+            delete window;
+}
 
 void ObjectWindows::RefreshBuyWindows(const CMobile*, std::uint32_t) {}
 
@@ -60,9 +119,9 @@ bool ObjectWindows::RaiseMapWindow(const CMapObj*)
     return false;
 }
 
-CGump* ObjectWindows::OpenAmountPicker(CDynamicObj*)
+CGump* ObjectWindows::OpenAmountPicker(CDynamicObj* pile)
 {
-    return nullptr;
+    return CGumpManager::OpenGump(pile, AMOUNT_PICKER_ID, nullptr, 0);
 }
 
 CGump* ObjectWindows::OpenDragWindow()
@@ -80,4 +139,8 @@ void ObjectWindows::RedrawStatusWindows(const CMobile*) {}
 
 void ObjectWindows::CloseVendorWindow(const CMobile*) {}
 
-void ObjectWindows::CloseBankBox() {}
+void ObjectWindows::CloseBankBox()
+{
+    if (Live(CGumpManager::pSafetyDepositBox))
+        delete CGumpManager::pSafetyDepositBox;
+}

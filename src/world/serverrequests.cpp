@@ -22,6 +22,15 @@ void ServerRequests::SendUse(std::uint32_t serial)
     CApp::pSock->SendPacket(&packet);
 }
 
+void ServerRequests::SendLook(std::uint32_t serial)
+{
+    if (CApp::pSock == nullptr)
+        return;
+    PacketStorage<PDSTRUCT_REQ_LOOK> packet;
+    PacketManager::MakePacket(&packet, serial);
+    CApp::pSock->SendPacket(&packet);
+}
+
 void ServerRequests::SendPickUp(std::uint32_t serial, std::uint16_t amount)
 {
     if (CApp::pSock == nullptr)

@@ -11,6 +11,8 @@ class ServerRequests {
 public:
     // Asks the server to use (double-click) the object.
     static void SendUse(std::uint32_t serial);
+    // Asks the server for an object's name (the look request, 0x09).
+    static void SendLook(std::uint32_t serial);
     // Asks the server for `amount` of the object, which the player picks up.
     static void SendPickUp(std::uint32_t serial, std::uint16_t amount);
     // Asks the server to put the dragged object into a container (x = y = 0xFFFF, z = 0) or on

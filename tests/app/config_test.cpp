@@ -113,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
                     DirectiveCase{"SoundVol= 128", nullptr, GET(hackSoundVol), 128},
                     DirectiveCase{"CacheSize=12abc", nullptr, GET(CApp::cacheSize), 12},
                     DirectiveCase{"CacheSize=abc", SET(CApp::cacheSize = 5), GET(CApp::cacheSize), 0},
-                    DirectiveCase{"SpamLimit=-40", nullptr, GET(spamLimit), -40},
+                    // A limit below 1 would divide by zero or hold speech back for ever.
+                    DirectiveCase{"SpamLimit=-40", nullptr, GET(spamLimit), 1},
+                    DirectiveCase{"SpamLimit=0", nullptr, GET(spamLimit), 1},
                     DirectiveCase{"NextLoginKey=300", nullptr, GET(CApp::nextLoginKey), 44},
                     DirectiveCase{"DefaultChar=3", nullptr, GET(CApp::currentChar), 3},
                     DirectiveCase{"DefaultChar=0", SET(CApp::currentChar = 2), GET(CApp::currentChar), 0},

@@ -473,6 +473,48 @@ void WriteNetInputSeeds(const fs::path& folder)
         Packet(0x27, false).U8(9).Whole(),
     });
     Write(folder, "world_hostile", Seed(PLAIN).Rest(hostile));
+
+    // The server's texts by mode, from a mobile, the player and nobody, in both forms; texts and
+    // names without their end, a UTF-16 text of an odd byte count; a chest opened and filled, its
+    // window opened again, the minimap toggled; the death packet and the end of the death screen.
+    const auto text = [](std::uint32_t serial, int mode) {
+        return Packet(0x1C).U32(serial).U16(world::body::HUMAN).U8(mode).U16(0x35).U16(3);
+    };
+    const auto unicode = [](std::uint32_t serial, int mode) {
+        return Packet(0xAE).U32(serial).U16(world::body::HUMAN).U8(mode).U16(0x35).U16(3).Text("ENU").U8(0);
+    };
+    const auto name = [](Packet packet, const char* who) {
+        packet.Text(who);
+        for (std::size_t i = std::string(who).size(); i < 30; ++i)
+            packet.U8(0);
+        return packet;
+    };
+    const Bytes speech = Stream({
+        ObjectReport(MOBILE, world::body::HUMAN, x + 1, y),
+        ObjectReport(ITEM | 1, item::CHEST, x + 1, y + 1),
+        name(text(MOBILE, 0), "Tamsin").Text("good day").U8(0).Whole(),
+        name(text(0xFFFFFFFF, 1), "").Text("restart").U8(0).Whole(),
+        name(text(MOBILE, 6), "Tamsin").Text("a label").U8(0).Whole(),
+        name(text(MOBILE, 7), "Tamsin").Text("erase").U8(0).Whole(),
+        name(text(MOBILE, 10), "Tamsin").Text("lasting").U8(0).Whole(),
+        name(text(PLAYER, 2), "Wanderer").Text("*waves*").U8(0).Whole(),
+        text(MOBILE, 0).Text("Tamsin-without-an-end-of-its-name").Text("no end").Whole(),
+        name(unicode(MOBILE, 0), "Tamsin").U16(0x67).U16(0xFC).U16(0).Whole(),
+        name(unicode(0xFFFFFFFF, 1), "").U16(0x77).U16(0).Whole(),
+        name(unicode(MOBILE, 6), "Tamsin").U16(0x61).U8(0x62).Whole(),
+        name(unicode(MOBILE, 9), "Tamsin").U16(0x61).U16(0x62).Whole(),
+        Packet(0x24, false).U32(ITEM | 1).U16(9).Whole(),
+        ContentsItem(Packet(0x3C).U16(1), ITEM | 50, item::GOLD_COIN, 60, 120, ITEM | 1).Whole(),
+        Packet(0x24, false).U32(ITEM | 1).U16(9).Whole(),
+        Packet(0x24, false).U32(ITEM | 1).U16(60).Whole(),
+        Packet(0x24, false).U32(ITEM | 1).U16(12345).Whole(),
+        Packet(0x24, false).U32(0xFFFFFFFF).U16(500).Whole(),
+        Packet(0x24, false).U32(1).U16(5010).Whole(),
+        Packet(0x24, false).U32(0).U16(5010).Whole(),
+        Packet(0x2C, false).U8(0).Whole(),
+        Packet(0x2C, false).U8(1).Whole(),
+    });
+    Write(folder, "world_speech", Seed(PLAIN).Rest(speech));
 }
 
 }  // namespace

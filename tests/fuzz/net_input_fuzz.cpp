@@ -2,8 +2,10 @@
 // server could send them, in reads of varying sizes, and the handlers they reach: the login road
 // (server lists, account answers, relays, character lists, world entry), the packets that create,
 // move, dress, fill, destroy and target objects and that move the player, acting on the sample
-// world, and the effects and the environment (effects, moving objects, actions, the sequence
-// recorder, sounds, weather, light, the game clock), whose effects then run a few ticks.
+// world, the effects and the environment (effects, moving objects, actions, the sequence
+// recorder, sounds, weather, light, the game clock), whose effects then run a few ticks, and the
+// server's texts, the windows it opens for objects and the death packet, with the sample world's
+// fonts, the journal and the in-game windows.
 //
 // Input: byte 0 chooses the stream (bit 0: compressed, as from a game server; bit 1: the relay's
 // connections succeed without reaching the network, else they fail) and the sizes of the reads
@@ -24,6 +26,8 @@
 #include "gui/gumpmanager.h"
 #include "gui/sequence.h"
 #include "gui/weathermanager.h"
+#include "ingame/ingamewindows.h"
+#include "ingame/textmanager.h"
 #include "net/clientsock.h"
 #include "net/loginroad.h"
 #include "net/loginscreens.h"
@@ -33,7 +37,10 @@
 #include "net/targeting.h"
 #include "render/drawmanager.h"
 #include "render/drawmapthingie.h"
+#include "render/dirtyrects.h"
+#include "render/fontmanager.h"
 #include "render/graphicmanager.h"
+#include "render/unicodefont.h"
 #include "world/animcrap.h"
 #include "world/combatmanager.h"
 #include "world/dhdcache.h"
@@ -87,6 +94,11 @@ void ResetTheRoad()
     WeatherManager::StopAllWeather();
     WeatherManager::currentIntensity = 0;
     darkness = 0;
+    // The windows an input opened (containers, the death menu) go with it.
+    CGumpManager::modalGump = nullptr;
+    while (CGumpManager::contains != nullptr)
+        delete CGumpManager::contains;
+    fadingScreen = 0;
 }
 
 void RunEffects()
@@ -145,6 +157,11 @@ bool OpenSampleWorld()
     DrawManager::startup();
     animCrap::startup();
     CombatManager::startup();
+    FontManager::startup();
+    // The Unicode fonts are mapped while the data set's directory is the working directory.
+    LoadUnicodeFonts();
+    TextManager::startup();
+    InstallInGameWindows();
     std::filesystem::current_path(corpus);
     return true;
 }

@@ -24,7 +24,6 @@ using namespace guitest;
 
 struct Said {
     std::string text;
-    int length;
     int mode;
     bool operator==(const Said&) const = default;
 };
@@ -54,8 +53,12 @@ protected:
             answers.push_back({ok, text});
             promptPending = false;
         };
-        appHooks.sayText = [](char* text, int length, int mode) { said.push_back({text, length, mode}); };
-        appHooks.sayTextUnicode = [](unsigned short* text, int, int) {
+        // What the speech line says goes through the flood limiter (with room enough here) to the
+        // speech packet's sender.
+        spamLimit = 1000;
+        CApp::spamAccumulator = 0;
+        appHooks.sendText = [](const char* text, int mode) { said.push_back({text, mode}); };
+        appHooks.sendTextUnicode = [](const std::uint16_t* text, int) {
             saidUnicode.emplace_back(reinterpret_cast<const char16_t*>(text));
         };
         CApp::pInputWindow = line = EK_NEW CInputWindow();
@@ -66,6 +69,7 @@ protected:
         CApp::pInputWindow = nullptr;
         appHooks = APP_HOOKS{};
         unicodeSpeech = false;
+        spamLimit = 30;
         fCtrl = 0;
         ignoreNextChar = 0;
     }
@@ -94,7 +98,7 @@ TEST_F(SpeechLine, AColonAndASpaceMakeAnEmoteThatEnterSays)
     EXPECT_EQ(line->mode, CInputWindow::EMOTE);
     EXPECT_STREQ(line->text, "hello");
     line->HandleChar(13);
-    EXPECT_EQ(said, (std::vector<Said>{{"hello", 5, 2}}));
+    EXPECT_EQ(said, (std::vector<Said>{{"*hello*", 2}}));
     EXPECT_EQ(line->length, 0);
     EXPECT_EQ(line->mode, CInputWindow::NORMAL);
     EXPECT_STREQ(line->lastText, "hello");

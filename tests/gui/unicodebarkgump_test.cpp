@@ -102,14 +102,17 @@ TEST_F(UnicodeBarks, TheTextIsDrawnOneInAndOutlinedAsTheReferenceDrawsIt)
     UnicodeSetFontNum(0);
 }
 
-TEST_F(UnicodeBarks, TheStoreKeepsAnEightBitFormAndTheJournalGetsIt)
+TEST_F(UnicodeBarks, TheStoreKeepsAnEightBitFormAndTheJournalTheText)
 {
     const std::vector<std::uint16_t> units = Units(u"caf\u00e9 \u0416!");
     CUnicodeBarkGump* text = CUnicodeBarkGump::Create(&speaker, units.data(), HUE, 3, nullptr, nullptr);
     EXPECT_STREQ(text->text.chars(), "caf\xE9 ?!");
     EXPECT_STREQ(text->language, "enu");
+    // The journal keeps the UTF-16 line itself.
     ASSERT_NE(TextManager::textbuf, nullptr);
-    EXPECT_STREQ(TextManager::textbuf->text, "caf\xE9 ?!");
+    ASSERT_EQ(TextManager::textbuf->unicode, 1);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(TextManager::textbuf->wideText)),
+              u"caf\u00e9 \u0416!");
 }
 
 TEST_F(UnicodeBarks, ALongLanguageIsCutToThreeLetters)

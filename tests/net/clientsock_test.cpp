@@ -21,6 +21,18 @@ protected:
     std::unique_ptr<CClientSock> sock{EK_NEW CClientSock};
 };
 
+// A UTF-16 speech packet of the counting pattern in mode 5, which shows nothing: the framing is
+// tested without the text windows.
+Bytes SilentUnicodeText(int length, std::uint8_t fill = 0)
+{
+    constexpr std::size_t MODE_BYTE = 9;
+    constexpr std::uint8_t SHOWS_NOTHING = 5;
+    Bytes packet = VariablePacket(0xAE, length, fill);
+    if (packet.size() > MODE_BYTE)
+        packet[MODE_BYTE] = SHOWS_NOTHING;
+    return packet;
+}
+
 const Bytes groupStart = {0x33, 0x01};
 const Bytes groupEnd = {0x33, 0x00};
 
@@ -92,7 +104,7 @@ TEST_F(Framing, GroupStartInsideAGroupIsRemovedAndIgnored)
 TEST_F(Framing, HeldGroupThatWouldOverflowIsDispatchedFirst)
 {
     const Bytes held = VariablePacket(0x1C, 65000);
-    const Bytes next = VariablePacket(0xAE, 1000);
+    const Bytes next = SilentUnicodeText(1000);
     const Bytes stream = nettest::Join({groupStart, held, next});
     const int first = sock->AcceptInput(stream.data(), static_cast<int>(stream.size()));
     EXPECT_EQ(first, CClientSock::BUFFER_SIZE);
@@ -243,7 +255,7 @@ Bytes RandomStream(std::mt19937& random, int packets)
         else if (roll < 18)
             packet = VariablePacket(0x1C, 20000 + static_cast<int>(random() % 45000), static_cast<std::uint8_t>(i));
         else if (roll < 50)
-            packet = VariablePacket(0xAE, 3 + static_cast<int>(random() % 300), static_cast<std::uint8_t>(i));
+            packet = SilentUnicodeText(3 + static_cast<int>(random() % 300), static_cast<std::uint8_t>(i));
         else
             packet = FixedPacket(fixedTypes[random() % fixedTypes.size()], static_cast<std::uint8_t>(i));
         stream.insert(stream.end(), packet.begin(), packet.end());

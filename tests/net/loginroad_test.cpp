@@ -28,6 +28,7 @@
 #include "gui/weathermanager.h"
 #include "net/loginroad.h"
 #include "netfixture.h"
+#include "render/fontmanager.h"
 #include "render/drawmanager.h"
 #include "netfixture.h"
 #include "world/datafiles.h"
@@ -92,6 +93,8 @@ protected:
         CObjectManager::startup();
         MapManager::startup();
         DrawManager::startup();
+        // The welcome message is shown only in a font that is loaded.
+        FontManager::startup();
         pPlayerObject = EK_NEW CPlayer(0, 0, 0);
         savedHooks = appHooks;
         savedTimeZone = myTimeZone;
@@ -118,6 +121,7 @@ protected:
             delete CGumpManager::pNullBarks;
         appHooks = savedHooks;
         myTimeZone = savedTimeZone;
+        FontManager::shutdown();
         CObjectManager::shutdown();
         files.reset();
         nettest::NetTest::TearDown();

@@ -173,7 +173,7 @@ TEST_F(WorldLoopback, LooksUsesAndTheTargetAreAnswered)
     EXPECT_TRUE(PollUntil([] { return TextArrived("Tamsin"); }));
 
     CObjectManager::UseObject(Find(WorldResponder::CHEST));
-    EXPECT_TRUE(PollUntil([] { return ContentsCount(Container(WorldResponder::CHEST)) == 3; }));
+    EXPECT_TRUE(PollUntil([] { return ContentsCount(Container(WorldResponder::CHEST)) == 4; }));
 
     ASSERT_EQ(targetFunc, &TargetCallback);
     targetFunc(Mobile(WorldResponder::ANIMAL));

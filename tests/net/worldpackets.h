@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "datagen/sampleworld.h"
 #include "ingame/textmanager.h"
+#include "render/fontmanager.h"
 #include "net/packetmanager.h"
 #include "net/steprequests.h"
 #include "render/drawmanager.h"
@@ -68,6 +69,8 @@ protected:
         MapManager::mapy = CENTRE_Y;
         MapManager::mapz = 0;
         pPlayerObject->ToWorld(Coords(CENTRE_X, CENTRE_Y, 0));
+        // System messages are shown only in a font that is loaded.
+        FontManager::startup();
         TextManager::startup();
     }
     ~WorldPackets() override
@@ -75,6 +78,7 @@ protected:
         // The world goes while the data files it draws from are still open.
         CObjectManager::ResetAll();
         TextManager::shutdown();
+        FontManager::shutdown();
         CApp::UserID = 0;
     }
 

@@ -146,6 +146,37 @@ TEST(WorldResponder, ALookIsAnsweredWithTheObjectsName)
     EXPECT_TRUE(server.Answer({0x09, 0x40, 0x00, 0x09, 0x99}).empty());
 }
 
+TEST(WorldResponder, SpeechIsEchoedFromThePlayerInItsOwnForm)
+{
+    WorldResponder server(0x100, false);
+    const WirePacket said = {0x03, 0x00, 0x0B, 0x02, 0x00, 0x35, 0x00, 0x03, 'h', 'i', 0};
+    WirePacket echo = {0x1C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x90, 0x02, 0x00, 0x35, 0x00, 0x03};
+    const std::string name = "Wanderer";
+    for (std::size_t i = 0; i < 30; ++i)
+        echo.push_back(i < name.size() ? static_cast<std::uint8_t>(name[i]) : 0);
+    echo.insert(echo.end(), {'h', 'i', 0});
+    echo[2] = static_cast<std::uint8_t>(echo.size());
+    EXPECT_EQ(server.Answer(said), std::vector<WirePacket>{echo});
+
+    const WirePacket saidUnicode = {0xAD, 0x00, 0x12, 0x00, 0x03, 0xB2, 0x00, 0x03, 'E', 'N', 'U', 0, 0x00, 'o', 0x00,
+                                    'k', 0x00, 0x00};
+    const std::vector<WirePacket> answer = server.Answer(saidUnicode);
+    ASSERT_EQ(answer.size(), 1u);
+    const WirePacket& unicode = answer[0];
+    ASSERT_EQ(unicode.size(), 48u + 6u);
+    EXPECT_EQ(unicode[0], 0xAE);
+    EXPECT_EQ(WirePacket(unicode.begin() + 14, unicode.begin() + 18), (WirePacket{'E', 'N', 'U', 0}));
+    EXPECT_EQ(WirePacket(unicode.begin() + 48, unicode.end()), (WirePacket{0, 'o', 0, 'k', 0, 0}));
+}
+
+TEST(WorldResponder, TheDeathOptionKillsThePlayerAndAResurrectionEndsTheDeathScreen)
+{
+    WorldResponder server(0x100, false, true);
+    EXPECT_EQ(server.Enter().back(), (WirePacket{0x2C, 0x00}));
+    EXPECT_EQ(server.Answer({0x2C, 0x01}), std::vector<WirePacket>{(WirePacket{0x2C, 0x01})});
+    EXPECT_TRUE(server.Answer({0x2C, 0x02}).empty()) << "a ghost is not answered";
+}
+
 TEST(WorldResponder, TheMonsterWalksItsLoopOneCellAtATime)
 {
     WorldResponder server(PLAYER, false);
@@ -243,7 +274,11 @@ TEST_F(WorldEntry, TheChestIsFilledWhenUsedAndATargetRequestCanFollow)
     WorldResponder server(PLAYER, true);
     for (const WirePacket& packet : server.Answer({0x06, 0x40, 0x00, 0x01, 0x02}))
         Dispatch(packet);
-    EXPECT_EQ(ContentsCount(Container(WorldResponder::CHEST)), 3);
+    EXPECT_EQ(ContentsCount(Container(WorldResponder::CHEST)), 4);
+    const CDynamicObj* coins = Find(WorldResponder::CHEST_COINS);
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->amount, 250);
+    EXPECT_EQ(coins->containedBy, Container(WorldResponder::CHEST));
     EXPECT_TRUE(worldtest::WorldListsConsistent());
 }
 

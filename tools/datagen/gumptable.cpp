@@ -167,7 +167,8 @@ void InGameGumps(GumpList& list)
     list.Range(2117, 2118, 14, 14, K::Icon);
     list.Add(2131, 20, 20, K::Icon);
     list.Add(2140, 220, 80, K::Panel, "AMOUNT");
-    list.Add(2141, 14, 14, K::Icon);
+    list.Add(2141, 14, 14, K::Icon, "OK");
+    list.Add(2142, 14, 14, K::Icon, "OK");
     list.Add(2150, 300, 240, K::Panel, "TRADE");
     list.Range(2151, 2154, 20, 20, K::Icon);
     list.Range(2160, 2162, 240, 280, K::Panel, "VENDOR");
@@ -186,12 +187,16 @@ void InGameGumps(GumpList& list)
     list.Add(2516, 200, 300, K::Panel, "PROFILE");
     list.Range(2642, 2643, 16, 16, K::Piece);
     list.Add(60, 230, 200, K::Panel, "BACKPACK");
-    list.Add(69, 230, 200, K::Panel, "CHEST");
-    list.Add(70, 20, 20, K::Icon);
+    // The chest's window (art 9) and its two alternating lid pictures, drawn at (45, 30) of it.
+    list.Add(9, 180, 220, K::Panel, "CHEST");
+    list.Add(69, 40, 24, K::Icon, "LID");
+    list.Add(70, 40, 24, K::Icon, "LID");
     list.Add(80, 20, 20, K::Icon);
     list.Add(82, 20, 20, K::Icon);
     list.Range(92, 96, 16, 16, K::Piece);
     list.Add(120, 20, 20, K::Icon);
+    // The journal's scroll thumb.
+    list.Add(31, 14, 14, K::Icon, "THUMB");
     list.Range(200, 203, 20, 20, K::Icon);
     list.Range(208, 216, 20, 20, K::Icon);
     list.Add(510, 400, 250, K::Panel, "BOOK");
@@ -204,7 +209,8 @@ void InGameGumps(GumpList& list)
     list.Range(5016, 5021, 20, 20, K::Icon);
     list.Add(5031, 20, 20, K::Icon);
     list.Range(5042, 5043, 20, 20, K::Icon);
-    list.Add(5050, 20, 20, K::Icon);
+    list.Add(5050, 20, 20, K::Icon, "GHOST");
+    list.Add(5051, 20, 20, K::Icon, "GHOST");
     list.Range(5200, 5201, 20, 20, K::Icon);
     list.Add(5401, 20, 20, K::Icon);
     list.Add(5411, 20, 20, K::Icon);

@@ -36,11 +36,13 @@
 // Only sends (effect commands included), sleeps and another world step may follow a world step:
 // the sends and sleeps play alongside it, each send as many milliseconds after the hand-over as
 // the sleeps before it add up to.
-//   world SERIAL [target]   hands the connection to the sample world's game server
+//   world SERIAL [target|death]
+//                           hands the connection to the sample world's game server
 //                           (worldresponder.h) until the client closes it: the player of that
 //                           serial (hexadecimal) is placed at the sample world's start with the
-//                           world around it, a target request follows with "target", and every
-//                           walk, look, use and resynchronisation request is answered
+//                           world around it, a target request follows with "target", the player
+//                           is killed at once with "death", and every walk, look, use, speech,
+//                           death choice and resynchronisation request is answered
 //
 // Every packet received, in every step, is recorded in order.
 

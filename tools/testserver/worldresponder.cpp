@@ -14,6 +14,10 @@ namespace world = datagen::world;
 
 // Packet types, as the protocol numbers them.
 constexpr std::uint8_t WALK_REQUEST = 0x02;
+constexpr std::uint8_t SPEECH = 0x03;
+constexpr std::uint8_t DEATH = 0x2C;
+constexpr std::uint8_t UNICODE_SPEECH = 0xAD;
+constexpr std::uint8_t UNICODE_TEXT = 0xAE;
 constexpr std::uint8_t USE_REQUEST = 0x06;
 constexpr std::uint8_t LOOK_REQUEST = 0x09;
 constexpr std::uint8_t OBJECT_REPORT = 0x1A;
@@ -36,6 +40,15 @@ constexpr std::uint16_t LOOK_HUE = 946;
 constexpr std::uint16_t LOOK_FONT = 3;
 constexpr std::uint8_t LABEL_MODE = 6;
 constexpr int NAME_WIDTH = 30;
+constexpr std::uint8_t DIES = 0;
+constexpr std::uint8_t DEATH_SCREEN_ENDS = 1;
+constexpr std::uint32_t RESURRECT_HERE = 1;
+// Where the fields of the client's speech packets start: mode, hue and font, then (0xAD) the
+// language code, then the text.
+constexpr std::size_t SPEECH_MODE = 3;
+constexpr std::size_t SPEECH_TEXT = 8;
+constexpr std::size_t UNICODE_LANGUAGE = 8;
+constexpr std::size_t UNICODE_TEXT_START = 12;
 
 // Steps by direction, 0 north and clockwise.
 constexpr int DX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
@@ -79,6 +92,7 @@ constexpr ChestItem CHEST_HOLDS[] = {
     {0x40000301, world::item::ORB, 1, 40, 50},
     {0x40000302, world::item::BREAD, 3, 70, 60},
     {0x40000303, world::item::ARROW, 20, 90, 80},
+    {WorldResponder::CHEST_COINS, world::item::GOLD_COIN, COIN_AMOUNT, 60, 120},
 };
 
 struct Named {
@@ -226,9 +240,10 @@ void LoopPosition(int step, int& x, int& y, std::uint8_t& direction)
 
 }  // namespace
 
-WorldResponder::WorldResponder(std::uint32_t player, bool target)
+WorldResponder::WorldResponder(std::uint32_t player, bool target, bool dies)
     : playerSerial(player),
       targetRequest(target),
+      death(dies),
       playerX(world::START_X),
       playerY(world::START_Y),
       playerZ(world::START_Z),
@@ -260,6 +275,8 @@ std::vector<WirePacket> WorldResponder::Enter() const
     };
     if (targetRequest)
         packets.push_back(Writer(TARGET).U8(0).U32(TARGET_REQUEST).U8(0).U32(0).U16(0).U16(0).U16(0).U16(0).Fixed());
+    if (death)
+        packets.push_back(Writer(DEATH).U8(DIES).Fixed());
     return packets;
 }
 
@@ -279,6 +296,14 @@ std::vector<WirePacket> WorldResponder::Answer(const WirePacket& packet)
     }
     case USE_REQUEST:
         return Use(Field(packet, 1, 4));
+    case SPEECH:
+        return {EchoSpeech(packet)};
+    case UNICODE_SPEECH:
+        return {EchoUnicodeSpeech(packet)};
+    case DEATH:
+        if (Field(packet, 1, 1) == RESURRECT_HERE)
+            return {Writer(DEATH).U8(DEATH_SCREEN_ENDS).Fixed()};
+        return {};
     default:
         return {};
     }
@@ -366,6 +391,42 @@ std::vector<WirePacket> WorldResponder::Use(std::uint32_t serial) const
     for (const ChestItem& item : CHEST_HOLDS)
         contents.U32(item.serial).U16(item.graphic).U8(0).U16(item.amount).U16(item.x).U16(item.y).U32(CHEST).U16(0);
     return {Writer(OPEN_WINDOW).U32(CHEST).U16(CONTAINER_WINDOW).Fixed(), contents.Variable()};
+}
+
+// The mode, hue and font as the client sent them, the text up to its 0 or the packet's end.
+WirePacket WorldResponder::EchoSpeech(const WirePacket& speech) const
+{
+    std::string text;
+    for (std::size_t i = SPEECH_TEXT; i < speech.size() && speech[i] != 0; ++i)
+        text += static_cast<char>(speech[i]);
+    return Writer(TEXT)
+        .U32(playerSerial)
+        .U16(world::body::HUMAN)
+        .U8(Field(speech, SPEECH_MODE, 1))
+        .U16(Field(speech, SPEECH_MODE + 1, 2))
+        .U16(Field(speech, SPEECH_MODE + 3, 2))
+        .Text(PLAYER_NAME, NAME_WIDTH)
+        .Text(text.c_str())
+        .Variable();
+}
+
+WirePacket WorldResponder::EchoUnicodeSpeech(const WirePacket& speech) const
+{
+    Writer echo(UNICODE_TEXT);
+    echo.U32(playerSerial)
+        .U16(world::body::HUMAN)
+        .U8(Field(speech, SPEECH_MODE, 1))
+        .U16(Field(speech, SPEECH_MODE + 1, 2))
+        .U16(Field(speech, SPEECH_MODE + 3, 2))
+        .U32(Field(speech, UNICODE_LANGUAGE, 4))
+        .Text(PLAYER_NAME, NAME_WIDTH);
+    for (std::size_t i = UNICODE_TEXT_START; i + 1 < speech.size(); i += 2) {
+        const std::uint32_t unit = Field(speech, i, 2);
+        if (unit == 0)
+            break;
+        echo.U16(unit);
+    }
+    return echo.U16(0).Variable();
 }
 
 }  // namespace testserver

@@ -4,9 +4,10 @@
 // house, and then answers what the client sends: every walk request in order (refused when it
 // leads into a wall, a tree or water of the painted world, judged from the sample world's own
 // data, not from the client's), a look with the object's name, a use of the chest with its
-// contents, and a resynchronisation request with the player's place. A monster walks a loop
-// around a square next to the player. No game rules beyond what the client needs to show its
-// world.
+// window and contents, the player's speech with its echo from the player (0x1C for 8-bit speech,
+// 0xAE for UTF-16), a resurrection with the end of the death screen, and a resynchronisation
+// request with the player's place. A monster walks a loop around a square next to the player. No
+// game rules beyond what the client needs to show its world.
 //
 // The responder only makes packets (whole, uncompressed, as the server sends them); the test
 // server does the connection.
@@ -25,6 +26,8 @@ public:
     // Serials of what the server puts around the player.
     static constexpr std::uint32_t COINS = 0x40000101;
     static constexpr std::uint32_t CHEST = 0x40000102;
+    // The pile of 250 coins inside the chest.
+    static constexpr std::uint32_t CHEST_COINS = 0x40000304;
     static constexpr std::uint32_t HOUSE = 0x40000103;
     static constexpr std::uint32_t HUMAN = 0x00000201;
     static constexpr std::uint32_t ANIMAL = 0x00000202;
@@ -32,11 +35,15 @@ public:
     // The id of the target request sent when one is asked for.
     static constexpr std::uint32_t TARGET_REQUEST = 0x00000777;
 
-    // `targetRequest`: a target request follows the population.
-    WorldResponder(std::uint32_t playerSerial, bool targetRequest);
+    // The name the player's speech is echoed under.
+    static constexpr const char* PLAYER_NAME = "Wanderer";
 
-    // The packets of the world entry: the player placed (0x20), the objects around it, and the
-    // target request when one was asked for.
+    // `targetRequest`: a target request follows the population; `death`: the player is killed
+    // after it (0x2C).
+    WorldResponder(std::uint32_t playerSerial, bool targetRequest, bool death = false);
+
+    // The packets of the world entry: the player placed (0x20), the objects around it, the
+    // target request when one was asked for and the player's death when it was.
     std::vector<WirePacket> Enter() const;
     // The answers to one whole packet of the client.
     std::vector<WirePacket> Answer(const WirePacket& packet);
@@ -57,9 +64,12 @@ private:
     WirePacket Placement() const;
     WirePacket LookAnswer(std::uint32_t serial) const;
     std::vector<WirePacket> Use(std::uint32_t serial) const;
+    WirePacket EchoSpeech(const WirePacket& speech) const;
+    WirePacket EchoUnicodeSpeech(const WirePacket& speech) const;
 
     std::uint32_t playerSerial;
     bool targetRequest;
+    bool death;
     int playerX;
     int playerY;
     int playerZ;

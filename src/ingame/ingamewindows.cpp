@@ -1,0 +1,44 @@
+#include "ingame/ingamewindows.h"
+
+#include "foundation/memorymanager.h"
+#include "gui/windowhooks.h"
+#include "ingame/containergump.h"
+#include "ingame/stackgump.h"
+#include "ingame/textgump.h"
+
+namespace {
+
+// The backpack's window has a second frame, its minimized picture.
+constexpr int FRAMES_WITH_MINIMIZED = 2;
+
+CGump* OpenJournal()
+{
+    return EK_NEW CTextGump(0, 0);
+}
+
+CGump* OpenAmountPicker(int x, int y, CDynamicObj* pile)
+{
+    return EK_NEW CStackGump(x, y, pile);
+}
+
+CGump* OpenContainer(int x, int y, CGump* parent, CDynamicObj* object, int width, int height, int art)
+{
+    const int frames = art == CContainerGump::BACKPACK_ART ? FRAMES_WITH_MINIMIZED : 1;
+    return EK_NEW CContainerGump(x, y, parent, object, frames, width, height, art);
+}
+
+bool TakeDraggedObject(CGump* window, int x, int y)
+{
+    CContainerGump* const container = AsContainerWindow(window);
+    return container != nullptr && container->TakeDraggedObject(x, y);
+}
+
+}  // namespace
+
+void InstallInGameWindows()
+{
+    gumpOpeners.journal = OpenJournal;
+    gumpOpeners.amountPicker = OpenAmountPicker;
+    gumpOpeners.container = OpenContainer;
+    dragTargets.takeDraggedObject = TakeDraggedObject;
+}
