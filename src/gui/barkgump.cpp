@@ -167,8 +167,10 @@ void CBarkGump::Settle(int journalKind)
     ReshiftBarkList();
     creationTime = GetTickCount();
     lifetime = LIFETIME_UNIT_MS * static_cast<std::uint32_t>(std::max(barkTimeModifier, 0));
+    // Scaled by the lines' worth of height, but never below one: a text in a font lower than a
+    // line's worth would otherwise go at the next update without ever being seen.
     if (scaleBarkTimes)
-        lifetime *= static_cast<std::uint32_t>(height / LIFETIME_LINE_HEIGHT);
+        lifetime *= static_cast<std::uint32_t>(std::max(height / LIFETIME_LINE_HEIGHT, 1));
     PutInGump(nullptr);
 }
 

@@ -143,11 +143,14 @@ TEST_F(Barks, TheLifetimeScalesWithTheLinesOnlyWhenAsked)
     scaleBarkTimes = false;
     EXPECT_EQ(CBarkGump::Create(&player, "a", HUE, TALL_FONT, nullptr, 0)->lifetime, 4000u);
     scaleBarkTimes = true;
-    // A line lower than 15 pixels lives no time at all and goes at the next update.
+    // A line lower than 15 pixels lives as long as one line would, not no time at all.
     ASSERT_LT(Height(SPEECH_FONT, "low"), 15);
     CBarkGump* low = CBarkGump::Create(&player, "low", HUE, SPEECH_FONT, nullptr, 0);
-    EXPECT_EQ(low->lifetime, 0u);
+    EXPECT_EQ(low->lifetime, 4000u);
     testNow += 1;
+    CGumpManager::UpdateBarks();
+    EXPECT_EQ(player.pBarks, low);
+    testNow += 4000;
     CGumpManager::UpdateBarks();
     EXPECT_NE(player.pBarks, low);
 }
