@@ -12,23 +12,14 @@
 #include "benchsupport.h"
 #include "datagen/sampleworld.h"
 #include "foundation/memorymanager.h"
-#include "foundation/pointermanager.h"
 #include "gui/chatcontrol.h"
 #include "gui/chattextbox.h"
 #include "gui/gumpmanager.h"
 #include "gui/helpgump.h"
-#include "gui/mousemanager.h"
 #include "platform/platform.h"
 #include "render/dirtyrects.h"
 #include "render/drawmanager.h"
-#include "render/drawmapthingie.h"
-#include "render/graphicmanager.h"
-#include "render/huemanager.h"
-#include "render/thelightthingie.h"
-#include "sampleset.h"
-#include "world/mapmanager.h"
-#include "world/objectmanager.h"
-#include "world/player.h"
+#include "sampleworldscene.h"
 #include "world/worldview.h"
 
 namespace {
@@ -58,56 +49,16 @@ std::vector<std::uint16_t> Units(const std::string& text)
 }
 
 // The sample world around the player drawn into a 640 x 480 ring, with the window manager over it.
-class Scene {
+class Scene : public bench::SampleWorldScene {
 public:
-    Scene()
+    Scene() : SampleWorldScene(world::START_X, world::START_Y, Windows::FRAMEWORK)
     {
-        ok = sample.ok;
         if (!ok)
             return;
-        if (PointerManager == nullptr)
-            CreatePointerManager();
-        CObjectManager::startup();
-        HueManager::startup();
-        MapManager::startup();
-        DrawMapThingie::startup();
-        DrawManager::startup();
-        thelightthingie::startup();
-        MouseManager::startup();
-        CGumpManager::startup();
-        CGumpManager::fNoBitmap = 0;
-        frame.assign(WIDTH * HEIGHT, 0);
-        screenWidth = WIDTH;
-        screenHeight = HEIGHT;
-        GraphicManager::pMainBitmap = frame.data();
-        pPlayerObject = EK_NEW CPlayer(0x100, world::body::HUMAN, 0);
-        pPlayerObject->ToWorld(Coords(world::START_X, world::START_Y, 0));
-        MapManager::point_at(world::START_X, world::START_Y, 0, 0);
-        theScreenX = (world::START_X - world::START_Y + MapManager::mapWidth) * 22 - WIDTH / 2;
-        theScreenY = (world::START_X + world::START_Y) * 22 + 22 - HEIGHT / 2;
         DrawManager::CalcPopAltitude();
         RepaintWholeFrame();
         UpdateDirtyRects();
     }
-    ~Scene()
-    {
-        if (!ok)
-            return;
-        CGumpManager::shutdown();
-        MouseManager::shutdown();
-        delete pPlayerObject;
-        pPlayerObject = nullptr;
-        DrawMapThingie::ClearTable();
-        CObjectManager::ResetAll();
-        thelightthingie::shutdown();
-        GraphicManager::pMainBitmap = nullptr;
-    }
-
-    bool ok = false;
-    std::vector<std::uint16_t> frame;
-
-private:
-    bench::SampleDataSet sample;
 };
 
 void BM_ChatLineIntoAFullMessageBox(benchmark::State& state)

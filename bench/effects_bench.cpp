@@ -15,23 +15,15 @@
 #include "benchsupport.h"
 #include "datagen/sampleworld.h"
 #include "foundation/memorymanager.h"
-#include "foundation/pointermanager.h"
 #include "gui/gumpmanager.h"
 #include "gui/missilegump.h"
-#include "gui/mousemanager.h"
 #include "gui/weathermanager.h"
 #include "platform/platform.h"
 #include "render/dirtyrects.h"
 #include "render/drawmanager.h"
-#include "render/drawmapthingie.h"
 #include "render/graphicmanager.h"
-#include "render/huemanager.h"
-#include "render/thelightthingie.h"
-#include "sampleset.h"
+#include "sampleworldscene.h"
 #include "world/animcrap.h"
-#include "world/mapmanager.h"
-#include "world/objectmanager.h"
-#include "world/player.h"
 #include "world/worldview.h"
 
 namespace {
@@ -51,39 +43,17 @@ constexpr std::uint8_t EXPLOSION_TICKS = 255;
 
 // The sample world with the player at the crossroads, rain, an explosion and a fireball, drawn
 // into a 640 x 480 frame as the ring.
-class EffectsScene {
+class EffectsScene : public bench::SampleWorldScene {
 public:
-    EffectsScene()
+    EffectsScene() : SampleWorldScene(world::START_X, world::START_Y, Windows::FRAMEWORK)
     {
-        ok = sample.ok;
         if (!ok)
             return;
-        if (PointerManager == nullptr)
-            CreatePointerManager();
         SeedRandom(SEED);
-        CObjectManager::startup();
-        HueManager::startup();
-        MapManager::startup();
-        DrawMapThingie::startup();
-        DrawManager::startup();
-        thelightthingie::startup();
         animCrap::startup();
-        MouseManager::startup();
-        CGumpManager::startup();
         WeatherManager::startup();
-        CGumpManager::fNoBitmap = 0;
-        frame.assign(WIDTH * HEIGHT, 0);
-        screenWidth = WIDTH;
-        screenHeight = HEIGHT;
         GraphicManager::gameplayWindowPixelWidth = WIDTH;
         GraphicManager::gameplayWindowPixelHeight = HEIGHT;
-        GraphicManager::pMainBitmap = frame.data();
-        pPlayerObject = EK_NEW CPlayer(0x100, world::body::HUMAN, 0);
-        const int x = world::START_X, y = world::START_Y;
-        pPlayerObject->ToWorld(Coords(x, y, 0));
-        MapManager::point_at(x, y, 0, 0);
-        theScreenX = (x - y + MapManager::mapWidth) * 22 - WIDTH / 2;
-        theScreenY = (x + y) * 22 + 22 - HEIGHT / 2;
         darkness = 4;
         DrawManager::CalcPopAltitude();
         WeatherManager::HandleWeatherChange(WeatherManager::RAIN, RAIN_DROPS, RAIN_TEMPERATURE);
@@ -97,15 +67,7 @@ public:
         if (!ok)
             return;
         WeatherManager::shutdown();
-        CGumpManager::shutdown();
-        MouseManager::shutdown();
-        delete pPlayerObject;
-        pPlayerObject = nullptr;
-        DrawMapThingie::ClearTable();
-        CObjectManager::ResetAll();
-        thelightthingie::shutdown();
         animCrap::shutdown();
-        GraphicManager::pMainBitmap = nullptr;
         darkness = 0;
     }
 
@@ -128,8 +90,6 @@ public:
         return n;
     }
 
-    bool ok = false;
-    std::vector<std::uint16_t> frame;
 
 private:
     // A fireball that landed is sent again from beyond the view's west corner to beyond its east
@@ -151,7 +111,6 @@ private:
                                    Coords(x + 2, y - 2, 0), Coords(), EXPLOSION_SPEED, EXPLOSION_TICKS, 0, 0, 0, 0);
     }
 
-    bench::SampleDataSet sample;
     int ticks = 0;
 };
 

@@ -11,16 +11,10 @@
 
 #include "benchsupport.h"
 #include "datagen/sampleworld.h"
-#include "foundation/memorymanager.h"
-#include "foundation/pointermanager.h"
 #include "platform/platform.h"
 #include "render/dirtyrects.h"
 #include "render/drawmanager.h"
-#include "render/drawmapthingie.h"
-#include "render/graphicmanager.h"
-#include "render/huemanager.h"
-#include "render/thelightthingie.h"
-#include "sampleset.h"
+#include "sampleworldscene.h"
 #include "world/dynamicobj.h"
 #include "world/mapmanager.h"
 #include "world/objectmanager.h"
@@ -31,55 +25,20 @@ namespace {
 
 namespace world = datagen::world;
 
-constexpr int WIDTH = 640;
-constexpr int HEIGHT = 480;
 constexpr std::uint16_t STATICS_PER_CELL[] = {world::item::WALL_POST, world::item::CHAIR, world::item::CHEST};
 
 // The sample world with the player at the house's lamp, three more statics on every cell around,
 // and a 640 x 480 frame drawn into as the ring.
-class SampleWorldFrame {
+class SampleWorldFrame : public bench::SampleWorldScene {
 public:
-    SampleWorldFrame()
+    SampleWorldFrame() : SampleWorldScene(world::LAMP_X + 2, world::LAMP_Y + 3)
     {
-        ok = sample.ok;
         if (!ok)
             return;
-        if (PointerManager == nullptr)
-            CreatePointerManager();
-        CObjectManager::startup();
-        HueManager::startup();
-        MapManager::startup();
-        DrawMapThingie::startup();
-        DrawManager::startup();
-        thelightthingie::startup();
-        frame.assign(WIDTH * HEIGHT, 0);
-        screenWidth = WIDTH;
-        screenHeight = HEIGHT;
-        GraphicManager::pMainBitmap = frame.data();
-        pPlayerObject = EK_NEW CPlayer(0x100, world::body::HUMAN, 0);
-        const int x = world::LAMP_X + 2, y = world::LAMP_Y + 3;
-        pPlayerObject->ToWorld(Coords(x, y, 0));
-        MapManager::point_at(x, y, 0, 0);
-        theScreenX = (x - y + MapManager::mapWidth) * 22 - WIDTH / 2;
-        theScreenY = (x + y) * 22 + 22 - HEIGHT / 2;
-        FillWithStatics(x, y);
+        FillWithStatics(world::LAMP_X + 2, world::LAMP_Y + 3);
         darkness = 10;
         DrawManager::CalcPopAltitude();
     }
-
-    ~SampleWorldFrame()
-    {
-        if (!ok)
-            return;
-        delete pPlayerObject;
-        DrawMapThingie::ClearTable();
-        CObjectManager::ResetAll();
-        thelightthingie::shutdown();
-        GraphicManager::pMainBitmap = nullptr;
-    }
-
-    bool ok = false;
-    std::vector<std::uint16_t> frame;
 
 private:
     static void FillWithStatics(int x, int y)
@@ -91,8 +50,6 @@ private:
                     object->ToWorld(Coords(cx, cy, 0));
                 }
     }
-
-    bench::SampleDataSet sample;
 };
 
 void BM_WholeRepaint(benchmark::State& state)

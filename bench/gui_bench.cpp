@@ -20,7 +20,6 @@
 #include "client/clientinputtargets.h"
 #include "datagen/sampleworld.h"
 #include "foundation/memorymanager.h"
-#include "foundation/pointermanager.h"
 #include "gui/buttongump.h"
 #include "gui/framedrawing.h"
 #include "gui/gump.h"
@@ -36,15 +35,8 @@
 #include "render/bitmapbuffer.h"
 #include "render/dirtyrects.h"
 #include "render/drawmanager.h"
-#include "render/drawmapthingie.h"
-#include "render/graphicmanager.h"
 #include "render/gumpart.h"
-#include "render/huemanager.h"
-#include "render/thelightthingie.h"
-#include "sampleset.h"
-#include "world/mapmanager.h"
-#include "world/objectmanager.h"
-#include "world/player.h"
+#include "sampleworldscene.h"
 #include "world/worldview.h"
 
 namespace {
@@ -82,34 +74,12 @@ void AddButtons(CGump* owner, int count, int y)
 }
 
 // The sample world around the lamp drawn into a 640 x 480 ring, and eight windows over it.
-class WorldWithWindows {
+class WorldWithWindows : public bench::SampleWorldScene {
 public:
-    WorldWithWindows()
+    WorldWithWindows() : SampleWorldScene(world::LAMP_X + 2, world::LAMP_Y + 3, Windows::FRAMEWORK)
     {
-        ok = sample.ok;
         if (!ok)
             return;
-        if (PointerManager == nullptr)
-            CreatePointerManager();
-        CObjectManager::startup();
-        HueManager::startup();
-        MapManager::startup();
-        DrawMapThingie::startup();
-        DrawManager::startup();
-        thelightthingie::startup();
-        MouseManager::startup();
-        CGumpManager::startup();
-        CGumpManager::fNoBitmap = 0;
-        frame.assign(WIDTH * HEIGHT, 0);
-        screenWidth = WIDTH;
-        screenHeight = HEIGHT;
-        GraphicManager::pMainBitmap = frame.data();
-        pPlayerObject = EK_NEW CPlayer(0x100, world::body::HUMAN, 0);
-        const int x = world::LAMP_X + 2, y = world::LAMP_Y + 3;
-        pPlayerObject->ToWorld(Coords(x, y, 0));
-        MapManager::point_at(x, y, 0, 0);
-        theScreenX = (x - y + MapManager::mapWidth) * 22 - WIDTH / 2;
-        theScreenY = (x + y) * 22 + 22 - HEIGHT / 2;
         DrawManager::CalcPopAltitude();
         RepaintWholeFrame();
         UpdateDirtyRects();
@@ -120,21 +90,9 @@ public:
 
     ~WorldWithWindows()
     {
-        if (!ok)
-            return;
-        CGumpManager::shutdown();
-        MouseManager::shutdown();
-        delete pPlayerObject;
-        pPlayerObject = nullptr;
-        DrawMapThingie::ClearTable();
-        CObjectManager::ResetAll();
-        thelightthingie::shutdown();
-        GraphicManager::pMainBitmap = nullptr;
-        drawOffset = 0;
+        if (ok)
+            drawOffset = 0;
     }
-
-    bool ok = false;
-    std::vector<std::uint16_t> frame;
 
 private:
     static void OpenWindows()
@@ -152,7 +110,6 @@ private:
         Open(EK_NEW PictureGump(500, 5, 120, 16, 2372, 0));
     }
 
-    bench::SampleDataSet sample;
 };
 
 void BM_DrawAllGumpsEightWindows(benchmark::State& state)

@@ -13,20 +13,12 @@
 #include "benchsupport.h"
 #include "datagen/sampleworld.h"
 #include "foundation/memorymanager.h"
-#include "foundation/pointermanager.h"
 #include "platform/platform.h"
 #include "render/dirtyrects.h"
 #include "render/drawmanager.h"
-#include "render/drawmapthingie.h"
-#include "render/graphicmanager.h"
-#include "render/huemanager.h"
-#include "render/thelightthingie.h"
-#include "sampleset.h"
+#include "sampleworldscene.h"
 #include "world/dynamicobj.h"
-#include "world/mapmanager.h"
 #include "world/mobile.h"
-#include "world/objectmanager.h"
-#include "world/player.h"
 #include "world/worldview.h"
 
 namespace {
@@ -48,45 +40,15 @@ constexpr WORN CLOTHES[] = {{world::item::SHIRT, 5}, {world::item::HAT, 6}, {wor
 
 // The sample world with the player at the crossroads, 30 dressed people around it (every fifth a
 // rider), and a 640 x 480 frame drawn into as the ring.
-class MobilesScene {
+class MobilesScene : public bench::SampleWorldScene {
 public:
-    MobilesScene()
+    MobilesScene() : SampleWorldScene(world::START_X, world::START_Y)
     {
-        ok = sample.ok;
         if (!ok)
             return;
-        if (PointerManager == nullptr)
-            CreatePointerManager();
-        CObjectManager::startup();
-        HueManager::startup();
-        MapManager::startup();
-        DrawMapThingie::startup();
-        DrawManager::startup();
-        thelightthingie::startup();
-        frame.assign(WIDTH * HEIGHT, 0);
-        screenWidth = WIDTH;
-        screenHeight = HEIGHT;
-        GraphicManager::pMainBitmap = frame.data();
-        pPlayerObject = EK_NEW CPlayer(0x100, world::body::HUMAN, 0);
-        const int x = world::START_X, y = world::START_Y;
-        pPlayerObject->ToWorld(Coords(x, y, 0));
-        MapManager::point_at(x, y, 0, 0);
-        theScreenX = (x - y + MapManager::mapWidth) * 22 - WIDTH / 2;
-        theScreenY = (x + y) * 22 + 22 - HEIGHT / 2;
-        AddPeople(x, y);
+        AddPeople(world::START_X, world::START_Y);
         darkness = 6;
         DrawManager::CalcPopAltitude();
-    }
-
-    ~MobilesScene()
-    {
-        if (!ok)
-            return;
-        delete pPlayerObject;
-        DrawMapThingie::ClearTable();
-        CObjectManager::ResetAll();
-        thelightthingie::shutdown();
-        GraphicManager::pMainBitmap = nullptr;
     }
 
     // Every person shows its next walking frame.
@@ -104,8 +66,6 @@ public:
         UpdateDirtyRects();
     }
 
-    bool ok = false;
-    std::vector<std::uint16_t> frame;
     std::vector<CMobile*> people;
 
 private:
@@ -136,7 +96,6 @@ private:
             worn->Release();
     }
 
-    bench::SampleDataSet sample;
 };
 
 void BM_RepaintWithThirtyMobiles(benchmark::State& state)
