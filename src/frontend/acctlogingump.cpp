@@ -7,6 +7,7 @@
 #include "app/scramble.h"
 #include "app/settings.h"
 #include "foundation/memorymanager.h"
+#include "foundation/textcopy.h"
 #include "frontend/mainmenugump.h"
 #include "gui/gumpmanager.h"
 #include "gui/inputcontrol.h"
@@ -55,8 +56,7 @@ CInputControl* MakeField(CGump* screen, const FIELD_FORM& form)
 
 void CopyField(char* to, std::size_t size, const CInputControl* field)
 {
-    std::strncpy(to, field->text, size - 1);
-    to[size - 1] = '\0';
+    CopyBounded(to, size, field->text);
 }
 
 // What the account login leaves in "ek.cfg": the account, and the password scrambled only while

@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "foundation/assertion.h"
+#include "foundation/textcopy.h"
 #include "frontend/logingump.h"
 #include "gui/gumpmanager.h"
 #include "gui/inputcontrol.h"
@@ -27,7 +28,7 @@ void CGump::DelChar()
         return;
     }
     char typed[CApp::NAME_BYTES] = {};
-    std::strncpy(typed, dialog->password->text, sizeof typed - 1);
+    CopyBounded(typed, sizeof typed, dialog->password->text);
     // The dialog goes first; nothing of it is used after.
     delete dialog;
     CLoginScreens::Current().ShowWaiting("Deleting character... ", LoginWindow::CHARACTER_LIST, false);

@@ -6,6 +6,7 @@
 #include "app/config.h"
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
+#include "foundation/textcopy.h"
 #include "frontend/deletechargump.h"
 #include "frontend/mainmenugump.h"
 #include "frontend/playchargump.h"
@@ -147,7 +148,7 @@ int CLoginGump::SelectedSlot() const
 void CLoginGump::TakeSelectedCharacter()
 {
     const int slot = SelectedSlot();
-    std::snprintf(CApp::name, sizeof CApp::name, "%s", SelectedName());
+    CopyBounded(CApp::name, sizeof CApp::name, SelectedName());
     if (SafeSettingText(CApp::name))
         saveConfigDirective(CFG_PLAYER_NAME, CApp::name);
     else
