@@ -8,7 +8,14 @@ namespace {
 CLoginScreens standIn;
 CLoginScreens* installed = nullptr;
 
-const char* WindowName(LoginWindow window)
+void Asked(const char* what)
+{
+    EKReport::message("CLoginScreens: no login screens: %s\n", what);
+}
+
+}  // namespace
+
+const char* LoginWindowName(LoginWindow window)
 {
     switch (window) {
     case LoginWindow::NONE:
@@ -24,13 +31,6 @@ const char* WindowName(LoginWindow window)
     }
     return "?";
 }
-
-void Asked(const char* what)
-{
-    EKReport::message("CLoginScreens: no login screens: %s\n", what);
-}
-
-}  // namespace
 
 CLoginScreens& CLoginScreens::Current()
 {
@@ -55,12 +55,12 @@ bool CLoginScreens::LoginStatusShown()
 void CLoginScreens::ShowWaiting(const char* text, LoginWindow behind, bool cancellable)
 {
     EKReport::message("CLoginScreens: no login screens: waiting window \"%s\" before the %s%s\n", text,
-                      WindowName(behind), cancellable ? ", cancellable" : "");
+                      LoginWindowName(behind), cancellable ? ", cancellable" : "");
 }
 
 void CLoginScreens::ShowError(const char* text, LoginWindow owner, MessageStyle style, bool toMainMenu)
 {
-    EKReport::message("CLoginScreens: no login screens: message \"%s\" before the %s\n", text, WindowName(owner));
+    EKReport::message("CLoginScreens: no login screens: message \"%s\" before the %s\n", text, LoginWindowName(owner));
     CGumpManager::ErrorGump(text, nullptr, static_cast<int>(style), toMainMenu ? 1 : 0, false);
 }
 

@@ -22,6 +22,9 @@ enum class LoginWindow : std::uint8_t {
     CITY_CHOICE,      // CGumpManager::pCityChoiceGump
 };
 
+// The window's name in log lines: "main menu", "account login" and so on.
+const char* LoginWindowName(LoginWindow window);
+
 // The style of a message window: the plain centred box or the login screens' box.
 enum class MessageStyle : std::uint8_t { PLAIN = 0, LOGIN = 1 };
 

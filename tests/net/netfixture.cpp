@@ -34,23 +34,6 @@ int ConnectToLoopbackOnly(CClientSock* sock, std::uint32_t ip, std::uint16_t por
     return sock->Connect(ip, port);
 }
 
-const char* Name(LoginWindow window)
-{
-    switch (window) {
-    case LoginWindow::NONE:
-        return "none";
-    case LoginWindow::MAIN_MENU:
-        return "main menu";
-    case LoginWindow::ACCOUNT_LOGIN:
-        return "account login";
-    case LoginWindow::CHARACTER_LIST:
-        return "character list";
-    case LoginWindow::CITY_CHOICE:
-        return "city choice";
-    }
-    return "?";
-}
-
 }  // namespace
 
 RecordedScreens& Screens()
@@ -86,7 +69,7 @@ void RecordedScreens::ShowWaiting(const char* text, LoginWindow behind, bool can
 
 void RecordedScreens::ShowError(const char* text, LoginWindow owner, MessageStyle style, bool toMainMenu)
 {
-    Record(std::string("ShowError ") + text + " | " + Name(owner) + (toMainMenu ? " | to main menu" : ""));
+    Record(std::string("ShowError ") + text + " | " + LoginWindowName(owner) + (toMainMenu ? " | to main menu" : ""));
     messages.push_back({text, owner, style, toMainMenu});
     loginStatus = true;
 }
