@@ -379,7 +379,7 @@ void CApp::SetCursor(int) {}
 
 int random(int n)
 {
-    if (n == 0)
+    if (n <= 0)
         return 0;
     return std::rand() % n;
 }

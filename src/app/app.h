@@ -242,7 +242,7 @@ extern std::time_t mainLoopSecs;
 // True when the serial is on the ignore list (the first CApp::numIgnores entries).
 bool IgnoringPlayer(std::uint32_t serial);
 
-// The standard generator's next number modulo n; 0 when n is 0.
+// The standard generator's next number modulo n; 0 when n is 0 or less (no choice).
 int random(int n);
 // Seeds the standard generator, so that a run of random numbers can be repeated.
 void SeedRandom(unsigned int seed);

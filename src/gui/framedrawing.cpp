@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/app.h"
 #include "render/bitmapbuffer.h"
 #include "render/gumpart.h"
 #include "render/pixelops.h"
@@ -17,24 +18,6 @@ constexpr int ORNAMENT_MARGIN = 10;
 // A second ornament that finds no place apart from the first in this many tries is left out,
 // with its partner.
 constexpr int ORNAMENT_TRIES = 64;
-
-struct Size {
-    int width = 0;
-    int height = 0;
-};
-
-Size ArtSize(int art)
-{
-    Size size;
-    GetGumpDimensions(art, &size.width, &size.height);
-    return size;
-}
-
-// A number from 0 to n - 1; 0 when there is no choice.
-int random(int n)
-{
-    return n > 0 ? std::rand() % n : 0;
-}
 
 class FrameCanvas {
 public:
@@ -60,7 +43,7 @@ public:
 // missing piece cannot stall the tiling.
 void TileEdge(const FrameCanvas& canvas, int art, bool horizontal, int start, int end, int across, const RECT& clip)
 {
-    const Size piece = ArtSize(art);
+    const GumpSize piece = GumpArtSize(art);
     const int step = horizontal ? piece.width : piece.height;
     if (step <= 0)
         return;
@@ -70,7 +53,7 @@ void TileEdge(const FrameCanvas& canvas, int art, bool horizontal, int start, in
 
 void TileCentre(const FrameCanvas& canvas, int art, const RECT& area)
 {
-    const Size piece = ArtSize(art);
+    const GumpSize piece = GumpArtSize(art);
     if (piece.width <= 0 || piece.height <= 0)
         return;
     for (int y = area.top; y < area.bottom; y += piece.height)
@@ -95,7 +78,7 @@ enum class EdgeSide { Top, Bottom, Left, Right };
 
 void Ornaments(const FrameCanvas& canvas, int p, int q, EdgeSide side)
 {
-    const Size sp = ArtSize(p), sq = ArtSize(q);
+    const GumpSize sp = GumpArtSize(p), sq = GumpArtSize(q);
     if (sp.width == 0 || sq.width == 0)
         return;
     const bool horizontal = side == EdgeSide::Top || side == EdgeSide::Bottom;
@@ -104,7 +87,7 @@ void Ornaments(const FrameCanvas& canvas, int p, int q, EdgeSide side)
     int a = 0, b = 0;
     if (first + ORNAMENT_ROOM + second >= length || !PlacePair(length, first, second, a, b))
         return;
-    const auto place = [&](int art, const Size& size, int along) {
+    const auto place = [&](int art, const GumpSize& size, int along) {
         switch (side) {
         case EdgeSide::Top:
             canvas.Piece(pixcpy, art, along, 0);
@@ -145,9 +128,9 @@ void DrawResized(int a, std::uint16_t* bitmap, int plain)
         return;
     const FrameCanvas canvas(bitmap);
     const int W = canvas.width, H = canvas.height;
-    Size piece[9];
+    GumpSize piece[9];
     for (int i = 0; i < 9; ++i)
-        piece[i] = ArtSize(a + i);
+        piece[i] = GumpArtSize(a + i);
     canvas.Piece(tp_pixcpy, a, 0, 0);
     if (piece[1].width == 0)
         return;
@@ -174,7 +157,7 @@ void DrawField(int a, std::uint16_t* bitmap)
 {
     if (bitmap == nullptr)
         return;
-    const Size left = ArtSize(a), middle = ArtSize(a + 1), right = ArtSize(a + 2);
+    const GumpSize left = GumpArtSize(a), middle = GumpArtSize(a + 1), right = GumpArtSize(a + 2);
     if (left.width == 0 || middle.width == 0 || right.width == 0)
         return;
     const FrameCanvas canvas(bitmap);
@@ -188,8 +171,8 @@ void BrightenArea(int x, int y, int width, int a, std::uint16_t* bitmap)
 {
     if (bitmap == nullptr)
         return;
-    const Size leftCap = ArtSize(a);
-    const int rightWidth = ArtSize(a + 1).width;
+    const GumpSize leftCap = GumpArtSize(a);
+    const int rightWidth = GumpArtSize(a + 1).width;
     const int middle = width - leftCap.width - rightWidth;
     for (int j = 0; j < leftCap.height; ++j) {
         for (int i = 0; i < leftCap.width; ++i)

@@ -19,18 +19,6 @@ constexpr int HELP_LINE_LIMIT = 1;
 constexpr int HELP_BOX_ID = 0;
 constexpr const char* ENGLISH = "english";
 
-struct Size {
-    int width = 0;
-    int height = 0;
-};
-
-Size ArtSize(int art)
-{
-    Size size;
-    GetGumpDimensions(art, &size.width, &size.height);
-    return size;
-}
-
 // The help font for the life of the object.
 class HelpFont {
 public:
@@ -65,9 +53,9 @@ HelpGump::HelpGump(int x, int y, int w, int h, const std::uint16_t* text) : Chat
 void HelpGump::Layout(const std::uint16_t* text)
 {
     textBox->AddLine(text, helpTextColor, 0, -1, -1, nullptr);
-    const int t = ArtSize(HORIZONTAL_BORDER_ART).height;
-    const int s = ArtSize(VERTICAL_BORDER_ART).width;
-    const int b = ArtSize(ARROW_ART).width;
+    const int t = GumpArtSize(HORIZONTAL_BORDER_ART).height;
+    const int s = GumpArtSize(VERTICAL_BORDER_ART).width;
+    const int b = GumpArtSize(ARROW_ART).width;
     topBorder->Redraw(0, HORIZONTAL_BORDER_ART, 0, 0, width);
     bottomBorder->Redraw(0, HORIZONTAL_BORDER_ART, 0, height - t, width);
     leftBorder->Redraw(1, VERTICAL_BORDER_ART, 0, t, height - 2 * t);

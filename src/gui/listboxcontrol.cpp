@@ -16,24 +16,12 @@ namespace {
 
 constexpr int LIST_FRAMES = 1;
 
-struct ArtSize {
-    int width = 0;
-    int height = 0;
-};
-
-ArtSize SizeOf(int art)
-{
-    ArtSize size;
-    GetGumpDimensions(art, &size.width, &size.height);
-    return size;
-}
-
 }  // namespace
 
 CListBoxControl::CListBoxControl(int theX, int theY, unsigned short art, int, CGump*, unsigned short theFont,
                                  unsigned short theHue, unsigned char theVisibleRows)
-    : CGump(theX, theY, nullptr, nullptr, LIST_FRAMES, SizeOf(art).width,
-            SizeOf(art).height + SizeOf(art + MIDDLE_PIECES + 1).height),
+    : CGump(theX, theY, nullptr, nullptr, LIST_FRAMES, GumpArtSize(art).width,
+            GumpArtSize(art).height + GumpArtSize(art + MIDDLE_PIECES + 1).height),
       scrolling(theVisibleRows != 0 ? 1 : 0),
       visibleRows(theVisibleRows),
       font(theFont),
@@ -76,11 +64,11 @@ bool CListBoxControl::AddItem(unsigned int value, const char* text)
 
 CListBoxControl::Layout CListBoxControl::Measure() const
 {
-    const int middleWidth = SizeOf(gumpArt + 1).width;
+    const int middleWidth = GumpArtSize(gumpArt + 1).width;
     const int offset = middleWidth < width ? (width - middleWidth) / 2 : 0;
     Layout layout;
-    layout.top = SizeOf(gumpArt).height;
-    layout.bottom = height - SizeOf(gumpArt + MIDDLE_PIECES + 1).height;
+    layout.top = GumpArtSize(gumpArt).height;
+    layout.bottom = height - GumpArtSize(gumpArt + MIDDLE_PIECES + 1).height;
     layout.textLeft = offset + TEXT_INSET;
     layout.textClip = {layout.textLeft, layout.top, width - TEXT_INSET, layout.bottom};
     return layout;
@@ -143,13 +131,13 @@ void CListBoxControl::DrawMiddleBand(std::uint16_t* frame, const RECT& band, con
     std::uint16_t* pixels = BitmapPixels(frame);
     for (int row = std::max(band.top, 0); row < std::min(band.bottom, height); ++row)
         std::fill_n(pixels + static_cast<std::size_t>(row) * width, width, 0);
-    const int topWidth = SizeOf(gumpArt).width;
-    const int middleWidth = SizeOf(gumpArt + 1).width;
+    const int topWidth = GumpArtSize(gumpArt).width;
+    const int middleWidth = GumpArtSize(gumpArt + 1).width;
     const int offset = middleWidth < topWidth ? (topWidth - middleWidth) / 2 : 0;
     int pieceY = layout.top - 1;
     for (int i = 0; pieceY < layout.bottom && pieceY < band.bottom; i = (i + 1) % MIDDLE_PIECES) {
         const int piece = gumpArt + 1 + i;
-        const int pieceHeight = SizeOf(piece).height;
+        const int pieceHeight = GumpArtSize(piece).height;
         if (pieceHeight <= 0)
             return;
         CopyGumpToBufClip(tp_pixcpy, piece, &band, offset, pieceY, pixels, width, height);
@@ -176,11 +164,11 @@ void CListBoxControl::DrawArrows(std::uint16_t* frame, const Layout& layout)
 {
     std::uint16_t* pixels = BitmapPixels(frame);
     if (firstVisible > 0)
-        CopyGumpToBuf(tp_pixcpy, UP_ARROW_ART, width - ARROW_INSET - SizeOf(UP_ARROW_ART).width, layout.top, pixels,
+        CopyGumpToBuf(tp_pixcpy, UP_ARROW_ART, width - ARROW_INSET - GumpArtSize(UP_ARROW_ART).width, layout.top, pixels,
                       width, height);
     if (firstVisible + visibleRows < count)
-        CopyGumpToBuf(tp_pixcpy, DOWN_ARROW_ART, width - ARROW_INSET - SizeOf(DOWN_ARROW_ART).width,
-                      layout.bottom - SizeOf(DOWN_ARROW_ART).height, pixels, width, height);
+        CopyGumpToBuf(tp_pixcpy, DOWN_ARROW_ART, width - ARROW_INSET - GumpArtSize(DOWN_ARROW_ART).width,
+                      layout.bottom - GumpArtSize(DOWN_ARROW_ART).height, pixels, width, height);
 }
 
 void CListBoxControl::DrawGump(RECT* clip)

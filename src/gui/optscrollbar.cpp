@@ -16,18 +16,6 @@ constexpr int BAR_FRAMES = 1;
 constexpr int VALUE_UP = 0;
 constexpr int VALUE_DOWN = 1;
 
-struct Size {
-    int width = 0;
-    int height = 0;
-};
-
-Size ArtSize(int art)
-{
-    Size size;
-    GetGumpDimensions(art, &size.width, &size.height);
-    return size;
-}
-
 CButtonGump* AddArrow(OptScrollBar* bar, int up, int down, int value)
 {
     auto* arrow = EK_NEW CButtonGump(0, 0, bar, CButtonGump::REPEAT, 0, &CGump::GenericButtonFunc, up, down, 0);
@@ -60,7 +48,7 @@ void OptScrollBar::SetDimensions(int newX, int newY, int newHeight)
 {
     x = newX;
     y = newY;
-    width = ArtSize(TRACK_TOP_ART).width;
+    width = GumpArtSize(TRACK_TOP_ART).width;
     height = newHeight;
     rowStride = width;
     AllocateFrameBitmaps(FRAME_TAG);
@@ -78,11 +66,11 @@ void OptScrollBar::DrawTrack(std::uint16_t* frame)
         return;
     std::uint16_t* const pixels = BitmapPixels(frame);
     const int w = BitmapWidth(frame), h = BitmapHeight(frame);
-    const int bottom = h - ArtSize(TRACK_BOTTOM_ART).height;
-    const int step = ArtSize(TRACK_MIDDLE_ART).height;
+    const int bottom = h - GumpArtSize(TRACK_BOTTOM_ART).height;
+    const int step = GumpArtSize(TRACK_MIDDLE_ART).height;
     CopyGumpToBuf(pixcpy, TRACK_TOP_ART, 0, 0, pixels, w, h);
     const RECT middle{0, 0, w, bottom};
-    for (int at = ArtSize(TRACK_TOP_ART).height; step > 0 && at < bottom; at += step) {
+    for (int at = GumpArtSize(TRACK_TOP_ART).height; step > 0 && at < bottom; at += step) {
         if (at + step > bottom)
             CopyGumpToBufClip(pixcpy, TRACK_MIDDLE_ART, &middle, 0, at, pixels, w, h);
         else

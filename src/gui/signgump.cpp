@@ -16,18 +16,6 @@ namespace {
 
 constexpr int SIGN_FRAMES = 1;
 
-struct ArtSize {
-    int width = 0;
-    int height = 0;
-};
-
-ArtSize SizeOf(int art)
-{
-    ArtSize size;
-    GetGumpDimensions(art, &size.width, &size.height);
-    return size;
-}
-
 CDynamicObj* ServerObject(CObj* object)
 {
     return object != nullptr && object->IsDynamic() ? static_cast<CDynamicObj*>(object) : nullptr;
@@ -36,7 +24,7 @@ CDynamicObj* ServerObject(CObj* object)
 }  // namespace
 
 CSignGump::CSignGump(int theX, int theY, int art, const char* theTitle, const char* text, CObj* object)
-    : CGump(theX, theY, nullptr, ServerObject(object), SIGN_FRAMES, SizeOf(art).width, SizeOf(art).height)
+    : CGump(theX, theY, nullptr, ServerObject(object), SIGN_FRAMES, GumpArtSize(art).width, GumpArtSize(art).height)
 {
     name = NAME;
     gumpArt = art;

@@ -16,27 +16,15 @@ constexpr int TRACK_PRESS = 6;
 constexpr int TRACK_SLACK_BEFORE = 1;
 constexpr int TRACK_SLACK_AFTER = 12;
 
-struct Size {
-    int width = 0;
-    int height = 0;
-};
-
-Size ArtSize(int art)
-{
-    Size size;
-    GetGumpDimensions(art, &size.width, &size.height);
-    return size;
-}
-
 }  // namespace
 
 CThumbGump::CThumbGump(int x, int y, int theVertical, int end, CGump*, int art)
-    : CGump(x, y, nullptr, nullptr, THUMB_FRAMES, ArtSize(art).width, ArtSize(art).height),
+    : CGump(x, y, nullptr, nullptr, THUMB_FRAMES, GumpArtSize(art).width, GumpArtSize(art).height),
       vertical(theVertical),
       travelMinX(x),
-      travelMaxX(theVertical != 0 ? x : end - ArtSize(art).width),
+      travelMaxX(theVertical != 0 ? x : end - GumpArtSize(art).width),
       travelMinY(y),
-      travelMaxY(theVertical != 0 ? end - ArtSize(art).height : y)
+      travelMaxY(theVertical != 0 ? end - GumpArtSize(art).height : y)
 {
     name = NAME;
     gumpArt = art;

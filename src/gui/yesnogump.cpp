@@ -14,18 +14,6 @@ namespace {
 
 constexpr int YES_NO_FRAMES = 1;
 
-struct Size {
-    int width = 0;
-    int height = 0;
-};
-
-Size BoxSize()
-{
-    Size size;
-    GetGumpDimensions(CYesNoGump::ART, &size.width, &size.height);
-    return size;
-}
-
 CButtonGump* AddButton(CGump* box, int x, CButtonGump::Action action, int up, int down, int hover)
 {
     auto* button = EK_NEW CButtonGump(x, CYesNoGump::BUTTON_Y, box, CButtonGump::PUSH, 0, action, up, down, 0);
@@ -37,7 +25,7 @@ CButtonGump* AddButton(CGump* box, int x, CButtonGump::Action action, int up, in
 }  // namespace
 
 CYesNoGump::CYesNoGump(const char* question, CButtonGump::Action yes, CButtonGump::Action no, CGump* theTarget)
-    : CGump(0, 0, nullptr, nullptr, YES_NO_FRAMES, BoxSize().width, BoxSize().height), target(theTarget)
+    : CGump(0, 0, nullptr, nullptr, YES_NO_FRAMES, GumpArtSize(ART).width, GumpArtSize(ART).height), target(theTarget)
 {
     CGumpManager::modalGump = this;
     name = NAME;

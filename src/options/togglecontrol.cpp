@@ -13,18 +13,6 @@ constexpr int NORMAL_CURSOR = 0;
 // The label sits this far below the centred line of its metrics.
 constexpr int LABEL_DROP = 2;
 
-struct Size {
-    int width = 0;
-    int height = 0;
-};
-
-Size ArtSize(int art)
-{
-    Size size;
-    GetGumpDimensions(art, &size.width, &size.height);
-    return size;
-}
-
 struct LabelMetrics {
     int width = 0;
     int height = 0;
@@ -50,7 +38,7 @@ CToggleControl::CToggleControl(int theX, int theY, CGump*, int offArt, int theOn
                                std::uint16_t hue, const char* text, bool theState, int theLockedOffArt,
                                int theLockedOnArt)
     : CGump(theX, theY, nullptr, nullptr, TOGGLE_FRAMES,
-            EvenWidth(ArtSize(offArt).width + LABEL_GAP + MeasureLabel(font, text).width), ArtSize(offArt).height),
+            EvenWidth(GumpArtSize(offArt).width + LABEL_GAP + MeasureLabel(font, text).width), GumpArtSize(offArt).height),
       onArt(theOnArt),
       lockedOffArt(theLockedOffArt),
       lockedOnArt(theLockedOnArt),
@@ -63,7 +51,7 @@ CToggleControl::CToggleControl(int theX, int theY, CGump*, int offArt, int theOn
     AllocateFrameBitmaps(FRAME_TAG);
     std::uint16_t* frame = frames[0].pBMP;
     if (frame != nullptr && text != nullptr && text[0] != '\0') {
-        const Size box = ArtSize(offArt);
+        const GumpSize box = GumpArtSize(offArt);
         const LabelMetrics label = MeasureLabel(font, text);
         const RECT whole{0, 0, width, height};
         FontManager::DrawStringBuf(box.width + LABEL_GAP, (box.height - label.height) / 2 + label.baseline + LABEL_DROP,
@@ -86,7 +74,7 @@ void CToggleControl::RedrawFrame()
     std::uint16_t* frame = frames != nullptr ? frames[0].pBMP : nullptr;
     if (frame == nullptr)
         return;
-    const Size box = ArtSize(gumpArt);
+    const GumpSize box = GumpArtSize(gumpArt);
     if (box.width > 0 && box.height > 0)
         FontManager::DrawRect(0, 0, EvenWidth(box.width) - 1, box.height - 1, 0, frame);
     CopyGumpToBuf(tp_pixcpy, ShownArt(), 0, 0, BitmapPixels(frame), BitmapWidth(frame), BitmapHeight(frame));

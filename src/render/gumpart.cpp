@@ -56,25 +56,13 @@ void ReportRefusedGump(int id)
         EKReport::warning("FetchGumpImage: the record of gump art %d is damaged; it is not drawn.\n", id);
 }
 
-struct PieceSize {
-    int width;
-    int height;
-};
-
-PieceSize SizeOf(int id)
-{
-    PieceSize size;
-    GetGumpDimensions(id, &size.width, &size.height);
-    return size;
-}
-
 // A frame whose middle pieces after the first are missing would never grow: refused whole.
 bool MiddlePiecesExist(int id, int middleCount)
 {
     if (middleCount < 1)
         return false;
     for (int i = 2; i <= middleCount; ++i)
-        if (SizeOf(id + i).height == 0)
+        if (GumpArtSize(id + i).height == 0)
             return false;
     return true;
 }
@@ -152,6 +140,12 @@ int GetGumpDimensions(int id, int* width, int* height)
     return image.height;
 }
 
+GumpSize GumpArtSize(int id)
+{
+    const GumpImage image = FetchGumpImage(id);
+    return {image.width, image.height};
+}
+
 std::uint16_t GetGumpPixelAt(int id, int x, int y)
 {
     return GumpImagePixelAt(FetchGumpImage(id), x, y);
@@ -192,7 +186,7 @@ void DrawVertResized(int id, int middleCount, std::uint16_t* buffer, int y, int 
         return;
     const int bufW = BitmapWidth(buffer), bufH = BitmapHeight(buffer);
     std::uint16_t* pixels = BitmapPixels(buffer);
-    const PieceSize top = SizeOf(id), middle = SizeOf(id + 1), bottom = SizeOf(id + middleCount + 1);
+    const GumpSize top = GumpArtSize(id), middle = GumpArtSize(id + 1), bottom = GumpArtSize(id + middleCount + 1);
     const int bottomY = bufH - bottom.height - bottomMargin;
     CopyGumpToBuf(tp_pixcpy, id, 0, y, pixels, bufW, bufH);
     const int xOffset = middle.width < top.width ? (top.width - middle.width) / 2 : 0;
@@ -203,7 +197,7 @@ void DrawVertResized(int id, int middleCount, std::uint16_t* buffer, int y, int 
     const RECT clip = {0, top.height, bufW, bottomY + 1};
     for (int i = 0; curY < bottomY; i = (i + 1) % middleCount) {
         const int piece = id + 1 + i;
-        const int height = SizeOf(piece).height;
+        const int height = GumpArtSize(piece).height;
         if (curY + height > bottomY)
             CopyGumpToBufClip(tp_pixcpy, piece, &clip, xOffset, curY, pixels, bufW, bufH);
         else

@@ -55,6 +55,12 @@ GumpImage FetchGumpImage(int id);
 
 // Sets the size of the image; returns its height.
 int GetGumpDimensions(int id, int* width, int* height);
+// The size of the image as a value.
+struct GumpSize {
+    int width = 0;
+    int height = 0;
+};
+GumpSize GumpArtSize(int id);
 std::uint16_t GetGumpPixelAt(int id, int x, int y);
 void CopyGumpToBuf(PixelOp op, int id, int x, int y, std::uint16_t* pixels, int bufW, int bufH);
 void CopyGumpToBufClip(PixelOp op, int id, const RECT* clip, int x, int y, std::uint16_t* pixels, int bufW, int bufH);
