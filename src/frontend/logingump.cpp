@@ -7,7 +7,9 @@
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
 #include "foundation/textcopy.h"
+#include "frontend/charstatgump.h"
 #include "frontend/deletechargump.h"
+#include "frontend/initskillgump.h"
 #include "frontend/mainmenugump.h"
 #include "frontend/playchargump.h"
 #include "gui/gumpmanager.h"
@@ -252,8 +254,16 @@ void CGump::NewChar()
         CGumpManager::ErrorGump("You already have 5 characters.", nullptr, 0, 0, false);
         return;
     }
-    // Character creation opens here once its screens exist; until then the list stays as it is.
-    EKReport::message("CGump::NewChar: character creation is not available; the list stays.\n");
+    // What a refused creation left behind goes first, as the creation's Cancel does.
+    CloseCharacterCreation();
+    active = 0;
+    auto* skills = EK_NEW CInitSkillGump;
+    skills->Show(false);
+    CGumpManager::pInitSkillGump = skills;
+    skills->PutInGump(nullptr);
+    auto* attributes = EK_NEW CCharStatGump;
+    CGumpManager::pCharStatGump = attributes;
+    attributes->PutInGump(nullptr);
 }
 
 void CGump::CancelLogin()

@@ -190,6 +190,21 @@ void Figure(Canvas& picture, const Gump& gump)
                             Rgb(27, 20, 15));
         return;
     }
+    // Hair and facial hair in greys, so that their hue colours them, shaped by the style: hair on
+    // the head (longer in the female form), a beard under the face.
+    const int style = gump.id % 10;
+    if (gump.label == "HAIR") {
+        const double length = h * (0.04 + 0.012 * style) + (gump.id >= world::hair::FEMALE_GUMP ? h * 0.08 : 0);
+        picture.FillEllipse(w / 2, h * 0.08, w * 0.14, h * 0.05, Rgb(20, 20, 20));
+        picture.FillRect(static_cast<int>(w * 0.36), static_cast<int>(h * 0.08), static_cast<int>(w * 0.64),
+                         static_cast<int>(h * 0.08 + length), Rgb(14 + style, 14 + style, 14 + style));
+        return;
+    }
+    if (gump.label == "BEARD") {
+        picture.FillEllipse(w / 2, h * 0.21, w * (0.06 + 0.01 * style), h * (0.03 + 0.006 * style),
+                            Rgb(16 + style, 16 + style, 16 + style));
+        return;
+    }
     // A piece of clothing: a band across the body in a colour of its own.
     const double top = h * (0.25 + (gump.id % 5) * 0.12);
     picture.FillRect(static_cast<int>(w * 0.28), static_cast<int>(top), static_cast<int>(w * 0.72),
