@@ -135,6 +135,8 @@ void CTutorialGump::DrawTexts()
     const LanguageSection* section = PageTexts();
     if (frame == nullptr || section == nullptr)
         return;
+    // The fonts are chosen before anything is drawn: they must be there to be chosen.
+    LoadUnicodeFonts();
     const bool antiAliasing = UnicodeAntiAliasing;
     const int spaceWidth = UnicodeGetSpaceWidth();
     UnicodeSetAntiAliasing(false);
