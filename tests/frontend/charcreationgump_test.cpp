@@ -13,7 +13,7 @@
 
 namespace {
 
-using creationtest::CreationTest;
+using namespace creationtest;
 using guitest::MatchesGolden;
 using guitest::RefImage;
 using guitest::SampleGump;

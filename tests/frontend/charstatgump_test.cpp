@@ -11,7 +11,7 @@
 
 namespace {
 
-using creationtest::CreationTest;
+using namespace creationtest;
 
 constexpr int KEY_TAB = 9;
 
@@ -296,6 +296,28 @@ TEST_F(CharStat, CancelEndsTheWholeCreationAndBringsTheListBack)
     // The two screens and their two side pictures are gone, nothing else.
     EXPECT_EQ(TopLevel().size(), before - 4);
     EXPECT_EQ(TopLevel(), std::vector<CGump*>{list});
+}
+
+TEST_F(CharStat, CancelWithEveryStepOpenDeletesThemAllWithTheirSidePictures)
+{
+    TypeInto(Stats()->nameField, "Ashby");
+    ClickButton(Stats(), 1215);
+    Skills()->SetSkills({4, 5, 7}, {33, 33, 34});
+    ClickButton(Skills(), 1232);
+    ClickButton(Looks(), 1268);
+    ASSERT_NE(City(), nullptr);
+    // Back from step 4 to step 1, every step staying.
+    ClickButton(City(), 1301);
+    ClickButton(Looks(), 1265);
+    ClickButton(Skills(), 1235);
+    ASSERT_EQ(Stats()->active, 1);
+    EXPECT_EQ(TopLevel().size(), 11u);
+    ClickButton(Stats(), 1218);
+    for (const CGump* screen : {CGumpManager::pCharStatGump, CGumpManager::pInitSkillGump,
+                                CGumpManager::pCharCreationGump, CGumpManager::pCityChoiceGump})
+        EXPECT_EQ(screen, nullptr);
+    EXPECT_EQ(TopLevel(), std::vector<CGump*>{list});
+    EXPECT_EQ(list->active, 1);
 }
 
 TEST_F(CharStat, CancelWithoutTheListMakesANewOne)

@@ -19,7 +19,7 @@
 
 namespace {
 
-using creationtest::CreationTest;
+using namespace creationtest;
 using fetest::SettingLine;
 
 constexpr int FINISH_ART = 1304, CITY_ART = 1310, BACK_ART = 1301, SERVER_ART = 1307;

@@ -35,6 +35,106 @@ struct PLACE {
     std::string name;
 };
 
+// The creation screens that exist, or null.
+inline CCharStatGump* Stats()
+{
+    return static_cast<CCharStatGump*>(CGumpManager::pCharStatGump);
+}
+inline CInitSkillGump* Skills()
+{
+    return static_cast<CInitSkillGump*>(CGumpManager::pInitSkillGump);
+}
+inline CCharCreationGump* Looks()
+{
+    return static_cast<CCharCreationGump*>(CGumpManager::pCharCreationGump);
+}
+inline CCityChoiceGump* City()
+{
+    return static_cast<CCityChoiceGump*>(CGumpManager::pCityChoiceGump);
+}
+
+// The ways a player uses the creation screens.
+// The open chooser, or null.
+inline CScrollChoiceGump* Chooser()
+{
+    CGump* modal = CGumpManager::modalGump;
+    return modal != nullptr && std::string(modal->name) == CScrollChoiceGump::NAME
+               ? static_cast<CScrollChoiceGump*>(modal)
+               : nullptr;
+}
+inline std::vector<std::string> ChooserTexts()
+{
+    std::vector<std::string> texts;
+    if (const CScrollChoiceGump* chooser = Chooser())
+        for (int n = 0; n < chooser->count; ++n)
+            texts.emplace_back(chooser->texts[n]);
+    return texts;
+}
+// Clicks the entry of the open chooser with that text, scrolling it into view first.
+inline void Choose(const std::string& text)
+{
+    CScrollChoiceGump* chooser = Chooser();
+    ASSERT_NE(chooser, nullptr) << "no chooser for " << text;
+    int entry = -1;
+    for (int n = 0; n < chooser->count; ++n)
+        if (text == chooser->texts[n])
+            entry = n;
+    ASSERT_GE(entry, 0) << text << " is not offered";
+    while (chooser->firstVisible > entry)
+        chooser->ScrollBy(-1);
+    for (int scrolled = 0; scrolled < CScrollChoiceGump::MAX_ENTRIES; ++scrolled) {
+        for (int y = chooser->listArea.top; y <= chooser->listArea.bottom; ++y)
+            if (chooser->EntryAt(chooser->listArea.left + 10, y) == entry) {
+                int sx = chooser->listArea.left + 10, sy = y + 2;
+                chooser->GumpToScreenCoords(&sx, &sy);
+                fetest::FrontEndTest::ClickAt(sx, sy);
+                return;
+            }
+        chooser->ScrollBy(1);
+    }
+    ADD_FAILURE() << text << " cannot be scrolled into view";
+}
+// A press on the middle of a button of `screen` with that up art.
+inline void ClickButton(CGump* screen, int upArt)
+{
+    for (CGump* child = screen->pChild; child != nullptr; child = child->pNext)
+        if (child->IsButtonGump() && child->gumpArt == upArt) {
+            const RECT rect = child->ScreenRect();
+            fetest::FrontEndTest::ClickAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+            return;
+        }
+    ADD_FAILURE() << "no button " << upArt << " on " << screen->name;
+}
+// Drags a slider with the mouse so that its left edge ends at screen x `toX`.
+inline void Drag(CThumbGump* slider, int toX)
+{
+    const RECT rect = slider->ScreenRect();
+    const int grabX = rect.left + 3, grabY = rect.top + 3;
+    guitest::testNow += 1000;
+    MouseManager::OnMove(grabX, grabY);
+    MouseManager::OnLButtonDown(grabX, grabY);
+    MouseManager::OnMove(toX + 3, grabY);
+    fetest::FrontEndTest::Tick();
+    MouseManager::OnLButtonUp(toX + 3, grabY);
+    fetest::FrontEndTest::Tick();
+}
+// The message box on top, or null.
+inline CWaitingGump* TopBox()
+{
+    CGump* top = CGumpManager::contains;
+    return top != nullptr && top->IsWaitingGump() ? static_cast<CWaitingGump*>(top) : nullptr;
+}
+// Types into a field of a screen: a click on it, then the keys.
+inline void TypeInto(CInputControl* field, const std::string& text)
+{
+    const RECT rect = field->ScreenRect();
+    fetest::FrontEndTest::ClickAt(rect.left + 10, (rect.top + rect.bottom) / 2);
+    fetest::FrontEndTest::Key(CInputControl::KEY_END);
+    for (int n = 0; n < 20; ++n)
+        fetest::FrontEndTest::Key(8);
+    fetest::FrontEndTest::Type(text);
+}
+
 class CreationTest : public fetest::FrontEndTest {
 protected:
     CreationTest()
@@ -57,11 +157,6 @@ protected:
 
     // Opens creation through the list's New.
     void OpenCreation() { list->NewChar(); }
-
-    static CCharStatGump* Stats() { return static_cast<CCharStatGump*>(CGumpManager::pCharStatGump); }
-    static CInitSkillGump* Skills() { return static_cast<CInitSkillGump*>(CGumpManager::pInitSkillGump); }
-    static CCharCreationGump* Looks() { return static_cast<CCharCreationGump*>(CGumpManager::pCharCreationGump); }
-    static CCityChoiceGump* City() { return static_cast<CCityChoiceGump*>(CGumpManager::pCityChoiceGump); }
 
     // The places as the character list packet leaves them: one more entry than places, a null name
     // for an empty one.
@@ -103,87 +198,6 @@ protected:
             CApp::VeylmarchList[n] = CopyText(servers[n].name.c_str());
             CApp::VeylmarchNums[n] = static_cast<std::uint16_t>(servers[n].number);
         }
-    }
-
-    // The open chooser, or null.
-    static CScrollChoiceGump* Chooser()
-    {
-        CGump* modal = CGumpManager::modalGump;
-        return modal != nullptr && std::string(modal->name) == CScrollChoiceGump::NAME
-                   ? static_cast<CScrollChoiceGump*>(modal)
-                   : nullptr;
-    }
-    static std::vector<std::string> ChooserTexts()
-    {
-        std::vector<std::string> texts;
-        if (const CScrollChoiceGump* chooser = Chooser())
-            for (int n = 0; n < chooser->count; ++n)
-                texts.emplace_back(chooser->texts[n]);
-        return texts;
-    }
-    // Clicks the entry of the open chooser with that text, scrolling it into view first.
-    static void Choose(const std::string& text)
-    {
-        CScrollChoiceGump* chooser = Chooser();
-        ASSERT_NE(chooser, nullptr) << "no chooser for " << text;
-        int entry = -1;
-        for (int n = 0; n < chooser->count; ++n)
-            if (text == chooser->texts[n])
-                entry = n;
-        ASSERT_GE(entry, 0) << text << " is not offered";
-        while (chooser->firstVisible > entry)
-            chooser->ScrollBy(-1);
-        for (int scrolled = 0; scrolled < CScrollChoiceGump::MAX_ENTRIES; ++scrolled) {
-            for (int y = chooser->listArea.top; y <= chooser->listArea.bottom; ++y)
-                if (chooser->EntryAt(chooser->listArea.left + 10, y) == entry) {
-                    int sx = chooser->listArea.left + 10, sy = y + 2;
-                    chooser->GumpToScreenCoords(&sx, &sy);
-                    ClickAt(sx, sy);
-                    return;
-                }
-            chooser->ScrollBy(1);
-        }
-        ADD_FAILURE() << text << " cannot be scrolled into view";
-    }
-    // A press on the middle of a button of `screen` with that up art.
-    static void ClickButton(CGump* screen, int upArt)
-    {
-        for (CGump* child = screen->pChild; child != nullptr; child = child->pNext)
-            if (child->IsButtonGump() && child->gumpArt == upArt) {
-                const RECT rect = child->ScreenRect();
-                ClickAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-                return;
-            }
-        ADD_FAILURE() << "no button " << upArt << " on " << screen->name;
-    }
-    // Drags a slider with the mouse so that its left edge ends at screen x `toX`.
-    static void Drag(CThumbGump* slider, int toX)
-    {
-        const RECT rect = slider->ScreenRect();
-        const int grabX = rect.left + 3, grabY = rect.top + 3;
-        guitest::testNow += 1000;
-        MouseManager::OnMove(grabX, grabY);
-        MouseManager::OnLButtonDown(grabX, grabY);
-        MouseManager::OnMove(toX + 3, grabY);
-        Tick();
-        MouseManager::OnLButtonUp(toX + 3, grabY);
-        Tick();
-    }
-    // The message box on top, or null.
-    static CWaitingGump* TopBox()
-    {
-        CGump* top = CGumpManager::contains;
-        return top != nullptr && top->IsWaitingGump() ? static_cast<CWaitingGump*>(top) : nullptr;
-    }
-    // Types into a field of a screen: a click on it, then the keys.
-    static void TypeInto(CInputControl* field, const std::string& text)
-    {
-        const RECT rect = field->ScreenRect();
-        ClickAt(rect.left + 10, (rect.top + rect.bottom) / 2);
-        Key(CInputControl::KEY_END);
-        for (int n = 0; n < 20; ++n)
-            Key(8);
-        Type(text);
     }
 
     CLoginGump* list = nullptr;

@@ -11,7 +11,7 @@
 
 namespace {
 
-using creationtest::CreationTest;
+using namespace creationtest;
 
 class InitSkill : public CreationTest {
 protected:

@@ -17,7 +17,7 @@
 
 namespace {
 
-using creationtest::CreationTest;
+using namespace creationtest;
 
 constexpr int FINISH_ART = 1304;
 // The page buttons, a point inside each.

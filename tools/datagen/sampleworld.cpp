@@ -230,8 +230,8 @@ const std::vector<HairStyle>& HairStyles()
         {0x203E, body::FACIAL_HAIR_ANIM + 1, true, "long beard"},
         {0x203F, body::FACIAL_HAIR_ANIM + 2, true, "short beard"},
         {0x2041, body::FACIAL_HAIR_ANIM + 3, true, "moustache"},
-        {0x204B, body::FACIAL_HAIR_ANIM + 4, true, "short beard and moustache"},
-        {0x204C, body::FACIAL_HAIR_ANIM + 5, true, "long beard and moustache"},
+        {0x204B, body::FACIAL_HAIR_ANIM + 4, true, "short full beard"},
+        {0x204C, body::FACIAL_HAIR_ANIM + 5, true, "long full beard"},
         {0x204D, body::FACIAL_HAIR_ANIM + 6, true, "vandyke"},
     };
     return styles;
