@@ -70,16 +70,13 @@ std::uint8_t StartingCity(const char* name)
     return 0;
 }
 
-// A setting written from what the player typed, unless it holds a control character, which could
-// begin a line of its own in "ek.cfg".
+// A setting written from what the player typed, unless it holds a control character.
 void SaveTypedSetting(Directive directive, const char* value, const char* what)
 {
-    for (const char* c = value; *c != '\0'; ++c)
-        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7F) {
-            EKReport::warning("CGump::FinishCityChoice: the %s holds a control character; it is not written.\n", what);
-            return;
-        }
-    saveConfigDirective(directive, value);
+    if (IsSafeSettingValue(value))
+        saveConfigDirective(directive, value);
+    else
+        EKReport::warning("CGump::FinishCityChoice: the %s holds a control character; it is not written.\n", what);
 }
 
 void SaveCreationSettings()

@@ -34,9 +34,8 @@ void CCreationGump::Show(bool shown)
 
 void CCreationGump::ShowSidePictures(bool shown)
 {
-    for (CMapAlignedDumbGump* picture : sidePictures)
-        if (picture != nullptr)
-            picture->active = shown ? 1 : 0;
+    for (int which = 0; which < MAX_SIDE_PICTURES; ++which)
+        ShowSidePicture(which, shown);
 }
 
 void CCreationGump::ShowSidePicture(int which, bool shown)

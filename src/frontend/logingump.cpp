@@ -60,15 +60,6 @@ CInputControl* MakeLine(CGump* list, const LINE_FORM& form)
     return line;
 }
 
-// A name the server gave is written into "ek.cfg" only when it cannot begin a line of its own.
-bool SafeSettingText(const char* text)
-{
-    for (const char* c = text; *c != '\0'; ++c)
-        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7F)
-            return false;
-    return true;
-}
-
 // The login-style message box with the list (or no window) behind it.
 void ShowListMessage(const char* text, CGump* behind)
 {
@@ -151,7 +142,7 @@ void CLoginGump::TakeSelectedCharacter()
 {
     const int slot = SelectedSlot();
     CopyBounded(CApp::name, sizeof CApp::name, SelectedName());
-    if (SafeSettingText(CApp::name))
+    if (IsSafeSettingValue(CApp::name))
         saveConfigDirective(CFG_PLAYER_NAME, CApp::name);
     else
         EKReport::warning("CLoginGump::TakeSelectedCharacter: the character's name holds a control character; "
