@@ -94,6 +94,8 @@ public:
 
     // Windows the server opens (handlewindows.cpp).
     static void HandlePacket(PDSTRUCT_OPEN_GUMP* packet);
+    // The tip of the day and the notices (handletips.cpp).
+    static void HandlePacket(PDSTRUCT_MESSAGE* packet);
 
     // The player's death (handlestatus.cpp).
     static void HandlePacket(PDSTRUCT_DEATH* packet);

@@ -176,15 +176,12 @@ void InGameGumps(GumpList& list)
     list.Add(2179, 20, 20, K::Icon);
     list.Add(2220, 360, 210, K::Panel, "SPELLBOOK");
     list.Range(2221, 2240, 20, 20, K::Icon);
-    list.Range(2310, 2311, 200, 200, K::Panel, "HUES");
     list.Add(2320, 300, 200, K::Panel, "MENU");
     list.Add(2330, 230, 200, K::Panel, "CONTAINER");
     list.Range(2431, 2433, 16, 16, K::Icon);
     for (const int id : {2440, 2450, 2455, 2460, 2463, 2466, 2469, 2472})
         list.Add(id, 60, 20, K::Icon);
-    list.Add(2507, 320, 240, K::Panel, "TIPS");
     list.Range(2510, 2511, 20, 20, K::Icon);
-    list.Add(2516, 200, 300, K::Panel, "PROFILE");
     list.Range(2642, 2643, 16, 16, K::Piece);
     list.Add(60, 230, 200, K::Panel, "BACKPACK");
     // The chest's window (art 9) and its two alternating lid pictures, drawn at (45, 30) of it.
@@ -204,8 +201,6 @@ void InGameGumps(GumpList& list)
     list.Add(5000, 540, 420, K::Panel, "OPTIONS");
     list.Add(5001, 80, 24, K::Panel);
     list.Range(5002, 5003, 20, 20, K::Icon);
-    list.Add(5010, 256, 256, K::Panel, "MAP");
-    list.Add(5011, 400, 400, K::Panel, "MAP");
     list.Range(5016, 5021, 20, 20, K::Icon);
     list.Add(5031, 20, 20, K::Icon);
     list.Range(5042, 5043, 20, 20, K::Icon);
@@ -220,6 +215,25 @@ void InGameGumps(GumpList& list)
                effect::BOLT_HEIGHT, K::Bolt);
 }
 
+// The tips window, the minimap, the profile window and the hue picker.
+void TipsMapProfileHueGumps(GumpList& list)
+{
+    list.Add(2506, 120, 20, K::Panel, "TIP OF THE DAY");
+    list.Add(2507, 120, 24, K::Panel, "TIPS");
+    list.Add(2508, 20, 20, K::Icon);
+    list.Add(2509, 20, 20, K::Icon);
+    list.Add(2514, 150, 20, K::Panel, "NOTICE");
+    list.Add(2515, 120, 24, K::Panel, "NOTICE");
+    list.Add(2516, 120, 24, K::Panel, "PROFILE");
+    // The closing piece of the profile's second rule (95 and 96 are among the pieces above).
+    list.Add(97, 16, 16, K::Piece);
+    list.Add(5010, 256, 256, K::Map, "MAP");
+    list.Add(5011, 400, 400, K::Map, "MAP");
+    // The hue picker: its grid, slider and buttons are placed on a face of 250 x 172.
+    list.Add(2310, 250, 172, K::Panel, "HUES");
+    list.Buttons(2311, 30, 20, "OK");
+}
+
 }  // namespace
 
 const std::vector<Gump>& Gumps()
@@ -229,6 +243,7 @@ const std::vector<Gump>& Gumps()
         FrameworkGumps(list);
         FrontEndGumps(list);
         InGameGumps(list);
+        TipsMapProfileHueGumps(list);
         return list.Take();
     }();
     return gumps;
