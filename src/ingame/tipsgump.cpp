@@ -125,11 +125,11 @@ void CTipsGump::RedrawFrame()
     std::uint16_t* const pixels = BitmapPixels(frames[0].pBMP);
     const int minimizeHeight = MinimizeArtHeight();
     if (isTip)
-        CopyGumpToBuf(tp_pixcpy_tl, TIP_HEADING_ART, 127, minimizeHeight + 9, pixels, rowStride, height);
+        CopyGumpToBuf(tp_pixcpy, TIP_HEADING_ART, 127, minimizeHeight + 9, pixels, rowStride, height);
     else
-        CopyGumpToBuf(tp_pixcpy_tl, NOTICE_HEADING_ART, 112, minimizeHeight + 11, pixels, rowStride, height);
-    CopyGumpToBuf(tp_pixcpy_tl, RULE_ART, 30, minimizeHeight + 34, pixels, rowStride, height);
-    CopyGumpToBuf(tp_pixcpy_tl, RULE_ART, 31, height - ResizeArtHeight() - 48, pixels, rowStride, height);
+        CopyGumpToBuf(tp_pixcpy, NOTICE_HEADING_ART, 112, minimizeHeight + 11, pixels, rowStride, height);
+    CopyGumpToBuf(tp_pixcpy, RULE_ART, 30, minimizeHeight + 34, pixels, rowStride, height);
+    CopyGumpToBuf(tp_pixcpy, RULE_ART, 31, height - ResizeArtHeight() - 48, pixels, rowStride, height);
     const int wrapWidth = textRect.right - textRect.left + 1;
     for (int line = topLine, lineY = textRect.top; line < lineCount && lineY <= textRect.bottom;
          ++line, lineY += LINE_STEP)
