@@ -11,6 +11,7 @@
 #include "gui/sequence.h"
 #include "gui/weathermanager.h"
 #include "gui/windowhooks.h"
+#include "ingame/huegump.h"
 #include "ingame/ingamewindows.h"
 #include "ingame/mapgump.h"
 #include "ingame/textmanager.h"
@@ -20,6 +21,7 @@
 #include "net/packetmanager.h"
 #include "net/speech.h"
 #include "net/targeting.h"
+#include "options/optionhue.h"
 #include "platform/framebuf.h"
 #include "platform/platform.h"
 #include "platform/soundmanager.h"
@@ -241,6 +243,7 @@ void InstallLayerHooks()
     windowHooks.answerTextPrompt = AnswerTextPrompt;
     InstallFrontEnd();
     InstallInGameWindows();
+    huePickerHooks.optionsHueReturn = HandleOptionsHueReturn;
     windowHooks.inWorld = InWorld;
     windowHooks.objectUnderPoint = HoveredServerObject;
     appHooks = APP_HOOKS{

@@ -244,6 +244,10 @@ public:
     void NextTip();
     void ScrollTipsUp();
     void ScrollTipsDown();
+    // The hue picker's buttons, run on the picker (src/ingame/huegump.cpp): one brightness step
+    // lighter or darker.
+    void AddHueLight();
+    void RemoveHueLight();
 
     // The current frame's bitmap, or null.
     std::uint16_t* CurrentFrame() const;

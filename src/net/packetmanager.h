@@ -96,6 +96,8 @@ public:
     static void HandlePacket(PDSTRUCT_OPEN_GUMP* packet);
     // The tip of the day and the notices (handletips.cpp).
     static void HandlePacket(PDSTRUCT_MESSAGE* packet);
+    // The server's hue picker (handlehues.cpp).
+    static void HandlePacket(PDSTRUCT_HUEPICKER* packet);
 
     // The player's death (handlestatus.cpp).
     static void HandlePacket(PDSTRUCT_DEATH* packet);
