@@ -1,9 +1,11 @@
 // The server's hue picker (0x95): a picker that shows an item in the chosen hue and answers with
 // the same packet type when it closes.
 
+#include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
 #include "ingame/huegump.h"
 #include "net/packetmanager.h"
+#include "render/gumpart.h"
 
 void PacketManager::HandlePacket(PDSTRUCT_HUEPICKER* packet)
 {
@@ -15,5 +17,12 @@ void PacketManager::HandlePacket(PDSTRUCT_HUEPICKER* packet)
     GetFromPacket(packet, &offset, &graphic);
     if (PacketIsBad(packet, "PacketManager::HandlePacket(PDSTRUCT_HUEPICKER*)"))
         return;
+    // The picker is made of its art: without it the server's request cannot be shown.
+    if (GumpArtSize(CHueGump::FRAME_ART).width == 0) {
+        EKReport::warning("PacketManager::HandlePacket(PDSTRUCT_HUEPICKER*): gump art %d does not exist; no hue "
+                          "picker is opened.\n",
+                          CHueGump::FRAME_ART);
+        return;
+    }
     (EK_NEW CHueGump(serial, id, graphic))->PutInGump(nullptr, 1);
 }
