@@ -123,6 +123,8 @@ void ProfGump::HandleResize(int newWidth, int newHeight, int)
 
 void ProfGump::Redraw()
 {
+    // A font not mapped yet cannot be made current.
+    LoadUnicodeFonts();
     const int savedFont = UnicodeGetFontNum();
     UnicodeSetFontNum(FONT);
     for (int pass = 0; pass < MAX_PASSES && !DrawPass(); ++pass) {
@@ -290,6 +292,7 @@ void ProfGump::HandleChar(int c)
     }
     if (c < 0 || c > 0xFFFF)
         return;
+    LoadUnicodeFonts();
     const int savedFont = UnicodeGetFontNum();
     UnicodeSetFontNum(FONT);
     const bool drawable = c == KEY_ENTER || UnicodeValidChar(static_cast<std::uint16_t>(c));

@@ -281,7 +281,7 @@ void CRadarGump::DrawGump(RECT* clip)
 bool CRadarGump::InThisGump(int px, int py)
 {
     const int w = minimized != 0 ? minWidth : width, h = minimized != 0 ? minHeight : height;
-    const std::uint16_t* frame = CurrentFrame();
+    std::uint16_t* frame = CurrentFrame();
     return frame != nullptr && px >= 0 && py >= 0 && px < w && py < h && BitmapPixels(frame)[py * w + px] != 0;
 }
 

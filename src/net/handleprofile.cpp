@@ -9,10 +9,12 @@
 
 #include "app/app.h"
 #include "foundation/bytecursor.h"
+#include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
 #include "gui/gumpmanager.h"
 #include "ingame/profgump.h"
 #include "net/packetmanager.h"
+#include "render/gumpart.h"
 
 namespace {
 
@@ -65,6 +67,12 @@ void PacketManager::HandlePacket(PDSTRUCT_CHAR_PROFILE* packet)
     GetFromPacket(packet, &offset, &serial);
     if (PacketIsBad(packet, "PacketManager::HandlePacket(PDSTRUCT_CHAR_PROFILE*)") || ProfileShown(serial))
         return;
+    if (GumpArtSize(ProfGump::FRAME_ART).width == 0) {
+        EKReport::warning("PacketManager::HandlePacket(PDSTRUCT_CHAR_PROFILE*): gump art %d does not exist; no "
+                          "profile is opened.\n",
+                          ProfGump::FRAME_ART);
+        return;
+    }
     const int start = PacketHeaderSize(packet->Type()) + offset;
     ByteCursor bytes(packet->data + start, static_cast<std::size_t>(packet->size - start));
     const std::vector<char> title = ReadTitle(bytes);

@@ -193,7 +193,7 @@ TEST_P(Edits, KeysChangeTheTextAtTheCaret)
     ASSERT_TRUE(own->editing);
     ASSERT_EQ(CGumpManager::pKybdCaptureGump, own);
     for (const int key : GetParam().keys)
-        CApp::HandleChar(key);
+        own->HandleChar(key);
     EXPECT_EQ(Units(own->profileText), GetParam().text);
     EXPECT_EQ(own->caret, GetParam().caret);
 }
@@ -219,12 +219,12 @@ TEST_F(Profiles, EscapeEndsEditingAndTheTextStopsAt511Units)
     ProfGump* own = Own(Repeat(u'z', 509));
     ClickOn(own);
     for (int i = 0; i < 5; ++i)
-        CApp::HandleChar('y');
+        own->HandleChar('y');
     EXPECT_EQ(UnicodeStrlen(own->profileText), 511);
-    CApp::HandleChar(27);
+    own->HandleChar(27);
     EXPECT_FALSE(own->editing);
     EXPECT_EQ(CGumpManager::pKybdCaptureGump, nullptr);
-    CApp::HandleChar('q');
+    own->HandleChar('q');
     EXPECT_EQ(UnicodeStrlen(own->profileText), 511);
 }
 
@@ -233,8 +233,8 @@ TEST_F(Profiles, TypingAtTheBottomScrollsSoThatTheCaretShows)
     ProfGump* own = Own(u"top");
     ClickOn(own);
     for (int i = 0; i < 20; ++i)
-        CApp::HandleChar(ENTER);
-    CApp::HandleChar('x');
+        own->HandleChar(ENTER);
+    own->HandleChar('x');
     EXPECT_GT(own->scrollOffset, 0);
     EXPECT_LE(own->scrollOffset, own->scrollMax);
     // The caret's line ends inside the text area: it is drawn there in the profile's colour.

@@ -234,8 +234,9 @@ TEST_P(Places, ThePictureIsTheMapAroundTheCentreTurned)
     const Picture expected =
         ReferenceRadar(files, GetParam().art, std::min(GetParam().level, 31)).Draw(GetParam().x, GetParam().y);
     EXPECT_EQ(Differences(Shown(radar), expected), 0);
-    if (std::string(GetParam().name) == "TheStart")
+    if (std::string(GetParam().name) == "TheStart") {
         EXPECT_TRUE(guitest::MatchesGolden(expected, "minimap"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
