@@ -38,7 +38,7 @@ constexpr int WINDOW_BLOCKS = 6;
 // The input kinds of the targets (byte 0 of an input).
 namespace datafile {
 constexpr std::uint8_t PATCHES = 0, REGIONS = 1, TILEDATA = 2, ANIMDATA = 3, HUES = 4, ANIMINFO = 5, TARGA = 6,
-                       WHOLE_FILE = 0x10;
+                       MACROS = 7, WHOLE_FILE = 0x10;
 }
 namespace datapairs {
 constexpr std::uint8_t TEXTURES = 0, STATICS = 1, MULTIS = 2, LIGHTS = 3, MAP = 4, SKILLS = 5, FROM_CD = 0x10,
@@ -176,6 +176,10 @@ void WriteDataFileSeeds(const SampleFiles& files, const fs::path& folder)
                                                                                    2 * HUE_GROUP_BYTES)));
 
     Write(folder, "animinfo_sample", Seed(datafile::ANIMINFO).Rest(files.Read("animinfo.mul")));
+    Write(folder, "macros_sample", Seed(datafile::MACROS).Rest(files.Read("macros.txt")));
+    const std::string odd = "A 1 0 1\r\nSay   spaced   out\r\nWalk XX\nDance \nCastSpell Heal\n########\n1\nSay lost\n#\n"
+                            "KP_Home 0 1 0\nOpen Overview\nUseSkill Nothing\nQuitGame";
+    Write(folder, "macros_odd", Seed(datafile::MACROS).Rest(std::vector<std::uint8_t>(odd.begin(), odd.end())));
 
     for (const datagen::TargaKind& kind : datagen::TargaKinds())
         Write(folder, std::string("targa_") + kind.file, Seed(datafile::TARGA).Rest(files.Read(kind.file)));
