@@ -260,7 +260,7 @@ TEST_F(Profiles, TheThumbScrollsWithinTheMaximum)
 // profile text, and with a fixed text the second rule and that text.
 Picture ReferenceProfile(const std::u16string& titleText, const std::u16string& profile, const std::u16string& fixed)
 {
-    constexpr int W = 280, H = 300;
+    constexpr int W = 300, H = 300;
     Picture picture = framereference::StretchedFrame(W, H);
     const reftext::RefUnicode font{ektest::readFile(datatest::SharedSample().file("unifont1.mul")), false, 8};
     font.Draw(picture, 90, 30 + 26, titleText, 0x0860, 0x0860, -1, -1, RECT{90, 60, W - 70, H - 70});

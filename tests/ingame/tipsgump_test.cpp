@@ -307,7 +307,7 @@ TEST_F(Tips, AResizeKeepsTheButtonsAtTheBottomAndTheThumbAtTheRight)
 // pixels apart, and the children where the window places them.
 Picture ReferenceTips(const std::vector<std::string>& lines, bool isTip)
 {
-    constexpr int W = 280, H = 300;
+    constexpr int W = 304, H = 300;
     Picture picture = framereference::StretchedFrame(W, H);
     const int h2093 = guitest::SampleGump(2093).height, h2094 = guitest::SampleGump(2094).height;
     if (isTip)

@@ -159,9 +159,12 @@ void InGameGumps(GumpList& list)
     list.Add(2050, 210, 110, K::Panel, "STATUS");
     list.Add(2051, 110, 40, K::Panel, "HEALTH");
     list.Range(2053, 2056, 100, 6, K::Icon);
-    list.Add(2080, 280, 36, K::Piece, "JOURNAL");
-    list.Range(2081, 2082, 280, 20, K::Piece);
-    list.Add(2083, 280, 36, K::Piece);
+    // The journal's frame, also the tips window's and the profile's: 300 wide, so that the scroll
+    // track (48 to 25 pixels from the right edge) holds the thumb at x 256 and the tips' text area
+    // is the 214 pixels its lines are cut to.
+    list.Add(2080, 300, 36, K::Piece, "JOURNAL");
+    list.Range(2081, 2082, 300, 20, K::Piece);
+    list.Add(2083, 300, 36, K::Piece);
     list.Range(2084, 2106, 20, 20, K::Icon);
     list.Add(2110, 160, 120, K::Panel, "COMBAT");
     list.Range(2117, 2118, 14, 14, K::Icon);
