@@ -261,6 +261,16 @@ public:
     // The death menu's choices, run on the menu (src/ingame/deathmenugump.cpp).
     void PlayAsGhost();
     void ResurrectHere();
+    // The tips window's buttons, run on the window (src/ingame/tipsgump.cpp): ask for the tip
+    // before or after the last one and close; the arrows do nothing.
+    void PrevTip();
+    void NextTip();
+    void ScrollTipsUp();
+    void ScrollTipsDown();
+    // The hue picker's buttons, run on the picker (src/ingame/huegump.cpp): one brightness step
+    // lighter or darker.
+    void AddHueLight();
+    void RemoveHueLight();
 
     // The current frame's bitmap, or null.
     std::uint16_t* CurrentFrame() const;

@@ -9,6 +9,7 @@
 #include "datagen/hueswriter.h"
 #include "datagen/languagewriter.h"
 #include "datagen/lightwriter.h"
+#include "datagen/macrowriter.h"
 #include "datagen/mapwriter.h"
 #include "datagen/multiwriter.h"
 #include "datagen/outputdir.h"
@@ -27,6 +28,7 @@ bool WriteDataSet(const std::string& directory, const DataSetOptions& options, s
 {
     OutputDir out(directory);
     WriteSettingsFiles(out, options.loginPort);
+    WriteMacroFiles(out);
     WriteMapFiles(out);
     WritePatchFile(out);
     WriteRegionFiles(out);

@@ -176,9 +176,12 @@ void InGameGumps(GumpList& list)
     list.Add(2050, 210, 110, K::Panel, "STATUS");
     list.Add(2051, 110, 40, K::Panel, "HEALTH");
     list.Range(2053, 2056, 100, 6, K::Icon);
-    list.Add(2080, 280, 36, K::Piece, "JOURNAL");
-    list.Range(2081, 2082, 280, 20, K::Piece);
-    list.Add(2083, 280, 36, K::Piece);
+    // The journal's frame, also the tips window's and the profile's: 300 wide, so that the scroll
+    // track (48 to 25 pixels from the right edge) holds the thumb at x 256 and the tips' text area
+    // is the 214 pixels its lines are cut to.
+    list.Add(2080, 300, 36, K::Piece, "JOURNAL");
+    list.Range(2081, 2082, 300, 20, K::Piece);
+    list.Add(2083, 300, 36, K::Piece);
     list.Range(2084, 2106, 20, 20, K::Icon);
     list.Add(2110, 160, 120, K::Panel, "COMBAT");
     list.Range(2117, 2118, 14, 14, K::Icon);
@@ -193,15 +196,12 @@ void InGameGumps(GumpList& list)
     list.Add(2179, 20, 20, K::Icon);
     list.Add(2220, 360, 210, K::Panel, "SPELLBOOK");
     list.Range(2221, 2240, 20, 20, K::Icon);
-    list.Range(2310, 2311, 200, 200, K::Panel, "HUES");
     list.Add(2320, 300, 200, K::Panel, "MENU");
     list.Add(2330, 230, 200, K::Panel, "CONTAINER");
     list.Range(2431, 2433, 16, 16, K::Icon);
     for (const int id : {2440, 2450, 2455, 2460, 2463, 2466, 2469, 2472})
         list.Add(id, 60, 20, K::Icon);
-    list.Add(2507, 320, 240, K::Panel, "TIPS");
     list.Range(2510, 2511, 20, 20, K::Icon);
-    list.Add(2516, 200, 300, K::Panel, "PROFILE");
     list.Range(2642, 2643, 16, 16, K::Piece);
     list.Add(60, 230, 200, K::Panel, "BACKPACK");
     // The chest's window (art 9) and its two alternating lid pictures, drawn at (45, 30) of it.
@@ -221,8 +221,6 @@ void InGameGumps(GumpList& list)
     list.Add(5000, 540, 420, K::Panel, "OPTIONS");
     list.Add(5001, 80, 24, K::Panel);
     list.Range(5002, 5003, 20, 20, K::Icon);
-    list.Add(5010, 256, 256, K::Panel, "MAP");
-    list.Add(5011, 400, 400, K::Panel, "MAP");
     list.Range(5016, 5021, 20, 20, K::Icon);
     list.Add(5031, 20, 20, K::Icon);
     list.Range(5042, 5043, 20, 20, K::Icon);
@@ -237,6 +235,25 @@ void InGameGumps(GumpList& list)
                effect::BOLT_HEIGHT, K::Bolt);
 }
 
+// The tips window, the minimap, the profile window and the hue picker.
+void TipsMapProfileHueGumps(GumpList& list)
+{
+    list.Add(2506, 120, 20, K::Panel, "TIP OF THE DAY");
+    list.Add(2507, 120, 24, K::Panel, "TIPS");
+    list.Add(2508, 20, 20, K::Icon);
+    list.Add(2509, 20, 20, K::Icon);
+    list.Add(2514, 150, 20, K::Panel, "NOTICE");
+    list.Add(2515, 120, 24, K::Panel, "NOTICE");
+    list.Add(2516, 120, 24, K::Panel, "PROFILE");
+    // The closing piece of the profile's second rule (95 and 96 are among the pieces above).
+    list.Add(97, 16, 16, K::Piece);
+    list.Add(5010, 256, 256, K::Map, "MAP");
+    list.Add(5011, 400, 400, K::Map, "MAP");
+    // The hue picker: its grid, slider and buttons are placed on a face of 250 x 172.
+    list.Add(2310, 250, 172, K::Panel, "HUES");
+    list.Buttons(2311, 30, 20, "OK");
+}
+
 }  // namespace
 
 const std::vector<Gump>& Gumps()
@@ -247,6 +264,7 @@ const std::vector<Gump>& Gumps()
         FrontEndGumps(list);
         CharacterCreationGumps(list);
         InGameGumps(list);
+        TipsMapProfileHueGumps(list);
         return list.Take();
     }();
     return gumps;

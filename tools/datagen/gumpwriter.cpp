@@ -1,5 +1,6 @@
 #include "datagen/gumpwriter.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "datagen/effectpictures.h"
@@ -59,6 +60,18 @@ void Panel(Canvas& picture, const Gump& gump)
     picture.Text(6, picture.Height() - 12, gump.label, Shade(face, 190));
     const std::string id = std::to_string(gump.id);
     picture.Text(picture.Width() - Canvas::TextWidth(id) - 5, picture.Height() - 12, id, Shade(face, 160));
+}
+
+// The minimap's face: where the map area's mask colour lies, the map is drawn.
+void Map(Canvas& picture, const Gump& gump)
+{
+    Panel(picture, gump);
+    const int w = picture.Width(), h = picture.Height();
+    const int reach = w / 2 - world::MAP_AREA_INSET;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (std::abs(x - w / 2) + std::abs(y - h / 2) <= reach)
+                picture.Set(x, y, world::MAP_AREA_COLOUR);
 }
 
 void Button(Canvas& picture, const Gump& gump)
@@ -265,6 +278,9 @@ Canvas GumpPicture(const Gump& gump)
         break;
     case GumpKind::Cap:
         Cap(picture, gump);
+        break;
+    case GumpKind::Map:
+        Map(picture, gump);
         break;
     case GumpKind::Bolt:
         picture = BoltPicture(gump.id - world::effect::FIRST_BOLT_GUMP);

@@ -542,7 +542,12 @@ enum class GumpKind {
     Ornament,       // an ornament laid on the edge of a resizable frame
     Cap,            // an end of a highlight bar: opaque only in its rounded shape
     Bolt,           // a lightning bolt of an effect, its frame id - 20000
+    Map,            // the minimap's face: a panel whose map area (a diamond) holds the mask colour
 };
+// The mask colour of the minimap's map area: RGB (1, 1, 1).
+constexpr std::uint16_t MAP_AREA_COLOUR = 0x0421;
+// The map area of a minimap face of w x h: the diamond |x - w/2| + |y - h/2| <= w/2 - MAP_AREA_INSET.
+constexpr int MAP_AREA_INSET = 6;
 struct Gump {
     int id;
     int width;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "characterentry.h"
+#include "commandresponder.h"
 
 namespace testserver {
 
@@ -51,7 +52,8 @@ public:
     // facial hair), the objects around it, the
     // target request when one was asked for and the player's death when it was.
     std::vector<WirePacket> Enter() const;
-    // The answers to one whole packet of the client.
+    // The answers to one whole packet of the client: the world's, then the player commands'
+    // (commandresponder.h).
     std::vector<WirePacket> Answer(const WirePacket& packet);
     // The monster's next step of its loop.
     WirePacket MonsterStep();
@@ -66,6 +68,7 @@ public:
     bool IsBlocked(int x, int y) const;
 
 private:
+    std::vector<WirePacket> AnswerWorld(const WirePacket& packet);
     std::vector<WirePacket> Walk(std::uint8_t direction, std::uint8_t sequence);
     WirePacket Placement() const;
     WirePacket LookAnswer(std::uint32_t serial) const;
@@ -86,6 +89,7 @@ private:
     bool awaitingSequenceZero = false;
     int monsterStep = 0;
     std::vector<std::uint32_t> blockedCells;  // y * MAP_WIDTH + x, sorted
+    CommandResponder commands;
 };
 
 }  // namespace testserver
