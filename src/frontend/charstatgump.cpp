@@ -8,8 +8,6 @@
 #include "app/charname.h"
 #include "foundation/memorymanager.h"
 #include "foundation/textcopy.h"
-#include "frontend/charcreationgump.h"
-#include "frontend/citychoicegump.h"
 #include "frontend/initskillgump.h"
 #include "frontend/logingump.h"
 #include "frontend/tutorialgump.h"
