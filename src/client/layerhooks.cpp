@@ -23,6 +23,7 @@
 #include "net/speech.h"
 #include "net/targeting.h"
 #include "options/optionhue.h"
+#include "options/optionsgump.h"
 #include "platform/framebuf.h"
 #include "platform/platform.h"
 #include "platform/soundmanager.h"
@@ -282,6 +283,7 @@ void InstallLayerHooks()
     InstallFrontEnd();
     InstallInGameWindows();
     huePickerHooks.optionsHueReturn = HandleOptionsHueReturn;
+    gumpOpeners.options = [] { return static_cast<CGump*>(OpenOptionsGump()); };
     windowHooks.inWorld = InWorld;
     windowHooks.objectUnderPoint = HoveredServerObject;
     moveHooks.pointerIndicatesWalking = MouseManager::MouseIndicatesWalking;

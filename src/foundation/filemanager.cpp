@@ -192,6 +192,12 @@ FileManager::OpenFileInfo* FileManager::findByName(const char* name)
     return nullptr;
 }
 
+const char* FileManager::foundPath(const char* name)
+{
+    const OpenFileInfo* record = findByName(name);
+    return record != nullptr ? record->actualName : nullptr;
+}
+
 FileManager::OpenFileInfo* FileManager::findOpenStream(std::FILE* fp)
 {
     for (int i = 0; i < numOpenFiles; ++i)
