@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "datagen/bytewriter.h"
+#include "datagen/optionstexts.h"
 
 namespace datagen {
 
@@ -156,9 +157,13 @@ Bytes PlacedSectionFile(std::string_view section, const std::vector<LanguageText
 
 Bytes IntroSectionFile()
 {
-    const std::vector<std::string>& texts = IntroTexts();
+    return WideSectionFile("intro", IntroTexts());
+}
+
+Bytes WideSectionFile(std::string_view section, const std::vector<std::string>& texts)
+{
     ByteWriter chunks;
-    chunks.Append(InfoChunk("enu", 2, "intro", texts.size()));
+    chunks.Append(InfoChunk("enu", 2, section, texts.size()));
     ByteWriter text;
     for (const std::string& t : texts) {
         for (const char c : t)
@@ -174,6 +179,7 @@ void WriteLanguageFiles(OutputDir& out)
     out.Write("language/langcode.iff", LanguageCodesFile());
     out.Write("language/chat.enu", ChatSectionFile());
     out.Write("language/intro.enu", IntroSectionFile());
+    out.Write("language/options.enu", WideSectionFile("options", OptionsTexts()));
 }
 
 }  // namespace datagen
