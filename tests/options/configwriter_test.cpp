@@ -90,6 +90,15 @@ TEST_F(ConfigWriter, WritesChangedRowsInTheirForms)
                           "SoundVol=100\r\nChatFontNumber=0\r\nLanguage=Deutsch\r\n");
 }
 
+// A choice's text ends at its first line end, tab or form feed: it cannot add settings.
+TEST_F(ConfigWriter, AChoiceCannotAddLines)
+{
+    std::strcpy(languageStr, "Deutsch\r\nSound=off");
+    EXPECT_EQ(Save(), std::string(SEPARATOR) + ALWAYS_WRITTEN + "Language=Deutsch\r\n");
+    std::strcpy(languageStr, "Deutsch\tSound=off");
+    EXPECT_EQ(Save(), std::string(SEPARATOR) + ALWAYS_WRITTEN + "Language=Deutsch\r\n");
+}
+
 TEST_F(ConfigWriter, ARestartRowChangedBackIsWrittenNoMore)
 {
     SetSavedBoolConfigOption(Key("UnicodeSpeech$").chars(), true);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "datagen/optionstexts.h"
 #include "foundation/filemanager.h"
 #include "foundation/languagemanager.h"
+#include "artset.h"
 #include "gui/buttongump.h"
 #include "gumpreference.h"
 #include "guitest.h"
@@ -33,6 +35,7 @@
 #include "render/gumpart.h"
 #include "render/huemanager.h"
 #include "support/testsupport.h"
+#include "unicodereference.h"
 
 namespace {
 
@@ -171,6 +174,171 @@ TEST_F(OptionsWindow, EachTabShowsItsArtsAndItsPage)
                         ++wrong;
             EXPECT_EQ(wrong, 0) << "tab " << other << " with tab " << tab << " in front";
         }
+    }
+}
+
+// The tests' own drawing of a tab, from the sample's art, the section's texts and the font files
+// read apart from the client: the nine-piece frame, the ten tabs, the tab's name and text and its
+// rows at their values in the store.
+class TabReference {
+public:
+    TabReference(int width, int height) : picture{width, height, std::vector<std::uint16_t>(static_cast<std::size_t>(width * height), 0)} {}
+
+    rendertest::Picture Compose(int tab)
+    {
+        Frame();
+        for (int other = 0; other < NUM_OPTION_TABS; ++other)
+            Art(other == tab ? OPTION_TAB_GUMPS[other].current : OPTION_TAB_GUMPS[other].other,
+                other < 5 ? 0 : picture.width - 57, 45 + 66 * (other % 5), Whole());
+        const datagen::OptionsTab& description = datagen::OptionsTabs()[static_cast<std::size_t>(tab)];
+        const std::u16string name = Wide(description.name);
+        Text(0, (picture.width - Font(0).Width(name)) / 2, 20, name);
+        EXPECT_LE(Font(0).Width(Wide(description.text)), picture.width - 140) << "the tab's text is one line";
+        Text(0, 70, 50, Wide(description.text));
+        int top = 104;
+        for (const datagen::OptionsRow& row : description.rows) {
+            const int height = RowHeight(row);
+            if (top + height > 420)
+                break;
+            Row(row, top, height);
+            top += height;
+        }
+        return picture;
+    }
+
+private:
+    static constexpr int LINE = 18;
+
+    static std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+    static const guitest::RefUnicodeFont& Font(int font)
+    {
+        static const guitest::RefUnicodeFont fonts[] = {{datatest::SharedSample().path(), 0, 6},
+                                                        {datatest::SharedSample().path(), 1, 6},
+                                                        {datatest::SharedSample().path(), 2, 6}};
+        return fonts[font];
+    }
+    RECT Whole() const { return {0, 0, picture.width, picture.height}; }
+    static std::string Kind(const datagen::OptionsRow& row) { return row.spec.substr(0, row.spec.find(' ')); }
+    static std::string KeyOf(const datagen::OptionsRow& row) { return row.spec.substr(row.spec.find('%') + 1); }
+
+    void Art(int art, int x, int y, const RECT& clip, std::uint16_t fill = 0)
+    {
+        const guitest::RefImage image = guitest::SampleGump(art);
+        for (int row = 0; row < image.height; ++row)
+            for (int column = 0; column < image.width; ++column) {
+                const int px = x + column, py = y + row;
+                const std::uint16_t pixel = image.At(column, row) != 0 ? image.At(column, row) : fill;
+                if (pixel != 0 && px >= clip.left && px < clip.right && py >= clip.top && py < clip.bottom)
+                    picture.pixels[static_cast<std::size_t>(py * picture.width + px)] = pixel;
+            }
+    }
+    void Text(int font, int x, int y, const std::u16string& text)
+    {
+        Font(font).Draw(picture, x, y, text, optionsTextColor, Whole());
+    }
+
+    // The frame from x 40: the top row of 40, the middle row repeated over 380 pixels, the bottom row.
+    void Frame()
+    {
+        const int pieces[3][3] = {{206, 201, 207}, {202, 200, 203}, {204, 233, 205}};
+        const auto rowAt = [&](const int(&row)[3], int y, const RECT& clip) {
+            Art(row[0], 40, y, clip);
+            Art(row[1], 70, y, clip);
+            Art(row[2], 530, y, clip);
+        };
+        rowAt(pieces[0], 0, Whole());
+        for (int y = 40; y < 420; y += 100)
+            rowAt(pieces[1], y, RECT{0, 40, picture.width, 420});
+        rowAt(pieces[2], 420, Whole());
+    }
+
+    static int RowHeight(const datagen::OptionsRow& row)
+    {
+        const std::string kind = Kind(row);
+        if (kind == "#CHECKBOX" || kind == "#COLOR" || kind == "#HUE")
+            return LINE + 1;
+        if (kind == "#SLIDER")
+            return LINE + 21;
+        if (kind == "#UNIFONT")
+            return LINE + 76;
+        if (kind == "#RADIO")
+            return 25 * static_cast<int>(std::count(row.spec.begin(), row.spec.end(), '|') + 1) + 1 + LINE;
+        return 0;
+    }
+
+    void Row(const datagen::OptionsRow& row, int top, int height)
+    {
+        const std::string kind = Kind(row);
+        const USimStr key(KeyOf(row).c_str());
+        const std::u16string label = Wide(row.label);
+        if (kind == "#CHECKBOX") {
+            Art(GetSavedBoolConfigOption(key.chars()) ? 211 : 210, 70, top, Whole());
+            Text(0, 96, top, label);
+        } else if (kind == "#COLOR" || kind == "#HUE") {
+            const int value = GetSavedColorConfigOption(key.chars());
+            // A hue outside the table (no hue at all) shows colour 1.
+            const std::uint16_t* ramp = HueManager::Ramp(HueManager::HueIndex(value));
+            const auto colour = static_cast<std::uint16_t>(kind != "#HUE" ? value : ramp != nullptr ? ramp[16] : 1);
+            Art(212, 70, top, Whole(), static_cast<std::uint16_t>(colour | 1));
+            Text(0, 96, top, label);
+        } else if (kind == "#SLIDER") {
+            Text(0, 70, top, label);
+            const int value = GetSavedSliderConfigOption(key.chars());
+            const int minimum = std::stoi(row.spec.substr(row.spec.find('[') + 1));
+            const int maximum = std::stoi(row.spec.substr(row.spec.find('-') + 1));
+            const int trackY = top + height - 21;
+            int x = 70;
+            for (const int art : {213, 214, 214, 214, 215}) {
+                Art(art, x, trackY, Whole());
+                x += guitest::SampleGump(art).width;
+            }
+            const int travel = x - 70 - guitest::SampleGump(216).width;
+            Art(216, 70 + (value - minimum) * travel / (maximum - minimum), trackY, Whole());
+            Text(0, x + 6, trackY, Wide(std::to_string(value)));
+        } else if (kind == "#RADIO") {
+            Text(0, 70, top, label);
+            const std::string choices = row.spec.substr(row.spec.find('[') + 1, row.spec.find(']') - row.spec.find('[') - 1);
+            const std::string stored = GetSavedRadioConfigOption(key.chars());
+            std::size_t start = 0;
+            for (int line = 0; start <= choices.size(); ++line) {
+                const std::size_t end = std::min(choices.find('|', start), choices.size());
+                const std::string choice = choices.substr(start, end - start);
+                Art(choice == stored ? 209 : 208, 70, top + LINE + 25 * line, Whole());
+                Text(0, 92, top + LINE + 25 * line, Wide(choice));
+                start = end + 1;
+            }
+        } else if (kind == "#UNIFONT") {
+            Text(0, 70, top, label);
+            const int chosen = GetSavedUnifontConfigOption(key.chars());
+            for (int font = 0; font < 3; ++font) {
+                Art(font == chosen ? 209 : 208, 70, top + LINE + 25 * font, Whole());
+                Font(font).Draw(picture, 92, top + LINE + 25 * font, u"This Font", optionsTextColor, Whole());
+            }
+        }
+    }
+
+    rendertest::Picture picture;
+};
+
+// Each tab's picture, as the tests compose it from the art, the texts and the fonts, is the
+// window's frame; the composed pictures are kept as golden ones.
+TEST_F(OptionsWindow, EachTabLooksAsComposed)
+{
+    OptionsGump* window = Open();
+    ASSERT_NE(window, nullptr);
+    for (int tab = 0; tab < NUM_OPTION_TABS; ++tab) {
+        ChooseTab(window, tab);
+        const rendertest::Picture expected = TabReference(window->width, window->height).Compose(tab);
+        std::uint16_t* frame = window->CurrentFrame();
+        const rendertest::Picture shown{window->width, window->height,
+                                        std::vector<std::uint16_t>(BitmapPixels(frame), BitmapPixels(frame) + window->width * window->height)};
+        EXPECT_TRUE(guitest::MatchesGolden(expected, "options-tab" + std::to_string(tab))) << tab;
+        rendertest::WritePng(std::string(GUI_ARTIFACT_DIR) + "/options-tab" + std::to_string(tab) + "-shown.png", shown);
+        int wrong = 0, first = -1;
+        for (std::size_t i = 0; i < shown.pixels.size(); ++i)
+            if (shown.pixels[i] != expected.pixels[i] && wrong++ == 0)
+                first = static_cast<int>(i);
+        EXPECT_EQ(wrong, 0) << "tab " << tab << ": the first at " << first % window->width << "," << first / window->width;
     }
 }
 
@@ -541,6 +709,29 @@ TEST_F(OptionsWindow, ARestartSettingShowsTheRestartMessageOnce)
     Press(window, OptionsGump::APPLY_BUTTON);
     EXPECT_FALSE(restartApply);
     EXPECT_EQ(TopLevel().size(), 1u);
+}
+
+// Without the window's art 5000 the window does not open; the player is told why.
+class OptionsWithoutArt : public guitest::WindowTest {
+protected:
+    OptionsWithoutArt() : guitest::WindowTest(Set().path())
+    {
+        gumpOpeners.options = [] { return static_cast<CGump*>(OpenOptionsGump()); };
+    }
+    static const guitest::ArtSet& Set()
+    {
+        static const guitest::ArtSet set({}, {5000});
+        return set;
+    }
+};
+
+TEST_F(OptionsWithoutArt, TheConfigurationMacroOpensNothingAndSaysWhatIsMissing)
+{
+    testing::internal::CaptureStderr();
+    MacroOpenGump(0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CGumpManager::contains, nullptr);
+    EXPECT_NE(said.find("Missing ClientCfg GUMP art!"), std::string::npos) << said;
 }
 
 }  // namespace
