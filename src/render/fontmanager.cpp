@@ -11,7 +11,6 @@
 #include "foundation/ekreport.h"
 #include "foundation/filemanager.h"
 #include "foundation/memorymanager.h"
-#include "foundation/obscenefilter.h"
 #include "foundation/unicode.h"
 #include "platform/platform.h"
 #include "render/bitmapbuffer.h"
@@ -70,24 +69,6 @@ Metrics Measure(const CFont& font, std::string_view text)
     return metrics;
 }
 
-// The text as it is drawn: masked by the obscene-word filter unless suppressFilter is set. A
-// masked copy lives in one buffer reused by every call, valid until the next.
-const char* DrawnForm(const char* text)
-{
-    if (suppressFilter != 0 || !ObsceneWordsListed())
-        return text;
-    static std::string masked;
-    masked.assign(text);
-    FilterObsceneText(masked.data());
-    return masked.c_str();
-}
-
-void MaskForDrawing(std::string& text)
-{
-    if (suppressFilter == 0 && ObsceneWordsListed())
-        FilterObsceneText(text.data());
-}
-
 // One glyph into the drawing area (the clip already cut to the destination buffer).
 int DrawGlyph(const CFont& font, int x, int y, int hue, int c, std::uint16_t* pixels, int bufW, const RECT& area)
 {
@@ -137,8 +118,6 @@ public:
     {
     }
 
-    // The text being cut, before the first line is taken (to mask it for drawing).
-    std::string& Work() { return work; }
     // The line handed out last was the last one.
     bool AtEnd() const { return done; }
 
@@ -548,7 +527,7 @@ int FontManager::DrawStringBuf(int x, int y, int font, int hue, const char* text
         return 0;
     }
     if (text != nullptr)
-        DrawLineOfText(*f, x, y, hue, DrawnForm(text), pixels, bufW, BitmapDrawArea(pixels, bufW, clip));
+        DrawLineOfText(*f, x, y, hue, text, pixels, bufW, BitmapDrawArea(pixels, bufW, clip));
     return 1;
 }
 
@@ -560,7 +539,6 @@ int FontManager::DrawStringBufWrap(int x, int y, int font, int hue, const char* 
         return 0;
     const RECT area = BitmapDrawArea(pixels, bufW, clip);
     LineBreaker lines(font, text, wrapWidth, indent);
-    MaskForDrawing(lines.Work());
     std::string_view line;
     int dropped = 0, drawnHeight = 0;
     while (lines.Next(line, dropped)) {
@@ -581,9 +559,8 @@ int FontManager::DrawStringBufEllips(int x, int y, int font, int hue, const char
     }
     if (text == nullptr)
         return 1;
-    const char* drawn = DrawnForm(text);
-    DrawEllipsis(*f, x, y, hue, std::strlen(drawn), [drawn](std::size_t i) { return CharAt(drawn, i); }, pixels,
-                 bufW, BitmapDrawArea(pixels, bufW, clip));
+    DrawEllipsis(*f, x, y, hue, std::strlen(text), [text](std::size_t i) { return CharAt(text, i); }, pixels, bufW,
+                 BitmapDrawArea(pixels, bufW, clip));
     return 1;
 }
 
@@ -597,9 +574,8 @@ int FontManager::DrawStringBufEllips(int x, int y, int font, int hue, const std:
     }
     if (text == nullptr)
         return 1;
-    const std::uint16_t* drawn = UnicodeDrawnForm(text);
-    const auto charOf = [drawn](std::size_t i) { return drawn[i] <= LAST_CHAR ? static_cast<int>(drawn[i]) : 0; };
-    DrawEllipsis(*f, x, y, hue, static_cast<std::size_t>(UnicodeStrlen(drawn)), charOf, pixels, bufW,
+    const auto charOf = [text](std::size_t i) { return text[i] <= LAST_CHAR ? static_cast<int>(text[i]) : 0; };
+    DrawEllipsis(*f, x, y, hue, static_cast<std::size_t>(UnicodeStrlen(text)), charOf, pixels, bufW,
                  BitmapDrawArea(pixels, bufW, clip));
     return 1;
 }

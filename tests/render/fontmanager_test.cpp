@@ -395,18 +395,20 @@ TEST_F(TestFonts, AMissingFontDrawsNothingAndAnswersZero)
     EXPECT_EQ(canvas.CountNonZero(), 0);
 }
 
-TEST_F(TestFonts, ListedObsceneWordsAreMaskedWhenDrawnUnlessTheFilterIsSuppressed)
+// The word filter is for received speech and UTF-16 text: the program's 8-bit texts are drawn as
+// they stand, listed words and all.
+TEST_F(TestFonts, ListedObsceneWordsAreDrawnAsTheyStandIn8BitText)
 {
     texttest::DrawingSettings::ListObsceneWord("ab");
-    Canvas masked(20, 6);
-    // "ab" becomes "*!", which the test font cannot draw: the string ends after 'x'.
-    FontManager::DrawStringBuf(0, 4, TEST_FONT, 0, "xaby", masked.Pixels(), masked.Width(), nullptr);
-    EXPECT_EQ(masked.LastColumn(), 2);
-    EXPECT_EQ(FontManager::GetStringWidth(TEST_FONT, 4, "xaby"), 16);
-    suppressFilter = 1;
-    Canvas typed(20, 6);
-    FontManager::DrawStringBuf(0, 4, TEST_FONT, 0, "xaby", typed.Pixels(), typed.Width(), nullptr);
-    EXPECT_EQ(typed.LastColumn(), 14);
+    Canvas drawn(20, 6);
+    FontManager::DrawStringBuf(0, 4, TEST_FONT, 0, "xaby", drawn.Pixels(), drawn.Width(), nullptr);
+    EXPECT_EQ(drawn.LastColumn(), 14);
+    Canvas wrapped(20, 6);
+    FontManager::DrawStringBufWrap(0, 0, TEST_FONT, 0, "xaby", 100, wrapped.Pixels(), wrapped.Width(), nullptr, 0, 0);
+    EXPECT_EQ(wrapped.LastColumn(), 14);
+    Canvas ellipsis(20, 6);
+    FontManager::DrawStringBufEllips(0, 4, TEST_FONT, 0, "xaby", ellipsis.Pixels(), ellipsis.Width(), nullptr);
+    EXPECT_EQ(ellipsis.LastColumn(), 14);
 }
 
 TEST_F(TestFonts, APatchReplacesAFontWithAnUnhuedOne)
