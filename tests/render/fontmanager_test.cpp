@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <climits>
 #include <cstring>
 #include <string>
@@ -604,6 +606,46 @@ TEST_F(SampleFonts, ShutDownFreesTheFontsAndUnmapsTheUnicodeFonts)
     EXPECT_FALSE(FontManager::ValidFont(0));
     EXPECT_EQ(unicodeFontLoaded, 0);
     EXPECT_EQ(verDataReceivers.font, nullptr);
+}
+
+// A "fonts.mul" of 4 GiB, its fonts at the start and nothing after them: the fonts load and the file
+// is named, but nothing beyond what the fonts take is read.
+TEST(FontsFile, AFileLargerThanItsFontsCanHoldIsNamedAndReadOnlyAsFarAsItsFonts)
+{
+    const ektest::TempDir dir;
+    const datagen::Bytes image = TestFontsImage();
+    ektest::writeFile(dir.file("fonts.mul"), std::string(image.begin(), image.end()));
+    std::filesystem::resize_file(dir.file("fonts.mul"), std::uintmax_t{1} << 32);
+    const ektest::ScopedChdir cwd(dir.path());
+    FileManager::shutdown();
+    FileManager::startup();
+    const ektest::LogWatch watch;
+    FontManager::LoadFonts();
+    EXPECT_TRUE(FontManager::ValidFont(TEST_FONT));
+    EXPECT_TRUE(FontManager::ValidFont(SECOND_FONT));
+    EXPECT_EQ(FontManager::GetCharWidth(TEST_FONT, 'a'), 4);
+    EXPECT_TRUE(watch.contains("EKReport::warning: FontManager::LoadFonts: 'fonts.mul' is larger than the 728296825 "
+                               "bytes that 25 fonts can hold; only what its fonts take is read.\n"));
+    FontManager::shutdown();
+    FileManager::shutdown();
+}
+
+// The same file cut inside its second font keeps the first one.
+TEST(FontsFile, AFileCutInsideAFontKeepsTheFontsBeforeIt)
+{
+    const ektest::TempDir dir;
+    const datagen::Bytes image = TestFontsImage();
+    ektest::writeFile(dir.file("fonts.mul"), std::string(image.begin(), image.end() - 30));
+    const ektest::ScopedChdir cwd(dir.path());
+    FileManager::shutdown();
+    FileManager::startup();
+    const ektest::LogWatch watch;
+    FontManager::LoadFonts();
+    EXPECT_TRUE(FontManager::ValidFont(TEST_FONT));
+    EXPECT_FALSE(FontManager::ValidFont(SECOND_FONT));
+    EXPECT_TRUE(watch.contains("ends inside font " + std::to_string(SECOND_FONT)));
+    FontManager::shutdown();
+    FileManager::shutdown();
 }
 
 TEST(FontsFileDeathTest, AMissingFontsFileIsFatal)
