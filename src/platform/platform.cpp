@@ -4,6 +4,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -31,6 +33,13 @@ int myTimeZone = 0;
 namespace {
 
 constexpr std::uint32_t DOUBLE_CLICK_MILLISECONDS = 250;
+constexpr int STOP_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Without SA_RESTART the signal also ends the main loop's idle wait at once.
+extern "C" void TakeStopSignal(int)
+{
+    programShutdown = 1;
+}
 constexpr int SECONDS_PER_HOUR = 3600;
 
 ClockSource clockSource{nullptr, nullptr};
@@ -137,3 +146,12 @@ void PasteClipboard() {}
 void SwitchToWindowedMode() {}
 
 void setWindowText(const char*) {}
+
+void TakeStopSignalsAsCloseRequest()
+{
+    struct sigaction action {};
+    action.sa_handler = TakeStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : STOP_SIGNALS)
+        ::sigaction(signal, &action, nullptr);
+}
