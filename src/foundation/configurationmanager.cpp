@@ -72,13 +72,10 @@ std::string folded(const char* name)
 using EntryIndex = std::unordered_map<std::string, const ConfigurationManager::Configuration*>;
 
 // Every entry by its folded name, so that a file of many settings loads in time proportional to
-// its length; the list keeps the file's order. Like the entries it lives until the process ends:
-// it is never destroyed, so that nothing of it is freed after the recorded heap has stopped.
-EntryIndex& EntriesByName()
-{
-    static EntryIndex* const index = EK_NEW EntryIndex;
-    return *index;
-}
+// its length; the list keeps the file's order. Made with the first entry; like the entries it
+// lives until the process ends: it is never destroyed, so that nothing of it is freed after the
+// recorded heap has stopped.
+EntryIndex* entriesByName = nullptr;
 
 // The link that the next entry goes into.
 ConfigurationManager::Configuration** listEnd = nullptr;
@@ -124,7 +121,9 @@ void ConfigurationManager::addToList(Configuration* entry)
         delete entry;
         return;
     }
-    if (!EntriesByName().emplace(folded(entry->name), entry).second) {
+    if (entriesByName == nullptr)
+        entriesByName = EK_NEW EntryIndex;
+    if (!entriesByName->emplace(folded(entry->name), entry).second) {
         EKReport::warning("ConfigurationManager::addToList: '%s' already in list. will not add.\n", entry->name);
         delete[] entry->name;
         delete[] entry->value;
@@ -184,9 +183,10 @@ bool ConfigurationManager::loadFromFile(const char* fileName)
 
 const char* ConfigurationManager::getConfiguration(const char* name)
 {
-    const EntryIndex& index = EntriesByName();
-    const auto found = index.find(folded(name));
-    return found != index.end() ? found->second->value : nullptr;
+    if (entriesByName == nullptr)
+        return nullptr;
+    const auto found = entriesByName->find(folded(name));
+    return found != entriesByName->end() ? found->second->value : nullptr;
 }
 
 void ConfigurationManager::report()
