@@ -33,14 +33,14 @@ int myTimeZone = 0;
 namespace {
 
 constexpr std::uint32_t DOUBLE_CLICK_MILLISECONDS = 250;
+constexpr int SECONDS_PER_HOUR = 3600;
 constexpr int STOP_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
 
-// Without SA_RESTART the signal also ends the main loop's idle wait at once.
+// Installed without SA_RESTART, so that the signal also ends the main loop's idle wait at once.
 extern "C" void TakeStopSignal(int)
 {
     programShutdown = 1;
 }
-constexpr int SECONDS_PER_HOUR = 3600;
 
 ClockSource clockSource{nullptr, nullptr};
 
