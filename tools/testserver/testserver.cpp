@@ -428,6 +428,8 @@ bool TestServer::RunWorld(const Step& step)
     for (const WirePacket& packet : responder.Enter())
         if (!SendBytes(packet))
             return Fail(step, "cannot send");
+    // A send that fails from here on met a client that has closed its side: what it sent before is
+    // read to the end, and the step ends as at its close.
     const std::int64_t handedOver = NowMilliseconds();
     std::int64_t monsterDue = handedOver + WorldResponder::MONSTER_STEP_MS;
     std::size_t nextTimed = 0;
@@ -435,15 +437,15 @@ bool TestServer::RunWorld(const Step& step)
         while (nextUnexpected < packets.size())
             for (const WirePacket& answer : responder.Answer(packets[nextUnexpected++].bytes))
                 if (!SendBytes(answer))
-                    return Fail(step, "cannot send");
+                    return WaitClose() || Fail(step, "cannot send");
         // The scenario's sends after the world step, each when its time has come.
         for (; nextTimed < step.alongside.size() && NowMilliseconds() >= handedOver + step.alongside[nextTimed].afterMs;
              ++nextTimed)
             if (!SendBytes(step.alongside[nextTimed].bytes))
-                return Fail(step, "cannot send");
+                return WaitClose() || Fail(step, "cannot send");
         if (NowMilliseconds() >= monsterDue) {
             if (!SendBytes(responder.MonsterStep()))
-                return Fail(step, "cannot send");
+                return WaitClose() || Fail(step, "cannot send");
             monsterDue += WorldResponder::MONSTER_STEP_MS;
         }
         if (MillisecondsLeft() <= 0)
