@@ -145,6 +145,8 @@ void PasteClipboard() {}
 
 void SwitchToWindowedMode() {}
 
+void SetFullScreenMode(int) {}
+
 void setWindowText(const char*) {}
 
 void TakeStopSignalsAsCloseRequest()

@@ -1,6 +1,6 @@
 #include "effectsteps.h"
 
-#include "packetwriter.h"
+#include "wirewriter.h"
 
 #include <array>
 #include <limits>
@@ -39,7 +39,7 @@ bool Missile(std::istream& rest, std::vector<std::uint8_t>& packet, std::string&
     const bool explode = static_cast<bool>(rest >> word);
     if (explode && word != "explode")
         return why = "missile takes explode or nothing after the speed", false;
-    PacketWriter b(EFFECT);
+    Writer b(EFFECT);
     b.U8(KIND_FLIGHT).U32(0).U32(0).U16(v[0]).U16(v[1]).U16(v[2]).U8(v[3]).U16(v[4]).U16(v[5]).U8(v[6]);
     b.U8(v[7]).U8(0).U8(0).U8(0).U8(0).U8(explode ? 1 : 0);
     packet = b.Fixed();
@@ -51,7 +51,7 @@ bool Effect(std::istream& rest, std::vector<std::uint8_t>& packet, std::string& 
     std::array<long, 6> v{};
     if (!ReadNumbers(rest, v, {U16_RANGE, U16_RANGE, U16_RANGE, Z_RANGE, U8_RANGE, U8_RANGE}))
         return why = "effect needs a graphic, a place, a speed and a duration", false;
-    PacketWriter b(EFFECT);
+    Writer b(EFFECT);
     b.U8(KIND_AT_PLACE).U32(0).U32(0).U16(v[0]).U16(v[1]).U16(v[2]).U8(v[3]).U16(0).U16(0).U8(0);
     b.U8(v[4]).U8(v[5]).U8(0).U8(0).U8(0).U8(0);
     packet = b.Fixed();
@@ -66,7 +66,7 @@ bool Weather(std::istream& rest, std::vector<std::uint8_t>& packet, std::string&
     long temperature = 0;
     if (rest >> temperature && (temperature < I8_RANGE.first || temperature > I8_RANGE.second))
         return why = "bad temperature", false;
-    packet = PacketWriter(WEATHER).U8(v[0]).U8(v[1]).U8(temperature).Fixed();
+    packet = Writer(WEATHER).U8(v[0]).U8(v[1]).U8(temperature).Fixed();
     return true;
 }
 
@@ -75,7 +75,7 @@ bool Light(std::istream& rest, std::vector<std::uint8_t>& packet, std::string& w
     std::array<long, 1> v{};
     if (!ReadNumbers(rest, v, {U8_RANGE}))
         return why = "light needs a level", false;
-    packet = PacketWriter(SUNLIGHT).U8(v[0]).Fixed();
+    packet = Writer(SUNLIGHT).U8(v[0]).Fixed();
     return true;
 }
 

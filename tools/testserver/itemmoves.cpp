@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "packetwriter.h"
+#include "wirewriter.h"
 
 namespace testserver {
 
@@ -21,17 +21,9 @@ constexpr std::uint16_t NO_PLACE = 0xFFFF;
 constexpr std::uint16_t FIRST_PLACE_X = 40, FIRST_PLACE_Y = 100;
 constexpr std::uint32_t AMOUNT_FLAG = 0x80000000u;
 
-std::uint32_t Field(const WirePacket& packet, std::size_t offset, int width)
-{
-    std::uint32_t value = 0;
-    for (int i = 0; i < width; ++i)
-        value = (value << 8) | (offset + i < packet.size() ? packet[offset + i] : 0);
-    return value;
-}
-
 WirePacket Refused(std::uint8_t reason)
 {
-    return PacketWriter(PICK_UP_REFUSED).U8(reason).Fixed();
+    return Writer(PICK_UP_REFUSED).U8(reason).Fixed();
 }
 
 }  // namespace
@@ -65,7 +57,7 @@ std::vector<WirePacket> ItemMoves::PickUp(const WirePacket& request)
 std::vector<WirePacket> ItemMoves::Drop(const WirePacket& request)
 {
     if (!holding || Field(request, 1, 4) != held.serial)
-        return {PacketWriter(DROP_REFUSED).U16(0).U16(0).Fixed()};
+        return {Writer(DROP_REFUSED).U16(0).U16(0).Fixed()};
     ITEM dropped = held;
     holding = false;
     const std::uint32_t target = Field(request, 10, 4);
@@ -84,10 +76,10 @@ std::vector<WirePacket> ItemMoves::Drop(const WirePacket& request)
         dropped.z = static_cast<std::int8_t>(Field(request, 9, 1));
     } else {
         items.push_back(dropped);
-        return {Shown(dropped), PacketWriter(DROP_REFUSED).U16(0).U16(0).Fixed()};
+        return {Shown(dropped), Writer(DROP_REFUSED).U16(0).U16(0).Fixed()};
     }
     items.push_back(dropped);
-    return {Shown(dropped), PacketWriter(DROP_DONE).Fixed()};
+    return {Shown(dropped), Writer(DROP_DONE).Fixed()};
 }
 
 const ItemMoves::ITEM* ItemMoves::Find(std::uint32_t serial) const
@@ -117,13 +109,13 @@ bool ItemMoves::TakesItems(std::uint32_t container) const
 WirePacket ItemMoves::Shown(const ITEM& item)
 {
     if (item.container == ON_THE_GROUND) {
-        PacketWriter report(OBJECT_REPORT);
+        Writer report(OBJECT_REPORT);
         report.U32(item.serial | (item.amount > 1 ? AMOUNT_FLAG : 0u)).U16(item.graphic);
         if (item.amount > 1)
             report.U16(item.amount);
         return report.U16(item.x).U16(item.y).U8(static_cast<std::uint8_t>(item.z)).Variable();
     }
-    return PacketWriter(OBJECT_TO_CONTAINER)
+    return Writer(OBJECT_TO_CONTAINER)
         .U32(item.serial)
         .U16(item.graphic)
         .U8(0)

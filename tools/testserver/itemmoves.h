@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace testserver {
+#include "wirewriter.h"
 
-using WirePacket = std::vector<std::uint8_t>;
+namespace testserver {
 
 class ItemMoves {
 public:

@@ -1,6 +1,6 @@
 #pragma once
-// The server's packets as the scripted server writes them: big-endian fields, written apart from
-// the client's codec so that the two check each other.
+// The packets the scripted server makes, field by field as the protocol lays them out (big-endian),
+// and the fields it reads of the client's.
 
 #include <algorithm>
 #include <cstdint>
@@ -9,14 +9,16 @@
 
 namespace testserver {
 
-class PacketWriter {
+using WirePacket = std::vector<std::uint8_t>;
+
+class Writer {
 public:
-    explicit PacketWriter(std::uint8_t type) : bytes{type} {}
-    PacketWriter& U8(std::uint32_t value) { return Put(value, 1); }
-    PacketWriter& U16(std::uint32_t value) { return Put(value, 2); }
-    PacketWriter& U32(std::uint32_t value) { return Put(value, 4); }
+    explicit Writer(std::uint8_t type) : bytes{type} {}
+    Writer& U8(std::uint32_t value) { return Put(value, 1); }
+    Writer& U16(std::uint32_t value) { return Put(value, 2); }
+    Writer& U32(std::uint32_t value) { return Put(value, 4); }
     // A text in a field of `width` bytes, 0-padded (a width of 0: the text and its 0).
-    PacketWriter& Text(const char* text, int width = 0)
+    Writer& Text(const char* text, int width = 0)
     {
         const std::size_t length = std::strlen(text);
         const std::size_t field = width > 0 ? static_cast<std::size_t>(width) : length + 1;
@@ -25,11 +27,11 @@ public:
         return *this;
     }
     // The packet of a fixed-length type.
-    std::vector<std::uint8_t> Fixed() const { return bytes; }
+    WirePacket Fixed() const { return bytes; }
     // The packet of a variable-length type: its total length after the type byte.
-    std::vector<std::uint8_t> Variable() const
+    WirePacket Variable() const
     {
-        std::vector<std::uint8_t> packet(bytes.size() + 2);
+        WirePacket packet(bytes.size() + 2);
         packet[0] = bytes[0];
         std::copy(bytes.begin() + 1, bytes.end(), packet.begin() + 3);
         packet[1] = static_cast<std::uint8_t>(packet.size() >> 8);
@@ -38,14 +40,23 @@ public:
     }
 
 private:
-    PacketWriter& Put(std::uint32_t value, int width)
+    Writer& Put(std::uint32_t value, int width)
     {
         for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
             bytes.push_back(static_cast<std::uint8_t>(value >> shift));
         return *this;
     }
 
-    std::vector<std::uint8_t> bytes;
+    WirePacket bytes;
 };
+
+// The big-endian field of `width` bytes at `offset` of a packet; bytes past its end read as 0.
+inline std::uint32_t Field(const WirePacket& packet, std::size_t offset, int width)
+{
+    std::uint32_t value = 0;
+    for (int i = 0; i < width; ++i)
+        value = (value << 8) | (offset + i < packet.size() ? packet[offset + i] : 0);
+    return value;
+}
 
 }  // namespace testserver
