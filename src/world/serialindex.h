@@ -21,7 +21,6 @@ public:
     CDynamicObj* Find(std::uint32_t serial) const;
     // Forgets every object.
     void Clear();
-    std::size_t Size() const { return entries.size(); }
 
 private:
     struct ENTRY {
