@@ -10,8 +10,7 @@
 #include "gui/buttongump.h"
 #include "gui/mousemanager.h"
 #include "gui/thumbgump.h"
-#include "net/clientsock.h"
-#include "net/packetmanager.h"
+#include "net/sendpacket.h"
 #include "options/togglecontrol.h"
 #include "render/bitmapbuffer.h"
 #include "render/fontmanager.h"
@@ -165,11 +164,7 @@ void CTipsGump::HandleResize(int newWidth, int newHeight, int)
 
 void CTipsGump::RequestTip(std::uint8_t flag)
 {
-    if (CApp::pSock != nullptr) {
-        PacketStorage<PDSTRUCT_REQ_TIP> request;
-        PacketManager::MakePacket(&request, static_cast<std::uint16_t>(glb_LastTip), flag);
-        CApp::pSock->SendPacket(&request);
-    }
+    SendPacketOf<PDSTRUCT_REQ_TIP>(static_cast<std::uint16_t>(glb_LastTip), flag);
     MouseManager::SetCapture(nullptr);
     delete this;
 }
