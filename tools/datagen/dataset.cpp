@@ -5,6 +5,7 @@
 #include "datagen/artwriter.h"
 #include "datagen/fontwriter.h"
 #include "datagen/gumpwriter.h"
+#include "datagen/helppages.h"
 #include "datagen/hueswriter.h"
 #include "datagen/languagewriter.h"
 #include "datagen/lightwriter.h"
@@ -49,6 +50,7 @@ bool WriteDataSet(const std::string& directory, const DataSetOptions& options, s
     WriteSkills(out);
     WriteLanguageFiles(out);
     WriteTargaPictures(out);
+    WriteHelpPages(out);
     error = out.Error();
     return out.Ok();
 }

@@ -116,34 +116,51 @@ void FrontEndGumps(GumpList& list)
     list.Buttons(1147, 80, 22, "OK");
     list.Add(1226, 220, 300, K::Panel, "CHOOSE");
     list.Add(1228, 390, 300, K::Panel, "CHOOSE");
+}
 
-    // Character creation, steps 1 to 4.
-    list.Add(1200, 440, 320, K::Panel, "NEW CHARACTER");
+// Character creation, steps 1 to 4: each screen is sized for the children it places, each side
+// picture fits beside its screen, and the portrait's figures are those of the paperdoll with the
+// hair and facial hair of every style.
+void CharacterCreationGumps(GumpList& list)
+{
+    list.Add(1200, 380, 250, K::Panel, "NEW CHARACTER");
     list.Range(1201, 1208, 160, 20, K::Field);
     list.Range(1209, 1210, 14, 14, K::Icon, "SLIDER");
-    list.Add(1211, 180, 300, K::Panel, "TEMPLATES");
-    list.Buttons(1212, 70, 22, "BACK");
+    list.Add(1211, 120, 240, K::Panel, "ATTRIBUTES");
+    list.Buttons(1212, 70, 22, "TEMPLATE");
     list.Buttons(1215, 70, 22, "OK");
-    list.Buttons(1218, 70, 22, "PICK");
-    list.Add(1230, 440, 320, K::Panel, "SKILLS");
-    list.Add(1231, 120, 300, K::Panel);
+    list.Buttons(1218, 70, 22, "CANCEL");
+    list.Add(1230, 370, 240, K::Panel, "SKILLS");
+    list.Add(1231, 120, 240, K::Panel, "SKILLS");
     list.Buttons(1232, 70, 22, "OK");
     list.Buttons(1235, 70, 22, "BACK");
     list.Buttons(1238, 30, 22, "1");
     list.Buttons(1241, 30, 22, "2");
     list.Buttons(1244, 30, 22, "3");
-    list.Add(1260, 440, 320, K::Panel, "APPEARANCE");
-    list.Range(1261, 1263, 120, 300, K::Panel);
+    list.Add(1260, 380, 310, K::Panel, "APPEARANCE");
+    list.Add(1261, 24, 200, K::Panel);
+    list.Add(1262, 100, 200, K::Panel, "LOOKS");
+    list.Add(1263, 60, 18, K::Panel, "MALE");
+    list.Add(1264, 60, 18, K::Panel, "FEMALE");
     list.Buttons(1265, 70, 22, "BACK");
     list.Buttons(1268, 70, 22, "OK");
-    list.Buttons(1271, 30, 22, "1");
-    list.Buttons(1274, 30, 22, "2");
-    list.Buttons(1277, 30, 22, "3");
-    list.Add(1300, 440, 320, K::Panel, "CITY");
+    list.Buttons(1271, 50, 22, "SEX");
+    list.Buttons(1274, 50, 22, "HAIR");
+    list.Buttons(1277, 50, 22, "BEARD");
+    list.Add(1300, 350, 200, K::Panel, "CITY");
     list.Buttons(1301, 70, 22, "BACK");
-    list.Buttons(1304, 70, 22, "OK");
-    list.Add(1307, 120, 300, K::Panel);
-    list.Buttons(1310, 70, 22, "HELP");
+    list.Buttons(1304, 70, 22, "FINISH");
+    list.Add(1307, 120, 26, K::Button, "SERVER");
+    list.Add(1308, 120, 26, K::ButtonPressed, "SERVER");
+    list.Buttons(1310, 100, 22, "CITY");
+    for (const int figure : {50431, 60434, 60480})
+        list.Add(figure, 180, 250, K::Figure);
+    for (const HairStyle& style : HairStyles()) {
+        const std::string_view label = style.facial ? "BEARD" : "HAIR";
+        list.Add(hair::MALE_GUMP + style.animation, 180, 250, K::Figure, label);
+        if (!style.facial)
+            list.Add(hair::FEMALE_GUMP + style.animation, 180, 250, K::Figure, label);
+    }
 }
 
 void InGameGumps(GumpList& list)
@@ -245,6 +262,7 @@ const std::vector<Gump>& Gumps()
         GumpList list;
         FrameworkGumps(list);
         FrontEndGumps(list);
+        CharacterCreationGumps(list);
         InGameGumps(list);
         TipsMapProfileHueGumps(list);
         return list.Take();
