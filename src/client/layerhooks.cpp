@@ -14,6 +14,8 @@
 #include "ingame/ingamewindows.h"
 #include "ingame/mapgump.h"
 #include "ingame/textmanager.h"
+#include "options/chatgump.h"
+#include "net/chatprotocol.h"
 #include "net/clientsock.h"
 #include "net/keepalive.h"
 #include "net/netglobals.h"
@@ -214,6 +216,26 @@ void AnswerTextPrompt(int ok, const char* text)
     bTextEntryHack = 0;
 }
 
+// The chat buttons and the layout file: an open chat window is raised, else the server is asked
+// to open chat.
+void RequestChat()
+{
+    if (ChatGump* const chat = TheChatGump()) {
+        chat->MoveToTop(0);
+        return;
+    }
+    SendChatOpen(nullptr);
+}
+
+void ChatSplits(CGump* window, std::int32_t* leftRight, std::int32_t* topBottom)
+{
+    if (!window->IsChatGump())
+        return;
+    const auto* chat = static_cast<const ChatGump*>(window);
+    *leftRight = chat->leftRightDistance;
+    *topBottom = chat->topBottomDistance;
+}
+
 }  // namespace
 
 void InstallLayerHooks()
@@ -242,6 +264,8 @@ void InstallLayerHooks()
     InstallFrontEnd();
     InstallInGameWindows();
     windowHooks.inWorld = InWorld;
+    windowHooks.sendChatOpen = RequestChat;
+    desktopWindows.chatSplits = ChatSplits;
     windowHooks.objectUnderPoint = HoveredServerObject;
     appHooks = APP_HOOKS{
         .resetAll = ResetWorld,

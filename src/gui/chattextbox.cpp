@@ -418,10 +418,18 @@ int ChatTextBox::GetLastLineWidth()
 {
     if (last == nullptr)
         return 0;
+    const int w = TextWidthInBoxFont(last->text);
+    return w != 0 ? w + 2 * MARGIN : 0;
+}
+
+int ChatTextBox::TextWidthInBoxFont(const std::uint16_t* text)
+{
+    if (text == nullptr)
+        return 0;
     const BoxFont font;
     int w = 0;
-    UnicodeCalcInfo(last->text, &w, nullptr, nullptr);
-    return w != 0 ? w + 2 * MARGIN : 0;
+    UnicodeCalcInfo(text, &w, nullptr, nullptr);
+    return w;
 }
 
 void ChatTextBox::AppendInput(const std::uint16_t* text, Origin origin)

@@ -90,6 +90,8 @@ public:
     const std::uint16_t* GetInputText() const;
     int GetLastLineHeight() const;
     int GetLastLineWidth();
+    // The width of `text` on one line in the box font (0 for null).
+    static int TextWidthInBoxFont(const std::uint16_t* text);
     // Append `text` to the newest line, or replace its text, keeping the input limit. A client
     // text ending in "$" submits the line without it, as Enter does; a server text never does.
     void AppendInput(const std::uint16_t* text, Origin origin);

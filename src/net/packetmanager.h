@@ -94,6 +94,13 @@ public:
 
     // Windows the server opens (handlewindows.cpp).
     static void HandlePacket(PDSTRUCT_OPEN_GUMP* packet);
+    static void HandlePacket(PDSTRUCT_OPEN_COURSEGUMP* packet);
+    static void HandlePacket(PDSTRUCT_MAP_COMMAND* packet);
+
+    // Chat (handlechat.cpp).
+    static void HandlePacket(PDSTRUCT_CHAT_MSG* packet);
+    static void HandlePacket(PDSTRUCT_CHAT_TEXT* packet);
+    static void HandlePacket(PDSTRUCT_CHAT_OPEN* packet);
 
     // The player's death (handlestatus.cpp).
     static void HandlePacket(PDSTRUCT_DEATH* packet);
@@ -197,6 +204,11 @@ public:
                            std::uint8_t ok, const char* text);
     static void MakePacket(PDSTRUCT_HUEPICKER* packet, std::uint32_t serial, std::uint16_t id, std::uint16_t hue);
     static void MakePacket(PDSTRUCT_REQ_TIP* packet, std::uint16_t tip, std::uint8_t flag);
+
+    // Chat. The text, its command letter first, after the language tag "ENU" and a 0 byte, then
+    // a 0 unit; the open request with the chat name (null: empty) cut to 30 units and 0-padded.
+    static void MakePacket(PDSTRUCT_CHAT_TEXT* packet, const std::uint16_t* text);
+    static void MakePacket(PDSTRUCT_CHAT_OPEN* packet, const std::uint16_t* name);
 
 private:
     static DispatchObserver dispatchObserver;
