@@ -68,6 +68,12 @@ int Length(const std::uint16_t* text)
     return text != nullptr ? UnicodeStrlen(text) : 0;
 }
 
+// Line colours are 15-bit: a 565 display gets them converted.
+int DisplayColour(int colour)
+{
+    return use565 ? convert555To565(static_cast<std::uint16_t>(colour & COLOUR_BITS_555)) : colour;
+}
+
 // A typed character as a UTF-16 unit: the key route hands bytes 0x80-0xFF over as -128 to -1.
 std::uint16_t TypedUnit(int key)
 {
@@ -300,12 +306,13 @@ void ChatTextBox::PaintLines(std::uint16_t* pixels, const RECT& clip)
     for (const Line* line = last; line != nullptr; line = line->prev) {
         top -= line->height;
         if (top < height) {
+            const int colour = DisplayColour(line->colour), nameColour = DisplayColour(line->nameColour);
             if (wrap)
-                UnicodeDrawTextWrapColorRange(pixels, TextWidth(), width, line->text, MARGIN, top, line->colour, &clip,
-                                              line->nameColour, line->rangeStart, line->rangeEnd);
+                UnicodeDrawTextWrapColorRange(pixels, TextWidth(), width, line->text, MARGIN, top, colour, &clip,
+                                              nameColour, line->rangeStart, line->rangeEnd);
             else
-                UnicodeDrawTextColorRange(pixels, width, line->text, MARGIN, top, line->colour, &clip,
-                                          line->nameColour, line->rangeStart, line->rangeEnd);
+                UnicodeDrawTextColorRange(pixels, width, line->text, MARGIN, top, colour, &clip, nameColour,
+                                          line->rangeStart, line->rangeEnd);
         }
         if (top < 0)
             break;
@@ -321,7 +328,7 @@ void ChatTextBox::PaintCaret(std::uint16_t* pixels, const RECT& clip)
         return;
     int endX = 0, endY = 0;
     UnicodeGetStringWrapEndXY(std::min(cursor, last->length), last->text, TextWidth(), &endX, &endY);
-    UnicodeDrawText(pixels, width, CARET, MARGIN + endX, top + endY, CARET_COLOUR, &clip);
+    UnicodeDrawText(pixels, width, CARET, MARGIN + endX, top + endY, DisplayColour(CARET_COLOUR), &clip);
 }
 
 void ChatTextBox::PaintHighlight(std::uint16_t* pixels, const RECT& clip)

@@ -4,6 +4,7 @@
 #include "datagen/animwriter.h"
 #include "datagen/artwriter.h"
 #include "datagen/fontwriter.h"
+#include "datagen/frontendfileswriter.h"
 #include "datagen/gumpwriter.h"
 #include "datagen/hueswriter.h"
 #include "datagen/languagewriter.h"
@@ -47,6 +48,7 @@ bool WriteDataSet(const std::string& directory, const DataSetOptions& options, s
     WriteSkills(out);
     WriteLanguageFiles(out);
     WriteTargaPictures(out);
+    WriteFrontEndFiles(out);
     error = out.Error();
     return out.Ok();
 }

@@ -49,6 +49,38 @@ private:
     std::vector<Gump> gumps;
 };
 
+// The chat window and its pieces: borders 2700 (horizontal) and 2701 (vertical), the resize
+// handle 2703, the arrows 2704-2707, close 2708/2709, minimize 2710/2711, the box edge and track
+// 2712, the thumb 2713, OK 2714/2715, and the minimized pictures 2642 (plain) and 2643 (a private
+// message waits).
+void ChatGumps(GumpList& list)
+{
+    list.Range(2700, 2703, 16, 16, K::Piece, "CHAT");
+    list.Range(2704, 2707, 12, 12, K::Icon, "ARROW");
+    list.Add(2708, 16, 16, K::Button, "X");
+    list.Add(2709, 16, 16, K::ButtonPressed, "X");
+    list.Add(2710, 16, 16, K::Button, "_");
+    list.Add(2711, 16, 16, K::ButtonPressed, "_");
+    list.Add(2712, 12, 16, K::Piece);
+    list.Add(2713, 12, 10, K::Icon, "THUMB");
+    list.Add(2714, 32, 16, K::Button, "OK");
+    list.Add(2715, 32, 16, K::ButtonPressed, "OK");
+    list.Add(2642, 64, 20, K::Button, "CHAT");
+    list.Add(2643, 64, 20, K::ButtonHover, "CHAT!");
+}
+
+// The course window of a map item: the Edit toggle 5016 (off) and 5017 (on), Clear 5018, the pin
+// 5020 and the parchment 5021 (its frame is FRAME_COURSE).
+void CourseGumps(GumpList& list)
+{
+    list.Add(5016, 50, 18, K::Button, "EDIT");
+    list.Add(5017, 50, 18, K::ButtonPressed, "EDITING");
+    list.Add(5018, 50, 18, K::Button, "CLEAR");
+    list.Add(5019, 20, 20, K::Icon);
+    list.Add(5020, 12, 12, K::Icon, "PIN");
+    list.Add(5021, 20, 20, K::Icon);
+}
+
 void FrameworkGumps(GumpList& list)
 {
     list.Range(gump::TOOLTIP_FIRST, gump::TOOLTIP_FIRST + gump::TOOLTIP_PIECES - 1, gump::TOOLTIP_PIECE,
@@ -64,7 +96,7 @@ void FrameworkGumps(GumpList& list)
     list.Add(5009, 200, 20, K::Field);
     list.Range(2435, 2438, 12, 12, K::Icon, "ARROW");
     list.Range(250, 257, 16, 16, K::Icon, "SCROLL");
-    list.Range(2700, 2714, 16, 16, K::Piece, "CHAT");
+    ChatGumps(list);
     list.Add(1227, 12, 16, K::Icon, "THUMB");
     list.Range(2360, 2362, 12, 12, K::Icon, "MARK");
     list.Buttons(2363, 60, 20, "ZONE");
@@ -185,7 +217,6 @@ void InGameGumps(GumpList& list)
     list.Add(2507, 320, 240, K::Panel, "TIPS");
     list.Range(2510, 2511, 20, 20, K::Icon);
     list.Add(2516, 200, 300, K::Panel, "PROFILE");
-    list.Range(2642, 2643, 16, 16, K::Piece);
     list.Add(60, 230, 200, K::Panel, "BACKPACK");
     // The chest's window (art 9) and its two alternating lid pictures, drawn at (45, 30) of it.
     list.Add(9, 180, 220, K::Panel, "CHEST");
@@ -206,7 +237,7 @@ void InGameGumps(GumpList& list)
     list.Range(5002, 5003, 20, 20, K::Icon);
     list.Add(5010, 256, 256, K::Panel, "MAP");
     list.Add(5011, 400, 400, K::Panel, "MAP");
-    list.Range(5016, 5021, 20, 20, K::Icon);
+    CourseGumps(list);
     list.Add(5031, 20, 20, K::Icon);
     list.Range(5042, 5043, 20, 20, K::Icon);
     list.Add(5050, 20, 20, K::Icon, "GHOST");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "datagen/sampleworld.h"
+#include "packetwriter.h"
 
 namespace testserver {
 
@@ -109,53 +110,7 @@ constexpr Named NAMES[] = {
     {WorldResponder::MONSTER, MONSTER_BODY, "a monster"},
 };
 
-// Big-endian fields, written apart from the client's codec.
-class Writer {
-public:
-    explicit Writer(std::uint8_t type) : bytes{type} {}
-    Writer& U8(std::uint32_t value) { return Put(value, 1); }
-    Writer& U16(std::uint32_t value) { return Put(value, 2); }
-    Writer& U32(std::uint32_t value) { return Put(value, 4); }
-    // A text in a field of `width` bytes, 0-padded (a width of 0: the text and its 0).
-    Writer& Text(const char* text, int width = 0)
-    {
-        const std::size_t length = std::strlen(text);
-        const std::size_t field = width > 0 ? static_cast<std::size_t>(width) : length + 1;
-        for (std::size_t i = 0; i < field; ++i)
-            bytes.push_back(i < length ? static_cast<std::uint8_t>(text[i]) : 0);
-        return *this;
-    }
-    // The packet of a fixed-length type.
-    WirePacket Fixed() const { return bytes; }
-    // The packet of a variable-length type: its total length after the type byte.
-    WirePacket Variable() const
-    {
-        WirePacket packet(bytes.size() + 2);
-        packet[0] = bytes[0];
-        std::copy(bytes.begin() + 1, bytes.end(), packet.begin() + 3);
-        packet[1] = static_cast<std::uint8_t>(packet.size() >> 8);
-        packet[2] = static_cast<std::uint8_t>(packet.size());
-        return packet;
-    }
-
-private:
-    Writer& Put(std::uint32_t value, int width)
-    {
-        for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
-            bytes.push_back(static_cast<std::uint8_t>(value >> shift));
-        return *this;
-    }
-
-    WirePacket bytes;
-};
-
-std::uint32_t Field(const WirePacket& packet, std::size_t offset, int width)
-{
-    std::uint32_t value = 0;
-    for (int i = 0; i < width; ++i)
-        value = (value << 8) | (offset + i < packet.size() ? packet[offset + i] : 0);
-    return value;
-}
+using Writer = PacketWriter;
 
 std::uint32_t CellKey(int x, int y)
 {
@@ -240,7 +195,7 @@ void LoopPosition(int step, int& x, int& y, std::uint8_t& direction)
 
 }  // namespace
 
-WorldResponder::WorldResponder(std::uint32_t player, bool target, bool dies)
+WorldResponder::WorldResponder(std::uint32_t player, bool target, bool dies, bool chatName)
     : playerSerial(player),
       targetRequest(target),
       death(dies),
@@ -248,7 +203,8 @@ WorldResponder::WorldResponder(std::uint32_t player, bool target, bool dies)
       playerY(world::START_Y),
       playerZ(world::START_Z),
       facing(SOUTH),
-      blockedCells(BlockedCells())
+      blockedCells(BlockedCells()),
+      chat(chatName)
 {
 }
 
@@ -273,6 +229,8 @@ std::vector<WirePacket> WorldResponder::Enter() const
         DressedMobile(ANIMAL, ANIMAL_BODY, x + ANIMAL_DX, y + ANIMAL_DY, 6, nullptr, 0),
         DressedMobile(MONSTER, MONSTER_BODY, monsterX, monsterY, monsterFacing, nullptr, 0),
     };
+    for (const std::vector<WirePacket>& side : {course.Enter(), chat.Enter()})
+        packets.insert(packets.end(), side.begin(), side.end());
     if (targetRequest)
         packets.push_back(Writer(TARGET).U8(0).U32(TARGET_REQUEST).U8(0).U32(0).U16(0).U16(0).U16(0).U16(0).Fixed());
     if (death)
@@ -284,24 +242,28 @@ std::vector<WirePacket> WorldResponder::Answer(const WirePacket& packet)
 {
     if (packet.empty())
         return {};
+    for (std::vector<WirePacket> side : {course.Answer(packet), chat.Answer(packet)})
+        if (!side.empty())
+            return side;
     switch (packet[0]) {
     case WALK_REQUEST:
-        return Walk(static_cast<std::uint8_t>(Field(packet, 1, 1)), static_cast<std::uint8_t>(Field(packet, 2, 1)));
+        return Walk(static_cast<std::uint8_t>(PacketField(packet, 1, 1)),
+                    static_cast<std::uint8_t>(PacketField(packet, 2, 1)));
     case ACCEPT_STEP:
         awaitingSequenceZero = true;
         return {Placement()};
     case LOOK_REQUEST: {
-        WirePacket answer = LookAnswer(Field(packet, 1, 4));
+        WirePacket answer = LookAnswer(PacketField(packet, 1, 4));
         return answer.empty() ? std::vector<WirePacket>{} : std::vector<WirePacket>{answer};
     }
     case USE_REQUEST:
-        return Use(Field(packet, 1, 4));
+        return Use(PacketField(packet, 1, 4));
     case SPEECH:
         return {EchoSpeech(packet)};
     case UNICODE_SPEECH:
         return {EchoUnicodeSpeech(packet)};
     case DEATH:
-        if (Field(packet, 1, 1) == RESURRECT_HERE)
+        if (PacketField(packet, 1, 1) == RESURRECT_HERE)
             return {Writer(DEATH).U8(DEATH_SCREEN_ENDS).Fixed()};
         return {};
     default:
@@ -402,9 +364,9 @@ WirePacket WorldResponder::EchoSpeech(const WirePacket& speech) const
     return Writer(TEXT)
         .U32(playerSerial)
         .U16(world::body::HUMAN)
-        .U8(Field(speech, SPEECH_MODE, 1))
-        .U16(Field(speech, SPEECH_MODE + 1, 2))
-        .U16(Field(speech, SPEECH_MODE + 3, 2))
+        .U8(PacketField(speech, SPEECH_MODE, 1))
+        .U16(PacketField(speech, SPEECH_MODE + 1, 2))
+        .U16(PacketField(speech, SPEECH_MODE + 3, 2))
         .Text(PLAYER_NAME, NAME_WIDTH)
         .Text(text.c_str())
         .Variable();
@@ -415,13 +377,13 @@ WirePacket WorldResponder::EchoUnicodeSpeech(const WirePacket& speech) const
     Writer echo(UNICODE_TEXT);
     echo.U32(playerSerial)
         .U16(world::body::HUMAN)
-        .U8(Field(speech, SPEECH_MODE, 1))
-        .U16(Field(speech, SPEECH_MODE + 1, 2))
-        .U16(Field(speech, SPEECH_MODE + 3, 2))
-        .U32(Field(speech, UNICODE_LANGUAGE, 4))
+        .U8(PacketField(speech, SPEECH_MODE, 1))
+        .U16(PacketField(speech, SPEECH_MODE + 1, 2))
+        .U16(PacketField(speech, SPEECH_MODE + 3, 2))
+        .U32(PacketField(speech, UNICODE_LANGUAGE, 4))
         .Text(PLAYER_NAME, NAME_WIDTH);
     for (std::size_t i = UNICODE_TEXT_START; i + 1 < speech.size(); i += 2) {
-        const std::uint32_t unit = Field(speech, i, 2);
+        const std::uint32_t unit = PacketField(speech, i, 2);
         if (unit == 0)
             break;
         echo.U16(unit);

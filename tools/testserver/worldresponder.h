@@ -6,7 +6,8 @@
 // data, not from the client's), a look with the object's name, a use of the chest with its
 // window and contents, the player's speech with its echo from the player (0x1C for 8-bit speech,
 // 0xAE for UTF-16), a resurrection with the end of the death screen, and a resynchronisation
-// request with the player's place. A monster walks a loop around a square next to the player. No
+// request with the player's place; the chat (chatresponder.h) and a map item with its course
+// (courseresponder.h) answer their own packets. A monster walks a loop around a square next to the player. No
 // game rules beyond what the client needs to show its world.
 //
 // The responder only makes packets (whole, uncompressed, as the server sends them); the test
@@ -15,9 +16,11 @@
 #include <cstdint>
 #include <vector>
 
-namespace testserver {
+#include "chatresponder.h"
+#include "courseresponder.h"
+#include "packetwriter.h"
 
-using WirePacket = std::vector<std::uint8_t>;
+namespace testserver {
 
 class WorldResponder {
 public:
@@ -39,8 +42,8 @@ public:
     static constexpr const char* PLAYER_NAME = "Wanderer";
 
     // `targetRequest`: a target request follows the population; `death`: the player is killed
-    // after it (0x2C).
-    WorldResponder(std::uint32_t playerSerial, bool targetRequest, bool death = false);
+    // after it (0x2C); `chatName`: the chat asks for a chat name (ChatResponder).
+    WorldResponder(std::uint32_t playerSerial, bool targetRequest, bool death = false, bool chatName = false);
 
     // The packets of the world entry: the player placed (0x20), the objects around it, the
     // target request when one was asked for and the player's death when it was.
@@ -79,6 +82,9 @@ private:
     bool awaitingSequenceZero = false;
     int monsterStep = 0;
     std::vector<std::uint32_t> blockedCells;  // y * MAP_WIDTH + x, sorted
+    // The chat service and the map item, which answer their own packets.
+    ChatResponder chat;
+    CourseResponder course;
 };
 
 }  // namespace testserver
