@@ -40,9 +40,11 @@ const CHAT_COMMAND_ABBREV commandAbbrevs[30] = {
 
 const std::uint16_t* GetTranslatedString(int n)
 {
+    // The texts of a chat message that arrives before the language service started are still found.
+    LanguageManager::startup();
     LanguageSection* const section =
         LanguageManager::loadSection(CHAT_SECTION, LanguageManager::getFileExtension(), CHAT_SECTION, false, false);
-    if (section == nullptr || n < 0 || n >= section->getStringCount())
+    if (section == nullptr || n < 0)
         return nullptr;
     const USimStr* const text = section->getStr(n);
     return text != nullptr ? text->chars() : nullptr;

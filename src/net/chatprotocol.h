@@ -26,7 +26,8 @@ extern const CHAT_COMMAND_ABBREV commandAbbrevs[30];
 inline constexpr std::uint16_t ORDINARY_LINE_LETTER = 'a';
 
 // Text n of the "chat" section of the user's language, or null when the section or the text is
-// missing. Valid until the section is reloaded.
+// missing; starts the language service when it has not started. Valid until the section is
+// reloaded.
 const std::uint16_t* GetTranslatedString(int n);
 
 // Where the first parameter landed in a built line: indexes of its first and last unit, both -1

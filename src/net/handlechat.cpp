@@ -101,8 +101,8 @@ bool TooShort(const PDSTRUCT* packet, const char* where)
 // A second request for a chat name raises the dialog that asks already.
 void AskChatName()
 {
-    if (ChatDialog::chatNameDialog != nullptr) {
-        ChatDialog::chatNameDialog->MoveToTop(0);
+    if (ChatDialog* const asking = ChatDialog::ChatNameDialog()) {
+        asking->MoveToTop(0);
         return;
     }
     (void)EK_NEW ChatDialog(nullptr, ChatDialog::NO_COMMAND, GetTranslatedString(CHAT_NAME_DESCRIPTION),

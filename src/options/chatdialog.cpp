@@ -1,6 +1,7 @@
 #include "options/chatdialog.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "app/settings.h"
 #include "foundation/memorymanager.h"
@@ -82,7 +83,6 @@ ChatDialog::ChatDialog(ChatControl* theOwner, int theId, const std::uint16_t* de
     } else {
         x = (CENTRE_WIDTH - width) / 2;
         y = (CENTRE_HEIGHT - height) / 2;
-        chatNameDialog = this;
         PutInGump(nullptr);
     }
     CGumpManager::EnableKybdCapture(this);
@@ -101,8 +101,14 @@ ChatDialog::~ChatDialog()
     } else if (!cancelled && programShutdown == 0) {
         SendChatOpen(first);
     }
-    if (chatNameDialog == this)
-        chatNameDialog = nullptr;
+}
+
+ChatDialog* ChatDialog::ChatNameDialog()
+{
+    for (CGump* window = CGumpManager::contains; window != nullptr; window = window->pNext)
+        if (std::strcmp(window->name, NAME) == 0)
+            return static_cast<ChatDialog*>(window);
+    return nullptr;
 }
 
 int ChatDialog::DescriptionHeight() const

@@ -4,7 +4,7 @@
 // argument) it is the owner's child, centred on it, and tells the owner from its destructor, while
 // its boxes still exist: HandleChatDialogOk with the typed texts, or HandleChatDialogCancel.
 // Without an owner it is the chat-name dialog of the server's message 1003, a top-level window
-// centred on 640 x 480, at most one (chatNameDialog), which sends the chat open request with the
+// centred on 640 x 480, at most one (ChatNameDialog), which sends the chat open request with the
 // typed name on OK.
 //
 // Enter in an input box or OK confirms; Cancel or a right click cancels. A dialog confirmed by
@@ -60,8 +60,8 @@ public:
     void HandleKeyboardRelease() override;
     bool IsDisposable() override { return false; }
 
-    // The chat-name dialog while one is open, else null.
-    static inline ChatDialog* chatNameDialog = nullptr;
+    // The chat-name dialog (the top-level dialog) while one is open, else null.
+    static ChatDialog* ChatNameDialog();
 
     ChatControl* owner;
     std::int32_t id;

@@ -37,10 +37,23 @@ constexpr const char* CREDIT_LINES[] = {
     "Thanks for playing",
 };
 
-bool IsLand(std::uint16_t tile)
+// The land's density by its kind, so that the picture's shades sketch it: grass, cobbles and the
+// markers whole, rock three cells of four, sand every other cell, the roads, water and holes not.
+bool IsLand(std::uint16_t tile, int x, int y)
 {
     namespace land = world::land;
-    return tile != land::VOID && tile != land::HOLE && tile != land::WATER && tile != land::DUNGEON_VOID;
+    switch (tile) {
+    case land::GRASS:
+    case land::COBBLE:
+    case land::MARKER:
+        return true;
+    case land::ROCK:
+        return x % 2 != 0 || y % 2 != 0;
+    case land::SAND:
+        return (x + y) % 2 == 0;
+    default:
+        return false;
+    }
 }
 
 void AddRuns(ByteWriter& out, bool land, int length)
@@ -87,7 +100,7 @@ std::string CreditsFile()
 
 bool CoursePictureLand(int x, int y)
 {
-    return IsLand(world::LandAt(x, y).tile);
+    return IsLand(world::LandAt(x, y).tile, x, y);
 }
 
 // Land lies only in the painted region and the marker blocks: each row is built from those alone.

@@ -9,7 +9,8 @@
 // "mzuderip.rle": u32 width, u32 height (little-endian), then runs of one byte each covering the
 // picture row by row: bit 7 set a run of land, clear a run of nothing, bits 0-6 its length. The
 // picture spans the world's COURSE_WORLD_WIDTH x COURSE_WORLD_HEIGHT cells at one pixel a cell;
-// land is every cell of the sample map that is neither a hole nor water.
+// land sketches the sample map by density: grass, cobbles and markers whole, rock three cells of
+// four, sand every other cell, roads, water and holes none.
 
 #include <string>
 #include <vector>

@@ -55,8 +55,12 @@ private:
 // message waits).
 void ChatGumps(GumpList& list)
 {
-    list.Range(2700, 2703, 16, 16, K::Piece, "CHAT");
-    list.Range(2704, 2707, 12, 12, K::Icon, "ARROW");
+    list.Range(2700, 2702, 16, 16, K::Piece);
+    list.Add(2703, 16, 16, K::Icon);
+    list.Add(2704, 12, 12, K::Icon, "UP");
+    list.Add(2705, 12, 12, K::Icon, "UP");
+    list.Add(2706, 12, 12, K::Icon, "DOWN");
+    list.Add(2707, 12, 12, K::Icon, "DOWN");
     list.Add(2708, 16, 16, K::Button, "X");
     list.Add(2709, 16, 16, K::ButtonPressed, "X");
     list.Add(2710, 16, 16, K::Button, "_");

@@ -128,18 +128,19 @@ std::vector<const char*> ChatTextsFrom4()
 // chat messages 1-41 (20-60, "%1" the first parameter, any other "%" pair the second), the
 // command words (61-88, each ending in '$' when sent at once or in a space when an argument
 // follows), the first and the entering lines (89, 90) and the prompts of the command dialogs
-// (91-97). The first four carry every optional chunk's values.
+// (91-97). Each text is named by its number (two by one more key); the first four carry every
+// optional chunk's values.
 const std::vector<LanguageText>& ChatTexts()
 {
     static const std::vector<LanguageText> texts = [] {
         std::vector<LanguageText> list = {
             {"New conference...", 255, 255, 255, 0, 10, 20, 0, 0, {0}},
-            {"Conferences", 255, 128, 0, 1, 30, 40, 1, 4, {1, 7}},
-            {"Commands", 40, 200, 90, 3, 640, 480, 5, 9, {2, 5}},
-            {"Send a private message", 0, 0, 0, 2, -5, -8, 10, 10, {}},
+            {"Conferences", 255, 128, 0, 1, 30, 40, 1, 4, {1, 101}},
+            {"Commands", 40, 200, 90, 3, 640, 480, 5, 9, {2, 105}},
+            {"Send a private message", 0, 0, 0, 2, -5, -8, 10, 10, {3}},
         };
         for (const char* text : ChatTextsFrom4())
-            list.push_back({text, 255, 255, 255, 0, 0, 0, 0, 0, {}});
+            list.push_back({text, 255, 255, 255, 0, 0, 0, 0, 0, {static_cast<int>(list.size())}});
         return list;
     }();
     return texts;
