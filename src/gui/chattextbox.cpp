@@ -123,12 +123,22 @@ void ChatTextBox::Unlink(Line* line)
 
 void ChatTextBox::Measure(Line& line) const
 {
+    const Shown shown(*this, line);
     int w = 0, h = 0;
     if (wrap)
-        UnicodeCalcInfoWrap(line.text, TextWidth(), &w, &h, nullptr);
+        UnicodeCalcInfoWrap(shown.text, TextWidth(), &w, &h, nullptr);
     else
-        UnicodeCalcInfo(line.text, &w, &h, nullptr);
+        UnicodeCalcInfo(shown.text, &w, &h, nullptr);
     line.height = std::max(h, MIN_LINE_HEIGHT);
+}
+
+ChatTextBox::Shown::Shown(const ChatTextBox& box, const Line& line) : text(line.text)
+{
+    if (!box.masked || line.text == nullptr)
+        return;
+    stars.assign(static_cast<std::size_t>(line.length), MASK_UNIT);
+    stars.push_back(0);
+    text = stars.data();
 }
 
 void ChatTextBox::ReportView()
@@ -307,11 +317,12 @@ void ChatTextBox::PaintLines(std::uint16_t* pixels, const RECT& clip)
         top -= line->height;
         if (top < height) {
             const int colour = DisplayColour(line->colour), nameColour = DisplayColour(line->nameColour);
+            const Shown shown(*this, *line);
             if (wrap)
-                UnicodeDrawTextWrapColorRange(pixels, TextWidth(), width, line->text, MARGIN, top, colour, &clip,
+                UnicodeDrawTextWrapColorRange(pixels, TextWidth(), width, shown.text, MARGIN, top, colour, &clip,
                                               nameColour, line->rangeStart, line->rangeEnd);
             else
-                UnicodeDrawTextColorRange(pixels, width, line->text, MARGIN, top, colour, &clip, nameColour,
+                UnicodeDrawTextColorRange(pixels, width, shown.text, MARGIN, top, colour, &clip, nameColour,
                                           line->rangeStart, line->rangeEnd);
         }
         if (top < 0)
@@ -327,7 +338,8 @@ void ChatTextBox::PaintCaret(std::uint16_t* pixels, const RECT& clip)
     if (top >= height || top + last->height <= 0)
         return;
     int endX = 0, endY = 0;
-    UnicodeGetStringWrapEndXY(std::min(cursor, last->length), last->text, TextWidth(), &endX, &endY);
+    const Shown shown(*this, *last);
+    UnicodeGetStringWrapEndXY(std::min(cursor, last->length), shown.text, TextWidth(), &endX, &endY);
     UnicodeDrawText(pixels, width, CARET, MARGIN + endX, top + endY, DisplayColour(CARET_COLOUR), &clip);
 }
 

@@ -15,6 +15,7 @@
 // caller's Unicode font state back.
 
 #include <cstdint>
+#include <vector>
 
 #include "gui/chatcontrol.h"
 
@@ -121,8 +122,19 @@ public:
     std::int32_t background;
     Line* last = nullptr;   // the newest line
     Line* first = nullptr;  // the oldest line
+    // A masked box shows and measures every unit of its lines as MASK_UNIT (a password's box);
+    // the texts themselves are kept and reported as they are.
+    bool masked = false;
+    static constexpr std::uint16_t MASK_UNIT = '*';
 
 private:
+    // The units a line is drawn and measured as: its text, or as many MASK_UNIT in a masked box.
+    struct Shown {
+        Shown(const ChatTextBox& box, const Line& line);
+        const std::uint16_t* text;
+        std::vector<std::uint16_t> stars;
+    };
+
     int TextWidth() const { return width - 2 * MARGIN; }
     bool AtBottom() const { return scrollPos == scrollRange; }
     // Measures a line in the box font (the font already selected).

@@ -73,6 +73,7 @@ ChatDialog::ChatDialog(ChatControl* theOwner, int theId, const std::uint16_t* de
     if (secondPrompt != nullptr) {
         secondPromptBox = TextBox(this, 0, secondPrompt, PROMPT_COLOUR);
         secondInput = TextBox(this, 0, EMPTY, INPUT_COLOUR);
+        secondInput->masked = true;
     }
     const int rows = secondPrompt != nullptr ? 2 : 1;
     Resize(DescriptionHeight() + (3 + rows) * m.h + okButton->height + rows * ROW_HEIGHT);

@@ -7,7 +7,8 @@
 // centred on 640 x 480, at most one (ChatNameDialog), which sends the chat open request with the
 // typed name on OK.
 //
-// Enter in an input box or OK confirms; Cancel or a right click cancels. A dialog confirmed by
+// The second input line is a password's (the new conference's): it shows stars, and the owner gets
+// the text as typed. Enter in an input box or OK confirms; Cancel or a right click cancels. A dialog confirmed by
 // Enter in its own box is deleted once the key has been handled, never while the box handles it.
 
 #include <cstdint>
