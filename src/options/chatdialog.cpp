@@ -90,10 +90,14 @@ ChatDialog::ChatDialog(ChatControl* theOwner, int theId, const std::uint16_t* de
     GiveKeysTo(firstInput);
 }
 
+// An owner that is deleting its children is past hearing: it has closed its dialogs itself when
+// it wanted their answers.
 ChatDialog::~ChatDialog()
 {
     const std::uint16_t* const first = firstInput->GetInputText();
     if (owner != nullptr) {
+        if (GumpTearingDown())
+            return;
         if (cancelled)
             owner->HandleChatDialogCancel(this);
         else

@@ -2,7 +2,8 @@
 // ChatDialog: a small prompt of the chat, one or two input lines under a description, with OK and
 // Cancel. With an owner (the chat window: a new conference's name and password, a command's
 // argument) it is the owner's child, centred on it, and tells the owner from its destructor, while
-// its boxes still exist: HandleChatDialogOk with the typed texts, or HandleChatDialogCancel.
+// its boxes still exist: HandleChatDialogOk with the typed texts, or HandleChatDialogCancel (not
+// while windows are torn down, the owner's children among them).
 // Without an owner it is the chat-name dialog of the server's message 1003, a top-level window
 // centred on 640 x 480, at most one (ChatNameDialog), which sends the chat open request with the
 // typed name on OK.
