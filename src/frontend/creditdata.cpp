@@ -199,8 +199,10 @@ bool CCreditData::Parse(const std::uint8_t* bytes, std::size_t size)
     return true;
 }
 
+// A font chosen before the fonts are mapped would fall back to font 0: they are mapped first.
 void CCreditData::Measure()
 {
+    LoadUnicodeFonts();
     const int previous = UnicodeGetFontNum();
     for (int i = 0; i < numLines; ++i) {
         CreditLine& credit = lines[i];

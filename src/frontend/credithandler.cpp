@@ -94,6 +94,7 @@ void CreditHandler::DrawFrame()
     std::fill_n(pixels, static_cast<std::size_t>(ROLL_WIDTH) * ROLL_HEIGHT, std::uint16_t{0});
     CopyGumpToBuf(pixcpy, BACKGROUND_ART, 0, 0, pixels, ROLL_WIDTH, ROLL_HEIGHT);
     const RECT clip{0, 0, ROLL_WIDTH, ROLL_HEIGHT};
+    LoadUnicodeFonts();
     const int previousFont = UnicodeGetFontNum();
     int y = ROLL_HEIGHT - scrollPos;
     for (int n = firstLine; y < ROLL_HEIGHT; ++n) {

@@ -74,7 +74,7 @@ void ChatGumps(GumpList& list)
 }
 
 // The course window of a map item: the Edit toggle 5016 (off) and 5017 (on), Clear 5018, the pin
-// 5020 and the parchment 5021 (its frame is FRAME_COURSE).
+// 5020, the parchment 5021 (its frame is FRAME_COURSE) and a chart of its own size 5025.
 void CourseGumps(GumpList& list)
 {
     list.Add(5016, 50, 18, K::Button, "EDIT");
@@ -83,6 +83,8 @@ void CourseGumps(GumpList& list)
     list.Add(5019, 20, 20, K::Icon);
     list.Add(5020, 12, 12, K::Icon, "PIN");
     list.Add(5021, 20, 20, K::Icon);
+    // A course window of a fixed picture: a chart without the world picture.
+    list.Add(5025, 240, 200, K::Panel, "SEA CHART");
 }
 
 void FrameworkGumps(GumpList& list)
