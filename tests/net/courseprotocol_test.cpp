@@ -13,6 +13,7 @@
 #include "render/fontmanager.h"
 #include "render/gumpart.h"
 #include "world/mapobj.h"
+#include "courseresponder.h"
 #include "worldpackets.h"
 
 namespace {
@@ -172,6 +173,37 @@ TEST_F(CourseWindow, ClosingTheWindowUnregistersItFromTheMap)
     Dispatch(OpenCourse(MAP, 5021));
     delete Window();
     EXPECT_EQ(map->pMapGump, nullptr);
+}
+
+// The scripted server's map item: reported at the world entry, its use opens the course with four
+// pins, and a request to edit is granted.
+class ServedCourse : public WorldPackets {
+protected:
+    ServedCourse() { CGumpManager::startup(); }
+    ~ServedCourse() override { CGumpManager::shutdown(); }
+};
+
+TEST_F(ServedCourse, TheServersMapItemOpensItsCourseWithFourPinsAndGrantsEditing)
+{
+    const testserver::CourseResponder server;
+    for (const testserver::WirePacket& packet : server.Enter())
+        Dispatch(packet);
+    auto* served = CObjectManager::GetDynamicObjById(testserver::CourseResponder::MAP);
+    ASSERT_NE(served, nullptr);
+    ASSERT_TRUE(served->IsMap());
+    auto* servedMap = static_cast<CMapObj*>(served);
+    for (const testserver::WirePacket& packet : server.Answer({0x06, 0x40, 0x00, 0x01, 0x05}))
+        Dispatch(packet);
+    ASSERT_NE(servedMap->pMapGump, nullptr);
+    auto* course = static_cast<CCourseGump*>(servedMap->pMapGump);
+    EXPECT_EQ(course->width, testserver::CourseResponder::MAP_WIDTH + 44);
+    ASSERT_EQ(servedMap->numPins, 4);
+    EXPECT_EQ(servedMap->pins->x, testserver::CourseResponder::PINS[0].x + 24);
+    EXPECT_EQ(servedMap->pins->y, testserver::CourseResponder::PINS[0].y + 31);
+    for (const testserver::WirePacket& packet : server.Answer({0x56, 0x40, 0x00, 0x01, 0x05, 6, 0, 0xFF, 0xE8, 0xFF, 0xE1}))
+        Dispatch(packet);
+    EXPECT_TRUE(course->editMode);
+    EXPECT_TRUE(server.Answer({0x06, 0x40, 0x00, 0x01, 0x02}).empty());
 }
 
 }  // namespace
