@@ -60,7 +60,6 @@ public:
     void HandleButtonPress(int value) override;
     bool HandleInputString(const std::uint16_t* text, ChatTextBox* box) override;
     void HandleKeyboardRelease() override;
-    bool IsDisposable() override { return false; }
 
     // The chat-name dialog (the top-level dialog) while one is open, else null.
     static ChatDialog* ChatNameDialog();

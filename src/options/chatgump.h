@@ -136,7 +136,6 @@ public:
     // 0 opens or closes the conference pull-down, 1 the command pull-down.
     void HandleButtonPress(int value) override;
     bool IsChatGump() override { return true; }
-    bool IsDisposable() override { return false; }
     void HandleKeyboardRelease() override;
 
     void HandleTextSelect(const std::uint16_t* text, ChatControl* from) override;
