@@ -62,7 +62,6 @@ struct LEFT_EMPTY {
 
 const LEFT_EMPTY LEFT_EMPTY_ON_PURPOSE[] = {
     EMPTY("windowHooks", WINDOW_HOOKS, updateRadar, "the minimap"),
-    EMPTY("windowHooks", WINDOW_HOOKS, sendChatOpen, "the chat window"),
     EMPTY("gumpOpeners", GUMP_OPENERS, status, "the status window"),
     EMPTY("gumpOpeners", GUMP_OPENERS, paperdoll, "the paperdoll"),
     EMPTY("gumpOpeners", GUMP_OPENERS, shop, "the vendor windows"),
@@ -71,7 +70,6 @@ const LEFT_EMPTY LEFT_EMPTY_ON_PURPOSE[] = {
     EMPTY("desktopWindows", DESKTOP_WINDOWS, spellIcon, "the spell icons"),
     EMPTY("desktopWindows", DESKTOP_WINDOWS, spellOfIcon, "the spell icons"),
     EMPTY("desktopWindows", DESKTOP_WINDOWS, fighting, "the combat style window"),
-    EMPTY("desktopWindows", DESKTOP_WINDOWS, chatSplits, "the chat window"),
     EMPTY("dragTargets", DRAG_TARGETS, paperdollLayerAt, "the paperdoll"),
     EMPTY("dragTargets", DRAG_TARGETS, highlightPaperdoll, "the paperdoll"),
 };
