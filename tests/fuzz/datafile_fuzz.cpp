@@ -1,28 +1,32 @@
 // Fuzz target of the data files read whole at start-up, as a damaged or hostile installation could
 // hold them: the patch file (applied through the real receivers of the tile data, the animation
 // data, the hues and the fonts), the regions file, the tile data, the animation data, the hues and the
-// animation info; the Targa pictures of character creation; the credits roll's "credits.dat" and
-// the course window's world picture "mzuderip.rle".
+// animation info; the Targa pictures of character creation; the keyboard macros; the credits
+// roll's "credits.dat" and the course window's world picture "mzuderip.rle".
 //
 // Input: byte 0 chooses the file (low nibble: 0 "verdata.mul", 1 "regions.mul", 2 "tiledata.mul",
 // 3 "animdata.mul", 4 "hues.mul", 5 "animinfo.mul", 6 a Targa picture, read into a bitmap of the
-// size its header gives when both sides are at most 64, else of 8 x 8; 7 "credits.dat"; 8
-// "mzuderip.rle", drawn by a course window whose world rectangle and map size are the next six
-// 16-bit numbers); for the three files of
+// size its header gives when both sides are at most 64, else of 8 x 8, 7 "macros.txt", 8
+// "credits.dat", 9 "mzuderip.rle", drawn by a course window whose world rectangle and map size
+// are the next six 16-bit numbers); for the three files of
 // groups a 16-bit group number follows, and the rest of the input is written from that group on
 // (zeros before it), the file ending there unless bit 4 of byte 0 asks for the file's whole size.
 // For the others the rest is the file. Every patch entry kept and every block handed to a table lies inside the patch
 // file, and every table holds only what its readers promise: frame counts of at most 64 with the
 // current frame below them, hue ramps without transparent or out-of-format colours, item names
 // terminated and formatted into their buffer, and the animation info of the file's bytes; a picture
-// read has no transparent pixel, one refused leaves its bitmap as it was; credit lines hold at most
-// 255 units in a font of 0-2, with at most 32 songs.
+// read has no transparent pixel, one refused leaves its bitmap as it was; macros of at most ten
+// commands of the table, texts of at most 127 characters, which the writer writes and the reader
+// reads back the same; credit lines of at most 255 units in a font of 0-2, with at most 32 songs.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <string>
 
+#include "app/app.h"
+#include "app/macrofile.h"
 #include "app/settings.h"
 #include "foundation/filemanager.h"
 #include "foundation/memorymanager.h"
@@ -30,6 +34,7 @@
 #include "frontend/creditdata.h"
 #include "fuzzsupport.h"
 #include "gui/targatobuf.h"
+#include "platform/keymap.h"
 #include "platform/mmf.h"
 #include "platform/platform.h"
 #include "render/bitmapbuffer.h"
@@ -65,6 +70,7 @@ enum Kind {
     HUES_FILE,
     ANIM_INFO_FILE,
     TARGA_FILE,
+    MACRO_FILE_KIND,
     CREDITS_FILE,
     COURSE_PICTURE,
     NUM_KINDS
@@ -140,6 +146,7 @@ bool Prepare()
     CObjectManager::startup();
     animCrap::startup();
     HueManager::startup();
+    KeySetup();
     screenWidth = GAME_AREA_WIDTH;
     screenHeight = GAME_AREA_HEIGHT;
     verDataReceivers = {Checked<PatchTileDataGroup>, Checked<animCrap::PatchGroup>, Checked<HueManager::PatchGroup>,
@@ -275,6 +282,41 @@ void LoadTarga(const std::uint8_t* file, std::size_t size)
     ReleaseBitmapBuffer(bitmap, TAG);
 }
 
+// The macros as text: each key and its states, then every command with its argument and text.
+std::string Described(const MACRO* macros)
+{
+    std::string described;
+    for (const MACRO* macro = macros; macro != nullptr; macro = macro->next) {
+        described += std::to_string(macro->key) + " " + std::to_string(macro->ctrl) + std::to_string(macro->alt) +
+                     std::to_string(macro->shift) + ":";
+        if (macro->key == 0 || macro->itemCount < 0 || macro->itemCount > MAX_MACRO_ITEMS)
+            fuzz::Fail("a macro without a key or with too many commands");
+        for (int i = 0; i < macro->itemCount; ++i) {
+            const MACRO_ITEM& item = macro->items[i];
+            if (item.command < 0 || item.command > NUM_CMDS ||
+                (item.text != nullptr && std::strlen(item.text) > MACRO_TEXT_CHARS))
+                fuzz::Fail("a macro command outside the table or with too long a text");
+            described += " " + std::to_string(item.command) + "/" + std::to_string(item.argument) + "/" +
+                         (item.text != nullptr ? item.text : "");
+        }
+        described += "\n";
+    }
+    return described;
+}
+
+void LoadMacroFile(const std::uint8_t* file, std::size_t size)
+{
+    Scratch().write(MACRO_FILE, file, size);
+    CApp::LoadMacros();
+    const std::string first = Described(CApp::macroList);
+    const std::string written = MacroFileText(CApp::macroList);
+    Scratch().write(MACRO_FILE, reinterpret_cast<const std::uint8_t*>(written.data()), written.size());
+    CApp::LoadMacros();
+    if (Described(CApp::macroList) != first)
+        fuzz::Fail("macros that read back otherwise than they were written");
+    CApp::FreeMacros();
+}
+
 void LoadCredits(const std::uint8_t* file, std::size_t size)
 {
     CCreditData credits;
@@ -342,6 +384,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case TARGA_FILE:
         LoadTarga(file, fileSize);
+        break;
+    case MACRO_FILE_KIND:
+        LoadMacroFile(file, fileSize);
         break;
     case CREDITS_FILE:
         LoadCredits(file, fileSize);

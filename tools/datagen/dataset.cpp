@@ -6,9 +6,11 @@
 #include "datagen/fontwriter.h"
 #include "datagen/frontendfileswriter.h"
 #include "datagen/gumpwriter.h"
+#include "datagen/helppages.h"
 #include "datagen/hueswriter.h"
 #include "datagen/languagewriter.h"
 #include "datagen/lightwriter.h"
+#include "datagen/macrowriter.h"
 #include "datagen/mapwriter.h"
 #include "datagen/multiwriter.h"
 #include "datagen/outputdir.h"
@@ -27,6 +29,7 @@ bool WriteDataSet(const std::string& directory, const DataSetOptions& options, s
 {
     OutputDir out(directory);
     WriteSettingsFiles(out, options.loginPort);
+    WriteMacroFiles(out);
     WriteMapFiles(out);
     WritePatchFile(out);
     WriteRegionFiles(out);
@@ -49,6 +52,7 @@ bool WriteDataSet(const std::string& directory, const DataSetOptions& options, s
     WriteLanguageFiles(out);
     WriteTargaPictures(out);
     WriteFrontEndFiles(out);
+    WriteHelpPages(out);
     error = out.Error();
     return out.Ok();
 }

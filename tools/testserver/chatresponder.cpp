@@ -30,7 +30,7 @@ std::u16string Units(const WirePacket& packet, std::size_t offset, std::size_t u
 {
     std::u16string text;
     for (std::size_t at = offset; at + 1 < packet.size() && text.size() < units; at += 2) {
-        const auto unit = static_cast<char16_t>(PacketField(packet, at, 2));
+        const auto unit = static_cast<char16_t>(Field(packet, at, 2));
         if (unit == 0)
             break;
         text.push_back(unit);
@@ -42,7 +42,7 @@ std::u16string Units(const WirePacket& packet, std::size_t offset, std::size_t u
 
 WirePacket ChatResponder::Message(int type, const std::u16string& first, const std::u16string& second)
 {
-    return PacketWriter(CHAT_MESSAGE)
+    return Writer(CHAT_MESSAGE)
         .U16(static_cast<std::uint32_t>(type))
         .U32(LANGUAGE)
         .Unicode(first)
@@ -52,7 +52,7 @@ WirePacket ChatResponder::Message(int type, const std::u16string& first, const s
 
 WirePacket ChatResponder::Text(int colourClass, const std::u16string& text)
 {
-    return PacketWriter(CHAT_TEXT).U32(LANGUAGE).U16(static_cast<std::uint32_t>(colourClass)).Unicode(text).Variable();
+    return Writer(CHAT_TEXT).U32(LANGUAGE).U16(static_cast<std::uint32_t>(colourClass)).Unicode(text).Variable();
 }
 
 std::vector<WirePacket> ChatResponder::Enter() const

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "packetwriter.h"
+#include "wirewriter.h"
 
 namespace testserver {
 

@@ -21,7 +21,7 @@ constexpr std::uint8_t EDIT_ON = 1;
 
 WirePacket CourseResponder::Command(std::uint8_t command, std::uint8_t value, int x, int y)
 {
-    return PacketWriter(MAP_COMMAND)
+    return Writer(MAP_COMMAND)
         .U32(MAP)
         .U8(command)
         .U8(value)
@@ -33,7 +33,7 @@ WirePacket CourseResponder::Command(std::uint8_t command, std::uint8_t value, in
 std::vector<WirePacket> CourseResponder::Enter() const
 {
     const int x = world::START_X + MAP_DX, y = world::START_Y + MAP_DY;
-    return {PacketWriter(OBJECT_REPORT)
+    return {Writer(OBJECT_REPORT)
                 .U32(MAP)
                 .U16(world::item::MAP_ITEM)
                 .U16(static_cast<std::uint32_t>(x))
@@ -46,8 +46,8 @@ std::vector<WirePacket> CourseResponder::Answer(const WirePacket& packet) const
 {
     if (packet.empty())
         return {};
-    if (packet[0] == USE_REQUEST && PacketField(packet, 1, 4) == MAP) {
-        std::vector<WirePacket> answers = {PacketWriter(OPEN_COURSE)
+    if (packet[0] == USE_REQUEST && Field(packet, 1, 4) == MAP) {
+        std::vector<WirePacket> answers = {Writer(OPEN_COURSE)
                                                .U32(MAP)
                                                .U16(ART)
                                                .U16(AREA_X1)
@@ -61,7 +61,7 @@ std::vector<WirePacket> CourseResponder::Answer(const WirePacket& packet) const
             answers.push_back(Command(ADD_PIN, 0, pin.x, pin.y));
         return answers;
     }
-    if (packet[0] == MAP_COMMAND && PacketField(packet, 1, 4) == MAP && PacketField(packet, 5, 1) == TOGGLE_EDIT)
+    if (packet[0] == MAP_COMMAND && Field(packet, 1, 4) == MAP && Field(packet, 5, 1) == TOGGLE_EDIT)
         return {Command(EDIT_MODE, EDIT_ON, 0, 0)};
     return {};
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "packetwriter.h"
+#include "wirewriter.h"
 
 namespace testserver {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "datagen/sampleworld.h"
-#include "packetwriter.h"
+#include "wirewriter.h"
 
 namespace testserver {
 
@@ -27,6 +27,7 @@ constexpr std::uint8_t PLACE_PLAYER = 0x20;
 constexpr std::uint8_t REFUSE_STEP = 0x21;
 constexpr std::uint8_t ACCEPT_STEP = 0x22;  // from the client: a resynchronisation request
 constexpr std::uint8_t OPEN_WINDOW = 0x24;
+constexpr std::uint8_t EQUIP_ITEM = 0x2E;
 constexpr std::uint8_t CONTENTS = 0x3C;
 constexpr std::uint8_t TARGET = 0x6C;
 constexpr std::uint8_t MOBILE_UPDATE = 0x77;
@@ -110,8 +111,7 @@ constexpr Named NAMES[] = {
     {WorldResponder::MONSTER, MONSTER_BODY, "a monster"},
 };
 
-using Writer = PacketWriter;
-
+// Big-endian fields, written apart from the client's codec.
 std::uint32_t CellKey(int x, int y)
 {
     return static_cast<std::uint32_t>(y) * world::MAP_WIDTH + static_cast<std::uint32_t>(x);
@@ -195,8 +195,10 @@ void LoopPosition(int step, int& x, int& y, std::uint8_t& direction)
 
 }  // namespace
 
-WorldResponder::WorldResponder(std::uint32_t player, bool target, bool dies, bool chatName)
+WorldResponder::WorldResponder(std::uint32_t player, bool target, bool dies, const ENTERED_CHARACTER& entered,
+                               bool chatName)
     : playerSerial(player),
+      character(entered),
       targetRequest(target),
       death(dies),
       playerX(world::START_X),
@@ -204,6 +206,7 @@ WorldResponder::WorldResponder(std::uint32_t player, bool target, bool dies, boo
       playerZ(world::START_Z),
       facing(SOUTH),
       blockedCells(BlockedCells()),
+      commands(player),
       chat(chatName)
 {
 }
@@ -229,6 +232,13 @@ std::vector<WirePacket> WorldResponder::Enter() const
         DressedMobile(ANIMAL, ANIMAL_BODY, x + ANIMAL_DX, y + ANIMAL_DY, 6, nullptr, 0),
         DressedMobile(MONSTER, MONSTER_BODY, monsterX, monsterY, monsterFacing, nullptr, 0),
     };
+    const auto wear = [&](std::uint32_t serial, std::uint16_t item, std::uint8_t layer, std::uint16_t hue) {
+        if (item != 0)
+            packets.insert(packets.begin() + 1,
+                           Writer(EQUIP_ITEM).U32(serial).U16(item).U8(0).U8(layer).U32(playerSerial).U16(hue).Fixed());
+    };
+    wear(PLAYER_FACIAL_HAIR, character.facialHair, world::hair::FACIAL_LAYER, character.facialHairHue);
+    wear(PLAYER_HAIR, character.hair, world::hair::LAYER, character.hairHue);
     for (const std::vector<WirePacket>& side : {course.Enter(), chat.Enter()})
         packets.insert(packets.end(), side.begin(), side.end());
     if (targetRequest)
@@ -240,30 +250,35 @@ std::vector<WirePacket> WorldResponder::Enter() const
 
 std::vector<WirePacket> WorldResponder::Answer(const WirePacket& packet)
 {
+    std::vector<WirePacket> answers = AnswerWorld(packet);
+    for (std::vector<WirePacket> side : {commands.Answer(packet), chat.Answer(packet), course.Answer(packet)})
+        for (WirePacket& answer : side)
+            answers.push_back(std::move(answer));
+    return answers;
+}
+
+std::vector<WirePacket> WorldResponder::AnswerWorld(const WirePacket& packet)
+{
     if (packet.empty())
         return {};
-    for (std::vector<WirePacket> side : {course.Answer(packet), chat.Answer(packet)})
-        if (!side.empty())
-            return side;
     switch (packet[0]) {
     case WALK_REQUEST:
-        return Walk(static_cast<std::uint8_t>(PacketField(packet, 1, 1)),
-                    static_cast<std::uint8_t>(PacketField(packet, 2, 1)));
+        return Walk(static_cast<std::uint8_t>(Field(packet, 1, 1)), static_cast<std::uint8_t>(Field(packet, 2, 1)));
     case ACCEPT_STEP:
         awaitingSequenceZero = true;
         return {Placement()};
     case LOOK_REQUEST: {
-        WirePacket answer = LookAnswer(PacketField(packet, 1, 4));
+        WirePacket answer = LookAnswer(Field(packet, 1, 4));
         return answer.empty() ? std::vector<WirePacket>{} : std::vector<WirePacket>{answer};
     }
     case USE_REQUEST:
-        return Use(PacketField(packet, 1, 4));
+        return Use(Field(packet, 1, 4));
     case SPEECH:
         return {EchoSpeech(packet)};
     case UNICODE_SPEECH:
         return {EchoUnicodeSpeech(packet)};
     case DEATH:
-        if (PacketField(packet, 1, 1) == RESURRECT_HERE)
+        if (Field(packet, 1, 1) == RESURRECT_HERE)
             return {Writer(DEATH).U8(DEATH_SCREEN_ENDS).Fixed()};
         return {};
     default:
@@ -316,7 +331,7 @@ WirePacket WorldResponder::Placement() const
 {
     return Writer(PLACE_PLAYER)
         .U32(playerSerial)
-        .U16(world::body::HUMAN)
+        .U16(character.body)
         .U8(0)
         .U16(0)
         .U8(0)
@@ -363,10 +378,10 @@ WirePacket WorldResponder::EchoSpeech(const WirePacket& speech) const
         text += static_cast<char>(speech[i]);
     return Writer(TEXT)
         .U32(playerSerial)
-        .U16(world::body::HUMAN)
-        .U8(PacketField(speech, SPEECH_MODE, 1))
-        .U16(PacketField(speech, SPEECH_MODE + 1, 2))
-        .U16(PacketField(speech, SPEECH_MODE + 3, 2))
+        .U16(character.body)
+        .U8(Field(speech, SPEECH_MODE, 1))
+        .U16(Field(speech, SPEECH_MODE + 1, 2))
+        .U16(Field(speech, SPEECH_MODE + 3, 2))
         .Text(PLAYER_NAME, NAME_WIDTH)
         .Text(text.c_str())
         .Variable();
@@ -376,14 +391,14 @@ WirePacket WorldResponder::EchoUnicodeSpeech(const WirePacket& speech) const
 {
     Writer echo(UNICODE_TEXT);
     echo.U32(playerSerial)
-        .U16(world::body::HUMAN)
-        .U8(PacketField(speech, SPEECH_MODE, 1))
-        .U16(PacketField(speech, SPEECH_MODE + 1, 2))
-        .U16(PacketField(speech, SPEECH_MODE + 3, 2))
-        .U32(PacketField(speech, UNICODE_LANGUAGE, 4))
+        .U16(character.body)
+        .U8(Field(speech, SPEECH_MODE, 1))
+        .U16(Field(speech, SPEECH_MODE + 1, 2))
+        .U16(Field(speech, SPEECH_MODE + 3, 2))
+        .U32(Field(speech, UNICODE_LANGUAGE, 4))
         .Text(PLAYER_NAME, NAME_WIDTH);
     for (std::size_t i = UNICODE_TEXT_START; i + 1 < speech.size(); i += 2) {
-        const std::uint32_t unit = PacketField(speech, i, 2);
+        const std::uint32_t unit = Field(speech, i, 2);
         if (unit == 0)
             break;
         echo.U16(unit);

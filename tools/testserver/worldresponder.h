@@ -7,8 +7,8 @@
 // window and contents, the player's speech with its echo from the player (0x1C for 8-bit speech,
 // 0xAE for UTF-16), a resurrection with the end of the death screen, and a resynchronisation
 // request with the player's place; the chat (chatresponder.h) and a map item with its course
-// (courseresponder.h) answer their own packets. A monster walks a loop around a square next to the player. No
-// game rules beyond what the client needs to show its world.
+// (courseresponder.h) answer their own packets. A monster walks a loop around a square next to
+// the player. No game rules beyond what the client needs to show its world.
 //
 // The responder only makes packets (whole, uncompressed, as the server sends them); the test
 // server does the connection.
@@ -16,9 +16,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "characterentry.h"
 #include "chatresponder.h"
+#include "commandresponder.h"
 #include "courseresponder.h"
-#include "packetwriter.h"
 
 namespace testserver {
 
@@ -41,14 +42,22 @@ public:
     // The name the player's speech is echoed under.
     static constexpr const char* PLAYER_NAME = "Wanderer";
 
-    // `targetRequest`: a target request follows the population; `death`: the player is killed
-    // after it (0x2C); `chatName`: the chat asks for a chat name (ChatResponder).
-    WorldResponder(std::uint32_t playerSerial, bool targetRequest, bool death = false, bool chatName = false);
+    // Serials of the player's hair and facial hair.
+    static constexpr std::uint32_t PLAYER_HAIR = 0x40000110;
+    static constexpr std::uint32_t PLAYER_FACIAL_HAIR = 0x40000111;
 
-    // The packets of the world entry: the player placed (0x20), the objects around it, the
+    // `targetRequest`: a target request follows the population; `death`: the player is killed
+    // after it (0x2C). The player has the body of `character` and wears its hair and facial hair.
+    // `chatName`: the chat asks for a chat name at the world entry (ChatResponder).
+    WorldResponder(std::uint32_t playerSerial, bool targetRequest, bool death = false,
+                   const ENTERED_CHARACTER& character = {}, bool chatName = false);
+
+    // The packets of the world entry: the player placed (0x20) and dressed (0x2E for its hair and
+    // facial hair), the objects around it, the
     // target request when one was asked for and the player's death when it was.
     std::vector<WirePacket> Enter() const;
-    // The answers to one whole packet of the client.
+    // The answers to one whole packet of the client: the world's, then the player commands'
+    // (commandresponder.h), the chat's and the map item's.
     std::vector<WirePacket> Answer(const WirePacket& packet);
     // The monster's next step of its loop.
     WirePacket MonsterStep();
@@ -63,6 +72,7 @@ public:
     bool IsBlocked(int x, int y) const;
 
 private:
+    std::vector<WirePacket> AnswerWorld(const WirePacket& packet);
     std::vector<WirePacket> Walk(std::uint8_t direction, std::uint8_t sequence);
     WirePacket Placement() const;
     WirePacket LookAnswer(std::uint32_t serial) const;
@@ -71,6 +81,7 @@ private:
     WirePacket EchoUnicodeSpeech(const WirePacket& speech) const;
 
     std::uint32_t playerSerial;
+    ENTERED_CHARACTER character;
     bool targetRequest;
     bool death;
     int playerX;
@@ -82,7 +93,7 @@ private:
     bool awaitingSequenceZero = false;
     int monsterStep = 0;
     std::vector<std::uint32_t> blockedCells;  // y * MAP_WIDTH + x, sorted
-    // The chat service and the map item, which answer their own packets.
+    CommandResponder commands;
     ChatResponder chat;
     CourseResponder course;
 };

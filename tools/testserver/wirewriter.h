@@ -1,6 +1,6 @@
 #pragma once
-// The packets the scripted server makes, written apart from the client's codec: big-endian fields
-// after the type byte, a variable packet with its total length after the type.
+// The packets the scripted server makes, field by field as the protocol lays them out (big-endian),
+// and the fields it reads of the client's.
 
 #include <algorithm>
 #include <cstdint>
@@ -12,14 +12,14 @@ namespace testserver {
 
 using WirePacket = std::vector<std::uint8_t>;
 
-class PacketWriter {
+class Writer {
 public:
-    explicit PacketWriter(std::uint8_t type) : bytes{type} {}
-    PacketWriter& U8(std::uint32_t value) { return Put(value, 1); }
-    PacketWriter& U16(std::uint32_t value) { return Put(value, 2); }
-    PacketWriter& U32(std::uint32_t value) { return Put(value, 4); }
+    explicit Writer(std::uint8_t type) : bytes{type} {}
+    Writer& U8(std::uint32_t value) { return Put(value, 1); }
+    Writer& U16(std::uint32_t value) { return Put(value, 2); }
+    Writer& U32(std::uint32_t value) { return Put(value, 4); }
     // A text in a field of `width` bytes, 0-padded (a width of 0: the text and its 0).
-    PacketWriter& Text(const char* text, int width = 0)
+    Writer& Text(const char* text, int width = 0)
     {
         const std::size_t length = std::strlen(text);
         const std::size_t field = width > 0 ? static_cast<std::size_t>(width) : length + 1;
@@ -28,7 +28,7 @@ public:
         return *this;
     }
     // A UTF-16 text, big-endian, and its 0 unit.
-    PacketWriter& Unicode(const std::u16string& text)
+    Writer& Unicode(const std::u16string& text)
     {
         for (const char16_t unit : text)
             U16(unit);
@@ -48,7 +48,7 @@ public:
     }
 
 private:
-    PacketWriter& Put(std::uint32_t value, int width)
+    Writer& Put(std::uint32_t value, int width)
     {
         for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
             bytes.push_back(static_cast<std::uint8_t>(value >> shift));
@@ -58,8 +58,8 @@ private:
     WirePacket bytes;
 };
 
-// A big-endian field of a client's packet; bytes past its end read as 0.
-inline std::uint32_t PacketField(const WirePacket& packet, std::size_t offset, int width)
+// The big-endian field of `width` bytes at `offset` of a packet; bytes past its end read as 0.
+inline std::uint32_t Field(const WirePacket& packet, std::size_t offset, int width)
 {
     std::uint32_t value = 0;
     for (int i = 0; i < width; ++i)
