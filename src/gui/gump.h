@@ -284,6 +284,8 @@ protected:
     // The whole-window point test of the base: inside the size and, for a transparent window,
     // on a non-zero pixel of the current frame (rows of `width` pixels); false without a frame.
     bool InFrame(int x, int y);
+    // Draws the current frame as the minimized picture, minWidth x minHeight, without the children.
+    void DrawMinimizedFrame(RECT* clip);
 
 private:
     void LinkFirst(CGump* parent);

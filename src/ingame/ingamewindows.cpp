@@ -3,6 +3,7 @@
 #include "foundation/memorymanager.h"
 #include "gui/windowhooks.h"
 #include "ingame/containergump.h"
+#include "ingame/spellicongump.h"
 #include "ingame/stackgump.h"
 #include "ingame/textgump.h"
 
@@ -33,6 +34,16 @@ bool TakeDraggedObject(CGump* window, int x, int y)
     return container != nullptr && container->TakeDraggedObject(x, y);
 }
 
+CGump* OpenSpellIcon(int x, int y, int spell)
+{
+    return EK_NEW CSpellIconGump(x, y, spell);
+}
+
+int SpellOfIcon(CGump* icon)
+{
+    return icon != nullptr && icon->IsSpellIconGump() ? static_cast<CSpellIconGump*>(icon)->spell : 0;
+}
+
 }  // namespace
 
 void InstallInGameWindows()
@@ -41,4 +52,6 @@ void InstallInGameWindows()
     gumpOpeners.amountPicker = OpenAmountPicker;
     gumpOpeners.container = OpenContainer;
     dragTargets.takeDraggedObject = TakeDraggedObject;
+    desktopWindows.spellIcon = OpenSpellIcon;
+    desktopWindows.spellOfIcon = SpellOfIcon;
 }

@@ -220,21 +220,10 @@ void CTextGump::RedrawFrame()
 void CTextGump::DrawGump(RECT* clip)
 {
     curFrame = minimized != 0 ? 1 : 0;
-    if (minimized == 0) {
+    if (minimized == 0)
         CGump::DrawGump(clip);
-        return;
-    }
-    // Minimized: the small picture alone, without the children.
-    CGump* const children = pChild;
-    pChild = nullptr;
-    const int fullWidth = width, fullHeight = height, fullStride = rowStride;
-    width = rowStride = minWidth;
-    height = minHeight;
-    CGump::DrawGump(clip);
-    width = fullWidth;
-    height = fullHeight;
-    rowStride = fullStride;
-    pChild = children;
+    else
+        DrawMinimizedFrame(clip);
 }
 
 bool CTextGump::InThisGump(int px, int py)

@@ -95,6 +95,10 @@ public:
     // Windows the server opens (handlewindows.cpp).
     static void HandlePacket(PDSTRUCT_OPEN_GUMP* packet);
 
+    // Books: the header opens or renames a book, the pages fill it (handlebooks.cpp).
+    static void HandlePacket(PDSTRUCT_BOOKHDR* packet);
+    static void HandlePacket(PDSTRUCT_BOOKPAGE* packet);
+
     // The player's death (handlestatus.cpp).
     static void HandlePacket(PDSTRUCT_DEATH* packet);
 

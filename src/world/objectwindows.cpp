@@ -5,6 +5,7 @@
 #include "gui/gumpmanager.h"
 #include "gui/missilegump.h"
 #include "ingame/containergump.h"
+#include "ingame/spellbookgump.h"
 #include "world/containerobj.h"
 
 CDynamicObj* pSpellBookObj = nullptr;
@@ -56,7 +57,11 @@ void ObjectWindows::CloseTopLevelWindowsOf(const CDynamicObj* object)
 
 void ObjectWindows::ContainerGained(CGump* window, CContainerObj*, CDynamicObj* object)
 {
-    if (CContainerGump* container = AsContainerWindow(window))
+    if (!Live(window))
+        return;
+    if (window->IsSpellBookGump())
+        static_cast<CSpellBookGump*>(window)->RedrawFrame();
+    else if (CContainerGump* container = AsContainerWindow(window))
         container->AddToGump(object);
 }
 
@@ -75,7 +80,12 @@ void ObjectWindows::RedrawContainerWindows(const CContainerObj* container, const
 
 void ObjectWindows::RedrawPaperdolls(const CMobile*) {}
 
-void ObjectWindows::RedrawSpellBook(const CContainerObj*) {}
+void ObjectWindows::RedrawSpellBook(const CContainerObj* container)
+{
+    CGump* const window = container->pContainerGump;
+    if (Live(window) && window->IsSpellBookGump())
+        static_cast<CSpellBookGump*>(window)->RedrawFrame();
+}
 
 void ObjectWindows::RedrawRadar() {}
 
