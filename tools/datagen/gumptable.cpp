@@ -172,7 +172,7 @@ void InGameGumps(GumpList& list)
     list.Add(2150, 300, 240, K::Panel, "TRADE");
     list.Range(2151, 2154, 20, 20, K::Icon);
     list.Range(2160, 2162, 240, 280, K::Panel, "VENDOR");
-    list.Add(2170, 380, 300, K::Panel, "BULLETIN BOARD");
+    list.Add(2170, 380, 350, K::Panel, "BULLETIN BOARD");
     list.Add(2179, 20, 20, K::Icon);
     list.Add(2220, 360, 210, K::Panel, "SPELLBOOK");
     list.Range(2221, 2240, 20, 20, K::Icon);
@@ -220,6 +220,18 @@ void InGameGumps(GumpList& list)
                effect::BOLT_HEIGHT, K::Bolt);
 }
 
+// The books' corners, the bulletin-board message buttons and one icon per spell (each showing its
+// spell's number; 2240 is the first spell's and the measure of them all).
+void BookAndSpellGumps(GumpList& list)
+{
+    list.Add(511, 30, 30, K::Icon, "CORNER");
+    list.Add(512, 30, 30, K::Icon, "CORNER");
+    list.Add(2180, 60, 20, K::Button, "REPLY");
+    list.Add(2181, 60, 20, K::Button, "DELETE");
+    list.Add(2182, 60, 20, K::Button, "POST");
+    list.Range(2241, 2303, 20, 20, K::Icon, "SPELL");
+}
+
 }  // namespace
 
 const std::vector<Gump>& Gumps()
@@ -229,6 +241,7 @@ const std::vector<Gump>& Gumps()
         FrameworkGumps(list);
         FrontEndGumps(list);
         InGameGumps(list);
+        BookAndSpellGumps(list);
         return list.Take();
     }();
     return gumps;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "datagen/sampleworld.h"
+#include "serverpackets.h"
 
 namespace testserver {
 
@@ -20,7 +22,6 @@ constexpr std::uint8_t UNICODE_SPEECH = 0xAD;
 constexpr std::uint8_t UNICODE_TEXT = 0xAE;
 constexpr std::uint8_t USE_REQUEST = 0x06;
 constexpr std::uint8_t LOOK_REQUEST = 0x09;
-constexpr std::uint8_t OBJECT_REPORT = 0x1A;
 constexpr std::uint8_t TEXT = 0x1C;
 constexpr std::uint8_t PLACE_PLAYER = 0x20;
 constexpr std::uint8_t REFUSE_STEP = 0x21;
@@ -109,54 +110,6 @@ constexpr Named NAMES[] = {
     {WorldResponder::MONSTER, MONSTER_BODY, "a monster"},
 };
 
-// Big-endian fields, written apart from the client's codec.
-class Writer {
-public:
-    explicit Writer(std::uint8_t type) : bytes{type} {}
-    Writer& U8(std::uint32_t value) { return Put(value, 1); }
-    Writer& U16(std::uint32_t value) { return Put(value, 2); }
-    Writer& U32(std::uint32_t value) { return Put(value, 4); }
-    // A text in a field of `width` bytes, 0-padded (a width of 0: the text and its 0).
-    Writer& Text(const char* text, int width = 0)
-    {
-        const std::size_t length = std::strlen(text);
-        const std::size_t field = width > 0 ? static_cast<std::size_t>(width) : length + 1;
-        for (std::size_t i = 0; i < field; ++i)
-            bytes.push_back(i < length ? static_cast<std::uint8_t>(text[i]) : 0);
-        return *this;
-    }
-    // The packet of a fixed-length type.
-    WirePacket Fixed() const { return bytes; }
-    // The packet of a variable-length type: its total length after the type byte.
-    WirePacket Variable() const
-    {
-        WirePacket packet(bytes.size() + 2);
-        packet[0] = bytes[0];
-        std::copy(bytes.begin() + 1, bytes.end(), packet.begin() + 3);
-        packet[1] = static_cast<std::uint8_t>(packet.size() >> 8);
-        packet[2] = static_cast<std::uint8_t>(packet.size());
-        return packet;
-    }
-
-private:
-    Writer& Put(std::uint32_t value, int width)
-    {
-        for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
-            bytes.push_back(static_cast<std::uint8_t>(value >> shift));
-        return *this;
-    }
-
-    WirePacket bytes;
-};
-
-std::uint32_t Field(const WirePacket& packet, std::size_t offset, int width)
-{
-    std::uint32_t value = 0;
-    for (int i = 0; i < width; ++i)
-        value = (value << 8) | (offset + i < packet.size() ? packet[offset + i] : 0);
-    return value;
-}
-
 std::uint32_t CellKey(int x, int y)
 {
     return static_cast<std::uint32_t>(y) * world::MAP_WIDTH + static_cast<std::uint32_t>(x);
@@ -192,21 +145,6 @@ std::vector<std::uint32_t> BlockedCells()
             cells.push_back(CellKey(houseX + piece.x, houseY + piece.y));
     std::sort(cells.begin(), cells.end());
     return cells;
-}
-
-int LandHeight(int x, int y)
-{
-    return world::LandAt(x, y).z;
-}
-
-// 0x1A of an item standing at a cell; an amount is sent when it is above 1.
-WirePacket ItemReport(std::uint32_t serial, std::uint16_t graphic, std::uint16_t amount, int x, int y)
-{
-    Writer packet(OBJECT_REPORT);
-    packet.U32(serial | (amount > 1 ? 0x80000000u : 0u)).U16(graphic);
-    if (amount > 1)
-        packet.U16(amount);
-    return packet.U16(x).U16(y).U8(LandHeight(x, y)).Variable();
 }
 
 WirePacket DressedMobile(std::uint32_t serial, std::uint16_t body, int x, int y, std::uint8_t direction,
@@ -273,6 +211,8 @@ std::vector<WirePacket> WorldResponder::Enter() const
         DressedMobile(ANIMAL, ANIMAL_BODY, x + ANIMAL_DX, y + ANIMAL_DY, 6, nullptr, 0),
         DressedMobile(MONSTER, MONSTER_BODY, monsterX, monsterY, monsterFacing, nullptr, 0),
     };
+    for (WirePacket& thing : books.Enter())
+        packets.push_back(std::move(thing));
     if (targetRequest)
         packets.push_back(Writer(TARGET).U8(0).U32(TARGET_REQUEST).U8(0).U32(0).U16(0).U16(0).U16(0).U16(0).Fixed());
     if (death)
@@ -284,6 +224,8 @@ std::vector<WirePacket> WorldResponder::Answer(const WirePacket& packet)
 {
     if (packet.empty())
         return {};
+    if (std::vector<WirePacket> answers; books.Answer(packet, answers))
+        return answers;
     switch (packet[0]) {
     case WALK_REQUEST:
         return Walk(static_cast<std::uint8_t>(Field(packet, 1, 1)), static_cast<std::uint8_t>(Field(packet, 2, 1)));

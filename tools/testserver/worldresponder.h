@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "bookresponder.h"
+
 namespace testserver {
 
 using WirePacket = std::vector<std::uint8_t>;
@@ -42,11 +44,14 @@ public:
     // after it (0x2C).
     WorldResponder(std::uint32_t playerSerial, bool targetRequest, bool death = false);
 
-    // The packets of the world entry: the player placed (0x20), the objects around it, the
-    // target request when one was asked for and the player's death when it was.
+    // The packets of the world entry: the player placed (0x20), the objects around it (the books,
+    // the board and the spell book among them), the target request when one was asked for and the
+    // player's death when it was.
     std::vector<WirePacket> Enter() const;
     // The answers to one whole packet of the client.
     std::vector<WirePacket> Answer(const WirePacket& packet);
+    // The books, the board and the spell book, with what the client wrote and posted.
+    const BookResponder& Books() const { return books; }
     // The monster's next step of its loop.
     WirePacket MonsterStep();
 
@@ -79,6 +84,7 @@ private:
     bool awaitingSequenceZero = false;
     int monsterStep = 0;
     std::vector<std::uint32_t> blockedCells;  // y * MAP_WIDTH + x, sorted
+    BookResponder books;
 };
 
 }  // namespace testserver
