@@ -238,6 +238,18 @@ public:
     // The death menu's choices, run on the menu (src/ingame/deathmenugump.cpp).
     void PlayAsGhost();
     void ResurrectHere();
+    // A bulletin board's new post and scrolling, run on the board (src/ingame/bbgump.cpp).
+    void OpenNewMsg();
+    void ScrollBBoardUp();
+    void ScrollBBoardDown();
+    // A bulletin-board message window's buttons, run on the window (src/ingame/bbmsggump.cpp): the
+    // post, the reply, the deletion, the scrolling and the resize handle.
+    void PostMsg();
+    void ReplyToMsg();
+    void DeleteMsg();
+    void ScrollMsgUp();
+    void ScrollMsgDown();
+    void ResizeBBMsg();
 
     // The current frame's bitmap, or null.
     std::uint16_t* CurrentFrame() const;

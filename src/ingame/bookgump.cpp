@@ -30,9 +30,9 @@ constexpr int KEY_PAGE_DOWN = CInputControl::KEY_BASE + 34;
 
 constexpr int TITLE_FIELD_X = 38, TITLE_FIELD_Y = 62;
 constexpr int AUTHOR_FIELD_X = 38, AUTHOR_FIELD_Y = 156;
-constexpr int FIELD_WIDTH = 157;
+constexpr unsigned short FIELD_WIDTH = 157;
 constexpr int FIELD_MARGIN = 4;
-constexpr int FIELD_HUE = 0;
+constexpr unsigned short FIELD_HUE = 0;
 constexpr int TITLE_LABEL_X = 78, TITLE_LABEL_Y = 32;
 constexpr int BY_LABEL_X = 88, BY_LABEL_Y = 132;
 constexpr int LABEL_HUE = 902;
@@ -121,9 +121,10 @@ CBookGump::~CBookGump()
 
 void CBookGump::MakeFields()
 {
-    const int fieldHeight = lineHeight + FIELD_MARGIN;
-    titleField = EK_NEW CInputControl(TITLE_FIELD_X, TITLE_FIELD_Y, this, FIELD_WIDTH, fieldHeight * 2,
-                                      CInputControl::TEXT, MAX_TITLE_CHARS, FONT, FIELD_HUE, writable, 0, 0);
+    const auto fieldHeight = static_cast<unsigned short>(lineHeight + FIELD_MARGIN);
+    titleField = EK_NEW CInputControl(TITLE_FIELD_X, TITLE_FIELD_Y, this, FIELD_WIDTH,
+                                      static_cast<unsigned short>(fieldHeight * 2), CInputControl::TEXT,
+                                      MAX_TITLE_CHARS, FONT, FIELD_HUE, writable, 0, 0);
     titleField->multiLine = 1;
     authorField = EK_NEW CInputControl(AUTHOR_FIELD_X, AUTHOR_FIELD_Y, this, FIELD_WIDTH, fieldHeight,
                                        CInputControl::TEXT, MAX_AUTHOR_CHARS, FONT, FIELD_HUE, writable, 0, 0);

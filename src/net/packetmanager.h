@@ -99,6 +99,9 @@ public:
     static void HandlePacket(PDSTRUCT_BOOKHDR* packet);
     static void HandlePacket(PDSTRUCT_BOOKPAGE* packet);
 
+    // Bulletin boards: the board, its message summaries and a message's body (handleboards.cpp).
+    static void HandlePacket(PDSTRUCT_BBOARD* packet);
+
     // The player's death (handlestatus.cpp).
     static void HandlePacket(PDSTRUCT_DEATH* packet);
 

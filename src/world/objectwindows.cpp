@@ -4,6 +4,8 @@
 #include "gui/draggump.h"
 #include "gui/gumpmanager.h"
 #include "gui/missilegump.h"
+#include "ingame/bbgump.h"
+#include "ingame/bblinegump.h"
 #include "ingame/containergump.h"
 #include "ingame/spellbookgump.h"
 #include "world/containerobj.h"
@@ -28,10 +30,18 @@ void ObjectWindows::ForgetShownObject(CGump* window)
         window->pObj = nullptr;
 }
 
-void ObjectWindows::CloseShownWindow(CGump* window, bool)
+void ObjectWindows::CloseShownWindow(CGump* window, bool mayBeBoardLine)
 {
-    if (Live(window))
-        delete window;
+    if (!Live(window))
+        return;
+    if (mayBeBoardLine && window->IsBBLineGump()) {
+        CBBLineGump* const line = static_cast<CBBLineGump*>(window);
+        if (CBBGump* const board = line->Board()) {
+            board->RemoveLine(line);
+            return;
+        }
+    }
+    delete window;
 }
 
 void ObjectWindows::ForgetPressedObject(const CDynamicObj* object)
@@ -61,6 +71,8 @@ void ObjectWindows::ContainerGained(CGump* window, CContainerObj*, CDynamicObj* 
         return;
     if (window->IsSpellBookGump())
         static_cast<CSpellBookGump*>(window)->RedrawFrame();
+    else if (window->IsBBGump())
+        static_cast<CBBGump*>(window)->AskForSummary(object);
     else if (CContainerGump* container = AsContainerWindow(window))
         container->AddToGump(object);
 }
