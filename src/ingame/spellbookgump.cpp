@@ -471,8 +471,10 @@ void CSpellBookGump::DragOutIcon(int px, int py)
         icon = EK_NEW CSpellIconGump(screenX - ICON_GRAB, screenY - ICON_GRAB, pressedSpell);
         icon->PutInGump(nullptr);
     }
+    // The press now belongs to the icon.
     pressed = 0;
     pressedSpell = -1;
+    clicks.state = ClickTimer::IDLE;
     icon->TakeDrag();
 }
 
