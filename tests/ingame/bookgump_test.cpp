@@ -178,9 +178,9 @@ struct EditCase {
     int endSide, endLine, endColumn;
 };
 
-class Editing : public Book, public testing::WithParamInterface<EditCase> {};
+class BookEditing : public Book, public testing::WithParamInterface<EditCase> {};
 
-TEST_P(Editing, ChangesThePagesAndMovesTheCursor)
+TEST_P(BookEditing, ChangesThePagesAndMovesTheCursor)
 {
     const EditCase& c = GetParam();
     Open(c.pageCount, 1);
@@ -204,7 +204,7 @@ TEST_P(Editing, ChangesThePagesAndMovesTheCursor)
 const std::string TWENTY_A(20, 'a');
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, Editing,
+    Keys, BookEditing,
     testing::Values(
         EditCase{"TypingWrapsTheLastWordOntoTheNextLine", 2, {}, 0, R, 0, 0,
                  Keys("the quick brown fox jumps over"), {{"the quick brown fox jumps ", "over"}, {}}, 0, R, 1, 4},

@@ -162,7 +162,10 @@ void InGameGumps(GumpList& list)
     list.Add(2080, 280, 36, K::Piece, "JOURNAL");
     list.Range(2081, 2082, 280, 20, K::Piece);
     list.Add(2083, 280, 36, K::Piece);
-    list.Range(2084, 2106, 20, 20, K::Icon);
+    list.Range(2084, 2100, 20, 20, K::Icon);
+    // The rule the spell book and the bulletin-board message tile across their pages.
+    list.Add(2101, 20, 3, K::Piece);
+    list.Range(2102, 2106, 20, 20, K::Icon);
     list.Add(2110, 160, 120, K::Panel, "COMBAT");
     list.Range(2117, 2118, 14, 14, K::Icon);
     list.Add(2131, 20, 20, K::Icon);
