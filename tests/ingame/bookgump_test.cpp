@@ -19,6 +19,7 @@
 #include "render/fontmanager.h"
 #include "render/gumpart.h"
 #include "sentpackets.h"
+#include "windowpicture.h"
 #include "world/dynamicobj.h"
 
 namespace {
@@ -81,10 +82,10 @@ std::vector<std::string> FullPage(const std::string& lastLine)
 }
 
 // A book item with its window, the server at the other end of the connection.
-class Book : public guitest::WindowTest {
+class BookWindow : public guitest::WindowTest {
 protected:
-    Book() : object(NewDynamicObj(BOOK, guitest::sample::item::BOOK, 0)) { UseBlockFont(CBookGump::FONT, 6, 14); }
-    ~Book() override
+    BookWindow() : object(NewDynamicObj(BOOK, guitest::sample::item::BOOK, 0)) {}
+    ~BookWindow() override
     {
         CGumpManager::shutdown();
         object->Release();
@@ -131,6 +132,11 @@ protected:
     nettest::SentPackets sent;
     CDynamicObj* object;
     CBookGump* book = nullptr;
+};
+
+class Book : public BookWindow {
+protected:
+    Book() { UseBlockFont(CBookGump::FONT, 6, 14); }
 };
 
 TEST_F(Book, AWritableBookOpensOnItsTitleSpreadWithItsFieldsAndSizesNothingUpFront)
@@ -399,6 +405,54 @@ TEST_F(NarrowFontBook, JoiningTwoFullLinesKeepsBothWithinTheirLimit)
     EXPECT_EQ(Lines(book->PageRecord(1)), (std::vector<std::string>{std::string(79, 'a'), std::string(79, 'b')}));
     EXPECT_EQ(book->cursorLine, 0) << "the cut lies at the join: the cursor ends the line above";
     EXPECT_EQ(book->cursorColumn, 79);
+}
+
+// A spread as the tests draw it: the art, the corners, the pages' lines and the page numbers.
+windowpicture::Picture ExpectedSpread(int spread, int pageCount, const Pages& shown)
+{
+    using namespace windowpicture;
+    const guitest::RefImage art = guitest::SampleGump(CBookGump::BOOK_ART);
+    Picture picture = Blank(art.width, art.height);
+    Art(picture, CBookGump::BOOK_ART, 0, 0);
+    if (spread != 0)
+        Art(picture, CBookGump::BOOK_ART + 1, 0, 0);
+    if (spread + 1 < pageCount)
+        Art(picture, CBookGump::BOOK_ART + 2, art.width - guitest::SampleGump(CBookGump::BOOK_ART + 2).width, 0);
+    const Text labels(4, 902), text(4, 18), numbers(9, 902);
+    const int lineHeight = text.Height("Aq"), baseline = text.Baseline("Aq");
+    if (spread == 0) {
+        labels.Draw(picture, 78, 32 + baseline, "TITLE", CBookGump::LEFT_PAGE);
+        labels.Draw(picture, 88, 132 + baseline, "by", CBookGump::LEFT_PAGE);
+    }
+    for (int side = 0; side < 2; ++side) {
+        const RECT& page = side == 0 ? CBookGump::LEFT_PAGE : CBookGump::RIGHT_PAGE;
+        const int number = spread + side;
+        if (number < 1 || number > pageCount)
+            continue;
+        int top = page.top;
+        for (const std::string& line : shown[static_cast<std::size_t>(side)]) {
+            text.Draw(picture, page.left, top + baseline, line, page);
+            top += lineHeight;
+        }
+        const std::string label = std::to_string(number);
+        numbers.Draw(picture, (side == 0 ? 116 : 302) - numbers.Width(label) / 2, 202 + numbers.Baseline("Aq"), label,
+                     RECT{0, 0, art.width, art.height});
+    }
+    return picture;
+}
+
+TEST_F(BookWindow, TheTitleSpreadAndAPageSpreadMatchTheirGoldenPictures)
+{
+    Open(5, 1);
+    Fill({{"Day one:", "I set out."}, {"Rain all day."}, {"The river,", "then the hills."}});
+    book->RedrawFrame();
+    const windowpicture::Picture title = ExpectedSpread(0, 5, {{}, {"Day one:", "I set out."}});
+    EXPECT_TRUE(guitest::MatchesGolden(title, "book_title_spread"));
+    EXPECT_TRUE(windowpicture::FrameOf(book) == title);
+    book->NextPage();
+    const windowpicture::Picture pages = ExpectedSpread(2, 5, {{"Rain all day."}, {"The river,", "then the hills."}});
+    EXPECT_TRUE(guitest::MatchesGolden(pages, "book_spread"));
+    EXPECT_TRUE(windowpicture::FrameOf(book) == pages);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "render/gumpart.h"
 #include "sentpackets.h"
 #include "world/containerobj.h"
+#include "windowpicture.h"
 #include "world/objectwindows.h"
 
 namespace {
@@ -352,6 +354,91 @@ TEST_F(SpellBook, ItemsWithoutASpellAreShownAsNothing)
     window->RedrawFrame();
     window->HandleLButtonDown(LEFT_ICON_X, ICON_Y);
     EXPECT_EQ(window->pressedSpell, -1) << "the page of an item without a spell has no icon";
+}
+
+// The spell book as the tests draw it: its art, corners and tabs, and the pages of a spread.
+class BookPicture {
+public:
+    BookPicture(int spread, int pageCount) : picture(windowpicture::Blank(360, 230))
+    {
+        windowpicture::Art(picture, CSpellBookGump::ART, 0, 0);
+        if (spread > 1)
+            windowpicture::Art(picture, 2235, 50, 8);
+        if (spread + 1 < pageCount)
+            windowpicture::Art(picture, 2236, 321, 8);
+        constexpr int TAB_X[] = {58, 93, 130, 164, 227, 260, 297, 332};
+        for (int tab = 0; tab < 8; ++tab)
+            windowpicture::Art(picture, 2225 + tab, TAB_X[tab], 175);
+    }
+    void Index(bool left, int circle, const std::vector<int>& spells, int last)
+    {
+        const RECT& page = left ? CSpellBookGump::LEFT_PAGE : CSpellBookGump::RIGHT_PAGE;
+        heading.Draw(picture, page.left + 44, 10 + b7, "INDEX", page);
+        heading.Draw(picture, page.left, 30 + b7, GetCircleName(circle), page);
+        int y = 46;
+        for (const int spell : spells) {
+            entry.Draw(picture, page.left, y + b7, GetSpellName(spellTable[spell]), page);
+            if (spell == last)
+                Markers(left, y + 6);
+            y += entry.Height("Aq");
+        }
+    }
+    void SpellPage(bool left, int spell, int last)
+    {
+        const RECT& page = left ? CSpellBookGump::LEFT_PAGE : CSpellBookGump::RIGHT_PAGE;
+        const std::string circle = GetCircleName(GetCircle(spell));
+        int x = page.left + (page.right - page.left - entry.Width(circle)) / 2;
+        x = left ? std::max(x, 70) : std::max(std::min(x, 321 - entry.Width(circle)), static_cast<int>(page.left));
+        heading.Draw(picture, x, 10 + b7, circle, page);
+        windowpicture::Art(picture, 2240 + spell, page.left, 40, page);
+        const std::string name = GetSpellName(spellTable[spell]);
+        heading.Draw(picture, page.left + 26, 34 + heading.Baseline(name), name, page);
+        runes.Draw(picture, page.left + 26, 34 + 14 + 4 + runes.Baseline(spellRunes[spell]), spellRunes[spell], page);
+        windowpicture::Bar(picture, 2101, page.left, 44 + 20, page);
+        heading.Draw(picture, page.left, 20 + 48 + b7, "Reagents:", page);
+        int y = 20 + 64 + b7;
+        for (const char* digit = spellReagents[spell]; *digit != '\0'; ++digit, y += 14)
+            entry.Draw(picture, page.left, y, GetReagentName(*digit), page);
+        if (spell == last)
+            Markers(left, 40);
+    }
+
+    windowpicture::Picture picture;
+
+private:
+    void Markers(bool left, int y)
+    {
+        windowpicture::Art(picture, left ? 2221 : 2222, left ? 184 : 203, left ? 2 : 3);
+        windowpicture::Art(picture, left ? 2223 : 2224, left ? 184 : 203, y);
+    }
+
+    windowpicture::Text heading{6, 0};
+    windowpicture::Text entry{9, 648};
+    windowpicture::Text runes{8, 648};
+    int b7 = windowpicture::Text(7, 0).Baseline("Aq");
+};
+
+TEST_F(ThreeSpells, TheIndexSpreadMatchesItsGoldenPicture)
+{
+    Open();
+    BookPicture expected(1, 11);
+    expected.Index(true, 1, {3}, -1);
+    expected.Index(false, 2, {10}, -1);
+    EXPECT_TRUE(guitest::MatchesGolden(expected.picture, "spellbook_index"));
+    EXPECT_TRUE(windowpicture::FrameOf(window) == expected.picture);
+}
+
+TEST_F(ThreeSpells, ASpellSpreadWithTheMarkersOfTheLastSpellMatchesItsGoldenPicture)
+{
+    lastSpellCast = 10;
+    Open();
+    window->spread = 9;
+    window->RedrawFrame();
+    BookPicture expected(9, 11);
+    expected.SpellPage(true, 3, 10);
+    expected.SpellPage(false, 10, 10);
+    EXPECT_TRUE(guitest::MatchesGolden(expected.picture, "spellbook_spells"));
+    EXPECT_TRUE(windowpicture::FrameOf(window) == expected.picture);
 }
 
 }  // namespace
