@@ -17,11 +17,11 @@ namespace {
 constexpr int TITLE_WIDTH = 60;
 constexpr int AUTHOR_WIDTH = 30;
 
-// The first top-level book window (not a spell book) that shows the object, or null.
+// The first top-level book window that shows the object (a spell book among them), or null.
 CBookGump* OpenBookOf(const CDynamicObj* object)
 {
     for (CGump* window = CGumpManager::contains; window != nullptr; window = window->pNext)
-        if (window->IsBookGump() && !window->IsSpellBookGump() && window->pObj == object)
+        if (window->IsBookGump() && window->pObj == object)
             return static_cast<CBookGump*>(window);
     return nullptr;
 }
@@ -69,8 +69,10 @@ void PacketManager::HandlePacket(PDSTRUCT_BOOKHDR* packet)
     CDynamicObj* const object = CObjectManager::GetDynamicObjById(serial);
     if (object == nullptr)
         return;
+    // A spell book has no title to take.
     if (CBookGump* const open = OpenBookOf(object)) {
-        open->SetHeader(title, author);
+        if (!open->IsSpellBookGump())
+            open->SetHeader(title, author);
         return;
     }
     // The book takes the object's first window; one already there keeps it.
@@ -94,7 +96,7 @@ void PacketManager::HandlePacket(PDSTRUCT_BOOKPAGE* packet)
         return;
     CDynamicObj* const object = CObjectManager::GetDynamicObjById(serial);
     CBookGump* const book = object != nullptr ? OpenBookOf(object) : nullptr;
-    if (book == nullptr)
+    if (book == nullptr || book->IsSpellBookGump())
         return;
     for (int i = 0; i < pageCount; ++i) {
         std::uint16_t page = 0;
