@@ -56,8 +56,6 @@ constexpr int SCREEN_BOTTOM_GAP = 20;
 constexpr std::uint8_t POST_COMMAND = 5;
 constexpr std::uint8_t DELETE_COMMAND = 6;
 constexpr const char* MEASURE = "Aq";
-// The paperdoll's drawing order of the worn layers.
-constexpr int WORN_ORDER[] = {20, 5, 4, 3, 24, 13, 17, 8, 9, 14, 15, 19, 7, 23, 22, 12, 10, 11, 16, 18, 6, 1, 2, 21, 25};
 
 int ArtHeight(int art)
 {
@@ -112,8 +110,8 @@ POSTER_PICTURE PosterPicture(const CMobile* mobile)
         return picture;
     picture.body = mobile->objectType;
     picture.hue = mobile->hue;
-    for (std::size_t i = 1; i < std::size(WORN_ORDER) && picture.wornCount < POSTER_PICTURE::MAX_WORN; ++i) {
-        const CDynamicObj* const worn = mobile->equippedItem[WORN_ORDER[i]];
+    for (int i = 1; i < NUM_SORTED_LAYERS && picture.wornCount < POSTER_PICTURE::MAX_WORN; ++i) {
+        const CDynamicObj* const worn = mobile->equippedItem[eqSorted[i]];
         if (worn == nullptr)
             continue;
         picture.worn[picture.wornCount][0] = worn->objectType;

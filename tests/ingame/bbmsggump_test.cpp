@@ -24,6 +24,7 @@
 #include "sentpackets.h"
 #include "windowpicture.h"
 #include "world/containerobj.h"
+#include "world/player.h"
 
 namespace {
 
@@ -300,6 +301,40 @@ TEST_F(Message, AResizeMovesWhatIsBelowAndTheSlidersEnd)
     EXPECT_EQ(window->subjectField->y, subjectY) << "what lies in the upper half stays";
     EXPECT_EQ(Lines(window), Body{"a"});
     EXPECT_EQ(windowpicture::FrameOf(window).height, 400);
+}
+
+TEST_F(Message, ANewPostCarriesThePlayersPictureWithWhatItWearsInThePaperdollsOrder)
+{
+    auto* player = EK_NEW CPlayer(0x100, sample::body::HUMAN, 0);
+    player->hue = 0x0021;
+    pPlayerObject = player;
+    struct Worn {
+        std::uint16_t graphic;
+        int layer;
+        std::uint16_t hue;
+    };
+    // Layer 20 comes first in the doll's order, and the picture leaves it out.
+    for (const Worn& worn : {Worn{sample::item::SWORD, 1, 0}, Worn{sample::item::SHIRT, 5, 0x22},
+                             Worn{sample::item::HAT, 6, 0}, Worn{sample::item::BACKPACK, 21, 0},
+                             Worn{sample::item::ORB, 20, 0}}) {
+        CDynamicObj* item = NewDynamicObj(0x40000A10 + static_cast<std::uint32_t>(worn.layer), worn.graphic, 0);
+        item->hue = worn.hue;
+        ASSERT_TRUE(item->ToEquipped(player, worn.layer));
+    }
+    boardWindow->PostNewMsg(0, "");
+    ASSERT_TRUE(CGumpManager::contains->IsBBMsgGump());
+    const POSTER_PICTURE& picture = static_cast<CBBMsgGump*>(CGumpManager::contains)->poster;
+    EXPECT_EQ(picture.body, sample::body::HUMAN);
+    EXPECT_EQ(picture.hue, 0x0021);
+    ASSERT_EQ(picture.wornCount, 4);
+    const std::uint16_t expected[4][2] = {{sample::item::SHIRT, 0x22}, {sample::item::HAT, 0},
+                                          {sample::item::SWORD, 0}, {sample::item::BACKPACK, 0}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(picture.worn[i][0], expected[i][0]) << i;
+        EXPECT_EQ(picture.worn[i][1], expected[i][1]) << i;
+    }
+    pPlayerObject = nullptr;
+    delete player;
 }
 
 // A received message as its window draws it: the stretched background, the marks and labels, the
