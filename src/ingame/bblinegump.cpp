@@ -145,11 +145,7 @@ void CBBLineGump::HandleCapturedMouseMove(int px, int py)
 
 void CBBLineGump::MouseUpdate()
 {
-    if (!clicks.Expired())
-        return;
-    if (pressed != 0)
-        dragging = 1;
-    else
+    if (clicks.SingleClickDue(pressed != 0))
         HandleSingleLeftClick(pressX, pressY);
 }
 
@@ -157,13 +153,10 @@ void CBBLineGump::HandleLButtonUp(int px, int)
 {
     pressed = 0;
     MouseManager::SetCapture(nullptr);
-    if (dragging != 0) {
-        dragging = 0;
-        clicks.state = ClickTimer::IDLE;
-    } else if (clicks.state == ClickTimer::SECOND_PRESS) {
-        clicks.state = ClickTimer::IDLE;
+    const ClickTimer::Release ended = clicks.Released();
+    if (ended == ClickTimer::Release::DOUBLE_CLICK) {
         HandleDoubleLeftClick();
-    } else if (clicks.state == ClickTimer::ONE_PRESS && px <= QUICK_CLICK_RIGHT) {
+    } else if (ended == ClickTimer::Release::FIRST_PRESS && px <= QUICK_CLICK_RIGHT) {
         clicks.state = ClickTimer::IDLE;
         HandleSingleLeftClick(pressX, pressY);
     }

@@ -62,7 +62,6 @@ public:
     std::uint32_t messageSerial;
     std::uint32_t parentSerial;
     std::int32_t threadState = NO_REPLIES;
-    std::int32_t dragging = 0;
     std::int32_t pressed = 0;
     ClickTimer clicks;
     char poster[TEXT_BYTES] = {};

@@ -435,26 +435,18 @@ void CBookGump::HandleCapturedMouseMove(int px, int py)
 
 void CBookGump::MouseUpdate()
 {
-    if (!clicks.Expired())
-        return;
-    if (pressed != 0)
-        dragging = 1;
-    else
+    if (clicks.SingleClickDue(pressed != 0))
         HandleSingleLeftClick(pressX, pressY);
 }
 
 void CBookGump::HandleLButtonUp(int, int)
 {
     pressed = 0;
-    if (dragging != 0) {
-        dragging = 0;
-        clicks.state = ClickTimer::IDLE;
-    } else if (clicks.state == ClickTimer::SECOND_PRESS) {
-        clicks.state = ClickTimer::IDLE;
+    const ClickTimer::Release ended = clicks.Released();
+    if (ended == ClickTimer::Release::DOUBLE_CLICK)
         HandleDoubleLeftClick(pressX, pressY);
-    } else if (clicks.state == ClickTimer::IDLE) {
+    else if (ended == ClickTimer::Release::NONE)
         HandleSingleLeftClick(pressX, pressY);
-    }
     MouseManager::SetCapture(nullptr);
 }
 

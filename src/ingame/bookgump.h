@@ -115,7 +115,6 @@ public:
     std::int32_t cursorColumn = 0;
     std::int32_t pressed = 0;
     ClickTimer clicks;
-    std::int32_t dragging = 0;
 
 protected:
     // The shell of a derived window (the spell book): a window of `frames` frames of the given

@@ -480,23 +480,14 @@ void CSpellBookGump::DragOutIcon(int px, int py)
 
 void CSpellBookGump::MouseUpdate()
 {
-    if (!clicks.Expired())
-        return;
-    if (pressed == 0)
+    if (clicks.SingleClickDue(pressed != 0))
         HandleSingleLeftClick(pressX, pressY);
-    else
-        dragging = 1;
 }
 
 void CSpellBookGump::HandleLButtonUp(int, int)
 {
     pressed = 0;
-    if (dragging != 0) {
-        dragging = 0;
-        clicks.state = ClickTimer::IDLE;
-    } else if (clicks.state == ClickTimer::SECOND_PRESS) {
-        clicks.state = ClickTimer::IDLE;
+    if (clicks.Released() == ClickTimer::Release::DOUBLE_CLICK)
         HandleDoubleLeftClick(pressX, pressY);
-    }
     MouseManager::SetCapture(nullptr);
 }

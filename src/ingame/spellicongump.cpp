@@ -76,22 +76,17 @@ void CSpellIconGump::HandleCapturedMouseMove(int px, int py)
         MoveGumpRelative(px - pressX, py - pressY, 1, nullptr, 1);
 }
 
+// A single click does nothing: only the drag a held press becomes counts.
 void CSpellIconGump::MouseUpdate()
 {
-    if (clicks.Expired() && pressed != 0)
-        dragging = 1;
+    clicks.SingleClickDue(pressed != 0);
 }
 
 void CSpellIconGump::HandleLButtonUp(int, int)
 {
     pressed = 0;
-    if (dragging != 0) {
-        dragging = 0;
-        clicks.state = ClickTimer::IDLE;
-    } else if (clicks.state == ClickTimer::SECOND_PRESS) {
-        clicks.state = ClickTimer::IDLE;
+    if (clicks.Released() == ClickTimer::Release::DOUBLE_CLICK)
         HandleDoubleLeftClick();
-    }
     MouseManager::SetCapture(nullptr);
 }
 

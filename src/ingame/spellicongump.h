@@ -41,7 +41,6 @@ public:
     // The spell book hands over a drag: the icon is pressed at its centre and takes the capture.
     void TakeDrag();
 
-    std::int32_t dragging = 0;
     std::int32_t pressed = 0;
     ClickTimer clicks;
     std::int32_t spell;

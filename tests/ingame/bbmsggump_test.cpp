@@ -16,6 +16,7 @@
 #include "gui/buttongump.h"
 #include "gui/inputcontrol.h"
 #include "gui/thumbgump.h"
+#include "edittest.h"
 #include "guitest.h"
 #include "ingame/bbgump.h"
 #include "ingame/bblinegump.h"
@@ -28,6 +29,7 @@
 
 namespace {
 
+using namespace edittest;
 using Bytes = std::vector<std::uint8_t>;
 using Body = std::vector<std::string>;
 namespace sample = guitest::sample;
@@ -35,30 +37,6 @@ namespace sample = guitest::sample;
 constexpr std::uint32_t BOARD = 0x40000A00;
 constexpr std::uint32_t HEAD = 0x40000A01;
 constexpr std::uint32_t REPLY = 0x40000A02;
-constexpr int BACKSPACE = 8;
-constexpr int ENTER = 13;
-constexpr int PAGE_UP = CInputControl::KEY_BASE + 33;
-constexpr int PAGE_DOWN = CInputControl::KEY_BASE + 34;
-constexpr int UP = CInputControl::KEY_UP;
-constexpr int DOWN = CInputControl::KEY_DOWN;
-constexpr int LEFT = CInputControl::KEY_LEFT;
-constexpr int RIGHT = CInputControl::KEY_RIGHT;
-
-void UseBlockFont(int font, int width, int height)
-{
-    Bytes records;
-    for (int c = 0; c < CFont::NUM_GLYPHS; ++c) {
-        records.insert(records.end(), {static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(height), 0});
-        for (int i = 0; i < width * height; ++i)
-            records.insert(records.end(), {0xFF, 0x7F});
-    }
-    ASSERT_TRUE(FontManager::PatchFont(font, records.data(), records.size()));
-}
-
-std::vector<int> Keys(const std::string& text)
-{
-    return std::vector<int>(text.begin(), text.end());
-}
 
 Body Lines(const CBBMsgGump* window)
 {

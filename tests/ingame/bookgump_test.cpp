@@ -14,6 +14,7 @@
 
 #include "foundation/memorymanager.h"
 #include "gui/inputcontrol.h"
+#include "edittest.h"
 #include "guitest.h"
 #include "ingame/bookgump.h"
 #include "render/fontmanager.h"
@@ -24,42 +25,13 @@
 
 namespace {
 
+using namespace edittest;
 using Bytes = std::vector<std::uint8_t>;
 using Pages = std::vector<std::vector<std::string>>;
 
 constexpr std::uint32_t BOOK = 0x40000800;
-constexpr int BACKSPACE = 8;
-constexpr int ENTER = 13;
-constexpr int PAGE_UP = CInputControl::KEY_BASE + 33;
-constexpr int PAGE_DOWN = CInputControl::KEY_BASE + 34;
-constexpr int UP = CInputControl::KEY_UP;
-constexpr int DOWN = CInputControl::KEY_DOWN;
-constexpr int LEFT = CInputControl::KEY_LEFT;
-constexpr int RIGHT = CInputControl::KEY_RIGHT;
-constexpr int DELETE = CInputControl::KEY_DELETE;
 constexpr int L = CBookGump::LEFT_SIDE;
 constexpr int R = CBookGump::RIGHT_SIDE;
-
-// Every glyph of font `font` becomes a block of width x height with no descent.
-void UseBlockFont(int font, int width, int height)
-{
-    Bytes records;
-    for (int c = 0; c < CFont::NUM_GLYPHS; ++c) {
-        records.push_back(static_cast<std::uint8_t>(width));
-        records.push_back(static_cast<std::uint8_t>(height));
-        records.push_back(0);
-        for (int i = 0; i < width * height; ++i) {
-            records.push_back(0xFF);
-            records.push_back(0x7F);
-        }
-    }
-    ASSERT_TRUE(FontManager::PatchFont(font, records.data(), records.size()));
-}
-
-std::vector<int> Keys(const std::string& text)
-{
-    return std::vector<int>(text.begin(), text.end());
-}
 
 std::vector<int> Repeat(int key, int times)
 {
