@@ -334,6 +334,17 @@ TEST_F(Book, EachChangedPageIsSentBeforeTheTurnAndOnClosing)
 class NarrowFontBook : public Book {
 protected:
     NarrowFontBook() { UseBlockFont(CBookGump::FONT, 1, 8); }
+
+    // Every page keeps at most 20 lines of at most 79 characters.
+    void ExpectWithinLimits() const
+    {
+        for (int page = 1; page <= book->pageCount; ++page) {
+            const std::vector<std::string> lines = Lines(book->PageRecord(page));
+            EXPECT_LE(lines.size(), 20u) << "page " << page;
+            for (const std::string& line : lines)
+                EXPECT_LE(line.size(), 79u) << "page " << page;
+        }
+    }
 };
 
 TEST_F(NarrowFontBook, ALineKeepsSeventyNineCharactersAndAPageTwentyLines)
@@ -349,21 +360,11 @@ TEST_F(NarrowFontBook, ALineKeepsSeventyNineCharactersAndAPageTwentyLines)
     book->cursorColumn = 0;
     for (const int key : Repeat(ENTER, 25))
         book->HandleChar(key);
-    for (int page = 1; page <= 2; ++page) {
-        const std::vector<std::string> lines = Lines(book->PageRecord(page));
-        EXPECT_LE(lines.size(), 20u) << "page " << page;
-        for (const std::string& line : lines)
-            EXPECT_LE(line.size(), 79u);
-    }
+    ExpectWithinLimits();
     EXPECT_EQ(Lines(book->PageRecord(1)).size(), 20u);
     for (const int key : Keys(std::string(200, 'b')))
         book->HandleChar(key);
-    for (int page = 1; page <= 2; ++page) {
-        const std::vector<std::string> lines = Lines(book->PageRecord(page));
-        EXPECT_LE(lines.size(), 20u) << "page " << page;
-        for (const std::string& line : lines)
-            EXPECT_LE(line.size(), 79u);
-    }
+    ExpectWithinLimits();
 }
 
 TEST_F(NarrowFontBook, JoiningTwoFullLinesKeepsBothWithinTheirLimit)

@@ -42,11 +42,16 @@ constexpr std::size_t BOARD_COMMAND = 3, BOARD_SERIAL = 4, BOARD_MESSAGE = 8, PO
 
 constexpr const char* READ_TITLE = "The Road to Talvor";
 constexpr const char* READ_AUTHOR = "Orrin";
-const std::vector<std::vector<std::string>> READ_PAGES = {
-    {"Three days east of", "Veylmarch the road", "turns to the hills."},
-    {"Keep the river on", "your left hand."},
-    {"At the old tower,", "ask for Tamsin."},
-};
+// Made when first asked for: nothing of the responder is allocated before the program's heap starts.
+const std::vector<std::vector<std::string>>& ReadPages()
+{
+    static const std::vector<std::vector<std::string>> pages = {
+        {"Three days east of", "Veylmarch the road", "turns to the hills."},
+        {"Keep the river on", "your left hand."},
+        {"At the old tower,", "ask for Tamsin."},
+    };
+    return pages;
+}
 constexpr const char* WRITE_TITLE = "My journal";
 constexpr const char* WRITE_AUTHOR = "Wanderer";
 
@@ -174,7 +179,7 @@ std::vector<WirePacket> BookResponder::BookPage(const WirePacket& packet)
     if (lines == PAGE_REQUEST) {
         if (book != READ_BOOK || page < 1 || page > READ_BOOK_PAGES)
             return {};
-        return {PagesPacket(READ_BOOK, page, {READ_PAGES[static_cast<std::size_t>(page - 1)]})};
+        return {PagesPacket(READ_BOOK, page, {ReadPages()[static_cast<std::size_t>(page - 1)]})};
     }
     if (book != WRITE_BOOK || page < 1 || page > WRITE_BOOK_PAGES)
         return {};
