@@ -283,11 +283,11 @@ void CBookGump::RedrawFrame()
 void CBookGump::DrawPages(std::uint16_t* pixels)
 {
     if (spread == 0 && leftPage == nullptr) {
-        DrawTextAt(TITLE_LABEL_X, TITLE_LABEL_Y, FONT, LABEL_HUE, "TITLE", pixels, rowStride, LEFT_PAGE);
-        DrawTextAt(BY_LABEL_X, BY_LABEL_Y, FONT, LABEL_HUE, "by", pixels, rowStride, LEFT_PAGE);
+        DrawTextAt(TITLE_LABEL_X, TITLE_LABEL_Y, FONT, LABEL_HUE, "TITLE", pixels, rowStride, rLPage);
+        DrawTextAt(BY_LABEL_X, BY_LABEL_Y, FONT, LABEL_HUE, "by", pixels, rowStride, rLPage);
     }
-    DrawPageLines(leftPage, LEFT_PAGE, pixels);
-    DrawPageLines(rightPage, RIGHT_PAGE, pixels);
+    DrawPageLines(leftPage, rLPage, pixels);
+    DrawPageLines(rightPage, rRPage, pixels);
 }
 
 void CBookGump::DrawPageLines(const BOOK_PAGE* record, const RECT& page, std::uint16_t* pixels)
@@ -306,7 +306,7 @@ void CBookGump::DrawCaret(std::uint16_t* pixels)
     const BOOK_PAGE* const record = CursorRecord();
     if (record == nullptr || cursorLine > record->lineCount)
         return;
-    const RECT& page = cursorSide == LEFT_SIDE ? LEFT_PAGE : RIGHT_PAGE;
+    const RECT& page = cursorSide == LEFT_SIDE ? rLPage : rRPage;
     int x = page.left;
     if (cursorLine < record->lineCount)
         x += FontManager::GetStringWidth(FONT, cursorColumn, record->lines[cursorLine]);
@@ -405,22 +405,22 @@ void CBookGump::PlaceCursorAt(int px, int py)
 {
     int side = 0;
     const BOOK_PAGE* record = nullptr;
-    if (leftPage != nullptr && Inside(LEFT_PAGE, px, py)) {
+    if (leftPage != nullptr && Inside(rLPage, px, py)) {
         side = LEFT_SIDE;
         record = leftPage;
-    } else if (rightPage != nullptr && Inside(RIGHT_PAGE, px, py)) {
+    } else if (rightPage != nullptr && Inside(rRPage, px, py)) {
         side = RIGHT_SIDE;
         record = rightPage;
     } else {
         return;
     }
     CGumpManager::EnableKybdCapture(this);
-    int line = std::min((py - LEFT_PAGE.top) / lineHeight, static_cast<int>(record->lineCount));
+    int line = std::min((py - rLPage.top) / lineHeight, static_cast<int>(record->lineCount));
     if (record->lineCount == 1 && record->lines[0][0] == '\0')
         line = 0;
     if (!HasRoom(line + 1))
         line = std::max(line - 1, 0);
-    const RECT& page = side == LEFT_SIDE ? LEFT_PAGE : RIGHT_PAGE;
+    const RECT& page = side == LEFT_SIDE ? rLPage : rRPage;
     cursorSide = side;
     cursorLine = line;
     cursorColumn = line < record->lineCount ? FontManager::GetPosAtX(FONT, record->lines[line], px - page.left) : 0;

@@ -52,10 +52,10 @@ public:
     static constexpr int FONT = 4;
     static constexpr int PAGE_SOUND = 85;
     // The page rectangles (the right and bottom edges exclusive for clipping, inclusive for hits).
-    static constexpr RECT LEFT_PAGE{38, 32, 194, 210};
-    static constexpr RECT RIGHT_PAGE{224, 32, 380, 210};
-    static constexpr int PAGE_WIDTH = LEFT_PAGE.right - LEFT_PAGE.left;
-    static constexpr int PAGE_HEIGHT = LEFT_PAGE.bottom - LEFT_PAGE.top;
+    static constexpr RECT rLPage{38, 32, 194, 210};
+    static constexpr RECT rRPage{224, 32, 380, 210};
+    static constexpr int PAGE_WIDTH = rLPage.right - rLPage.left;
+    static constexpr int PAGE_HEIGHT = rLPage.bottom - rLPage.top;
     // The cursor's side.
     static constexpr int RIGHT_SIDE = 0;
     static constexpr int LEFT_SIDE = 1;

@@ -212,7 +212,7 @@ void CSpellBookGump::RedrawFrame()
 
 void CSpellBookGump::DrawIndexPage(int circle, bool left, std::uint16_t* pixels)
 {
-    const RECT& page = left ? LEFT_PAGE : RIGHT_PAGE;
+    const RECT& page = left ? rLPageSpBk : rRPageSpBk;
     const int baseline = IndexTextBaseline();
     FontManager::DrawStringBuf(page.left + INDEX_TITLE_X, TITLE_Y + baseline, HEADING_FONT, HEADING_HUE, "INDEX", pixels,
                                rowStride, &page);
@@ -240,7 +240,7 @@ void CSpellBookGump::DrawSpellPage(int item, bool left, std::uint16_t* pixels)
     const int spell = GetSpellNumber(item);
     if (spell < 0)
         return;
-    const RECT& page = left ? LEFT_PAGE : RIGHT_PAGE;
+    const RECT& page = left ? rLPageSpBk : rRPageSpBk;
     const GumpSize icon = GumpArtSize(ICON_ART);
     const int baseline = IndexTextBaseline();
     DrawSpellHeading(spell, left, pixels);
@@ -268,7 +268,7 @@ void CSpellBookGump::DrawSpellPage(int item, bool left, std::uint16_t* pixels)
 // corner and of the right corner's edge.
 void CSpellBookGump::DrawSpellHeading(int spell, bool left, std::uint16_t* pixels)
 {
-    const RECT& page = left ? LEFT_PAGE : RIGHT_PAGE;
+    const RECT& page = left ? rLPageSpBk : rRPageSpBk;
     const char* const circleName = GetCircleName(GetCircle(spell));
     const int measured = TextWidth(NAME_FONT, circleName);
     int x = page.left + (PageWidth(page) - measured) / 2;
@@ -362,12 +362,12 @@ void CSpellBookGump::HandleSingleLeftClick(int px, int py)
 
 int CSpellBookGump::GetIndexItemAt(int px, int py) const
 {
-    if (spread < 1 || spread > indexPages || py < LEFT_PAGE.top || py > LEFT_PAGE.bottom)
+    if (spread < 1 || spread > indexPages || py < rLPageSpBk.top || py > rLPageSpBk.bottom)
         return -1;
     int circle = 0;
-    if (px >= LEFT_PAGE.left && px <= LEFT_PAGE.right)
+    if (px >= rLPageSpBk.left && px <= rLPageSpBk.right)
         circle = spread;
-    else if (px >= RIGHT_PAGE.left && px <= RIGHT_PAGE.right)
+    else if (px >= rRPageSpBk.left && px <= rRPageSpBk.right)
         circle = spread + 1;
     else
         return -1;
@@ -393,9 +393,9 @@ int CSpellBookGump::ItemOfIconAt(int px, int py) const
     if (spread <= indexPages)
         return -1;
     const GumpSize icon = GumpArtSize(ICON_ART);
-    if (InIcon(px, py, LEFT_PAGE.left, icon))
+    if (InIcon(px, py, rLPageSpBk.left, icon))
         return spread - indexPages - 1;
-    if (spread + 1 <= pageCount && InIcon(px, py, RIGHT_PAGE.left, icon))
+    if (spread + 1 <= pageCount && InIcon(px, py, rRPageSpBk.left, icon))
         return spread - indexPages;
     return -1;
 }

@@ -30,8 +30,8 @@ public:
     static constexpr std::uint16_t INDEX_PAGES = 8;
     // The command that casts a spell from a book: the spell counted from 1 and the book's serial.
     static constexpr int CAST_COMMAND = 39;
-    static constexpr RECT LEFT_PAGE{62, 10, 182, 194};
-    static constexpr RECT RIGHT_PAGE{225, 10, 348, 194};
+    static constexpr RECT rLPageSpBk{62, 10, 182, 194};
+    static constexpr RECT rRPageSpBk{225, 10, 348, 194};
 
     // The window of `book` (a container; required) at (x, y), centred on the screen when x is -1,
     // opened at the circle of the spell cast last when the book holds it; registers itself as the

@@ -394,11 +394,11 @@ windowpicture::Picture ExpectedSpread(int spread, int pageCount, const Pages& sh
     const Text labels(4, 902), text(4, 18), numbers(9, 902);
     const int lineHeight = text.Height("Aq"), baseline = text.Baseline("Aq");
     if (spread == 0) {
-        labels.Draw(picture, 78, 32 + baseline, "TITLE", CBookGump::LEFT_PAGE);
-        labels.Draw(picture, 88, 132 + baseline, "by", CBookGump::LEFT_PAGE);
+        labels.Draw(picture, 78, 32 + baseline, "TITLE", CBookGump::rLPage);
+        labels.Draw(picture, 88, 132 + baseline, "by", CBookGump::rLPage);
     }
     for (int side = 0; side < 2; ++side) {
-        const RECT& page = side == 0 ? CBookGump::LEFT_PAGE : CBookGump::RIGHT_PAGE;
+        const RECT& page = side == 0 ? CBookGump::rLPage : CBookGump::rRPage;
         const int number = spread + side;
         if (number < 1 || number > pageCount)
             continue;

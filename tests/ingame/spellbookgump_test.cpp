@@ -151,10 +151,10 @@ TEST_F(ThreeSpells, TheRightPageOfTheLastSpreadIsEmpty)
     const guitest::RefImage art = guitest::SampleGump(CSpellBookGump::ART);
     // The page above the circle tabs, which overlap its foot.
     constexpr int TABS_TOP = 175;
-    for (int y = CSpellBookGump::RIGHT_PAGE.top; y < TABS_TOP; ++y)
-        for (int x = CSpellBookGump::RIGHT_PAGE.left; x < CSpellBookGump::RIGHT_PAGE.right; ++x)
+    for (int y = CSpellBookGump::rRPageSpBk.top; y < TABS_TOP; ++y)
+        for (int x = CSpellBookGump::rRPageSpBk.left; x < CSpellBookGump::rRPageSpBk.right; ++x)
             ASSERT_EQ(FramePixel(x, y), art.At(x, y)) << x << ", " << y;
-    EXPECT_TRUE(ShowsArt(CSpellIconGump::FIRST_ICON_ART + 17, CSpellBookGump::LEFT_PAGE.left, 40));
+    EXPECT_TRUE(ShowsArt(CSpellIconGump::FIRST_ICON_ART + 17, CSpellBookGump::rLPageSpBk.left, 40));
 }
 
 struct OpeningCase {
@@ -372,7 +372,7 @@ public:
     }
     void Index(bool left, int circle, const std::vector<int>& spells, int last)
     {
-        const RECT& page = left ? CSpellBookGump::LEFT_PAGE : CSpellBookGump::RIGHT_PAGE;
+        const RECT& page = left ? CSpellBookGump::rLPageSpBk : CSpellBookGump::rRPageSpBk;
         heading.Draw(picture, page.left + 44, 10 + b7, "INDEX", page);
         heading.Draw(picture, page.left, 30 + b7, GetCircleName(circle), page);
         int y = 46;
@@ -385,7 +385,7 @@ public:
     }
     void SpellPage(bool left, int spell, int last)
     {
-        const RECT& page = left ? CSpellBookGump::LEFT_PAGE : CSpellBookGump::RIGHT_PAGE;
+        const RECT& page = left ? CSpellBookGump::rLPageSpBk : CSpellBookGump::rRPageSpBk;
         const std::string circle = GetCircleName(GetCircle(spell));
         int x = page.left + (page.right - page.left - entry.Width(circle)) / 2;
         x = left ? std::max(x, 70) : std::max(std::min(x, 321 - entry.Width(circle)), static_cast<int>(page.left));
