@@ -428,7 +428,7 @@ void CSpellBookGump::Cast(int item)
     if (spell < 0)
         return;
     char text[32];
-    std::snprintf(text, sizeof text, "%d %u", spell + 1, pObj->serial);
+    std::snprintf(text, sizeof text, "%d %d", spell + 1, static_cast<std::int32_t>(pObj->serial));
     SendGodCommand(CAST_COMMAND, text);
     MinimizeParentGump();
     lastSpellCast = spell;

@@ -7,6 +7,7 @@
 #include "ingame/bbgump.h"
 #include "ingame/bblinegump.h"
 #include "ingame/containergump.h"
+#include "ingame/radargump.h"
 #include "ingame/spellbookgump.h"
 #include "world/containerobj.h"
 
@@ -99,7 +100,12 @@ void ObjectWindows::RedrawSpellBook(const CContainerObj* container)
         static_cast<CSpellBookGump*>(window)->RedrawFrame();
 }
 
-void ObjectWindows::RedrawRadar() {}
+// Marked only: a burst of world changes rebuilds the minimap once, before the next frame.
+void ObjectWindows::RedrawRadar()
+{
+    if (CGump* radar = CGumpManager::pRadarGump; radar != nullptr && radar->IsRadarGump())
+        static_cast<CRadarGump*>(radar)->MarkForRebuild();
+}
 
 void ObjectWindows::ResetMissiles()
 {

@@ -321,7 +321,8 @@ windowpicture::Picture ExpectedMessage(const Body& body)
 {
     using namespace windowpicture;
     const int width = guitest::SampleGump(CBBMsgGump::ART).width, height = CBBMsgGump::START_HEIGHT;
-    Picture picture = Blank(width, height);
+    // The frame's rows are the window's width rounded up to a multiple of 8.
+    Picture picture = Blank((width + 7) / 8 * 8, height);
     const int top = guitest::SampleGump(2080).height, bottom = guitest::SampleGump(2083).height;
     const int middle = guitest::SampleGump(2081).height, resize = guitest::SampleGump(2094).height;
     const int bottomY = height - bottom - resize;

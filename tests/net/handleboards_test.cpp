@@ -14,7 +14,7 @@
 #include "ingame/bblinegump.h"
 #include "ingame/bbmsggump.h"
 #include "net/netglobals.h"
-#include "serverpackets.h"
+#include "wirewriter.h"
 #include "world/containerobj.h"
 #include "worldpackets.h"
 

@@ -13,7 +13,7 @@
 #include "gui/inputcontrol.h"
 #include "ingame/bookgump.h"
 #include "ingame/spellbookgump.h"
-#include "serverpackets.h"
+#include "wirewriter.h"
 #include "world/containerobj.h"
 #include "worldpackets.h"
 

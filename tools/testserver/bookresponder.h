@@ -15,10 +15,10 @@ namespace testserver {
 
 class BookResponder {
 public:
-    static constexpr std::uint32_t READ_BOOK = 0x40000111;
-    static constexpr std::uint32_t WRITE_BOOK = 0x40000112;
-    static constexpr std::uint32_t BOARD = 0x40000113;
-    static constexpr std::uint32_t SPELLBOOK = 0x40000114;
+    static constexpr std::uint32_t READ_BOOK = 0x40000121;
+    static constexpr std::uint32_t WRITE_BOOK = 0x40000122;
+    static constexpr std::uint32_t BOARD = 0x40000123;
+    static constexpr std::uint32_t SPELLBOOK = 0x40000124;
     static constexpr int READ_BOOK_PAGES = 3;
     static constexpr int WRITE_BOOK_PAGES = 5;
     // The first messages of the board: a thread with two replies and a thread of one message.

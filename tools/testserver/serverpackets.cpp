@@ -1,7 +1,5 @@
 #include "serverpackets.h"
 
-#include <algorithm>
-
 #include "datagen/sampleworld.h"
 
 namespace testserver {
@@ -12,24 +10,6 @@ constexpr std::uint8_t OBJECT_REPORT = 0x1A;
 constexpr std::uint32_t AMOUNT_FOLLOWS = 0x80000000u;
 
 }  // namespace
-
-WirePacket Writer::Variable() const
-{
-    WirePacket packet(bytes.size() + 2);
-    packet[0] = bytes[0];
-    std::copy(bytes.begin() + 1, bytes.end(), packet.begin() + 3);
-    packet[1] = static_cast<std::uint8_t>(packet.size() >> 8);
-    packet[2] = static_cast<std::uint8_t>(packet.size());
-    return packet;
-}
-
-std::uint32_t Field(const WirePacket& packet, std::size_t offset, int width)
-{
-    std::uint32_t value = 0;
-    for (int i = 0; i < width; ++i)
-        value = (value << 8) | (offset + i < packet.size() ? packet[offset + i] : 0);
-    return value;
-}
 
 int LandHeight(int x, int y)
 {

@@ -7,6 +7,7 @@
 
 #include "datagen/sampleworld.h"
 #include "serverpackets.h"
+#include "wirewriter.h"
 
 namespace testserver {
 
@@ -27,6 +28,7 @@ constexpr std::uint8_t PLACE_PLAYER = 0x20;
 constexpr std::uint8_t REFUSE_STEP = 0x21;
 constexpr std::uint8_t ACCEPT_STEP = 0x22;  // from the client: a resynchronisation request
 constexpr std::uint8_t OPEN_WINDOW = 0x24;
+constexpr std::uint8_t EQUIP_ITEM = 0x2E;
 constexpr std::uint8_t CONTENTS = 0x3C;
 constexpr std::uint8_t TARGET = 0x6C;
 constexpr std::uint8_t MOBILE_UPDATE = 0x77;
@@ -178,15 +180,17 @@ void LoopPosition(int step, int& x, int& y, std::uint8_t& direction)
 
 }  // namespace
 
-WorldResponder::WorldResponder(std::uint32_t player, bool target, bool dies)
+WorldResponder::WorldResponder(std::uint32_t player, bool target, bool dies, const ENTERED_CHARACTER& entered)
     : playerSerial(player),
+      character(entered),
       targetRequest(target),
       death(dies),
       playerX(world::START_X),
       playerY(world::START_Y),
       playerZ(world::START_Z),
       facing(SOUTH),
-      blockedCells(BlockedCells())
+      blockedCells(BlockedCells()),
+      commands(player)
 {
 }
 
@@ -211,6 +215,13 @@ std::vector<WirePacket> WorldResponder::Enter() const
         DressedMobile(ANIMAL, ANIMAL_BODY, x + ANIMAL_DX, y + ANIMAL_DY, 6, nullptr, 0),
         DressedMobile(MONSTER, MONSTER_BODY, monsterX, monsterY, monsterFacing, nullptr, 0),
     };
+    const auto wear = [&](std::uint32_t serial, std::uint16_t item, std::uint8_t layer, std::uint16_t hue) {
+        if (item != 0)
+            packets.insert(packets.begin() + 1,
+                           Writer(EQUIP_ITEM).U32(serial).U16(item).U8(0).U8(layer).U32(playerSerial).U16(hue).Fixed());
+    };
+    wear(PLAYER_FACIAL_HAIR, character.facialHair, world::hair::FACIAL_LAYER, character.facialHairHue);
+    wear(PLAYER_HAIR, character.hair, world::hair::LAYER, character.hairHue);
     for (WirePacket& thing : books.Enter())
         packets.push_back(std::move(thing));
     if (targetRequest)
@@ -221,6 +232,14 @@ std::vector<WirePacket> WorldResponder::Enter() const
 }
 
 std::vector<WirePacket> WorldResponder::Answer(const WirePacket& packet)
+{
+    std::vector<WirePacket> answers = AnswerWorld(packet);
+    for (WirePacket& answer : commands.Answer(packet))
+        answers.push_back(std::move(answer));
+    return answers;
+}
+
+std::vector<WirePacket> WorldResponder::AnswerWorld(const WirePacket& packet)
 {
     if (packet.empty())
         return {};
@@ -296,7 +315,7 @@ WirePacket WorldResponder::Placement() const
 {
     return Writer(PLACE_PLAYER)
         .U32(playerSerial)
-        .U16(world::body::HUMAN)
+        .U16(character.body)
         .U8(0)
         .U16(0)
         .U8(0)
@@ -343,7 +362,7 @@ WirePacket WorldResponder::EchoSpeech(const WirePacket& speech) const
         text += static_cast<char>(speech[i]);
     return Writer(TEXT)
         .U32(playerSerial)
-        .U16(world::body::HUMAN)
+        .U16(character.body)
         .U8(Field(speech, SPEECH_MODE, 1))
         .U16(Field(speech, SPEECH_MODE + 1, 2))
         .U16(Field(speech, SPEECH_MODE + 3, 2))
@@ -356,7 +375,7 @@ WirePacket WorldResponder::EchoUnicodeSpeech(const WirePacket& speech) const
 {
     Writer echo(UNICODE_TEXT);
     echo.U32(playerSerial)
-        .U16(world::body::HUMAN)
+        .U16(character.body)
         .U8(Field(speech, SPEECH_MODE, 1))
         .U16(Field(speech, SPEECH_MODE + 1, 2))
         .U16(Field(speech, SPEECH_MODE + 3, 2))
