@@ -4,9 +4,10 @@
 // house, and then answers what the client sends: every walk request in order (refused when it
 // leads into a wall, a tree or water of the painted world, judged from the sample world's own
 // data, not from the client's), a look with the object's name, a use of the chest with its
-// window and contents, the player's speech with its echo from the player (0x1C for 8-bit speech,
-// 0xAE for UTF-16), a resurrection with the end of the death screen, and a resynchronisation
-// request with the player's place. A monster walks a loop around a square next to the player. No
+// window and contents, a pick-up and a drop of the items that can be moved (itemmoves.h), the
+// player's speech with its echo from the player (0x1C for 8-bit speech, 0xAE for UTF-16), a
+// resurrection with the end of the death screen, and a resynchronisation request with the
+// player's place. A monster walks a loop around a square next to the player. No
 // game rules beyond what the client needs to show its world.
 //
 // The responder only makes packets (whole, uncompressed, as the server sends them); the test
@@ -18,6 +19,7 @@
 #include "bookresponder.h"
 #include "characterentry.h"
 #include "commandresponder.h"
+#include "itemmoves.h"
 
 namespace testserver {
 
@@ -94,6 +96,7 @@ private:
     std::vector<std::uint32_t> blockedCells;  // y * MAP_WIDTH + x, sorted
     BookResponder books;
     CommandResponder commands;
+    ItemMoves items;
 };
 
 }  // namespace testserver
