@@ -78,6 +78,8 @@ void ResetWorld()
     drawOffsetX = 0;
     drawOffsetY = 0;
     ResetSequenceRecorder();
+    // A message request left unanswered would block every later one.
+    threadHack = 0;
     // The weather belongs to the world left: its drops would otherwise come back one a tick over
     // whatever shows next, the main menu included.
     WeatherManager::StopAllWeather();

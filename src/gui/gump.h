@@ -271,6 +271,18 @@ public:
     // the server to switch edit mode; remove every pin.
     void ToggleEdit();
     void ClearPath();
+    // A bulletin board's new post and scrolling, run on the board (src/ingame/bbgump.cpp).
+    void OpenNewMsg();
+    void ScrollBBoardUp();
+    void ScrollBBoardDown();
+    // A bulletin-board message window's buttons, run on the window (src/ingame/bbmsggump.cpp): the
+    // post, the reply, the deletion, the scrolling and the resize handle.
+    void PostMsg();
+    void ReplyToMsg();
+    void DeleteMsg();
+    void ScrollMsgUp();
+    void ScrollMsgDown();
+    void ResizeBBMsg();
     // The tips window's buttons, run on the window (src/ingame/tipsgump.cpp): ask for the tip
     // before or after the last one and close; the arrows do nothing.
     void PrevTip();
@@ -327,6 +339,8 @@ protected:
     // The whole-window point test of the base: inside the size and, for a transparent window,
     // on a non-zero pixel of the current frame (rows of `width` pixels); false without a frame.
     bool InFrame(int x, int y);
+    // Draws the current frame as the minimized picture, minWidth x minHeight, without the children.
+    void DrawMinimizedFrame(RECT* clip);
 
 private:
     void LinkFirst(CGump* parent);

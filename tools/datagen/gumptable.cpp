@@ -232,7 +232,10 @@ void InGameGumps(GumpList& list)
     list.Add(2080, 300, 36, K::Piece, "JOURNAL");
     list.Range(2081, 2082, 300, 20, K::Piece);
     list.Add(2083, 300, 36, K::Piece);
-    list.Range(2084, 2106, 20, 20, K::Icon);
+    list.Range(2084, 2100, 20, 20, K::Icon);
+    // The rule the spell book and the bulletin-board message tile across their pages.
+    list.Add(2101, 20, 3, K::Piece);
+    list.Range(2102, 2106, 20, 20, K::Icon);
     list.Add(2110, 160, 120, K::Panel, "COMBAT");
     list.Range(2117, 2118, 14, 14, K::Icon);
     list.Add(2131, 20, 20, K::Icon);
@@ -242,7 +245,7 @@ void InGameGumps(GumpList& list)
     list.Add(2150, 300, 240, K::Panel, "TRADE");
     list.Range(2151, 2154, 20, 20, K::Icon);
     list.Range(2160, 2162, 240, 280, K::Panel, "VENDOR");
-    list.Add(2170, 380, 300, K::Panel, "BULLETIN BOARD");
+    list.Add(2170, 380, 350, K::Panel, "BULLETIN BOARD");
     list.Add(2179, 20, 20, K::Icon);
     list.Add(2220, 360, 210, K::Panel, "SPELLBOOK");
     list.Range(2221, 2240, 20, 20, K::Icon);
@@ -284,6 +287,18 @@ void InGameGumps(GumpList& list)
                effect::BOLT_HEIGHT, K::Bolt);
 }
 
+// The books' corners, the bulletin-board message buttons and one icon per spell (each showing its
+// spell's number; 2240 is the first spell's and the measure of them all).
+void BookAndSpellGumps(GumpList& list)
+{
+    list.Add(511, 30, 30, K::Icon, "CORNER");
+    list.Add(512, 30, 30, K::Icon, "CORNER");
+    list.Add(2180, 60, 20, K::Button, "REPLY");
+    list.Add(2181, 60, 20, K::Button, "DELETE");
+    list.Add(2182, 60, 20, K::Button, "POST");
+    list.Range(2241, 2303, 20, 20, K::Icon, "SPELL");
+}
+
 // The tips window, the minimap, the profile window and the hue picker.
 void TipsMapProfileHueGumps(GumpList& list)
 {
@@ -313,6 +328,7 @@ const std::vector<Gump>& Gumps()
         FrontEndGumps(list);
         CharacterCreationGumps(list);
         InGameGumps(list);
+        BookAndSpellGumps(list);
         TipsMapProfileHueGumps(list);
         return list.Take();
     }();

@@ -202,6 +202,9 @@ void Icon(Canvas& picture, const Gump& gump)
         return;
     }
     Bevel(picture, colour, true);
+    // A spell's icon shows its spell's number (the icons begin at 2240 with spell 0).
+    if (gump.label == "SPELL")
+        picture.CentredText(picture.Width() / 2, (picture.Height() - 7) / 2, std::to_string(gump.id - 2240), BLACK);
 }
 
 // A figure of the paperdoll and of the creation portrait, on a transparent background: the body

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bookresponder.h"
 #include "characterentry.h"
 #include "chatresponder.h"
 #include "commandresponder.h"
@@ -55,12 +56,14 @@ public:
                    const ENTERED_CHARACTER& character = {}, bool chatName = false);
 
     // The packets of the world entry: the player placed (0x20) and dressed (0x2E for its hair and
-    // facial hair), the objects around it, the
-    // target request when one was asked for and the player's death when it was.
+    // facial hair), the objects around it (the books, the board and the spell book among them),
+    // the target request when one was asked for and the player's death when it was.
     std::vector<WirePacket> Enter() const;
     // The answers to one whole packet of the client: the world's, then the player commands'
     // (commandresponder.h), the chat's and the map item's.
     std::vector<WirePacket> Answer(const WirePacket& packet);
+    // The books, the board and the spell book, with what the client wrote and posted.
+    const BookResponder& Books() const { return books; }
     // The monster's next step of its loop.
     WirePacket MonsterStep();
 
@@ -95,6 +98,7 @@ private:
     bool awaitingSequenceZero = false;
     int monsterStep = 0;
     std::vector<std::uint32_t> blockedCells;  // y * MAP_WIDTH + x, sorted
+    BookResponder books;
     CommandResponder commands;
     ChatResponder chat;
     CourseResponder course;
