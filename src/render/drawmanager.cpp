@@ -28,6 +28,12 @@ bool Touches(const RECT& item, const RECT& world)
            item.right >= world.left;
 }
 
+void GrowBounds(RECT& bounds, const RECT& r)
+{
+    bounds = {std::min(bounds.left, r.left), std::min(bounds.top, r.top), std::max(bounds.right, r.right),
+              std::max(bounds.bottom, r.bottom)};
+}
+
 bool IsFoliageObject(const CDrawItem* item)
 {
     return item->IsObj() &&
@@ -86,12 +92,20 @@ void DrawManager::DrawScreenRects(RECT* rects, int count)
         return RECT{r.left + theScreenX, r.top + theScreenY, r.right + theScreenX, r.bottom + theScreenY};
     };
     const RECT worldBounds = toWorld(bounds);
-    for (int i = 0; i < muchevilsize; ++i)
-        for (CDrawItem* item = DrawMapThingie::OrderCell(muchevil[i]); item != nullptr; item = item->next) {
-            if (!Touches(item->rect, worldBounds))
-                continue;
-            for (int r = 0; r < count; ++r)
-                if (count == 1 || Touches(item->rect, toWorld(rects[r])))
-                    DrawItem(item, &rects[r]);
+    for (int i = 0; i < muchevilsize; ++i) {
+        const int entry = muchevil[i];
+        if (!Touches(DrawMapThingie::OrderCellBounds(entry), worldBounds))
+            continue;
+        // The whole cell is walked, so its bounds are measured again on the way (after drawing,
+        // which may change a rectangle).
+        RECT measured = DrawMapThingie::NO_BOUNDS;
+        for (CDrawItem* item = DrawMapThingie::OrderCell(entry); item != nullptr; item = item->next) {
+            if (Touches(item->rect, worldBounds))
+                for (int r = 0; r < count; ++r)
+                    if (count == 1 || Touches(item->rect, toWorld(rects[r])))
+                        DrawItem(item, &rects[r]);
+            GrowBounds(measured, item->rect);
         }
+        DrawMapThingie::SetOrderCellBounds(entry, measured);
+    }
 }

@@ -171,21 +171,42 @@ void SetSkipDest(std::uint16_t* dest, int width)
     drawSkipDestWidth = width;
 }
 
+namespace {
+
+// The opaque copy, the most common operation of the world's art, is inlined into the run walk.
+struct InlineCopy {
+    void operator()(std::uint16_t* dst, const std::uint16_t* src, int count) const { CopyPixels(dst, src, count); }
+};
+
+template <typename Emit>
+void DrawWholeRecord(Emit emit, const std::uint16_t* art, int x, int y)
+{
+    const int height = ArtHeight(art);
+    std::uint16_t* row = drawSkipDestPtr + static_cast<std::ptrdiff_t>(y) * drawSkipDestWidth + x;
+    for (int r = 0; r < height; ++r, row += drawSkipDestWidth) {
+        skipdraw::ForEachRun(art, r, [&](int start, int count, const std::uint16_t* pixels) {
+            emit(row + start, pixels, count);
+            return true;
+        });
+    }
+}
+
+}  // namespace
+
 void DoDrawSkip(PixelOp op, const std::uint16_t* art, const RECT* clip, int x, int y)
 {
-    DrawSkipRuns(art, clip, x, y, op);
+    if (op == pixcpy)
+        DrawSkipRuns(art, clip, x, y, InlineCopy{});
+    else
+        DrawSkipRuns(art, clip, x, y, op);
 }
 
 void DoDrawSkip_NoClip(PixelOp op, const std::uint16_t* art, int x, int y)
 {
     if (art == nullptr)
         return;
-    const int height = ArtHeight(art);
-    std::uint16_t* row = drawSkipDestPtr + static_cast<std::ptrdiff_t>(y) * drawSkipDestWidth + x;
-    for (int r = 0; r < height; ++r, row += drawSkipDestWidth) {
-        skipdraw::ForEachRun(art, r, [&](int start, int count, const std::uint16_t* pixels) {
-            op(row + start, pixels, count);
-            return true;
-        });
-    }
+    if (op == pixcpy)
+        DrawWholeRecord(InlineCopy{}, art, x, y);
+    else
+        DrawWholeRecord(op, art, x, y);
 }
