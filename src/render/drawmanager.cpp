@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "foundation/ekreport.h"
 #include "platform/platform.h"
@@ -81,20 +82,24 @@ void DrawManager::DrawScreenRects(RECT* rects, int count)
     if (count <= 0)
         return;
     SetSkipDest(GraphicManager::pMainBitmap, screenWidth);
-    RECT bounds = rects[0];
+    static std::vector<RECT> worldRects;
+    worldRects.resize(static_cast<std::size_t>(count));
+    RECT worldBounds = DrawMapThingie::NO_BOUNDS;
     for (int i = 0; i < count; ++i) {
-        bounds = {std::min(bounds.left, rects[i].left), std::min(bounds.top, rects[i].top),
-                  std::max(bounds.right, rects[i].right), std::max(bounds.bottom, rects[i].bottom)};
         if (popTerrain != 0)
             ClearViewRect(rects[i]);
+        const RECT& r = rects[i];
+        worldRects[static_cast<std::size_t>(i)] = {r.left + theScreenX, r.top + theScreenY, r.right + theScreenX,
+                                                   r.bottom + theScreenY};
+        GrowBounds(worldBounds, worldRects[static_cast<std::size_t>(i)]);
     }
-    const auto toWorld = [](const RECT& r) {
-        return RECT{r.left + theScreenX, r.top + theScreenY, r.right + theScreenX, r.bottom + theScreenY};
+    const auto touchesAny = [&](const RECT& r) {
+        return Touches(r, worldBounds) && std::any_of(worldRects.begin(), worldRects.end(),
+                                                      [&](const RECT& world) { return Touches(r, world); });
     };
-    const RECT worldBounds = toWorld(bounds);
     for (int i = 0; i < muchevilsize; ++i) {
         const int entry = muchevil[i];
-        if (!Touches(DrawMapThingie::OrderCellBounds(entry), worldBounds))
+        if (!touchesAny(DrawMapThingie::OrderCellBounds(entry)))
             continue;
         // The whole cell is walked, so its bounds are measured again on the way (after drawing,
         // which may change a rectangle).
@@ -102,7 +107,7 @@ void DrawManager::DrawScreenRects(RECT* rects, int count)
         for (CDrawItem* item = DrawMapThingie::OrderCell(entry); item != nullptr; item = item->next) {
             if (Touches(item->rect, worldBounds))
                 for (int r = 0; r < count; ++r)
-                    if (count == 1 || Touches(item->rect, toWorld(rects[r])))
+                    if (Touches(item->rect, worldRects[static_cast<std::size_t>(r)]))
                         DrawItem(item, &rects[r]);
             GrowBounds(measured, item->rect);
         }

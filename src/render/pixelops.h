@@ -22,22 +22,17 @@ extern std::int32_t drawSkipParam;
 
 using PixelOp = void (*)(std::uint16_t* dst, const std::uint16_t* src, int count);
 
-// The opaque copy of pixcpy, inline for the blitters' short runs: blocks of fixed size, which the
-// compiler turns into its widest moves, with the last block laid over the end of the run instead
-// of a pixel-by-pixel tail. Source and destination must not overlap.
+// The opaque copy of pixcpy, inline for the blitters' short runs: blocks of eight pixels, which
+// the compiler turns into single moves, the last block laid over the end of the run instead of a
+// pixel-by-pixel tail (fewer branches to mispredict on runs of every length). Source and
+// destination must not overlap.
 inline void CopyPixels(std::uint16_t* dst, const std::uint16_t* src, int count)
 {
-    constexpr int WIDE = 16, BLOCK = 8, HALF_BLOCK = 4, PAIR = 2;
+    constexpr int BLOCK = 8, HALF_BLOCK = 4, PAIR = 2;
     if (count >= BLOCK) {
-        int i = 0;
-        for (; i + WIDE <= count; i += WIDE)
-            std::memcpy(dst + i, src + i, WIDE * sizeof(std::uint16_t));
-        if (i + BLOCK <= count) {
+        for (int i = 0; i < count - BLOCK; i += BLOCK)
             std::memcpy(dst + i, src + i, BLOCK * sizeof(std::uint16_t));
-            i += BLOCK;
-        }
-        if (i < count)
-            std::memcpy(dst + count - BLOCK, src + count - BLOCK, BLOCK * sizeof(std::uint16_t));
+        std::memcpy(dst + count - BLOCK, src + count - BLOCK, BLOCK * sizeof(std::uint16_t));
     } else if (count >= HALF_BLOCK) {
         std::memcpy(dst, src, HALF_BLOCK * sizeof(std::uint16_t));
         std::memcpy(dst + count - HALF_BLOCK, src + count - HALF_BLOCK, HALF_BLOCK * sizeof(std::uint16_t));
