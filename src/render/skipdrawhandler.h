@@ -155,14 +155,22 @@ void DrawSkipRuns(const std::uint16_t* art, const RECT* clip, int x, int y, Emit
         return;
     const int top = clip->top > y ? clip->top - y : 0;
     const int bottom = clip->bottom < y + height ? clip->bottom - y : height;
-    std::uint16_t* row = drawSkipDestPtr + static_cast<std::ptrdiff_t>(y + top) * drawSkipDestWidth + x;
-    for (int r = top; r < bottom; ++r, row += drawSkipDestWidth) {
-        skipdraw::ForEachRun(art, r, [&](int start, int count, const std::uint16_t* pixels) {
+    // Kept in locals: the copies may write through any type, so the compiler would read the
+    // globals and the record's header again after every run.
+    const std::ptrdiff_t pitch = drawSkipDestWidth;
+    const std::uint16_t* const rowTable = art + skipdraw::ROW_TABLE_WORD;
+    const std::uint16_t* const runs = rowTable + height;
+    std::uint16_t* row = drawSkipDestPtr + static_cast<std::ptrdiff_t>(y + top) * pitch + x;
+    for (int r = top; r < bottom; ++r, row += pitch) {
+        const std::uint16_t* run = runs + rowTable[r];
+        for (int start = 0, count = run[1]; count != 0; count = run[1]) {
+            start += run[0];
             if (start >= right)
-                return false;
-            skipdraw::EmitClippedRun(emit, row, start, count, pixels, left, right);
-            return true;
-        });
+                break;
+            skipdraw::EmitClippedRun(emit, row, start, count, run + skipdraw::RUN_HEADER_WORDS, left, right);
+            start += count;
+            run += skipdraw::RUN_HEADER_WORDS + static_cast<std::size_t>(count);
+        }
     }
 }
 

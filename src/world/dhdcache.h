@@ -154,9 +154,12 @@ public:
     // warning).
     static std::int32_t CacheMegabytes(std::int32_t setting);
 
-    // Changes whenever the files are mapped or unmapped, so that what was learnt about the bytes
-    // behind a record's address can be forgotten.
+    // Changes whenever the files are mapped or unmapped and whenever the patches change, so that
+    // what was learnt about the bytes behind a record's address, or about where a record lies,
+    // can be forgotten.
     static std::uint32_t Generation() { return generation; }
+    // The patch file's records were taken in or dropped.
+    static void PatchesChanged() { ++generation; }
     // The file is read straight from its hard-disk mapping (else through the disk cache).
     static bool IsHardDiskFile(FileNumber file) { return IsHDFile[file]; }
     static DISK_CACHE_LAYOUT DiskCacheLayout()

@@ -4,6 +4,7 @@
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
 #include "platform/mmf.h"
+#include "world/dhdcache.h"
 #include "foundation/bytecursor.h"
 
 VerDataReceivers verDataReceivers;
@@ -171,6 +172,7 @@ void LoadVersionFile()
         return;
     verDataSize = versionFile->GetSize();
     ApplyEntries();
+    CDHDCache::PatchesChanged();
 }
 
 const PATCH_ENTRY* FindPatch(FileNumber file, int index)
@@ -196,4 +198,5 @@ void FreeVersionFile()
     verData = nullptr;
     verDataSize = 0;
     numVerItems = 0;
+    CDHDCache::PatchesChanged();
 }
