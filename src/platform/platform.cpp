@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "foundation/ekreport.h"
 #include "platform/framebuf.h"
 
 std::atomic<int> programShutdown{0};
@@ -92,8 +93,10 @@ void ErrorMessage(const char* text, const char* caption, int fatal)
 {
     std::fprintf(stderr, "%s: %s\n", caption, text);
     std::fflush(stderr);
-    if (fatal != 0)
+    if (fatal != 0) {
+        EKReport::flush();
         std::_Exit(EXIT_FAILURE);
+    }
 }
 
 std::uint32_t GetDoubleClickTime()

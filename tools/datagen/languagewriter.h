@@ -12,6 +12,7 @@
 // texts and no optional chunk.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "datagen/outputdir.h"
@@ -34,8 +35,11 @@ const std::vector<std::string>& IntroTexts();
 Bytes LanguageCodesFile();
 Bytes ChatSectionFile();
 Bytes IntroSectionFile();
+// An English section of 8-bit texts without the optional chunks.
+Bytes TextSectionFile(std::string_view section, const std::vector<std::string>& texts);
 
-// Writes "language/langcode.iff", "language/chat.enu" and "language/intro.enu".
+// Writes "language/langcode.iff", "language/chat.enu", "language/intro.enu" and, first, the
+// other sections the client asks for at its start (datagen/clientsections.h).
 void WriteLanguageFiles(OutputDir& out);
 
 }  // namespace datagen
