@@ -1,6 +1,8 @@
 #include "world/pathmanager.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -146,12 +148,12 @@ public:
     void Push(NODE* node)
     {
         node->open = 1;
-        ENTRY entry{node->f, node->order, node};
+        const ENTRY entry{KeyOf(*node), node};
         std::size_t at = heap.size();
         heap.push_back(entry);
         while (at > 0) {
             const std::size_t parent = (at - 1) / 2;
-            if (!Before(entry, heap[parent]))
+            if (entry.key >= heap[parent].key)
                 break;
             heap[at] = heap[parent];
             at = parent;
@@ -178,23 +180,29 @@ public:
 
 private:
     struct ENTRY {
-        float f;
-        std::uint32_t order;
+        std::uint64_t key;
         NODE* node;
     };
 
-    static bool Before(const ENTRY& a, const ENTRY& b) { return a.f < b.f || (a.f == b.f && a.order > b.order); }
+    // The order of the heap as one number: f is never negative, and the bits of a float that is
+    // not negative order as the float does; below them the order counted down, so that among
+    // equal f the newest node comes first.
+    static std::uint64_t KeyOf(const NODE& node)
+    {
+        return std::uint64_t{std::bit_cast<std::uint32_t>(node.f)} << 32 | (UINT32_MAX - node.order);
+    }
 
     void SinkFromTop(const ENTRY& entry)
     {
+        const std::size_t size = heap.size();
         std::size_t at = 0;
         for (;;) {
             std::size_t child = 2 * at + 1;
-            if (child >= heap.size())
+            if (child >= size)
                 break;
-            if (child + 1 < heap.size() && Before(heap[child + 1], heap[child]))
+            if (child + 1 < size && heap[child + 1].key < heap[child].key)
                 ++child;
-            if (!Before(heap[child], entry))
+            if (heap[child].key >= entry.key)
                 break;
             heap[at] = heap[child];
             at = child;
