@@ -221,24 +221,19 @@ struct InlineCopy {
     void operator()(std::uint16_t* dst, const std::uint16_t* src, int count) const { CopyPixels(dst, src, count); }
 };
 
-// The record's header and the destination are kept in locals, as in DrawSkipRuns.
+// The record's header and the destination's pitch are kept in locals, as in DrawSkipRuns.
 template <typename Emit>
 void DrawWholeRecord(Emit emit, const std::uint16_t* art, int x, int y)
 {
     const int height = ArtHeight(art);
     const std::ptrdiff_t pitch = drawSkipDestWidth;
-    const std::uint16_t* const rowTable = art + ROW_TABLE_WORD;
-    const std::uint16_t* const runs = rowTable + height;
+    const skipdraw::RecordRows rows(art);
     std::uint16_t* row = drawSkipDestPtr + static_cast<std::ptrdiff_t>(y) * pitch + x;
     for (int r = 0; r < height; ++r, row += pitch) {
-        const std::uint16_t* run = runs + rowTable[r];
-        std::uint16_t* at = row;
-        for (int count = run[1]; count != 0; count = run[1]) {
-            at += run[0];
-            emit(at, run + RUN_HEADER_WORDS, count);
-            at += count;
-            run += RUN_HEADER_WORDS + static_cast<std::size_t>(count);
-        }
+        skipdraw::ForEachRunFrom(rows.FirstRun(r), [&](int start, int count, const std::uint16_t* pixels) {
+            emit(row + start, pixels, count);
+            return true;
+        });
     }
 }
 

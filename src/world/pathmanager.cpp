@@ -224,6 +224,9 @@ public:
         std::uint32_t first;
         std::int32_t count;
         NODE* nodes;  // chained through sameCell
+        // Whether a step's reach from the cell depends on the step's direction: only the edges of
+        // stretched land differ by direction.
+        bool directional;
     };
 
     void Begin(int sx, int sy, int limit)
@@ -282,7 +285,9 @@ public:
     }
 
 private:
-    static constexpr int GRID_SIDE = 256;
+    // Cells beyond the grid are found through the hash table: a grid that most searches fill
+    // little costs its clearing at every search.
+    static constexpr int GRID_SIDE = 128;
 
     std::int32_t* GridSlot(int x, int y)
     {
@@ -296,7 +301,10 @@ private:
     {
         CollisionInfo list[MAX_COLLISION_RECORDS];
         const int count = GetCollisionInfoArray(list, x, y, mode);
-        cells.push_back({static_cast<std::uint32_t>(records.size()), count, nullptr});
+        const bool directional = std::any_of(list, list + count, [](const CollisionInfo& r) {
+            return r.object != nullptr && r.object->IsTexTerr();
+        });
+        cells.push_back({static_cast<std::uint32_t>(records.size()), count, nullptr, directional});
         records.insert(records.end(), list, list + count);
         SortForStep(list, count);
         records.insert(records.end(), list, list + count + 1);
@@ -415,9 +423,11 @@ void GenerateSuccessors(NODE* node, const GOAL& goal)
     for (int d = 0; d < NUM_DIRECTIONS; ++d)
         around[d] = searchCells.IndexOf(node->x + dx[d], node->y + dy[d]);
     const int source = searchCells.IndexOf(node->x, node->y);
+    const SearchCells::CELL& from = searchCells.Cell(source);
     STEP_REACH reach[NUM_DIRECTIONS];
     for (int d = 0; d < NUM_DIRECTIONS; ++d)
-        reach[d] = StepReach(searchCells.Gathered(source), searchCells.Cell(source).count, node->z, d);
+        reach[d] = d == 0 || from.directional ? StepReach(searchCells.Gathered(source), from.count, node->z, d)
+                                              : reach[0];
     const auto standingHeight = [&](int d) {
         return StandingHeight(searchCells.Sorted(around[d]), searchCells.Cell(around[d]).count + 1,
                               std::max(node->z, reach[d].floor), reach[d]);
