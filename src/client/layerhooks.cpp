@@ -11,26 +11,32 @@
 #include "gui/sequence.h"
 #include "gui/weathermanager.h"
 #include "gui/windowhooks.h"
+#include "ingame/huegump.h"
 #include "ingame/ingamewindows.h"
 #include "ingame/mapgump.h"
 #include "ingame/textmanager.h"
 #include "net/clientsock.h"
 #include "net/keepalive.h"
+#include "net/macrocommands.h"
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
 #include "net/speech.h"
 #include "net/targeting.h"
+#include "options/optionhue.h"
 #include "platform/framebuf.h"
 #include "platform/platform.h"
 #include "platform/soundmanager.h"
 #include "render/dirtyrects.h"
 #include "render/graphicmanager.h"
 #include "render/thelightthingie.h"
+#include "world/dhdcache.h"
 #include "world/mapmanager.h"
 #include "world/mobileanims.h"
+#include "world/movehooks.h"
 #include "world/movemanager.h"
 #include "world/objectmanager.h"
 #include "world/player.h"
+#include "world/skilltables.h"
 
 namespace {
 
@@ -98,10 +104,11 @@ void RouteTypedChar(int ch)
             focus->HandleChar(ch);
         return;
     }
-    // Targeting, which Escape would cancel next, belongs to the player commands still to come.
     if (ch == KEY_ESCAPE) {
         if (bTextEntryHack != 0 && speechLine != nullptr)
             speechLine->DoTextEntry(0, "");
+        else if (isTargeting != 0)
+            CancelTarget();
         else if (focus != nullptr)
             focus->HandleChar(ch);
         else
@@ -112,6 +119,18 @@ void RouteTypedChar(int ch)
         focus->HandleChar(ch);
     else if (speechLine != nullptr)
         speechLine->HandleChar(ch);
+}
+
+const char* SkillName(int index)
+{
+    return index >= 0 && index < numSkills ? skillNames[index] : nullptr;
+}
+
+// Read again only once the data files gave a table: the first load follows the data files.
+void ReloadSkills()
+{
+    if (numSkills != 0)
+        SetupSkillData();
 }
 
 void RedrawSpeechLine()
@@ -214,6 +233,27 @@ void AnswerTextPrompt(int ok, const char* text)
     bTextEntryHack = 0;
 }
 
+// What the sound service reads of the world: the sound index of the data cache, the player's
+// place and the map's distances.
+const std::uint8_t* SoundIndexEntry(int id)
+{
+    return CDHDCache::GetCacheItem(SOUNDIDX_MUL, id);
+}
+
+bool PlayerPosition(int* x, int* y)
+{
+    if (pPlayerObject == nullptr || pPlayerObject->inVoid != 0)
+        return false;
+    *x = pPlayerObject->locX;
+    *y = pPlayerObject->locY;
+    return true;
+}
+
+int MapDistance(int x1, int y1, int x2, int y2)
+{
+    return MapManager::DistBetween(Coords(x1, y1, 0), Coords(x2, y2, 0));
+}
+
 }  // namespace
 
 void InstallLayerHooks()
@@ -241,8 +281,15 @@ void InstallLayerHooks()
     windowHooks.answerTextPrompt = AnswerTextPrompt;
     InstallFrontEnd();
     InstallInGameWindows();
+    huePickerHooks.optionsHueReturn = HandleOptionsHueReturn;
     windowHooks.inWorld = InWorld;
     windowHooks.objectUnderPoint = HoveredServerObject;
+    moveHooks.pointerIndicatesWalking = MouseManager::MouseIndicatesWalking;
+    SoundManager::world = SoundWorld{
+        .soundIndexEntry = SoundIndexEntry,
+        .playerPosition = PlayerPosition,
+        .mapDistance = MapDistance,
+    };
     appHooks = APP_HOOKS{
         .resetAll = ResetWorld,
         .loadPlayerFile = MakePlayer,
@@ -251,6 +298,9 @@ void InstallLayerHooks()
         .sendText = SendSpeech,
         .sendTextUnicode = SendSpeechUnicode,
         .showSystemMessage = TextManager::ShowTextMessage,
+        .reloadSkills = ReloadSkills,
+        .skillName = SkillName,
+        .runMacroCommand = RunMacroCommand,
     };
 }
 

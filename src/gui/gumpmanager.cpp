@@ -299,15 +299,20 @@ void CGumpManager::startup()
 void CGumpManager::shutdown()
 {
     EKReport::message("CGumpManager::shutdown(): begin.\n");
-    while (contains != nullptr)
-        delete contains;
-    delete toolTipTranslation;
-    toolTipTranslation = nullptr;
+    DeleteAllGumps();
     helpTextGump = nullptr;
     ResetMinimizeSlots();
     FreeMainBitmap();
     FreeSaveUnder();
     ResetDrawing();
+}
+
+void CGumpManager::DeleteAllGumps()
+{
+    while (contains != nullptr)
+        delete contains;
+    delete toolTipTranslation;
+    toolTipTranslation = nullptr;
 }
 
 // A new frame also needs a save-under buffer of its size.
@@ -407,10 +412,10 @@ CGump* CGumpManager::OpenGump(CDynamicObj* object, int id, CGump* parent, int ca
             return open;
         }
     }
+    // One minimap at most: asking again shows the open one.
     if ((id == ID_RADAR_SMALL || id == ID_RADAR_LARGE) && pRadarGump != nullptr) {
-        delete pRadarGump;
-        pRadarGump = nullptr;
-        OpenGump(nullptr, ID_RADAR_LARGE, nullptr, 0);
+        pRadarGump->MoveToTop(0);
+        pRadarGump->MaximizeParentGump();
         return pRadarGump;
     }
     if (id == ID_JOURNAL)

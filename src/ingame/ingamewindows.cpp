@@ -3,6 +3,7 @@
 #include "foundation/memorymanager.h"
 #include "gui/windowhooks.h"
 #include "ingame/containergump.h"
+#include "ingame/radargump.h"
 #include "ingame/stackgump.h"
 #include "ingame/textgump.h"
 
@@ -27,6 +28,20 @@ CGump* OpenContainer(int x, int y, CGump* parent, CDynamicObj* object, int width
     return EK_NEW CContainerGump(x, y, parent, object, frames, width, height, art);
 }
 
+CGump* OpenRadar(int x, int y, int id)
+{
+    return EK_NEW CRadarGump(x, y, id);
+}
+
+void UpdateRadar(CGump* radar)
+{
+    if (!radar->IsRadarGump())
+        return;
+    auto* minimap = static_cast<CRadarGump*>(radar);
+    minimap->CheckRedrawFrame();
+    minimap->Blink();
+}
+
 bool TakeDraggedObject(CGump* window, int x, int y)
 {
     CContainerGump* const container = AsContainerWindow(window);
@@ -40,5 +55,7 @@ void InstallInGameWindows()
     gumpOpeners.journal = OpenJournal;
     gumpOpeners.amountPicker = OpenAmountPicker;
     gumpOpeners.container = OpenContainer;
+    gumpOpeners.radar = OpenRadar;
+    windowHooks.updateRadar = UpdateRadar;
     dragTargets.takeDraggedObject = TakeDraggedObject;
 }

@@ -139,4 +139,6 @@ void PasteClipboard() {}
 
 void SwitchToWindowedMode() {}
 
+void SetFullScreenMode(int) {}
+
 void setWindowText(const char*) {}

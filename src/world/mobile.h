@@ -185,3 +185,10 @@ private:
 // 24), layer 11 under the head item of graphic 8270 (layer 22), layers 13 and 19 under any head
 // item. `equipped` is a mobile's 30 layers.
 bool IsWearableHidden(int layer, const CDynamicObj* const* equipped);
+
+// The worn layers in the order a paperdoll lays them on, the first lowest: a doll draws them
+// first to last and finds the item under a point from the last back. Layers left out (0, the
+// held item, and 26 to 29: vendor stock, the bank box) are never shown on a doll.
+inline constexpr int NUM_SORTED_LAYERS = 25;
+inline constexpr int eqSorted[NUM_SORTED_LAYERS] = {20, 5,  4,  3,  24, 13, 17, 8,  9, 14, 15, 19, 7,
+                                                    23, 22, 12, 10, 11, 16, 18, 6,  1, 2,  21, 25};

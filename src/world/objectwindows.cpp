@@ -5,6 +5,7 @@
 #include "gui/gumpmanager.h"
 #include "gui/missilegump.h"
 #include "ingame/containergump.h"
+#include "ingame/radargump.h"
 #include "world/containerobj.h"
 
 CDynamicObj* pSpellBookObj = nullptr;
@@ -77,7 +78,12 @@ void ObjectWindows::RedrawPaperdolls(const CMobile*) {}
 
 void ObjectWindows::RedrawSpellBook(const CContainerObj*) {}
 
-void ObjectWindows::RedrawRadar() {}
+// Marked only: a burst of world changes rebuilds the minimap once, before the next frame.
+void ObjectWindows::RedrawRadar()
+{
+    if (CGump* radar = CGumpManager::pRadarGump; radar != nullptr && radar->IsRadarGump())
+        static_cast<CRadarGump*>(radar)->MarkForRebuild();
+}
 
 void ObjectWindows::ResetMissiles()
 {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "characterentry.h"
 #include "scenario.h"
 #include "serverwire.h"
 #include "udpecho.h"
@@ -58,6 +59,10 @@ private:
         bool seeded = false;
         ClientCipher cipher{0};
         std::vector<std::uint8_t> pending;  // deciphered bytes not yet framed
+        // The listener of a relay that the client follows on this connection, until the accept
+        // step of that listener; then the seed step after it, which reads nothing.
+        std::string relayedInPlaceTo;
+        bool seedIsKept = false;
     };
 
     bool RunStep(const Step& step);
@@ -65,12 +70,15 @@ private:
     bool ReadSeed(const Step& step);
     bool ExpectPacket(const Step& step);
     bool AcknowledgeSteps(const Step& step);
+    bool Relay(const Step& step);
     // The next packet the client sends that no step has taken yet; null when none comes (the
     // step then failed).
     const ReceivedPacket* NextPacket(const Step& step);
     bool SendBytes(const std::vector<std::uint8_t>& bytes);
     bool WaitClose();
     bool PlayAccountLogin(const Step& step);
+    // The enter step: the client's choice of a character, let in or refused.
+    bool EnterCharacter(const Step& step);
     // The world step: answers the client as the sample world's game server until it closes.
     bool RunWorld(const Step& step);
     // Reads whatever arrives within the remaining time (at most `waitMilliseconds` when that is
@@ -97,6 +105,8 @@ private:
     std::vector<ReceivedPacket> packets;
     std::vector<std::uint32_t> seeds;
     std::string failure;
+    // The character the last enter step let in, which the world step dresses.
+    ENTERED_CHARACTER entered;
 };
 
 }  // namespace testserver

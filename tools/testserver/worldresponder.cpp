@@ -5,6 +5,7 @@
 #include <string>
 
 #include "datagen/sampleworld.h"
+#include "wirewriter.h"
 
 namespace testserver {
 
@@ -26,6 +27,7 @@ constexpr std::uint8_t PLACE_PLAYER = 0x20;
 constexpr std::uint8_t REFUSE_STEP = 0x21;
 constexpr std::uint8_t ACCEPT_STEP = 0x22;  // from the client: a resynchronisation request
 constexpr std::uint8_t OPEN_WINDOW = 0x24;
+constexpr std::uint8_t EQUIP_ITEM = 0x2E;
 constexpr std::uint8_t CONTENTS = 0x3C;
 constexpr std::uint8_t TARGET = 0x6C;
 constexpr std::uint8_t MOBILE_UPDATE = 0x77;
@@ -110,53 +112,6 @@ constexpr Named NAMES[] = {
 };
 
 // Big-endian fields, written apart from the client's codec.
-class Writer {
-public:
-    explicit Writer(std::uint8_t type) : bytes{type} {}
-    Writer& U8(std::uint32_t value) { return Put(value, 1); }
-    Writer& U16(std::uint32_t value) { return Put(value, 2); }
-    Writer& U32(std::uint32_t value) { return Put(value, 4); }
-    // A text in a field of `width` bytes, 0-padded (a width of 0: the text and its 0).
-    Writer& Text(const char* text, int width = 0)
-    {
-        const std::size_t length = std::strlen(text);
-        const std::size_t field = width > 0 ? static_cast<std::size_t>(width) : length + 1;
-        for (std::size_t i = 0; i < field; ++i)
-            bytes.push_back(i < length ? static_cast<std::uint8_t>(text[i]) : 0);
-        return *this;
-    }
-    // The packet of a fixed-length type.
-    WirePacket Fixed() const { return bytes; }
-    // The packet of a variable-length type: its total length after the type byte.
-    WirePacket Variable() const
-    {
-        WirePacket packet(bytes.size() + 2);
-        packet[0] = bytes[0];
-        std::copy(bytes.begin() + 1, bytes.end(), packet.begin() + 3);
-        packet[1] = static_cast<std::uint8_t>(packet.size() >> 8);
-        packet[2] = static_cast<std::uint8_t>(packet.size());
-        return packet;
-    }
-
-private:
-    Writer& Put(std::uint32_t value, int width)
-    {
-        for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
-            bytes.push_back(static_cast<std::uint8_t>(value >> shift));
-        return *this;
-    }
-
-    WirePacket bytes;
-};
-
-std::uint32_t Field(const WirePacket& packet, std::size_t offset, int width)
-{
-    std::uint32_t value = 0;
-    for (int i = 0; i < width; ++i)
-        value = (value << 8) | (offset + i < packet.size() ? packet[offset + i] : 0);
-    return value;
-}
-
 std::uint32_t CellKey(int x, int y)
 {
     return static_cast<std::uint32_t>(y) * world::MAP_WIDTH + static_cast<std::uint32_t>(x);
@@ -240,15 +195,17 @@ void LoopPosition(int step, int& x, int& y, std::uint8_t& direction)
 
 }  // namespace
 
-WorldResponder::WorldResponder(std::uint32_t player, bool target, bool dies)
+WorldResponder::WorldResponder(std::uint32_t player, bool target, bool dies, const ENTERED_CHARACTER& entered)
     : playerSerial(player),
+      character(entered),
       targetRequest(target),
       death(dies),
       playerX(world::START_X),
       playerY(world::START_Y),
       playerZ(world::START_Z),
       facing(SOUTH),
-      blockedCells(BlockedCells())
+      blockedCells(BlockedCells()),
+      commands(player)
 {
 }
 
@@ -273,6 +230,13 @@ std::vector<WirePacket> WorldResponder::Enter() const
         DressedMobile(ANIMAL, ANIMAL_BODY, x + ANIMAL_DX, y + ANIMAL_DY, 6, nullptr, 0),
         DressedMobile(MONSTER, MONSTER_BODY, monsterX, monsterY, monsterFacing, nullptr, 0),
     };
+    const auto wear = [&](std::uint32_t serial, std::uint16_t item, std::uint8_t layer, std::uint16_t hue) {
+        if (item != 0)
+            packets.insert(packets.begin() + 1,
+                           Writer(EQUIP_ITEM).U32(serial).U16(item).U8(0).U8(layer).U32(playerSerial).U16(hue).Fixed());
+    };
+    wear(PLAYER_FACIAL_HAIR, character.facialHair, world::hair::FACIAL_LAYER, character.facialHairHue);
+    wear(PLAYER_HAIR, character.hair, world::hair::LAYER, character.hairHue);
     if (targetRequest)
         packets.push_back(Writer(TARGET).U8(0).U32(TARGET_REQUEST).U8(0).U32(0).U16(0).U16(0).U16(0).U16(0).Fixed());
     if (death)
@@ -281,6 +245,14 @@ std::vector<WirePacket> WorldResponder::Enter() const
 }
 
 std::vector<WirePacket> WorldResponder::Answer(const WirePacket& packet)
+{
+    std::vector<WirePacket> answers = AnswerWorld(packet);
+    for (WirePacket& answer : commands.Answer(packet))
+        answers.push_back(std::move(answer));
+    return answers;
+}
+
+std::vector<WirePacket> WorldResponder::AnswerWorld(const WirePacket& packet)
 {
     if (packet.empty())
         return {};
@@ -354,7 +326,7 @@ WirePacket WorldResponder::Placement() const
 {
     return Writer(PLACE_PLAYER)
         .U32(playerSerial)
-        .U16(world::body::HUMAN)
+        .U16(character.body)
         .U8(0)
         .U16(0)
         .U8(0)
@@ -401,7 +373,7 @@ WirePacket WorldResponder::EchoSpeech(const WirePacket& speech) const
         text += static_cast<char>(speech[i]);
     return Writer(TEXT)
         .U32(playerSerial)
-        .U16(world::body::HUMAN)
+        .U16(character.body)
         .U8(Field(speech, SPEECH_MODE, 1))
         .U16(Field(speech, SPEECH_MODE + 1, 2))
         .U16(Field(speech, SPEECH_MODE + 3, 2))
@@ -414,7 +386,7 @@ WirePacket WorldResponder::EchoUnicodeSpeech(const WirePacket& speech) const
 {
     Writer echo(UNICODE_TEXT);
     echo.U32(playerSerial)
-        .U16(world::body::HUMAN)
+        .U16(character.body)
         .U8(Field(speech, SPEECH_MODE, 1))
         .U16(Field(speech, SPEECH_MODE + 1, 2))
         .U16(Field(speech, SPEECH_MODE + 3, 2))

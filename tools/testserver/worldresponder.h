@@ -15,9 +15,10 @@
 #include <cstdint>
 #include <vector>
 
-namespace testserver {
+#include "characterentry.h"
+#include "commandresponder.h"
 
-using WirePacket = std::vector<std::uint8_t>;
+namespace testserver {
 
 class WorldResponder {
 public:
@@ -38,14 +39,21 @@ public:
     // The name the player's speech is echoed under.
     static constexpr const char* PLAYER_NAME = "Wanderer";
 
-    // `targetRequest`: a target request follows the population; `death`: the player is killed
-    // after it (0x2C).
-    WorldResponder(std::uint32_t playerSerial, bool targetRequest, bool death = false);
+    // Serials of the player's hair and facial hair.
+    static constexpr std::uint32_t PLAYER_HAIR = 0x40000110;
+    static constexpr std::uint32_t PLAYER_FACIAL_HAIR = 0x40000111;
 
-    // The packets of the world entry: the player placed (0x20), the objects around it, the
+    // `targetRequest`: a target request follows the population; `death`: the player is killed
+    // after it (0x2C). The player has the body of `character` and wears its hair and facial hair.
+    WorldResponder(std::uint32_t playerSerial, bool targetRequest, bool death = false,
+                   const ENTERED_CHARACTER& character = {});
+
+    // The packets of the world entry: the player placed (0x20) and dressed (0x2E for its hair and
+    // facial hair), the objects around it, the
     // target request when one was asked for and the player's death when it was.
     std::vector<WirePacket> Enter() const;
-    // The answers to one whole packet of the client.
+    // The answers to one whole packet of the client: the world's, then the player commands'
+    // (commandresponder.h).
     std::vector<WirePacket> Answer(const WirePacket& packet);
     // The monster's next step of its loop.
     WirePacket MonsterStep();
@@ -60,6 +68,7 @@ public:
     bool IsBlocked(int x, int y) const;
 
 private:
+    std::vector<WirePacket> AnswerWorld(const WirePacket& packet);
     std::vector<WirePacket> Walk(std::uint8_t direction, std::uint8_t sequence);
     WirePacket Placement() const;
     WirePacket LookAnswer(std::uint32_t serial) const;
@@ -68,6 +77,7 @@ private:
     WirePacket EchoUnicodeSpeech(const WirePacket& speech) const;
 
     std::uint32_t playerSerial;
+    ENTERED_CHARACTER character;
     bool targetRequest;
     bool death;
     int playerX;
@@ -79,6 +89,7 @@ private:
     bool awaitingSequenceZero = false;
     int monsterStep = 0;
     std::vector<std::uint32_t> blockedCells;  // y * MAP_WIDTH + x, sorted
+    CommandResponder commands;
 };
 
 }  // namespace testserver
