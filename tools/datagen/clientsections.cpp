@@ -1,6 +1,5 @@
 #include "datagen/clientsections.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,8 +9,6 @@
 namespace datagen {
 
 namespace {
-
-constexpr int SKILL_PAGES = 46;
 
 struct NamedTexts {
     const char* section;
@@ -41,16 +38,6 @@ std::vector<std::string> OptionsDescription()
             "The settings of the client.", "#END"};
 }
 
-std::vector<NamedTexts> HelpPages()
-{
-    return {{"1gen", {"Choose how your character looks: face, hair and clothes."}},
-            {"2gen", {"Divide your strength, dexterity and intelligence."}},
-            {"3gen", {"Choose three skills to begin with and how far each goes."}},
-            {"4gen", {"Pick the colours of the skin, the hair and the clothes."}},
-            {"5gen", {"Name your character."}},
-            {"6gen", {"Choose the town where your character wakes."}}};
-}
-
 // A section another writer of the data set wrote already is its own.
 void WriteSection(OutputDir& out, const std::string& section, const std::vector<std::string>& texts)
 {
@@ -67,14 +54,6 @@ void WriteClientSections(OutputDir& out)
         WriteSection(out, tip.section, tip.texts);
     WriteSection(out, "skilname", SkillNames());
     WriteSection(out, "options", OptionsDescription());
-    for (const NamedTexts& page : HelpPages())
-        WriteSection(out, page.section, page.texts);
-    const std::vector<std::string> names = SkillNames();
-    for (int page = 1; page <= SKILL_PAGES; ++page) {
-        char section[16];
-        std::snprintf(section, sizeof section, "skill%02d", page);
-        WriteSection(out, section, {names[static_cast<std::size_t>(page - 1)] + ": how it is learnt and used."});
-    }
 }
 
 }  // namespace datagen
