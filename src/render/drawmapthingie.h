@@ -79,9 +79,10 @@ private:
     static int OrderRow(int entry) { return ((entry >> 6) + yCorner) & RING_MASK; }
     static int OrderColumn(int entry) { return ((entry & RING_MASK) + xCorner) & RING_MASK; }
 
-    // The head of each ring cell's list, bottom first; null for an empty cell. Only LinkSorted,
-    // Unlink and the clearing change the lists.
+    // The head of each ring cell's list, bottom first, and its last item; null for an empty cell.
+    // Only LinkSorted, Unlink and the clearing change the lists.
     static CDrawItem* table[RING_SIZE][RING_SIZE];
+    static CDrawItem* tails[RING_SIZE][RING_SIZE];
     // The bounds of each ring cell, indexed like the table.
     static RECT bounds[RING_SIZE][RING_SIZE];
 };
