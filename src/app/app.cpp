@@ -397,6 +397,7 @@ void SeedRandom(unsigned int seed)
 void OutOfMemoryFunc()
 {
     std::fputs("Out of memory. Exiting.\n", stderr);
+    EKReport::flush();
     std::_Exit(1);
 }
 

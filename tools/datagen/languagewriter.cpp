@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "datagen/bytewriter.h"
+#include "datagen/clientsections.h"
 
 namespace datagen {
 
@@ -214,8 +215,20 @@ Bytes IntroSectionFile()
     return SectionFile(chunks.Data());
 }
 
+Bytes TextSectionFile(std::string_view section, const std::vector<std::string>& texts)
+{
+    ByteWriter chunks;
+    chunks.Append(InfoChunk("enu", 1, section, texts.size()));
+    ByteWriter text;
+    for (const std::string& t : texts)
+        Text(text, t);
+    chunks.Append(Chunk("TEXT", text.Data()));
+    return SectionFile(chunks.Data());
+}
+
 void WriteLanguageFiles(OutputDir& out)
 {
+    WriteClientSections(out);
     out.Write("language/langcode.iff", LanguageCodesFile());
     out.Write("language/chat.enu", ChatSectionFile());
     out.Write("language/intro.enu", IntroSectionFile());
