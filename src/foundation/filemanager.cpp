@@ -207,6 +207,11 @@ const char* FileManager::foundPath(const char* name)
     return record != nullptr ? record->actualName : nullptr;
 }
 
+bool FileManager::knows(const char* name)
+{
+    return findByName(name) != nullptr;
+}
+
 FileManager::OpenFileInfo* FileManager::findOpenStream(std::FILE* fp)
 {
     for (int i = 0; i < numOpenFiles; ++i)

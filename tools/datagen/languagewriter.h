@@ -37,12 +37,15 @@ Bytes ChatSectionFile();
 Bytes IntroSectionFile();
 // A section of UTF-16 texts (each byte of the given texts widened) without optional chunks.
 Bytes WideSectionFile(std::string_view section, const std::vector<std::string>& texts);
+// An English section of 8-bit texts without the optional chunks.
+Bytes TextSectionFile(std::string_view section, const std::vector<std::string>& texts);
 // A section of 8-bit texts with their colours, fonts and positions (the COLR, FONT and POSN
 // chunks), without frames or keys.
 Bytes PlacedSectionFile(std::string_view section, const std::vector<LanguageText>& texts);
 
-// Writes "language/langcode.iff", "language/chat.enu", "language/intro.enu" and
-// "language/options.enu".
+// Writes "language/langcode.iff", "language/chat.enu", "language/intro.enu",
+// "language/options.enu" and, first, the other sections the client asks for at its start
+// (datagen/clientsections.h).
 void WriteLanguageFiles(OutputDir& out);
 
 }  // namespace datagen
