@@ -1,5 +1,5 @@
-// fuzz_seeds CORPUS_ROOT: writes the seeds of the data-file, data-pair, language and animation
-// frame fuzz targets into CORPUS_ROOT/<target>/ from the files of the generator's sample data set
+// fuzz_seeds CORPUS_ROOT: writes the seeds of the data-file, data-pair, language, settings and
+// animation frame fuzz targets into CORPUS_ROOT/<target>/ from the files of the generator's sample data set
 // and its language files, and the world seeds of the network input target (packets about the
 // sample world), in each target's input layout (see the comment atop each target). The same build
 // always writes the same bytes.
@@ -290,9 +290,26 @@ void WriteLanguageSeeds(const SampleFiles& files, const fs::path& folder)
     const Bytes codes = files.Read("language/langcode.iff");
     Write(folder, "section_chat", Seed(language::SECTION).Rest(chat));
     Write(folder, "section_intro", Seed(language::SECTION).Rest(intro));
+    Write(folder, "section_options", Seed(language::SECTION).Rest(files.Read("language/options.enu")));
     Write(folder, "codes", Seed(language::CODES).Rest(codes));
     Write(folder, "walk_chat", Seed(language::WALK).Part(WalkControl()).Rest(chat));
     Write(folder, "walk_codes", Seed(language::WALK).Part(WalkControl()).Rest(codes));
+}
+
+// The sample "ek.cfg", and files as the options window leaves them: option lines of every form
+// below the separator, lines the writer keeps whole above it (a long comment, keys in another
+// case, an account password), with the password remembered and not.
+void WriteSettingsSeeds(const SampleFiles& files, const fs::path& folder)
+{
+    constexpr std::uint8_t REMEMBER_PASSWORD = 0x01;
+    Write(folder, "sample", Seed(0).Rest(files.Read("ek.cfg")));
+    const std::string text = "; kept\r\nsound=on\r\nMouse=slow\r\nAcctPassword=abc\r\n; " + std::string(300, 'x') +
+                             "\r\n;------------------------------\r\nMusic=off\r\nMouseThread=off\r\n"
+                             "ChatColorText=#f8f8f8\r\nHighlightColorCriminal=-33\r\nSoundVol=100\r\n"
+                             "ChatFontNumber=0\r\nLanguage=Deutsch\r\n\r\n";
+    const Bytes rewritten(text.begin(), text.end());
+    Write(folder, "rewritten", Seed(0).Rest(rewritten));
+    Write(folder, "rewritten_password_remembered", Seed(REMEMBER_PASSWORD).Rest(rewritten));
 }
 
 // Records of the sample animations (a person, what it wears, a monster, an animal) with a frame,
@@ -471,10 +488,10 @@ void WriteChatAndCourseSeeds(const fs::path& folder)
 
     const int x = world::START_X, y = world::START_Y;
     const std::uint32_t map = ITEM | 60;
-    const auto command = [map](int what, int pin, int px, int py) {
+    const auto command = [](int what, int pin, int px, int py) {
         return Packet(0x56, false).U32(map).U8(what).U8(pin).U16(px).U16(py).Whole();
     };
-    const auto open = [map](int art, int width, int height) {
+    const auto open = [](int art, int width, int height) {
         return Packet(0x90, false).U32(map).U16(art).U16(864).U16(864).U16(1312).U16(1312).U16(width).U16(height)
             .Whole();
     };
@@ -498,6 +515,8 @@ void WriteChatAndCourseSeeds(const fs::path& folder)
         command(1, 0, 1, 1),
     });
     Write(folder, "world_course", Seed(PLAIN).Rest(course));
+}
+
 // A text after its length byte, which counts its closing 0.
 Packet& Counted(Packet& packet, const char* text)
 {
@@ -737,6 +756,7 @@ int main(int argc, char** argv)
     WriteFrontEndFileSeeds(files, root / "datafile");
     WriteDataPairSeeds(files, root / "datapairs");
     WriteLanguageSeeds(files, root / "language");
+    WriteSettingsSeeds(files, root / "settings");
     WriteAnimFrameSeeds(files, root / "anim_frames");
 
     WriteNetInputSeeds(root / "net_input");

@@ -266,8 +266,6 @@ void InGameGumps(GumpList& list)
     list.Add(120, 20, 20, K::Icon);
     // The journal's scroll thumb.
     list.Add(31, 14, 14, K::Icon, "THUMB");
-    list.Range(200, 203, 20, 20, K::Icon);
-    list.Range(208, 216, 20, 20, K::Icon);
     list.Add(510, 400, 250, K::Panel, "BOOK");
     list.Range(50, 59, 20, 20, K::Icon);
     list.Add(5000, 540, 420, K::Panel, "OPTIONS");
@@ -285,6 +283,48 @@ void InGameGumps(GumpList& list)
     list.Add(6001, 1, 5, K::Icon);
     list.Range(effect::FIRST_BOLT_GUMP, effect::FIRST_BOLT_GUMP + effect::BOLT_GUMPS - 1, effect::BOLT_WIDTH,
                effect::BOLT_HEIGHT, K::Bolt);
+}
+
+// The options window: the nine pieces of its frame (a row area of 380 between a top and a bottom
+// row of 40, 460 wide inside sides of 30, so that the window is 600 wide), its ten tabs in a
+// picture each (the current one bright), the pieces of its rows and its four buttons.
+void OptionsGumps(GumpList& list)
+{
+    for (const int id : {206, 207, 204, 205})
+        list.Add(id, 30, 40, K::Sheet);
+    list.Add(201, 460, 40, K::Sheet);
+    list.Add(233, 460, 40, K::Sheet);
+    list.Add(200, 460, 100, K::Sheet);
+    list.Add(202, 30, 100, K::Sheet);
+    list.Add(203, 30, 100, K::Sheet);
+    constexpr int TAB_ARTS[10][2] = {{217, 218}, {219, 220}, {221, 222}, {223, 224}, {236, 237},
+                                     {225, 226}, {227, 228}, {229, 230}, {231, 232}, {234, 235}};
+    static constexpr std::string_view TAB_LABELS[10][2] = {{"0+", "0"}, {"1+", "1"}, {"2+", "2"}, {"3+", "3"},
+                                                          {"4+", "4"}, {"5+", "5"}, {"6+", "6"}, {"7+", "7"},
+                                                          {"8+", "8"}, {"9+", "9"}};
+    for (int tab = 0; tab < 10; ++tab)
+        for (int side = 0; side < 2; ++side)
+            list.Add(TAB_ARTS[tab][side], 57, 60, K::Tab, TAB_LABELS[tab][side]);
+    list.Add(208, 16, 16, K::Check, "OFF");
+    list.Add(209, 16, 16, K::Check, "ON");
+    list.Add(210, 16, 16, K::Check, "OFF");
+    list.Add(211, 16, 16, K::Check, "ON");
+    list.Add(212, 20, 16, K::Swatch);
+    list.Add(213, 10, 16, K::Icon);
+    list.Add(214, 40, 16, K::Icon);
+    list.Add(215, 10, 16, K::Icon);
+    list.Add(216, 10, 16, K::Icon);
+    // Each button's up, pressed and hover pictures, as the window names them.
+    struct ButtonArts {
+        int up, pressed, hover;
+        std::string_view label;
+    };
+    for (const ButtonArts& b : {ButtonArts{243, 241, 242, "CLOSE"}, ButtonArts{239, 240, 238, "APPLY"},
+                                ButtonArts{246, 244, 245, "DEFAULT"}, ButtonArts{249, 248, 247, "OK"}}) {
+        list.Add(b.up, 70, 22, K::Button, b.label);
+        list.Add(b.pressed, 70, 22, K::ButtonPressed, b.label);
+        list.Add(b.hover, 70, 22, K::ButtonHover, b.label);
+    }
 }
 
 // The books' corners, the bulletin-board message buttons and one icon per spell (each showing its
@@ -330,6 +370,7 @@ const std::vector<Gump>& Gumps()
         InGameGumps(list);
         BookAndSpellGumps(list);
         TipsMapProfileHueGumps(list);
+        OptionsGumps(list);
         return list.Take();
     }();
     return gumps;

@@ -251,6 +251,36 @@ void Figure(Canvas& picture, const Gump& gump)
                      static_cast<int>(top + h * 0.08), PanelColour(gump.id));
 }
 
+// A light piece of a window's face in a shade of its own, its id in its top left corner so that
+// each piece, and each copy of a repeated one, shows where it lies.
+void Sheet(Canvas& picture, const Gump& gump)
+{
+    const std::uint16_t face = Rgb(27 - gump.id % 3, 26 - gump.id % 4, 21 + gump.id % 5);
+    const int w = picture.Width(), h = picture.Height();
+    picture.FillRect(0, 0, w, h, face);
+    picture.FrameRect(0, 0, w, h, 1, Shade(face, 80));
+    picture.Text(2, 2, std::to_string(gump.id), Shade(face, 55));
+}
+
+// A tab: a face of its own colour with its label; the front tab (label ending in "+") is bright
+// with a white rim, the others dim.
+void Tab(Canvas& picture, const Gump& gump)
+{
+    const bool front = !gump.label.empty() && gump.label.back() == '+';
+    const std::uint16_t face = PanelColour(gump.id * 5);
+    Bevel(picture, front ? Shade(face, 160) : Shade(face, 70), true);
+    if (front)
+        picture.FrameRect(0, 0, picture.Width(), picture.Height(), 2, WHITE);
+    const std::string_view label = front ? gump.label.substr(0, gump.label.size() - 1) : gump.label;
+    picture.CentredText(picture.Width() / 2, picture.Height() / 2 - 7, label, front ? WHITE : Shade(WHITE, 60), 2);
+}
+
+// A swatch's frame, two pixels wide, around a transparent middle.
+void Swatch(Canvas& picture, const Gump&)
+{
+    picture.FrameRect(0, 0, picture.Width(), picture.Height(), 2, Rgb(6, 6, 8));
+}
+
 }  // namespace
 
 Canvas GumpPicture(const Gump& gump)
@@ -297,6 +327,15 @@ Canvas GumpPicture(const Gump& gump)
         break;
     case GumpKind::Map:
         Map(picture, gump);
+        break;
+    case GumpKind::Sheet:
+        Sheet(picture, gump);
+        break;
+    case GumpKind::Tab:
+        Tab(picture, gump);
+        break;
+    case GumpKind::Swatch:
+        Swatch(picture, gump);
         break;
     case GumpKind::Bolt:
         picture = BoltPicture(gump.id - world::effect::FIRST_BOLT_GUMP);

@@ -552,6 +552,9 @@ enum class GumpKind {
     Cap,            // an end of a highlight bar: opaque only in its rounded shape
     Bolt,           // a lightning bolt of an effect, its frame id - 20000
     Map,            // the minimap's face: a panel whose map area (a diamond) holds the mask colour
+    Sheet,          // a light piece of a window's face, marked with its id in a corner
+    Tab,            // a tab with its label; a label ending in "+" is the tab in front
+    Swatch,         // a colour swatch: a frame around a transparent middle the window fills
 };
 // The mask colour of the minimap's map area: RGB (1, 1, 1).
 constexpr std::uint16_t MAP_AREA_COLOUR = 0x0421;
