@@ -109,6 +109,16 @@ public:
     static void HandlePacket(PDSTRUCT_TARGET_MULTI* packet);
     static void HandlePacket(PDSTRUCT_TARGET_OBJLIST* packet);
 
+    // The server's questions: the speech line's text prompt, the item and text menus and the text
+    // query (handleprompts.cpp).
+    static void HandlePacket(PDSTRUCT_TEXT_ENTRY* packet);
+    static void HandlePacket(PDSTRUCT_OBJPICKER* packet);
+    static void HandlePacket(PDSTRUCT_STRING_QUERY* packet);
+    // A sign, the popup help and a web address (handlepopups.cpp).
+    static void HandlePacket(PDSTRUCT_DISPLAY_SIGN* packet);
+    static void HandlePacket(PDSTRUCT_HELP_UNICODE_TEXT* packet);
+    static void HandlePacket(PDSTRUCT_WEB_BROWSE* packet);
+
     // The login road. `localAddress`: the local IPv4 address (host order), by default that of
     // CApp::pSock.
     static void MakePacket(PDSTRUCT_ACCT_LOGIN_REQ* packet, const char* account, const char* password,

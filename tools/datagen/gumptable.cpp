@@ -111,7 +111,8 @@ void FrontEndGumps(GumpList& list)
     list.Buttons(1113, 80, 22, "PLAY");
     list.Range(1116, 1130, 190, 18, K::Field);
     list.Add(gump::LOGIN_MESSAGE_BOX, 400, 230, K::Panel);
-    list.Buttons(1141, 80, 22, "OK");
+    // The text field of a message box that asks for a text (a password, the server's query).
+    list.Range(1141, 1143, 280, 24, K::Field);
     list.Buttons(1144, 80, 22, "CANCEL");
     list.Buttons(1147, 80, 22, "OK");
     list.Add(1226, 220, 300, K::Panel, "CHOOSE");
