@@ -33,7 +33,7 @@ constexpr std::uint16_t CARET = '_';
 constexpr int TEXT_MARGIN = 2;
 constexpr int TEXT_HEIGHT = 18;
 constexpr int MAX_NUMBERS = 7;
-constexpr const char* SCRATCH_TAG = "generic gump resizepic";
+constexpr const char* SCRATCH_TAG = "generic gump element";
 constexpr const std::uint16_t EMPTY_TEXT[1] = {0};
 // The highest gump art number an element may name, and the highest item graphic.
 constexpr std::int64_t MAX_ART = 0xFFFF;
@@ -85,6 +85,26 @@ std::uint16_t TextColour(int hue)
     const std::uint16_t* ramp = HueManager::Ramp(hue);
     return ramp != nullptr ? ramp[GenericGump::TEXT_RAMP_COLOUR] : std::uint16_t{0x7FFF};
 }
+
+// A cleared bitmap buffer of one element's size, drawn into before it is laid over the window.
+class ScratchPicture {
+public:
+    ScratchPicture(int w, int h) : buffer(CreateBitmapBuffer(w, h, SCRATCH_TAG)) {}
+    ~ScratchPicture()
+    {
+        if (buffer != nullptr)
+            ReleaseBitmapBuffer(buffer, SCRATCH_TAG);
+    }
+    ScratchPicture(const ScratchPicture&) = delete;
+    ScratchPicture& operator=(const ScratchPicture&) = delete;
+
+    bool Made() const { return buffer != nullptr; }
+    std::uint16_t* Buffer() { return buffer; }
+    std::uint16_t* Pixels() { return BitmapPixels(buffer); }
+
+private:
+    std::uint16_t* buffer;
+};
 
 // Deletes a list of siblings without recursing along it.
 void DeleteList(GGumpItem* item)
@@ -324,41 +344,42 @@ void GGumpItem::DrawTilePicture(GenericGump* window) const
 {
     if (width <= 0 || height <= 0)
         return;
-    std::vector<std::uint16_t> picture(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    ScratchPicture picture(width, height);
     // The art's address is good only until the next data lookup: it is taken last.
     const std::uint16_t* itemArt = SkipDrawHandler::GetArtAddress(FIRST_ITEM_ART + art);
-    if (itemArt == nullptr || ArtWidth(itemArt) != width || ArtHeight(itemArt) != height)
+    if (!picture.Made() || itemArt == nullptr || ArtWidth(itemArt) != width || ArtHeight(itemArt) != height)
         return;
-    SetSkipDest(picture.data(), width);
+    SetSkipDest(picture.Pixels(), width);
     DoDrawSkip_NoClip(tp_pixcpy, itemArt, 0, 0);
-    LayOver(window, picture.data(), width, height, x, y, true);
+    LayOver(window, picture.Pixels(), width, height, x, y, true);
 }
 
 void GGumpItem::DrawResizePicture(GenericGump* window) const
 {
     if (width <= 0 || height <= 0)
         return;
-    std::uint16_t* const buffer = CreateBitmapBuffer(width, height, SCRATCH_TAG);
-    if (buffer == nullptr)
+    ScratchPicture picture(width, height);
+    if (!picture.Made())
         return;
-    DrawResized(art, buffer, 1);
-    LayOver(window, BitmapPixels(buffer), width, height, x, y, false);
-    ReleaseBitmapBuffer(buffer, SCRATCH_TAG);
+    DrawResized(art, picture.Buffer(), 1);
+    LayOver(window, picture.Pixels(), width, height, x, y, false);
 }
 
 void GGumpItem::DrawText(GenericGump* window) const
 {
     if (width <= 0 || height <= 0)
         return;
+    ScratchPicture picture(width, height);
+    if (!picture.Made())
+        return;
     std::vector<std::uint16_t> shown(text);
     if (type == GUMP_TEXT_ENTRY && state != 0)
         shown.push_back(CARET);
     shown.push_back(0);
-    std::vector<std::uint16_t> picture(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     const RECT whole{0, 0, width, height};
-    UnicodeDrawText(picture.data(), width, shown.data(), 1, 1, TextColour(art), &whole);
-    DoOutline(picture.data(), width, height, GenericGump::TEXT_OUTLINE);
-    LayOver(window, picture.data(), width, height, x, y, true);
+    UnicodeDrawText(picture.Pixels(), width, shown.data(), 1, 1, TextColour(art), &whole);
+    DoOutline(picture.Pixels(), width, height, GenericGump::TEXT_OUTLINE_COLOUR);
+    LayOver(window, picture.Pixels(), width, height, x, y, true);
 }
 
 GGumpItem* GGumpItem::InThisGump(int px, int py)

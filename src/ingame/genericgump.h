@@ -109,7 +109,7 @@ public:
     static constexpr int MAX_FRAME = 2048;
     static constexpr int MAX_BLOCK = 1007;
     static constexpr int MAX_GROUP_DEPTH = 32;
-    static constexpr int TEXT_OUTLINE = 1;
+    static constexpr std::uint16_t TEXT_OUTLINE_COLOUR = 1;
     // The colour of a text's hue ramp that it is drawn in.
     static constexpr int TEXT_RAMP_COLOUR = 30;
 

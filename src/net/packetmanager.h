@@ -121,6 +121,8 @@ public:
     static void HandlePacket(PDSTRUCT_DISPLAY_SIGN* packet);
     static void HandlePacket(PDSTRUCT_HELP_UNICODE_TEXT* packet);
     static void HandlePacket(PDSTRUCT_WEB_BROWSE* packet);
+    // A window the server lays out (handlegeneric.cpp).
+    static void HandlePacket(PDSTRUCT_GENERIC_GUMP* packet);
 
     // The login road. `localAddress`: the local IPv4 address (host order), by default that of
     // CApp::pSock.

@@ -255,6 +255,16 @@ void TipsMapProfileHueGumps(GumpList& list)
     list.Buttons(2311, 30, 20, "OK");
 }
 
+// The vendor's sell bill, and the buttons of the server's own windows (their frames, switches and
+// fields are the ones above).
+void VendorServerWindowGumps(GumpList& list)
+{
+    list.Add(2163, 240, 280, K::Panel, "SELL");
+    list.Buttons(4005, 30, 20, "NEXT");
+    list.Buttons(4014, 30, 20, "BACK");
+    list.Buttons(4023, 40, 20, "OK");
+}
+
 }  // namespace
 
 const std::vector<Gump>& Gumps()
@@ -266,6 +276,7 @@ const std::vector<Gump>& Gumps()
         CharacterCreationGumps(list);
         InGameGumps(list);
         TipsMapProfileHueGumps(list);
+        VendorServerWindowGumps(list);
         return list.Take();
     }();
     return gumps;
