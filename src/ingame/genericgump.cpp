@@ -302,9 +302,13 @@ int GGumpItem::HolderPage(const GenericGump* window) const
     return parent != nullptr ? parent->currentPage : window->currentPage;
 }
 
-const std::uint16_t* GGumpItem::Text() const
+std::vector<std::uint16_t> GGumpItem::Terminated(bool withCaret) const
 {
-    return text.empty() ? EMPTY_TEXT : text.data();
+    std::vector<std::uint16_t> shown(text);
+    if (withCaret)
+        shown.push_back(CARET);
+    shown.push_back(0);
+    return shown;
 }
 
 void GGumpItem::Draw(GenericGump* window) const
@@ -372,10 +376,7 @@ void GGumpItem::DrawText(GenericGump* window) const
     ScratchPicture picture(width, height);
     if (!picture.Made())
         return;
-    std::vector<std::uint16_t> shown(text);
-    if (type == GUMP_TEXT_ENTRY && state != 0)
-        shown.push_back(CARET);
-    shown.push_back(0);
+    const std::vector<std::uint16_t> shown = Terminated(type == GUMP_TEXT_ENTRY && state != 0);
     const RECT whole{0, 0, width, height};
     UnicodeDrawText(picture.Pixels(), width, shown.data(), 1, 1, TextColour(art), &whole);
     DoOutline(picture.Pixels(), width, height, GenericGump::TEXT_OUTLINE_COLOUR);
@@ -666,7 +667,7 @@ GGumpItem* GenericGump::AddText(int px, int py, int hue, const std::uint16_t* te
     item->art = hue;
     item->text = CopyText(text);
     int w = 0;
-    UnicodeCalcInfo(item->Text(), &w, nullptr, nullptr);
+    UnicodeCalcInfo(item->Terminated(false).data(), &w, nullptr, nullptr);
     item->width = w + TEXT_MARGIN;
     item->height = TEXT_HEIGHT + TEXT_MARGIN;
     return Place(item, page, group) ? item : nullptr;

@@ -49,8 +49,8 @@ struct GGumpItem {
     bool OnPage(int holderPage) const { return page == 0 || page == holderPage; }
     // The page its holder (the group it is in, or the window) shows now.
     int HolderPage(const GenericGump* window) const;
-    // The element's text, 0-terminated (an empty one for none).
-    const std::uint16_t* Text() const;
+    // The element's text with a 0 unit after it, and the caret before that when asked for.
+    std::vector<std::uint16_t> Terminated(bool withCaret) const;
 
     // Draws the element (a group its shown children) into the window's picture.
     void Draw(GenericGump* window) const;
