@@ -5,6 +5,7 @@
 #include <string>
 
 #include "datagen/sampleworld.h"
+#include "windowresponder.h"
 #include "wirewriter.h"
 
 namespace testserver {
@@ -248,6 +249,8 @@ std::vector<WirePacket> WorldResponder::Answer(const WirePacket& packet)
 {
     std::vector<WirePacket> answers = AnswerWorld(packet);
     for (WirePacket& answer : commands.Answer(packet))
+        answers.push_back(std::move(answer));
+    for (WirePacket& answer : WindowResponder::Answer(packet))
         answers.push_back(std::move(answer));
     return answers;
 }

@@ -53,7 +53,7 @@ public:
     // target request when one was asked for and the player's death when it was.
     std::vector<WirePacket> Enter() const;
     // The answers to one whole packet of the client: the world's, then the player commands'
-    // (commandresponder.h).
+    // (commandresponder.h), then the server's own windows' (windowresponder.h).
     std::vector<WirePacket> Answer(const WirePacket& packet);
     // The monster's next step of its loop.
     WirePacket MonsterStep();
