@@ -123,6 +123,8 @@ public:
     static void HandlePacket(PDSTRUCT_WEB_BROWSE* packet);
     // A window the server lays out (handlegeneric.cpp).
     static void HandlePacket(PDSTRUCT_GENERIC_GUMP* packet);
+    // The secure trade (handletrade.cpp).
+    static void HandlePacket(PDSTRUCT_TRADE* packet);
 
     // The login road. `localAddress`: the local IPv4 address (host order), by default that of
     // CApp::pSock.

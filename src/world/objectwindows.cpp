@@ -6,7 +6,9 @@
 #include "gui/missilegump.h"
 #include "ingame/containergump.h"
 #include "ingame/radargump.h"
+#include "ingame/tradegump.h"
 #include "world/containerobj.h"
+#include "world/mobile.h"
 
 CDynamicObj* pSpellBookObj = nullptr;
 
@@ -116,7 +118,16 @@ void ObjectWindows::DeleteEffectWindows(const CMobile* mobile)
     DeleteEffectsOf(mobile);
 }
 
-void ObjectWindows::CancelTrade(CMobile*) {}
+void ObjectWindows::CancelTrade(CMobile* mobile)
+{
+    CGump* const window = mobile->pTradeGump;
+    mobile->pTradeGump = nullptr;
+    CTradeGump* const trade = Live(window) ? AsTradeWindow(window) : nullptr;
+    if (trade == nullptr)
+        return;
+    trade->SendCancel();
+    delete trade;
+}
 
 void ObjectWindows::DeleteMapWindow(CGump*) {}
 

@@ -425,7 +425,8 @@ void WritePlayerWindowSeeds(const fs::path& folder)
 // The server's own windows and questions: an item menu, a text menu, an empty menu and one whose
 // count runs past its end; a text query with a huge limit; a text prompt; a server-laid-out window
 // with pages, groups and an entry, one whose text count lies and one without its layout's 0; a
-// sign; popup help of an odd byte count.
+// sign; popup help of an odd byte count; a secure trade started, updated and ended, one without
+// its partner's name and one of an unknown action.
 void WriteServerWindowSeeds(const fs::path& folder)
 {
     using namespace netinput;
@@ -456,6 +457,16 @@ void WriteServerWindowSeeds(const fs::path& folder)
         generic(2).Whole(layout.size()),
         Packet(0x8B).U32(ITEM | 1).U16(2320).U16(5).Text("Sign").U8(0).U16(5).Text("text").U8(0).Whole(),
         Packet(0xB7).U32(ITEM | 1).U16('h').U16('e').U8('l').Whole(),
+        ObjectReport(MOBILE, world::body::HUMAN, world::START_X + 2, world::START_Y),
+        ContentsItem(Packet(0x25, false), ITEM | 60, item::BACKPACK, 0, 0, MOBILE).Whole(),
+        ContentsItem(Packet(0x25, false), ITEM | 61, item::BACKPACK, 0, 0, MOBILE).Whole(),
+        ContentsItem(Packet(0x25, false), ITEM | 62, item::ORB, 20, 20, ITEM | 61).Whole(),
+        Packet(0x6F).U8(0).U32(MOBILE).U32(ITEM | 60).U32(ITEM | 61).U8(1).Text("Tamsin").Zeros(24).Whole(),
+        Packet(0x6F).U8(2).U32(ITEM | 60).U32(1).U32(0).U8(0).Whole(),
+        Packet(0x6F).U8(9).U32(ITEM | 60).U32(1).U32(0).U8(0).Whole(),
+        Packet(0x1D, false).U32(ITEM | 61).Whole(),
+        Packet(0x6F).U8(1).U32(ITEM | 60).U32(0).U32(0).U8(0).Whole(),
+        Packet(0x6F).U8(0).U32(MOBILE).U32(ITEM | 60).U32(ITEM | 61).U8(1).Text("Cut").Whole(),
     });
     Write(folder, "world_server_windows", Seed(PLAIN).Rest(windows));
 }

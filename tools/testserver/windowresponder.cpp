@@ -9,6 +9,13 @@ namespace testserver {
 namespace {
 
 constexpr std::uint8_t SPEECH = 0x03;
+constexpr std::uint8_t DROP = 0x08;
+constexpr std::uint8_t CONTAINED_ITEM = 0x25;
+constexpr std::uint8_t TRADE = 0x6F;
+constexpr std::uint8_t TRADE_START = 0;
+constexpr std::uint8_t TRADE_END = 1;
+constexpr std::uint8_t TRADE_UPDATE = 2;
+constexpr const char* PARTNER_NAME = "Tamsin";
 constexpr std::uint8_t TEXT = 0x1C;
 constexpr std::uint8_t PICKED = 0x7D;
 constexpr std::uint8_t MENU = 0x7C;
@@ -76,9 +83,59 @@ std::string DescribeQueryAnswer(const WirePacket& answer)
     return "Query answered: " + typed + ".";
 }
 
+WirePacket Contained(std::uint32_t serial, std::uint16_t graphic, std::uint16_t x, std::uint16_t y,
+                     std::uint32_t container)
+{
+    return Writer(CONTAINED_ITEM).U32(serial).U16(graphic).U8(0).U16(1).U16(x).U16(y).U32(container).U16(0).Fixed();
+}
+
+WirePacket TradePacket(std::uint8_t action, std::uint32_t serial, std::uint32_t first, std::uint32_t second)
+{
+    return Writer(TRADE).U8(action).U32(serial).U32(first).U32(second).U8(0).Variable();
+}
+
+// The player's wish to accept is met by the partner's acceptance, and the trade ends; a cancel
+// ends it at once.
+std::vector<WirePacket> AnswerTrade(const WirePacket& trade)
+{
+    const std::uint32_t action = Field(trade, 3, 1);
+    if (Field(trade, 4, 4) != WindowResponder::TRADE_OWN)
+        return {};
+    if (action == TRADE_UPDATE && Field(trade, 8, 4) != 0)
+        return {TradePacket(TRADE_UPDATE, WindowResponder::TRADE_OWN, 1, 1),
+                TradePacket(TRADE_END, WindowResponder::TRADE_OWN, 0, 0)};
+    if (action == TRADE_UPDATE)
+        return {TradePacket(TRADE_UPDATE, WindowResponder::TRADE_OWN, 0, 0)};
+    if (action == TRADE_END)
+        return {TradePacket(TRADE_END, WindowResponder::TRADE_OWN, 0, 0)};
+    return {};
+}
+
+// An item dropped into the player's side of the trade lies where it was dropped.
+std::vector<WirePacket> AnswerDrop(const WirePacket& drop, WindowResponder::GraphicOf graphicOf)
+{
+    if (Field(drop, 10, 4) != WindowResponder::TRADE_OWN)
+        return {};
+    const std::uint32_t serial = Field(drop, 1, 4);
+    const std::uint16_t graphic = graphicOf != nullptr ? graphicOf(serial) : 0;
+    if (graphic == 0)
+        return {};
+    return {Contained(serial, graphic, static_cast<std::uint16_t>(Field(drop, 5, 2)),
+                      static_cast<std::uint16_t>(Field(drop, 7, 2)), WindowResponder::TRADE_OWN)};
+}
+
 }  // namespace
 
-std::vector<WirePacket> WindowResponder::Answer(const WirePacket& packet)
+std::vector<WirePacket> WindowResponder::StartTrade(std::uint32_t partner)
+{
+    namespace item = datagen::world::item;
+    Writer start(TRADE);
+    start.U8(TRADE_START).U32(partner).U32(TRADE_OWN).U32(TRADE_THEIRS).U8(1).Text(PARTNER_NAME, 30);
+    return {Contained(TRADE_OWN, item::BACKPACK, 0, 0, partner), Contained(TRADE_THEIRS, item::BACKPACK, 0, 0, partner),
+            Contained(TRADE_OFFER, item::ORB, 30, 30, TRADE_THEIRS), start.Variable()};
+}
+
+std::vector<WirePacket> WindowResponder::Answer(const WirePacket& packet, std::uint32_t partner, GraphicOf graphicOf)
 {
     if (packet.empty())
         return {};
@@ -94,8 +151,14 @@ std::vector<WirePacket> WindowResponder::Answer(const WirePacket& packet)
             return {NumberQuery()};
         if (words == "window")
             return {ServerWindow()};
+        if (words == "trade")
+            return StartTrade(partner);
         return {};
     }
+    case DROP:
+        return AnswerDrop(packet, graphicOf);
+    case TRADE:
+        return AnswerTrade(packet);
     case PICKED:
         return {SystemLine("Menu " + std::to_string(Field(packet, 5, 2)) + " answered: entry " +
                            std::to_string(Field(packet, 7, 2)) + ".")};

@@ -2,8 +2,12 @@
 // The sample world's questions and windows of its own, opened by words said on the speech line:
 // "menu" an item menu (0x7C with pictures), "pick" a text menu (0x7C without), "query" a number
 // query (0xAB) and "window" a window of two pages laid out by the server (0xB0) with radio buttons,
-// a checkbox and a text entry. Each answer of the client (0x7D, 0xAC, 0xB1) is acknowledged with a
-// system line that says what it chose.
+// a checkbox and a text entry, "trade" a secure trade with the human (two trade containers made
+// in it, the partner's holding an orb, and 0x6F start). Each answer of the client (0x7D, 0xAC,
+// 0xB1) is acknowledged with a system line that says what it chose. In a trade, an item dropped
+// into the player's side is put there (0x25), the player's accept wish is echoed with the
+// partner's acceptance (0x6F update), after which the trade ends (0x6F end), as it does on the
+// player's cancel.
 
 #include <cstdint>
 #include <string>
@@ -22,15 +26,22 @@ public:
     static constexpr std::uint32_t WINDOW_ID = 0x00000014;
     static constexpr std::int32_t WINDOW_X = 120;
     static constexpr std::int32_t WINDOW_Y = 60;
+    static constexpr std::uint32_t TRADE_OWN = 0x40000611;
+    static constexpr std::uint32_t TRADE_THEIRS = 0x40000612;
+    static constexpr std::uint32_t TRADE_OFFER = 0x40000613;
+
+    // The graphic of an item the world put somewhere, by serial; 0 for none.
+    using GraphicOf = std::uint16_t (*)(std::uint32_t serial);
 
     // The answers to one whole packet of the client that asks for one of these or answers one;
-    // else none.
-    static std::vector<WirePacket> Answer(const WirePacket& packet);
+    // else none. `graphicOf` names what the player drops into a trade.
+    static std::vector<WirePacket> Answer(const WirePacket& packet, std::uint32_t partner, GraphicOf graphicOf);
 
     static WirePacket ItemMenu();
     static WirePacket TextMenu();
     static WirePacket NumberQuery();
     static WirePacket ServerWindow();
+    static std::vector<WirePacket> StartTrade(std::uint32_t partner);
     // The system line that acknowledges an answer.
     static WirePacket SystemLine(const std::string& text);
 };

@@ -98,6 +98,15 @@ constexpr ChestItem CHEST_HOLDS[] = {
     {WorldResponder::CHEST_COINS, world::item::GOLD_COIN, COIN_AMOUNT, 60, 120},
 };
 
+// The graphic of what the chest holds, for the items the player drops into a trade.
+std::uint16_t GraphicOfHeld(std::uint32_t serial)
+{
+    for (const ChestItem& item : CHEST_HOLDS)
+        if (item.serial == serial)
+            return item.graphic;
+    return 0;
+}
+
 struct Named {
     std::uint32_t serial;
     std::uint16_t graphic;
@@ -250,7 +259,7 @@ std::vector<WirePacket> WorldResponder::Answer(const WirePacket& packet)
     std::vector<WirePacket> answers = AnswerWorld(packet);
     for (WirePacket& answer : commands.Answer(packet))
         answers.push_back(std::move(answer));
-    for (WirePacket& answer : WindowResponder::Answer(packet))
+    for (WirePacket& answer : WindowResponder::Answer(packet, HUMAN, &GraphicOfHeld))
         answers.push_back(std::move(answer));
     return answers;
 }
