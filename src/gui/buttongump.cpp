@@ -103,10 +103,8 @@ bool CButtonGump::RunAction()
 
 void CButtonGump::HandleLButtonDown(int, int)
 {
-    if (pParent != nullptr) {
+    if (pParent != nullptr)
         pParent->MoveToTop(0);
-        pParent->pressCount = 0;
-    }
     held = 1;
     if (disabled != 0)
         return;

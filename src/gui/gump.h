@@ -281,20 +281,6 @@ public:
     void CancelStringPicker();
     void String_OK();
     void String_Cancel();
-    // A vendor deal (src/ingame/shopgump.cpp, billgump.cpp). On the vendor list: a row's double
-    // click adds to the bill by the step, the arrows scroll, the finished signature sends the
-    // deal. On the bill: a line's more and less buttons, the arrows, the accept area that starts
-    // the signature and the clear area.
-    void BuyMore();
-    void ScrollShopUp();
-    void ScrollShopDown();
-    void FinishDeal();
-    void BuyMoreBill();
-    void BuyLessBill();
-    void ScrollBillUp();
-    void ScrollBillDown();
-    void StartFinishDeal();
-    void ClearDeal();
 
     // The current frame's bitmap, or null.
     std::uint16_t* CurrentFrame() const;
@@ -302,9 +288,6 @@ public:
     std::uint32_t validWord;
     const char* name = DEFAULT_NAME;
     std::int32_t buttonValue = 0;
-    // Calls of a step action since the last press of one of the window's buttons (which clears
-    // it): quantity steps grow with it.
-    std::int32_t pressCount = 0;
     std::int32_t curFrame = 0;
     std::int32_t numFrames = 0;
     std::int32_t rowStride = 0;
