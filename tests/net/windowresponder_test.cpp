@@ -68,32 +68,26 @@ TEST(WindowResponder, ATradeStartsWithItsContainersAndEndsOnTheWishOrTheCancel)
     EXPECT_EQ(start[3][0], 0x6F);
     EXPECT_EQ(testserver::Field(start[3], 4, 4), 0x201u);
     const WirePacket wish = {0x6F, 0x00, 0x11, 0x02, 0x40, 0x00, 0x06, 0x11, 0, 0, 0, 1, 0, 0, 0, 0, 0};
-    const std::vector<WirePacket> accepted = WindowResponder::Answer(wish, 0x201, nullptr);
+    const std::vector<WirePacket> accepted = WindowResponder::Answer(wish, 0x201);
     ASSERT_EQ(accepted.size(), 2u);
     EXPECT_EQ(accepted[0][3], 2);
     EXPECT_EQ(testserver::Field(accepted[0], 8, 4), 1u);
     EXPECT_EQ(testserver::Field(accepted[0], 12, 4), 1u);
     EXPECT_EQ(accepted[1][3], 1);
     const WirePacket cancel = {0x6F, 0x00, 0x11, 0x01, 0x40, 0x00, 0x06, 0x11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    ASSERT_EQ(WindowResponder::Answer(cancel, 0x201, nullptr).size(), 1u);
-    const auto orb = [](std::uint32_t) -> std::uint16_t { return 0x0E2D; };
-    const WirePacket drop = {0x08, 0x40, 0x00, 0x03, 0x01, 0x00, 0x20, 0x00, 0x30, 0x00, 0x40, 0x00, 0x06, 0x11};
-    const std::vector<WirePacket> placed = WindowResponder::Answer(drop, 0x201, orb);
-    ASSERT_EQ(placed.size(), 1u);
-    EXPECT_EQ(placed[0], (WirePacket{0x25, 0x40, 0x00, 0x03, 0x01, 0x0E, 0x2D, 0x00, 0x00, 0x01, 0x00, 0x20, 0x00,
-                                     0x30, 0x40, 0x00, 0x06, 0x11, 0x00, 0x00}));
+    ASSERT_EQ(WindowResponder::Answer(cancel, 0x201).size(), 1u);
 }
 
 TEST(WindowResponder, AnswersAreAcknowledgedWithWhatTheyChose)
 {
     const WirePacket picked = {0x7D, 0x40, 0x00, 0x05, 0x01, 0x00, 0x11, 0x00, 0x05, 0x0F, 0x0D, 0x00, 0x00};
-    EXPECT_EQ(LineText(WindowResponder::Answer(picked, 0, nullptr).at(0)), "Menu 17 answered: entry 5.");
+    EXPECT_EQ(LineText(WindowResponder::Answer(picked, 0).at(0)), "Menu 17 answered: entry 5.");
     const WirePacket query = {0xAC, 0x00, 0x0F, 0x40, 0x00, 0x05, 0x01, 0x00, 0x13, 0x01, 0x00, 0x03, '4', '2', 0};
-    EXPECT_EQ(LineText(WindowResponder::Answer(query, 0, nullptr).at(0)), "Query answered: 42.");
+    EXPECT_EQ(LineText(WindowResponder::Answer(query, 0).at(0)), "Query answered: 42.");
     const WirePacket reply = {0xB1, 0x00, 0x25, 0x40, 0x00, 0x05, 0x01, 0x00, 0x00, 0x00, 0x14, 0x00, 0x00,
                               0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00,
                               0x01, 0x00, 0x1E, 0x00, 0x02, 0x00, 'A', 0x00, 'b', 0x00, 0x00};
-    EXPECT_EQ(LineText(WindowResponder::Answer(reply, 0, nullptr).at(0)),
+    EXPECT_EQ(LineText(WindowResponder::Answer(reply, 0).at(0)),
               "Window answered: button 1, switch 10, text \"Ab\".");
 }
 

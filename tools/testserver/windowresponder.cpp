@@ -9,7 +9,6 @@ namespace testserver {
 namespace {
 
 constexpr std::uint8_t SPEECH = 0x03;
-constexpr std::uint8_t DROP = 0x08;
 constexpr std::uint8_t CONTAINED_ITEM = 0x25;
 constexpr std::uint8_t TRADE = 0x6F;
 constexpr std::uint8_t TRADE_START = 0;
@@ -111,19 +110,6 @@ std::vector<WirePacket> AnswerTrade(const WirePacket& trade)
     return {};
 }
 
-// An item dropped into the player's side of the trade lies where it was dropped.
-std::vector<WirePacket> AnswerDrop(const WirePacket& drop, WindowResponder::GraphicOf graphicOf)
-{
-    if (Field(drop, 10, 4) != WindowResponder::TRADE_OWN)
-        return {};
-    const std::uint32_t serial = Field(drop, 1, 4);
-    const std::uint16_t graphic = graphicOf != nullptr ? graphicOf(serial) : 0;
-    if (graphic == 0)
-        return {};
-    return {Contained(serial, graphic, static_cast<std::uint16_t>(Field(drop, 5, 2)),
-                      static_cast<std::uint16_t>(Field(drop, 7, 2)), WindowResponder::TRADE_OWN)};
-}
-
 }  // namespace
 
 std::vector<WirePacket> WindowResponder::StartTrade(std::uint32_t partner)
@@ -135,7 +121,7 @@ std::vector<WirePacket> WindowResponder::StartTrade(std::uint32_t partner)
             Contained(TRADE_OFFER, item::ORB, 30, 30, TRADE_THEIRS), start.Variable()};
 }
 
-std::vector<WirePacket> WindowResponder::Answer(const WirePacket& packet, std::uint32_t partner, GraphicOf graphicOf)
+std::vector<WirePacket> WindowResponder::Answer(const WirePacket& packet, std::uint32_t partner)
 {
     if (packet.empty())
         return {};
@@ -155,8 +141,6 @@ std::vector<WirePacket> WindowResponder::Answer(const WirePacket& packet, std::u
             return StartTrade(partner);
         return {};
     }
-    case DROP:
-        return AnswerDrop(packet, graphicOf);
     case TRADE:
         return AnswerTrade(packet);
     case PICKED:

@@ -4,8 +4,8 @@
 // query (0xAB) and "window" a window of two pages laid out by the server (0xB0) with radio buttons,
 // a checkbox and a text entry, "trade" a secure trade with the human (two trade containers made
 // in it, the partner's holding an orb, and 0x6F start). Each answer of the client (0x7D, 0xAC,
-// 0xB1) is acknowledged with a system line that says what it chose. In a trade, an item dropped
-// into the player's side is put there (0x25), the player's accept wish is echoed with the
+// 0xB1) is acknowledged with a system line that says what it chose. In a trade (whose own side
+// takes dropped items through the world's item moves) the player's accept wish is met with the
 // partner's acceptance (0x6F update), after which the trade ends (0x6F end), as it does on the
 // player's cancel.
 
@@ -30,12 +30,9 @@ public:
     static constexpr std::uint32_t TRADE_THEIRS = 0x40000612;
     static constexpr std::uint32_t TRADE_OFFER = 0x40000613;
 
-    // The graphic of an item the world put somewhere, by serial; 0 for none.
-    using GraphicOf = std::uint16_t (*)(std::uint32_t serial);
-
     // The answers to one whole packet of the client that asks for one of these or answers one;
-    // else none. `graphicOf` names what the player drops into a trade.
-    static std::vector<WirePacket> Answer(const WirePacket& packet, std::uint32_t partner, GraphicOf graphicOf);
+    // else none. `partner`: the mobile that trades with the player.
+    static std::vector<WirePacket> Answer(const WirePacket& packet, std::uint32_t partner);
 
     static WirePacket ItemMenu();
     static WirePacket TextMenu();
