@@ -297,11 +297,6 @@ GGumpItem::~GGumpItem()
     DeleteList(firstChild);
 }
 
-int GGumpItem::HolderPage(const GenericGump* window) const
-{
-    return parent != nullptr ? parent->currentPage : window->currentPage;
-}
-
 std::vector<std::uint16_t> GGumpItem::Terminated(bool withCaret) const
 {
     std::vector<std::uint16_t> shown(text);

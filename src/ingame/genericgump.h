@@ -47,8 +47,6 @@ struct GGumpItem {
 
     // Shown while its holder shows `holderPage`: on page 0 or on that page.
     bool OnPage(int holderPage) const { return page == 0 || page == holderPage; }
-    // The page its holder (the group it is in, or the window) shows now.
-    int HolderPage(const GenericGump* window) const;
     // The element's text with a 0 unit after it, and the caret before that when asked for.
     std::vector<std::uint16_t> Terminated(bool withCaret) const;
 

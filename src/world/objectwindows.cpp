@@ -1,6 +1,7 @@
 #include "world/objectwindows.h"
 
 #include "foundation/memorymanager.h"
+#include "frontend/coursegump.h"
 #include "gui/draggump.h"
 #include "gui/gumpmanager.h"
 #include "gui/missilegump.h"
@@ -11,6 +12,7 @@
 #include "ingame/spellbookgump.h"
 #include "ingame/tradegump.h"
 #include "world/containerobj.h"
+#include "world/mapobj.h"
 #include "world/mobile.h"
 
 CDynamicObj* pSpellBookObj = nullptr;
@@ -151,11 +153,21 @@ void ObjectWindows::CancelTrade(CMobile* mobile)
     delete trade;
 }
 
-void ObjectWindows::DeleteMapWindow(CGump*) {}
-
-bool ObjectWindows::RaiseMapWindow(const CMapObj*)
+void ObjectWindows::DeleteMapWindow(CGump* window)
 {
-    return false;
+    if (!Live(window))
+        return;
+    if (window->IsCourseGump())
+        static_cast<CCourseGump*>(window)->ForgetMap();
+    delete window;
+}
+
+bool ObjectWindows::RaiseMapWindow(const CMapObj* map)
+{
+    if (map == nullptr || !Live(map->pMapGump))
+        return false;
+    map->pMapGump->MoveToTop(0);
+    return true;
 }
 
 CGump* ObjectWindows::OpenAmountPicker(CDynamicObj* pile)
