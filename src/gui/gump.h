@@ -293,6 +293,16 @@ public:
     // lighter or darker.
     void AddHueLight();
     void RemoveHueLight();
+    // The server's menus and query, each run on its own window (src/ingame/objpickergump.cpp,
+    // stringpickergump.cpp, stringquerygump.cpp): the item menu's strip slides one picture; the
+    // text menu's OK and Cancel; the query's OK and Cancel. OK, Cancel and a finished slide may
+    // delete the window.
+    void ScrollObjPickerLeft();
+    void ScrollObjPickerRight();
+    void FinishStringPicker();
+    void CancelStringPicker();
+    void String_OK();
+    void String_Cancel();
 
     // The current frame's bitmap, or null.
     std::uint16_t* CurrentFrame() const;

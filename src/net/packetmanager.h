@@ -13,6 +13,9 @@
 
 #include <cstdint>
 
+#include <vector>
+
+#include "net/genericreply.h"
 #include "net/pdstructs.h"
 #include "net/shopitem.h"
 
@@ -123,6 +126,20 @@ public:
     static void HandlePacket(PDSTRUCT_TARGET_MULTI* packet);
     static void HandlePacket(PDSTRUCT_TARGET_OBJLIST* packet);
 
+    // The server's questions: the speech line's text prompt, the item and text menus and the text
+    // query (handleprompts.cpp).
+    static void HandlePacket(PDSTRUCT_TEXT_ENTRY* packet);
+    static void HandlePacket(PDSTRUCT_OBJPICKER* packet);
+    static void HandlePacket(PDSTRUCT_STRING_QUERY* packet);
+    // A sign, the popup help and a web address (handlepopups.cpp).
+    static void HandlePacket(PDSTRUCT_DISPLAY_SIGN* packet);
+    static void HandlePacket(PDSTRUCT_HELP_UNICODE_TEXT* packet);
+    static void HandlePacket(PDSTRUCT_WEB_BROWSE* packet);
+    // A window the server lays out (handlegeneric.cpp).
+    static void HandlePacket(PDSTRUCT_GENERIC_GUMP* packet);
+    // The secure trade (handletrade.cpp).
+    static void HandlePacket(PDSTRUCT_TRADE* packet);
+
     // The login road. `localAddress`: the local IPv4 address (host order), by default that of
     // CApp::pSock.
     static void MakePacket(PDSTRUCT_ACCT_LOGIN_REQ* packet, const char* account, const char* password,
@@ -216,6 +233,13 @@ public:
     static void MakePacket(PDSTRUCT_STRING_RESPONSE* packet, std::uint32_t serial, std::uint16_t queryId,
                            std::uint8_t ok, const char* text);
     static void MakePacket(PDSTRUCT_HUEPICKER* packet, std::uint32_t serial, std::uint16_t id, std::uint16_t hue);
+    // The reply to a server-laid-out window: serial, window id, button, the switches that are on,
+    // then each text entry's id, length and units. What would take the packet past its capacity
+    // (at most MAX_GENERIC_REPLY) is left out, switches and entries from the last, and the
+    // counts say what it holds.
+    static void MakePacket(PDSTRUCT_GENERIC_GUMP_REPLY* packet, std::uint32_t serial, std::uint32_t windowId,
+                           std::uint32_t button, const std::vector<std::uint32_t>& switches,
+                           const std::vector<GENERIC_REPLY_ENTRY>& entries);
     static void MakePacket(PDSTRUCT_REQ_TIP* packet, std::uint16_t tip, std::uint8_t flag);
     // A character's profile: the request form (0, the serial), and the update form (1, the
     // serial, the editable flag, the number of units and the units, without a 0 unit).

@@ -10,8 +10,10 @@
 #include "ingame/containergump.h"
 #include "ingame/radargump.h"
 #include "ingame/spellbookgump.h"
+#include "ingame/tradegump.h"
 #include "world/containerobj.h"
 #include "world/mapobj.h"
+#include "world/mobile.h"
 
 CDynamicObj* pSpellBookObj = nullptr;
 
@@ -140,7 +142,16 @@ void ObjectWindows::DeleteEffectWindows(const CMobile* mobile)
     DeleteEffectsOf(mobile);
 }
 
-void ObjectWindows::CancelTrade(CMobile*) {}
+void ObjectWindows::CancelTrade(CMobile* mobile)
+{
+    CGump* const window = mobile->pTradeGump;
+    mobile->pTradeGump = nullptr;
+    CTradeGump* const trade = Live(window) ? AsTradeWindow(window) : nullptr;
+    if (trade == nullptr)
+        return;
+    trade->SendCancel();
+    delete trade;
+}
 
 void ObjectWindows::DeleteMapWindow(CGump* window)
 {

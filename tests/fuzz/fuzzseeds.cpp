@@ -612,6 +612,55 @@ void WritePlayerWindowSeeds(const fs::path& folder)
     Write(folder, "world_player_windows", Seed(PLAIN).Rest(windows));
 }
 
+// The server's own windows and questions: an item menu, a text menu, an empty menu and one whose
+// count runs past its end; a text query with a huge limit; a text prompt; a server-laid-out window
+// with pages, groups and an entry, one whose text count lies and one without its layout's 0; a
+// sign; popup help of an odd byte count; a secure trade started, updated and ended, one without
+// its partner's name and one of an unknown action.
+void WriteServerWindowSeeds(const fs::path& folder)
+{
+    using namespace netinput;
+    namespace item = world::item;
+    const std::string layout = "{page 0}{resizepic 0 0 5100 200 150}{group 1}{radio 10 10 210 211 1 3}"
+                               "{group 0}{textentry 10 40 120 18 0 5 0}{button 10 80 4023 4024 1 0 9}"
+                               "{page 2}{checkbox 50 50 208 209 0 4}{text 10 110 0 1}";
+    const auto generic = [&](std::uint16_t count) {
+        Packet window(0xB0);
+        window.U32(ITEM | 1).U32(77).U32(20).U32(30).U16(static_cast<std::uint32_t>(layout.size() + 1));
+        window.Text(layout.c_str()).U8(0).U16(count);
+        window.U16(3).U16('a').U16('b').U16('c').U16(2).U16('h').U16('i');
+        return window;
+    };
+    const Bytes windows = Stream({
+        ObjectReport(ITEM | 1, item::CHEST, world::START_X + 1, world::START_Y),
+        Packet(0x7C).U32(ITEM | 1).U16(1).U8(4).Text("Pick").U8(2).U16(item::ORB).U16(3).U8(3).Text("orb")
+            .U16(item::BREAD).U16(0).U8(0).Whole(),
+        Packet(0x7C).U32(ITEM | 1).U16(2).U8(5).Text("Where").U8(2).U16(0).U16(0).U8(5).Text("North").U16(1).U16(0)
+            .U8(5).Text("South").Whole(),
+        Packet(0x7C).U32(ITEM | 1).U16(3).U8(0).U8(0).Whole(),
+        Packet(0x7C).U32(ITEM | 1).U16(4).U8(0).U8(9).U16(item::ORB).U16(0).U8(40).Text("short").Whole(),
+        Packet(0xAB).U32(ITEM | 1).U16(5).U16(6).Text("Name?").U8(0).U8(1).U8(1).U32(1000000).U16(3).Text("ab")
+            .U8(0).Whole(),
+        Packet(0x9A).U32(ITEM | 1).U32(6).U32(0).Text("Say it").U8(0).Whole(),
+        generic(2).Whole(),
+        generic(40000).Whole(),
+        generic(2).Whole(layout.size()),
+        Packet(0x8B).U32(ITEM | 1).U16(2320).U16(5).Text("Sign").U8(0).U16(5).Text("text").U8(0).Whole(),
+        Packet(0xB7).U32(ITEM | 1).U16('h').U16('e').U8('l').Whole(),
+        ObjectReport(MOBILE, world::body::HUMAN, world::START_X + 2, world::START_Y),
+        ContentsItem(Packet(0x25, false), ITEM | 60, item::BACKPACK, 0, 0, MOBILE).Whole(),
+        ContentsItem(Packet(0x25, false), ITEM | 61, item::BACKPACK, 0, 0, MOBILE).Whole(),
+        ContentsItem(Packet(0x25, false), ITEM | 62, item::ORB, 20, 20, ITEM | 61).Whole(),
+        Packet(0x6F).U8(0).U32(MOBILE).U32(ITEM | 60).U32(ITEM | 61).U8(1).Text("Tamsin").Zeros(24).Whole(),
+        Packet(0x6F).U8(2).U32(ITEM | 60).U32(1).U32(0).U8(0).Whole(),
+        Packet(0x6F).U8(9).U32(ITEM | 60).U32(1).U32(0).U8(0).Whole(),
+        Packet(0x1D, false).U32(ITEM | 61).Whole(),
+        Packet(0x6F).U8(1).U32(ITEM | 60).U32(0).U32(0).U8(0).Whole(),
+        Packet(0x6F).U8(0).U32(MOBILE).U32(ITEM | 60).U32(ITEM | 61).U8(1).Text("Cut").Whole(),
+    });
+    Write(folder, "world_server_windows", Seed(PLAIN).Rest(windows));
+}
+
 void WriteNetInputSeeds(const fs::path& folder)
 {
     using namespace netinput;
@@ -740,6 +789,7 @@ void WriteNetInputSeeds(const fs::path& folder)
     WriteReadingSeeds(folder);
     WritePlayerWindowSeeds(folder);
     WriteChatAndCourseSeeds(folder);
+    WriteServerWindowSeeds(folder);
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ void FrontEndGumps(GumpList& list)
     for (int line = 1116; line <= 1128; line += 3)
         list.FieldStates(line, 0, line + 1, line + 2, 190, 18);
     list.Add(gump::LOGIN_MESSAGE_BOX, 400, 230, K::Panel);
-    // The password field of the play and delete dialogs.
+    // The password field of the play and delete dialogs, also the server's text query's.
     list.FieldStates(1141, 0, 1142, 1143, 200, 22);
     list.Buttons(1144, 80, 22, "CANCEL");
     list.Buttons(1147, 80, 22, "OK");
@@ -358,6 +358,16 @@ void TipsMapProfileHueGumps(GumpList& list)
     list.Buttons(2311, 30, 20, "OK");
 }
 
+// The vendor's sell bill, and the buttons of the server's own windows (their frames, switches and
+// fields are the ones above).
+void VendorServerWindowGumps(GumpList& list)
+{
+    list.Add(2163, 240, 280, K::Panel, "SELL");
+    list.Buttons(4005, 30, 20, "NEXT");
+    list.Buttons(4014, 30, 20, "BACK");
+    list.Buttons(4023, 40, 20, "OK");
+}
+
 }  // namespace
 
 const std::vector<Gump>& Gumps()
@@ -371,6 +381,7 @@ const std::vector<Gump>& Gumps()
         BookAndSpellGumps(list);
         TipsMapProfileHueGumps(list);
         OptionsGumps(list);
+        VendorServerWindowGumps(list);
         return list.Take();
     }();
     return gumps;

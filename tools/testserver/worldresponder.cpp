@@ -7,6 +7,7 @@
 
 #include "datagen/sampleworld.h"
 #include "serverpackets.h"
+#include "windowresponder.h"
 #include "wirewriter.h"
 
 namespace testserver {
@@ -197,7 +198,7 @@ WorldResponder::WorldResponder(std::uint32_t player, bool target, bool dies, con
       blockedCells(BlockedCells()),
       commands(player),
       chat(chatName),
-      items(MovableItems(), {CHEST})
+      items(MovableItems(), {CHEST, WindowResponder::TRADE_OWN})
 {
 }
 
@@ -241,7 +242,8 @@ std::vector<WirePacket> WorldResponder::Enter() const
 std::vector<WirePacket> WorldResponder::Answer(const WirePacket& packet)
 {
     std::vector<WirePacket> answers = AnswerWorld(packet);
-    for (std::vector<WirePacket> side : {commands.Answer(packet), chat.Answer(packet), course.Answer(packet)})
+    for (std::vector<WirePacket> side : {commands.Answer(packet), chat.Answer(packet), course.Answer(packet),
+                                         WindowResponder::Answer(packet, HUMAN)})
         for (WirePacket& answer : side)
             answers.push_back(std::move(answer));
     return answers;

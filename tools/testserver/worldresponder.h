@@ -60,7 +60,8 @@ public:
     // the target request when one was asked for and the player's death when it was.
     std::vector<WirePacket> Enter() const;
     // The answers to one whole packet of the client: the world's, then the player commands'
-    // (commandresponder.h), the chat's and the map item's.
+    // (commandresponder.h), the chat's and the map item's, then the server's own windows'
+    // (windowresponder.h).
     std::vector<WirePacket> Answer(const WirePacket& packet);
     // The books, the board and the spell book, with what the client wrote and posted.
     const BookResponder& Books() const { return books; }
