@@ -238,6 +238,29 @@ public:
     // The death menu's choices, run on the menu (src/ingame/deathmenugump.cpp).
     void PlayAsGhost();
     void ResurrectHere();
+    // The paperdoll's buttons, run on the doll (src/ingame/paperdollgump.cpp): the doll's mobile's
+    // status window raised or opened and its status asked for; war or peace asked for (the
+    // player's doll only); the journal; the skill list asked for, whose answer opens the skills
+    // window; the chat window raised or asked for; the options window; the call for help; the
+    // question whether to leave for the main menu.
+    void RequestMobileStat();
+    void ToggleCombatMode();
+    void OpenTextGump();
+    void OpenSkillsGump();
+    void OpenChatGump();
+    void OpenOptions();
+    void CallGM();
+    void LogOut();
+    // The combat style window's buttons, run on the window (src/ingame/fightinggump.cpp): a slider
+    // knob one pixel along; the values taken and sent, the window kept or closed; the second
+    // choice turned on.
+    void MoreAggressive();
+    void LessAggressive();
+    void MoreRetreat();
+    void LessRetreat();
+    void ApplyStrategy();
+    void OkayStrategy();
+    void DefaultStrategy();
 
     // The current frame's bitmap, or null.
     std::uint16_t* CurrentFrame() const;
@@ -284,6 +307,15 @@ protected:
     // The whole-window point test of the base: inside the size and, for a transparent window,
     // on a non-zero pixel of the current frame (rows of `width` pixels); false without a frame.
     bool InFrame(int x, int y);
+    // For windows whose frames differ in size (a full and a minimized picture): the point lies on
+    // a non-zero pixel of the current frame, measured by the frame's own size; and the current
+    // frame copied transparently at the window's place within `clip`, children left to the caller.
+    bool OnCurrentFramePixel(int x, int y);
+    void DrawCurrentFrame(RECT* clip);
+    // The children lowest first, those of the window's present form: a button when its
+    // shown-while-minimized flag equals the minimized state, any other child only while the
+    // window is minimized (`othersWhileMinimized`) or only while it is not.
+    void DrawChildrenOfForm(RECT* clip, bool othersWhileMinimized);
 
 private:
     void LinkFirst(CGump* parent);

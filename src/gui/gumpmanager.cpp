@@ -47,6 +47,7 @@ CGump* CGumpManager::pAcctLoginGump = nullptr;
 CGump* CGumpManager::pCourseGump = nullptr;
 CGump* CGumpManager::pCharStatGump = nullptr;
 CGump* CGumpManager::pInitSkillGump = nullptr;
+MOBILE_STATUS CGumpManager::newmobileStat;
 GumpWalk* GumpWalk::innermost = nullptr;
 
 std::uint16_t waitingFontHack = 2;
@@ -288,6 +289,7 @@ void CGumpManager::startup()
     fLoggingIn = 1;
     pNullBarks = nullptr;
     helpTextGump = toolTipTranslation = nullptr;
+    newmobileStat = MOBILE_STATUS{};
     for (CGump** single : {&pRadarGump, &pLoginGump, &pCharCreationGump, &pSkillGump, &pFightGump, &pChatGump,
                            &pLoginStatusGump, &pCityChoiceGump, &pHintGump, &pSafetyDepositBox, &pMainMenuGump,
                            &pAcctLoginGump, &pCourseGump, &pCharStatGump, &pInitSkillGump})

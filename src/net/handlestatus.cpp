@@ -1,18 +1,40 @@
-// The player's status packets: the death packet (0x2C), which starts the death fade or, with
-// action 1, ends the death screen.
+// The status packets: the vital values of a mobile (0x2D, 0xA1-0xA3) and its full status (0x11)
+// into its status windows, war and peace (0x72) with the player's own requests for them, the
+// current combat target (0xAA), a mobile's death (0xAF) and the player's death (0x2C), which
+// starts the death fade or, with action 1, ends the death screen.
 
+#include <cstring>
+
+#include "app/app.h"
+#include "foundation/ekreport.h"
+#include "foundation/textcopy.h"
 #include "gui/gump.h"
 #include "gui/gumpmanager.h"
+#include "ingame/mapgump.h"
+#include "ingame/paperdollgump.h"
+#include "ingame/statusgump.h"
+#include "net/clientsock.h"
+#include "net/combatmode.h"
 #include "net/packetmanager.h"
+#include "net/packetserials.h"
 #include "render/dirtyrects.h"
+#include "render/graphicmanager.h"
+#include "world/combatmanager.h"
 #include "world/obj.h"
 #include "world/objectmanager.h"
 #include "world/objecttexts.h"
 #include "world/objectwindows.h"
+#include "world/player.h"
+
+int combatRequestPending = -1;
 
 namespace {
 
 constexpr std::uint8_t DEATH_SCREEN_ENDS = 1;
+constexpr std::uint8_t PLAY_ON = 0;
+// 0x11: the fields up to the extended flag must be there; the extended fields end at 66.
+constexpr int MOBILESTAT_MIN_LENGTH = 43;
+constexpr int MOBILESTAT_EXTENDED_LENGTH = 66;
 
 void DeleteModalWindow()
 {
@@ -30,7 +52,249 @@ void DeleteAllTexts()
     ObjectTexts::DeleteChain(CGumpManager::pNullBarks);
 }
 
+template <typename Layout, typename... Fields>
+void Send(Fields... fields)
+{
+    if (CApp::pSock == nullptr)
+        return;
+    PacketStorage<Layout> packet;
+    PacketManager::MakePacket(&packet, fields...);
+    CApp::pSock->SendPacket(&packet);
+}
+
+CStatusGump* FirstStatusWindowOf(const CMobile* mobile)
+{
+    for (CGump* window = CGumpManager::contains; window != nullptr; window = window->pNext)
+        if (CStatusGump* status = AsStatusWindow(window); status != nullptr && status->pObj == mobile)
+            return status;
+    return nullptr;
+}
+
+// Which pair of vital values a health packet carries.
+enum class Vital { HitPoints, Mana, Stamina };
+
+void StoreVital(MOBILE_STATUS& status, Vital vital, std::uint16_t maximum, std::uint16_t current)
+{
+    switch (vital) {
+    case Vital::HitPoints: status.maxHitPoints = maximum, status.hitPoints = current; break;
+    case Vital::Mana: status.maxMana = maximum, status.mana = current; break;
+    case Vital::Stamina: status.maxStamina = maximum, status.stamina = current; break;
+    }
+}
+
+void StorePlayerVital(Vital vital, std::uint16_t maximum, std::uint16_t current)
+{
+    CPlayer* const player = pPlayerObject;
+    switch (vital) {
+    case Vital::HitPoints: player->maxHitPoints = maximum, player->hitPoints = current; break;
+    case Vital::Mana: player->maxMana = maximum, player->mana = current; break;
+    case Vital::Stamina: player->maxStamina = maximum, player->stamina = current; break;
+    }
+}
+
+struct VitalPair {
+    Vital vital;
+    std::uint16_t maximum;
+    std::uint16_t current;
+};
+
+// The player keeps its values; the first status window of the mobile shows them.
+void ApplyVitals(std::uint32_t serial, const VitalPair* pairs, int count)
+{
+    CMobile* const mobile = FindMobile(serial);
+    if (mobile == nullptr)
+        return;
+    if (mobile->IsPlayer())
+        for (int i = 0; i < count; ++i)
+            StorePlayerVital(pairs[i].vital, pairs[i].maximum, pairs[i].current);
+    CStatusGump* const window = FirstStatusWindowOf(mobile);
+    if (window == nullptr)
+        return;
+    for (int i = 0; i < count; ++i)
+        StoreVital(window->status, pairs[i].vital, pairs[i].maximum, pairs[i].current);
+    window->RedrawFrame();
+}
+
+// 0xA1-0xA3: one layout, one pair each.
+void HandleOneVital(PDSTRUCT* packet, Vital vital, const char* where)
+{
+    int offset = 0;
+    std::uint32_t serial = 0;
+    VitalPair pair{vital, 0, 0};
+    GetFromPacket(packet, &offset, &serial);
+    GetFromPacket(packet, &offset, &pair.maximum);
+    GetFromPacket(packet, &offset, &pair.current);
+    if (!PacketIsBad(packet, where))
+        ApplyVitals(serial, &pair, 1);
+}
+
+struct MOBILESTAT_FIELDS {
+    std::uint32_t serial = 0;
+    std::uint8_t renamable = 0;
+    MOBILE_STATUS status;
+};
+
+// The fields of a full status packet of `length` bytes: the name cut to its field, the extended
+// fields only when the flag is set and the packet holds them (else 0).
+MOBILESTAT_FIELDS ReadMobileStat(PDSTRUCT_MOBILESTAT* packet, int length)
+{
+    MOBILESTAT_FIELDS fields;
+    MOBILE_STATUS& s = fields.status;
+    int offset = 0;
+    char name[MOBILE_STATUS::NAME_BYTES + 1] = {};
+    std::uint8_t extended = 0;
+    GetFromPacket(packet, &offset, &fields.serial);
+    GetFromPacket(packet, &offset, name, MOBILE_STATUS::NAME_BYTES);
+    GetFromPacket(packet, &offset, &s.hitPoints);
+    GetFromPacket(packet, &offset, &s.maxHitPoints);
+    GetFromPacket(packet, &offset, &fields.renamable);
+    GetFromPacket(packet, &offset, &extended);
+    CopyBounded(s.name, sizeof s.name, name);
+    if (extended == 0 || length < MOBILESTAT_EXTENDED_LENGTH)
+        return fields;
+    GetFromPacket(packet, &offset, &s.sex);
+    for (std::uint16_t* value : {&s.strength, &s.dexterity, &s.intelligence, &s.stamina, &s.maxStamina, &s.mana,
+                                 &s.maxMana})
+        GetFromPacket(packet, &offset, value);
+    GetFromPacket(packet, &offset, &s.gold);
+    GetFromPacket(packet, &offset, &s.armor);
+    GetFromPacket(packet, &offset, &s.weight);
+    return fields;
+}
+
+// Every top-level window is visited: a window the drawing deletes is passed by the walk.
+void RepaintPlayerWindows(int war)
+{
+    GumpWalk walk(CGumpManager::contains);
+    while (CGump* window = walk.Next()) {
+        if (window->pObj != pPlayerObject || pPlayerObject == nullptr)
+            continue;
+        if (CStatusGump* status = AsStatusWindow(window))
+            status->RedrawFrame();
+        else if (CPaperdollGump* doll = AsPaperdollWindow(window))
+            doll->ShowWarMode(war);
+    }
+}
+
+// The mobile's draw-list entry follows its war flag.
+void SetPlayerWarFlag(int war)
+{
+    CPlayer* const player = pPlayerObject;
+    if (player->inList != 0) {
+        player->RemoveFromDrawList();
+        player->warMode = war;
+        player->AddToDrawList();
+    } else {
+        player->warMode = war;
+    }
+}
+
+void DirtyMobile(std::uint32_t serial)
+{
+    if (serial == 0)
+        return;
+    if (CMobile* mobile = FindMobile(serial))
+        mobile->Dirty();
+}
+
 }  // namespace
+
+void PacketManager::HandlePacket(PDSTRUCT_HEALTH* packet)
+{
+    int offset = 0;
+    std::uint32_t serial = 0;
+    VitalPair pairs[] = {{Vital::HitPoints, 0, 0}, {Vital::Mana, 0, 0}, {Vital::Stamina, 0, 0}};
+    GetFromPacket(packet, &offset, &serial);
+    for (VitalPair& pair : pairs) {
+        GetFromPacket(packet, &offset, &pair.maximum);
+        GetFromPacket(packet, &offset, &pair.current);
+    }
+    if (!PacketIsBad(packet, "PacketManager::HandlePacket(PDSTRUCT_HEALTH*)"))
+        ApplyVitals(serial, pairs, 3);
+}
+
+void PacketManager::HandlePacket(PDSTRUCT_HP_HEALTH* packet)
+{
+    HandleOneVital(packet, Vital::HitPoints, "PacketManager::HandlePacket(PDSTRUCT_HP_HEALTH*)");
+}
+
+void PacketManager::HandlePacket(PDSTRUCT_MANA_HEALTH* packet)
+{
+    HandleOneVital(packet, Vital::Mana, "PacketManager::HandlePacket(PDSTRUCT_MANA_HEALTH*)");
+}
+
+void PacketManager::HandlePacket(PDSTRUCT_FAT_HEALTH* packet)
+{
+    HandleOneVital(packet, Vital::Stamina, "PacketManager::HandlePacket(PDSTRUCT_FAT_HEALTH*)");
+}
+
+void PacketManager::HandlePacket(PDSTRUCT_MOBILESTAT* packet)
+{
+    constexpr const char* WHERE = "PacketManager::HandlePacket(PDSTRUCT_MOBILESTAT*)";
+    if (packet->size < MOBILESTAT_MIN_LENGTH) {
+        EKReport::warning("%s: a status of %d bytes is too short; dropped.\n", WHERE, packet->size);
+        return;
+    }
+    const MOBILESTAT_FIELDS fields = ReadMobileStat(packet, packet->size);
+    if (PacketIsBad(packet, WHERE))
+        return;
+    CGumpManager::newmobileStat = fields.status;
+    const CMobile* const mobile = FindMobile(fields.serial);
+    if (mobile == nullptr)
+        return;
+    GumpWalk walk(CGumpManager::contains);
+    while (CGump* window = walk.Next()) {
+        CStatusGump* const status = AsStatusWindow(window);
+        if (status == nullptr || status->pObj != mobile)
+            continue;
+        status->status = fields.status;
+        if (fields.renamable != 0)
+            status->MakeNameEditable();
+        status->RedrawFrame();
+    }
+}
+
+void PacketManager::HandlePacket(PDSTRUCT_COMBAT* packet)
+{
+    int offset = 0;
+    std::uint8_t war = 0, value1 = 0, value2 = 0, value3 = 0;
+    GetFromPacket(packet, &offset, &war);
+    GetFromPacket(packet, &offset, &value1);
+    GetFromPacket(packet, &offset, &value2);
+    GetFromPacket(packet, &offset, &value3);
+    if (PacketIsBad(packet, "PacketManager::HandlePacket(PDSTRUCT_COMBAT*)"))
+        return;
+    CApp::fightVal1 = value1;
+    CApp::fightVal2 = value2;
+    CApp::fightVal3 = value3;
+    HandleSetCombat(war);
+}
+
+void PacketManager::HandlePacket(PDSTRUCT_CURRENT_TARGET* packet)
+{
+    int offset = 0;
+    std::uint32_t serial = 0;
+    GetFromPacket(packet, &offset, &serial);
+    if (PacketIsBad(packet, "PacketManager::HandlePacket(PDSTRUCT_CURRENT_TARGET*)"))
+        return;
+    const std::uint32_t previous = combatTarget;
+    combatTarget = serial;
+    DirtyMobile(previous);
+    DirtyMobile(serial);
+}
+
+void PacketManager::HandlePacket(PDSTRUCT_DEATH_ANIM* packet)
+{
+    int offset = 0;
+    std::uint32_t serial = 0, corpse = 0, value = 0;
+    GetFromPacket(packet, &offset, &serial);
+    GetFromPacket(packet, &offset, &corpse);
+    GetFromPacket(packet, &offset, &value);
+    if (PacketIsBad(packet, "PacketManager::HandlePacket(PDSTRUCT_DEATH_ANIM*)"))
+        return;
+    if (CMobile* mobile = FindMobile(serial))
+        mobile->HandleDeathAnim(corpse, value == 0 ? 1 : 0);
+}
 
 void PacketManager::HandlePacket(PDSTRUCT_DEATH* packet)
 {
@@ -49,4 +313,39 @@ void PacketManager::HandlePacket(PDSTRUCT_DEATH* packet)
     DeleteModalWindow();
     fadingScreen = 1;
     DeleteAllTexts();
+    if (pPlayerObject != nullptr && pPlayerObject->warMode != 0)
+        ToggleCombat(0);
+}
+
+void HandleSetCombat(int war)
+{
+    if (combatRequestPending == war)
+        combatRequestPending = -1;
+    if (pPlayerObject == nullptr)
+        return;
+    SetPlayerWarFlag(war);
+    RepaintPlayerWindows(war);
+}
+
+void ToggleCombat(int mode)
+{
+    CPlayer* const player = pPlayerObject;
+    if (player == nullptr)
+        return;
+    if (player->IsGhost())
+        Send<PDSTRUCT_DEATH>(PLAY_ON);
+    const int asked = mode != -1 ? mode : player->warMode == 0 ? 1 : 0;
+    combatRequestPending = asked;
+    Send<PDSTRUCT_COMBAT>(static_cast<std::uint8_t>(asked), static_cast<std::uint8_t>(CApp::fightVal1),
+                          static_cast<std::uint8_t>(CApp::fightVal2), static_cast<std::uint8_t>(CApp::fightVal3));
+    CombatManager::RemoveAllFights();
+    if (GraphicManager::pMapGump != nullptr)
+        GraphicManager::pMapGump->ForgetMarkedMobile();
+}
+
+void NewFightingStyle(int value1, int value2, int value3)
+{
+    const int war = pPlayerObject != nullptr && pPlayerObject->warMode != 0 ? 1 : 0;
+    Send<PDSTRUCT_COMBAT>(static_cast<std::uint8_t>(war), static_cast<std::uint8_t>(value1),
+                          static_cast<std::uint8_t>(value2), static_cast<std::uint8_t>(value3));
 }

@@ -1,12 +1,17 @@
 // The windows the server opens for an object (0x24): containers and the other windows of the
-// window manager by window id.
+// window manager by window id; and a mobile's paperdoll (0x88).
 
 #include "app/app.h"
+#include "foundation/memorymanager.h"
 #include "foundation/ekreport.h"
 #include "gui/gump.h"
 #include "gui/gumpmanager.h"
+#include "ingame/paperdollgump.h"
 #include "net/packetmanager.h"
+#include "net/packetserials.h"
+#include "render/gumpart.h"
 #include "world/objectmanager.h"
+#include "platform/platform.h"
 #include "world/player.h"
 
 namespace {
@@ -71,4 +76,35 @@ void PacketManager::HandlePacket(PDSTRUCT_OPEN_GUMP* packet)
         CGumpManager::OpenGump(object, id, nullptr, 0);
     else if (object != nullptr && object->IsContainer())
         CGumpManager::OpenGump(object, id, nullptr, 1);
+}
+
+// A mobile's doll opens at the top right corner, sized by the art the server names for it (the
+// player's, or another mobile's); an open one is raised.
+void PacketManager::HandlePacket(PDSTRUCT_OPEN_PAPERDOLL* packet)
+{
+    constexpr const char* WHERE = "PacketManager::HandlePacket(PDSTRUCT_OPEN_PAPERDOLL*)";
+    int offset = 0;
+    std::uint32_t serial = 0;
+    char title[CPaperdollGump::TITLE_BYTES + 1] = {};
+    std::uint8_t flags = 0;
+    GetFromPacket(packet, &offset, &serial);
+    GetFromPacket(packet, &offset, title, CPaperdollGump::TITLE_BYTES);
+    GetFromPacket(packet, &offset, &flags);
+    if (PacketIsBad(packet, WHERE))
+        return;
+    CMobile* const mobile = FindMobile(serial);
+    if (mobile == nullptr)
+        return;
+    if (CGump* open = CGumpManager::GumpIsOpen(mobile, 1, 0, CGumpManager::contains)) {
+        open->MaximizeParentGump();
+        open->MoveToTop(0);
+        return;
+    }
+    const int art = mobile->IsPlayer() ? CPaperdollGump::OWN_WINDOW_ART : CPaperdollGump::OTHER_WINDOW_ART;
+    const GumpSize size = GumpArtSize(art);
+    if (size.width <= 0 || !PaperdollArtExists()) {
+        EKReport::warning("%s: the paperdoll's art is missing; nothing is opened.\n", WHERE);
+        return;
+    }
+    (EK_NEW CPaperdollGump(screenWidth - size.width, 0, nullptr, mobile, title, flags))->PutInGump(nullptr);
 }

@@ -94,8 +94,17 @@ public:
 
     // Windows the server opens (handlewindows.cpp).
     static void HandlePacket(PDSTRUCT_OPEN_GUMP* packet);
+    static void HandlePacket(PDSTRUCT_OPEN_PAPERDOLL* packet);
 
-    // The player's death (handlestatus.cpp).
+    // Status, skills, war mode and death (handlestatus.cpp).
+    static void HandlePacket(PDSTRUCT_HEALTH* packet);
+    static void HandlePacket(PDSTRUCT_HP_HEALTH* packet);
+    static void HandlePacket(PDSTRUCT_MANA_HEALTH* packet);
+    static void HandlePacket(PDSTRUCT_FAT_HEALTH* packet);
+    static void HandlePacket(PDSTRUCT_MOBILESTAT* packet);
+    static void HandlePacket(PDSTRUCT_COMBAT* packet);
+    static void HandlePacket(PDSTRUCT_CURRENT_TARGET* packet);
+    static void HandlePacket(PDSTRUCT_DEATH_ANIM* packet);
     static void HandlePacket(PDSTRUCT_DEATH* packet);
 
     // Targeting (targeting.cpp).

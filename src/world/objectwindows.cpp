@@ -5,7 +5,10 @@
 #include "gui/gumpmanager.h"
 #include "gui/missilegump.h"
 #include "ingame/containergump.h"
+#include "ingame/paperdollgump.h"
+#include "ingame/statusgump.h"
 #include "world/containerobj.h"
+#include "world/mobile.h"
 
 CDynamicObj* pSpellBookObj = nullptr;
 
@@ -73,7 +76,12 @@ void ObjectWindows::RedrawContainerWindows(const CContainerObj* container, const
     }
 }
 
-void ObjectWindows::RedrawPaperdolls(const CMobile*) {}
+void ObjectWindows::RedrawPaperdolls(const CMobile* mobile)
+{
+    for (CGump* window = CGumpManager::contains; window != nullptr; window = window->pNext)
+        if (CPaperdollGump* doll = AsPaperdollWindow(window); doll != nullptr && doll->pObj == mobile)
+            doll->RedrawFrame();
+}
 
 void ObjectWindows::RedrawSpellBook(const CContainerObj*) {}
 
@@ -135,7 +143,12 @@ void ObjectWindows::DeleteDragWindow(CGump* window)
         delete window;
 }
 
-void ObjectWindows::RedrawStatusWindows(const CMobile*) {}
+void ObjectWindows::RedrawStatusWindows(const CMobile* mobile)
+{
+    for (CGump* window = CGumpManager::contains; window != nullptr; window = window->pNext)
+        if (CStatusGump* status = AsStatusWindow(window); status != nullptr && status->pObj == mobile)
+            status->RedrawFrame();
+}
 
 void ObjectWindows::CloseVendorWindow(const CMobile*) {}
 

@@ -146,26 +146,68 @@ void FrontEndGumps(GumpList& list)
     list.Buttons(1310, 70, 22, "HELP");
 }
 
-void InGameGumps(GumpList& list)
+// The character's windows: the paperdoll with its figures and buttons, the status window and its
+// bars, the combat style window.
+void CharacterWindowGumps(GumpList& list)
 {
-    list.Add(12, 180, 250, K::Figure, "BODY");
-    list.Add(13, 180, 250, K::Figure, "BODY");
-    for (const int equipment : {50434, 50480, 50622, 50987, 60449})
-        list.Add(equipment, 180, 250, K::Figure);
+    // The doll's window as the server names it (the player's, another mobile's), and its pictures.
+    list.Add(10, 260, 300, K::Panel, "PAPERDOLL");
+    list.Add(11, 260, 300, K::Panel, "PAPERDOLL");
     list.Add(2000, 260, 300, K::Panel, "PAPERDOLL");
     list.Add(2001, 260, 300, K::Panel, "PAPERDOLL");
     list.Add(2002, 60, 30, K::Icon, "DOLL");
     list.Add(2030, 60, 30, K::Icon);
-    list.Add(2050, 210, 110, K::Panel, "STATUS");
-    list.Add(2051, 110, 40, K::Panel, "HEALTH");
-    list.Range(2053, 2056, 100, 6, K::Icon);
+    list.Buttons(2006, 60, 22, "OPTIONS");
+    list.Buttons(2009, 60, 22, "LOG OUT");
+    list.Buttons(2012, 60, 22, "JOURNAL");
+    list.Buttons(2015, 60, 22, "SKILLS");
+    list.Buttons(2018, 60, 22, "CHAT");
+    list.Buttons(2021, 60, 22, "PEACE");
+    list.Buttons(2024, 60, 22, "WAR");
+    list.Buttons(2027, 60, 22, "STATUS");
+    list.Buttons(2031, 60, 22, "HELP");
+    // The figures, drawn at (8, 19) of the doll: the bodies, then the worn items by animation.
+    list.Add(12, 180, 250, K::Figure, "BODY");
+    list.Add(13, 180, 250, K::Figure, "BODY");
+    for (const int animation : {body::SHIRT_ANIM, body::HAT_ANIM, body::SWORD_ANIM, body::SHIELD_ANIM})
+        list.Add(50000 + animation, 180, 250, K::Figure);
+    list.Add(50000 + body::ROBE_ANIM, 180, 250, K::Figure, "ROBE");
+    list.Add(60000 + body::ROBE_ANIM, 180, 250, K::Figure, "FEMALE ROBE");
+    list.Add(50000 + body::HAIR_ANIM, 180, 250, K::Figure, "HAIR");
+    list.Add(50000 + body::BEARD_ANIM, 180, 250, K::Figure, "BEARD");
+    list.Add(50000 + body::BACKPACK_ANIM, 180, 250, K::Figure, "PACK");
+    list.Add(50987, 180, 250, K::Figure);
+    // The status window and the bars: the player's in peace and in war, another mobile's, the
+    // bar's background and its three fills.
+    list.Add(2050, 270, 140, K::Panel, "STATUS");
+    list.Add(2051, 150, 52, K::Panel, "HEALTH");
+    list.Add(2052, 150, 52, K::Panel, "HEALTH");
+    list.Add(2055, 150, 52, K::Panel, "WAR");
+    list.Add(2053, 109, 10, K::Piece);
+    for (const int fill : {2054, 2056, 2057})
+        list.Add(fill, 109, 10, K::Icon);
+    // The combat style window: its two choices, the slider knob, its four buttons.
+    list.Add(2110, 290, 205, K::Panel, "COMBAT");
+    list.Add(2111, 20, 20, K::Check, "OFF");
+    list.Add(2112, 20, 20, K::Check, "ON");
+    list.Add(2113, 20, 20, K::Check, "OFF");
+    list.Add(2114, 20, 20, K::Check, "OFF");
+    list.Add(2115, 20, 20, K::Check, "ON");
+    list.Add(2116, 20, 20, K::Check, "OFF");
+    list.Range(2117, 2118, 14, 14, K::Icon, "KNOB");
+    list.Buttons(2119, 56, 22, "CLOSE");
+    list.Buttons(2122, 56, 22, "APPLY");
+    list.Buttons(2125, 56, 22, "DEFAULT");
+    list.Buttons(2128, 56, 22, "OK");
+    list.Add(2131, 20, 20, K::Icon);
+}
+
+void InGameGumps(GumpList& list)
+{
     list.Add(2080, 280, 36, K::Piece, "JOURNAL");
     list.Range(2081, 2082, 280, 20, K::Piece);
     list.Add(2083, 280, 36, K::Piece);
     list.Range(2084, 2106, 20, 20, K::Icon);
-    list.Add(2110, 160, 120, K::Panel, "COMBAT");
-    list.Range(2117, 2118, 14, 14, K::Icon);
-    list.Add(2131, 20, 20, K::Icon);
     list.Add(2140, 220, 80, K::Panel, "AMOUNT");
     list.Add(2141, 14, 14, K::Icon, "OK");
     list.Add(2142, 14, 14, K::Icon, "OK");
@@ -229,6 +271,7 @@ const std::vector<Gump>& Gumps()
         FrameworkGumps(list);
         FrontEndGumps(list);
         InGameGumps(list);
+        CharacterWindowGumps(list);
         return list.Take();
     }();
     return gumps;

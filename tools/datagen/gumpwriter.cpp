@@ -190,10 +190,31 @@ void Figure(Canvas& picture, const Gump& gump)
                             Rgb(27, 20, 15));
         return;
     }
+    // Hair, a beard and a pack have places of their own; a robe covers most of the body.
+    const std::uint16_t colour = PanelColour(gump.id);
+    if (gump.label == "HAIR") {
+        picture.FillEllipse(w / 2, h * 0.09, w * 0.14, h * 0.05, colour);
+        return;
+    }
+    if (gump.label == "BEARD") {
+        picture.FillEllipse(w / 2, h * 0.21, w * 0.08, h * 0.04, colour);
+        return;
+    }
+    if (gump.label == "PACK") {
+        picture.FillRect(static_cast<int>(w * 0.74), static_cast<int>(h * 0.3), static_cast<int>(w * 0.92),
+                         static_cast<int>(h * 0.5), colour);
+        return;
+    }
+    if (gump.label == "ROBE" || gump.label == "FEMALE ROBE") {
+        const double hem = gump.label == "ROBE" ? 0.9 : 0.8;
+        picture.FillPolygon({{w * 0.3, h * 0.26}, {w * 0.7, h * 0.26}, {w * 0.76, h * hem}, {w * 0.24, h * hem}},
+                            colour);
+        return;
+    }
     // A piece of clothing: a band across the body in a colour of its own.
     const double top = h * (0.25 + (gump.id % 5) * 0.12);
     picture.FillRect(static_cast<int>(w * 0.28), static_cast<int>(top), static_cast<int>(w * 0.72),
-                     static_cast<int>(top + h * 0.15), PanelColour(gump.id));
+                     static_cast<int>(top + h * 0.15), colour);
 }
 
 }  // namespace

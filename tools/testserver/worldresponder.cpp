@@ -5,6 +5,7 @@
 #include <string>
 
 #include "datagen/sampleworld.h"
+#include "wirewriter.h"
 
 namespace testserver {
 
@@ -109,52 +110,11 @@ constexpr Named NAMES[] = {
     {WorldResponder::MONSTER, MONSTER_BODY, "a monster"},
 };
 
-// Big-endian fields, written apart from the client's codec.
-class Writer {
-public:
-    explicit Writer(std::uint8_t type) : bytes{type} {}
-    Writer& U8(std::uint32_t value) { return Put(value, 1); }
-    Writer& U16(std::uint32_t value) { return Put(value, 2); }
-    Writer& U32(std::uint32_t value) { return Put(value, 4); }
-    // A text in a field of `width` bytes, 0-padded (a width of 0: the text and its 0).
-    Writer& Text(const char* text, int width = 0)
-    {
-        const std::size_t length = std::strlen(text);
-        const std::size_t field = width > 0 ? static_cast<std::size_t>(width) : length + 1;
-        for (std::size_t i = 0; i < field; ++i)
-            bytes.push_back(i < length ? static_cast<std::uint8_t>(text[i]) : 0);
-        return *this;
-    }
-    // The packet of a fixed-length type.
-    WirePacket Fixed() const { return bytes; }
-    // The packet of a variable-length type: its total length after the type byte.
-    WirePacket Variable() const
-    {
-        WirePacket packet(bytes.size() + 2);
-        packet[0] = bytes[0];
-        std::copy(bytes.begin() + 1, bytes.end(), packet.begin() + 3);
-        packet[1] = static_cast<std::uint8_t>(packet.size() >> 8);
-        packet[2] = static_cast<std::uint8_t>(packet.size());
-        return packet;
-    }
-
-private:
-    Writer& Put(std::uint32_t value, int width)
-    {
-        for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
-            bytes.push_back(static_cast<std::uint8_t>(value >> shift));
-        return *this;
-    }
-
-    WirePacket bytes;
-};
+using Writer = WireWriter;
 
 std::uint32_t Field(const WirePacket& packet, std::size_t offset, int width)
 {
-    std::uint32_t value = 0;
-    for (int i = 0; i < width; ++i)
-        value = (value << 8) | (offset + i < packet.size() ? packet[offset + i] : 0);
-    return value;
+    return WireField(packet, offset, width);
 }
 
 std::uint32_t CellKey(int x, int y)
@@ -248,7 +208,8 @@ WorldResponder::WorldResponder(std::uint32_t player, bool target, bool dies)
       playerY(world::START_Y),
       playerZ(world::START_Z),
       facing(SOUTH),
-      blockedCells(BlockedCells())
+      blockedCells(BlockedCells()),
+      character(player)
 {
 }
 
@@ -265,6 +226,7 @@ std::vector<WirePacket> WorldResponder::Enter() const
     LoopPosition(0, monsterX, monsterY, monsterFacing);
     std::vector<WirePacket> packets = {
         Placement(),
+        character.DressPlayer(x, y, world::START_Z, SOUTH),
         ItemReport(COINS, world::item::GOLD_COIN, COIN_AMOUNT, x + COINS_DX, y + COINS_DY),
         ItemReport(CHEST, world::item::CHEST, 1, x + CHEST_DX, y + CHEST_DY),
         ItemReport(HOUSE, MULTI_GRAPHIC_BASE + world::multi::HOUSE, 1, x + HOUSE_DX, y + HOUSE_DY),
@@ -284,6 +246,8 @@ std::vector<WirePacket> WorldResponder::Answer(const WirePacket& packet)
 {
     if (packet.empty())
         return {};
+    if (std::vector<WirePacket> answers = character.Answer(packet); !answers.empty())
+        return answers;
     switch (packet[0]) {
     case WALK_REQUEST:
         return Walk(static_cast<std::uint8_t>(Field(packet, 1, 1)), static_cast<std::uint8_t>(Field(packet, 2, 1)));

@@ -4,8 +4,8 @@
 // house, and then answers what the client sends: every walk request in order (refused when it
 // leads into a wall, a tree or water of the painted world, judged from the sample world's own
 // data, not from the client's), a look with the object's name, a use of the chest with its
-// window and contents, the player's speech with its echo from the player (0x1C for 8-bit speech,
-// 0xAE for UTF-16), a resurrection with the end of the death screen, and a resynchronisation
+// window and contents, what the character's windows ask (characterresponder.h), the player's
+// speech with its echo from the player (0x1C for 8-bit speech, 0xAE for UTF-16), a resurrection with the end of the death screen, and a resynchronisation
 // request with the player's place. A monster walks a loop around a square next to the player. No
 // game rules beyond what the client needs to show its world.
 //
@@ -15,9 +15,10 @@
 #include <cstdint>
 #include <vector>
 
-namespace testserver {
+#include "characterresponder.h"
+#include "wirewriter.h"
 
-using WirePacket = std::vector<std::uint8_t>;
+namespace testserver {
 
 class WorldResponder {
 public:
@@ -79,6 +80,8 @@ private:
     bool awaitingSequenceZero = false;
     int monsterStep = 0;
     std::vector<std::uint32_t> blockedCells;  // y * MAP_WIDTH + x, sorted
+    // The character's windows: the player's clothes, dolls, status, skills and war mode.
+    CharacterResponder character;
 };
 
 }  // namespace testserver
