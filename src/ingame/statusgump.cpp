@@ -334,11 +334,11 @@ void CStatusGump::MoveGroupBy(int dx, int dy)
     const CStatusGump* head = groupHead;
     const int w = minimized != 0 ? minWidth : width;
     const int h = minimized != 0 ? minHeight : height;
+    const int right = head->rightmost->x + dx, left = head->leftmost->x + dx;
+    const int bottom = head->bottommost->y + dy, top = head->topmost->y + dy;
     const int x0 = x, y0 = y;
     x += dx;
     y += dy;
-    const int right = head->rightmost->x + dx, left = head->leftmost->x + dx;
-    const int bottom = head->bottommost->y + dy, top = head->topmost->y + dy;
     if (right > screenWidth - GROUP_KEEP_RIGHT_BOTTOM)
         x -= right - (screenWidth - GROUP_KEEP_RIGHT_BOTTOM);
     if (left < GROUP_KEEP_LEFT_TOP - w)
