@@ -305,8 +305,11 @@ void CPaperdollGump::DrawGump(RECT* clip)
     DrawChildrenOfForm(clip, false);
 }
 
+// The picture is what is hit: it is brought up to date first.
 bool CPaperdollGump::InThisGump(int px, int py)
 {
+    if (needsRebuild != 0)
+        AssembleToBuffer();
     curFrame = minimized != 0 ? 1 : 0;
     return OnCurrentFramePixel(px, py);
 }
