@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/spelltable.h"
 #include "foundation/bytecursor.h"
 #include "foundation/ekreport.h"
 #include "foundation/filemanager.h"
@@ -41,7 +42,6 @@ namespace {
 constexpr const char* SLOT_FILES[] = {"desktop.ek1", "desktop.ek2", "desktop.ek3", "desktop.ek4", "desktop.ek5"};
 constexpr int ID_JOURNAL = 7;
 constexpr int ID_OPTIONS = 5000;
-constexpr int NUM_SPELLS = 64;
 // The journal's resize limits: its own width, a height from 220 down to 20 above the screen's
 // bottom.
 constexpr int JOURNAL_MIN_HEIGHT = 220;

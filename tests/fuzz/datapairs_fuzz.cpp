@@ -1,20 +1,21 @@
 // Fuzz target of the index/data file pairs as the world and its drawing read them: textures,
-// statics blocks and multis through the data file cache (straight from their mappings, or copied
-// through the disk cache from the CD path), the light files through the lighting pass, and the map
-// blocks of the land around the player. The other files are those of the generator's sample data
+// statics blocks, multis and the skills through the data file cache (straight from their mappings,
+// or copied through the disk cache from the CD path), the light files through the lighting pass,
+// and the map blocks of the land around the player. The other files are those of the generator's sample data
 // set.
 //
 // Whatever the index and data files hold, every item is refused or used entirely inside its bytes:
 // in a maximum install the rest of the data file is poisoned while a texture or multi is read, and
 // the bytes after the end of the light maps always are; each light map handed out must lie inside
-// its file.
+// its file; the skill tables hold exactly what the records give, cut to their entries, and their
+// order by name.
 //
 // Input: byte 0 chooses the pair (low nibble: 0 textures, 1 statics, 2 multis, 3 lights, 4 the
-// map), bit 4 the disk cache from the CD path (not for lights), bit 5 a 565 display and bit 6 a
+// map, 5 the skills), bit 4 the disk cache from the CD path (not for lights), bit 5 a 565 display and bit 6 a
 // ghost player (who sees the world greyed); then the index file (a 16-bit length, then its
 // bytes) and the data file (the rest). For statics, index entry k
 // describes block k of the 6 x 6 blocks drawn (column k / 6, row k % 6 of the map's corner); for
-// multis, entry k is multi k; for textures and lights the index is the file itself. The map has
+// multis, entry k is multi k; for textures, skills and lights the index is the file itself. The map has
 // no index: its data holds blocks of 196 bytes, block k of the input being block k of the drawn
 // blocks.
 #include <cstddef>
@@ -47,6 +48,7 @@
 #include "world/mzuderinager.h"
 #include "world/objectmanager.h"
 #include "world/player.h"
+#include "world/skilltables.h"
 #include "world/texterr.h"
 #include "world/tiledata.h"
 #include "world/worldview.h"
@@ -83,7 +85,7 @@ constexpr std::uint16_t GHOST_BODY = 402;
 // seen from behind and a twisted one.
 constexpr std::int8_t CORNER_SHAPES[][4] = {{0, 2, 4, 2}, {0, 0, 0, 30}, {0, 2, 11, 3}, {10, -4, -10, 6}};
 
-enum Kind { TEXTURES, STATICS, MULTIS, LIGHTS, MAP, NUM_KINDS };
+enum Kind { TEXTURES, STATICS, MULTIS, LIGHTS, MAP, SKILLS, NUM_KINDS };
 
 // The pairs served by the data file cache, by kind.
 struct CachePair {
@@ -98,6 +100,7 @@ constexpr CachePair CACHE_PAIRS[] = {
     {MULTI_IDX, MULTI_MUL, "multi.idx", "multi.mul"},
 };
 static_assert(std::size(CACHE_PAIRS) == LIGHTS);
+constexpr CachePair SKILL_PAIR = {SKILLS_IDX, SKILLS_MUL, "skills.idx", "skills.mul"};
 
 constexpr const char* MAP_FILE = "map0.mul";
 constexpr std::size_t MAP_BLOCK_BYTES = 196;  // a 4-byte header, then 64 cells {u16 tile, i8 height}
@@ -469,6 +472,42 @@ void DrawLand(bool fromCd, const std::uint8_t* blocks, std::size_t size)
     LeaveWorld();
 }
 
+// The skill tables loaded from the input's records: each of the first 50 records present with at
+// least its flag byte gives its flag and its name up to a 0, at most 79 bytes; the others leave
+// their ids empty. The sorted ids are those in use, ordered by name.
+void LoadSkills(const FuzzedPair& files)
+{
+    SetupSkillData();
+    int inUse = 0;
+    for (int id = 0; id < MAX_SKILLS; ++id) {
+        std::size_t size = 0;
+        const std::uint8_t* record = files.EntryBytes(id, size);
+        const std::size_t nameBytes = size > 0 ? std::min<std::size_t>(size - 1, SKILL_NAME_BYTES - 1) : 0;
+        const char* nameStart = record != nullptr ? reinterpret_cast<const char*>(record + 1) : "";
+        const std::string name(nameStart, strnlen(nameStart, nameBytes));
+        if (record != nullptr)
+            inUse = id + 1;
+        if (skillFlags[id] != (record != nullptr ? record[0] : 0) || name != skillNames[id])
+            fuzz::Fail("a skill entry that is not its record");
+    }
+    if (numSkills != inUse)
+        fuzz::Fail("a skill count that is not one past the last record");
+    bool seen[MAX_SKILLS] = {};
+    for (int position = 0; position < MAX_SKILLS; ++position) {
+        const std::uint8_t id = sortedSkills[position];
+        if (position >= numSkills) {
+            if (id != 0)
+                fuzz::Fail("a sorted skill past the count");
+            continue;
+        }
+        if (id >= numSkills || seen[id])
+            fuzz::Fail("sorted skills that are not the ids in use");
+        seen[id] = true;
+        if (position > 0 && std::strcmp(skillNames[sortedSkills[position - 1]], skillNames[id]) > 0)
+            fuzz::Fail("sorted skills out of name order");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -494,6 +533,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const OpenDataFiles files(false);
         EnterWorld();
         DrawLights(indexSize);
+        return 0;
+    }
+    if (kind == SKILLS) {
+        const FuzzedPair pair(SKILL_PAIR, fromCd, index, indexSize, bytes, dataSize);
+        const OpenDataFiles files(fromCd);
+        LoadSkills(pair);
         return 0;
     }
     const FuzzedPair pair(CACHE_PAIRS[kind], fromCd, index, indexSize, bytes, dataSize);

@@ -41,7 +41,7 @@ constexpr std::uint8_t PATCHES = 0, REGIONS = 1, TILEDATA = 2, ANIMDATA = 3, HUE
                        WHOLE_FILE = 0x10;
 }
 namespace datapairs {
-constexpr std::uint8_t TEXTURES = 0, STATICS = 1, MULTIS = 2, LIGHTS = 3, MAP = 4, FROM_CD = 0x10,
+constexpr std::uint8_t TEXTURES = 0, STATICS = 1, MULTIS = 2, LIGHTS = 3, MAP = 4, SKILLS = 5, FROM_CD = 0x10,
                        USE_565 = 0x20, GHOST = 0x40;
 constexpr int TEXTURES_DRAWN = 32;
 }
@@ -202,11 +202,14 @@ void WriteDataPairSeeds(const SampleFiles& files, const fs::path& folder)
     const Bytes statics = files.Read("statics0.mul");
     const Bytes multiIndex = UsedEntries(files.Read("multi.idx"), MULTIS_DRAWN);
     const Bytes multis = files.Read("multi.mul");
+    const Bytes skillIndex = files.Read("skills.idx");
+    const Bytes skills = files.Read("skills.mul");
     for (const std::uint8_t install : {std::uint8_t{0}, datapairs::FROM_CD}) {
         const std::string suffix = install == 0 ? "" : "_cd";
         Write(folder, "textures" + suffix, Seed(datapairs::TEXTURES | install).Part(textureIndex).Rest(textures));
         Write(folder, "statics" + suffix, Seed(datapairs::STATICS | install).Part(staticsIndex).Rest(statics));
         Write(folder, "multis" + suffix, Seed(datapairs::MULTIS | install).Part(multiIndex).Rest(multis));
+        Write(folder, "skills" + suffix, Seed(datapairs::SKILLS | install).Part(skillIndex).Rest(skills));
     }
     // Only the grass texture, on a 565 display.
     const std::size_t grass = datagen::world::texture::GRASS * INDEX_ENTRY;
