@@ -261,6 +261,14 @@ public:
     void ApplyStrategy();
     void OkayStrategy();
     void DefaultStrategy();
+    // The skills window's buttons, run on the window (src/ingame/skillgump.cpp): one row up or
+    // down; a new group; the skill of the pressed Use button (its value) used, and kept as the
+    // last skill used; the resize handle opened.
+    void ScrollSkillUp();
+    void ScrollSkillDown();
+    void NewSkillGroup();
+    void UseSkill();
+    void ResizeSkills();
 
     // The current frame's bitmap, or null.
     std::uint16_t* CurrentFrame() const;

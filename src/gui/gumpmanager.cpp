@@ -18,6 +18,7 @@
 #include "render/bitmapbuffer.h"
 #include "render/gumpart.h"
 #include "world/containerobj.h"
+#include "world/skillgroups.h"
 
 CGump* CGumpManager::contains = nullptr;
 CGump* CGumpManager::lastcontent = nullptr;
@@ -290,6 +291,8 @@ void CGumpManager::startup()
     pNullBarks = nullptr;
     helpTextGump = toolTipTranslation = nullptr;
     newmobileStat = MOBILE_STATUS{};
+    fLoadingDesktop = 0;
+    LoadSkillGroups();
     for (CGump** single : {&pRadarGump, &pLoginGump, &pCharCreationGump, &pSkillGump, &pFightGump, &pChatGump,
                            &pLoginStatusGump, &pCityChoiceGump, &pHintGump, &pSafetyDepositBox, &pMainMenuGump,
                            &pAcctLoginGump, &pCourseGump, &pCharStatGump, &pInitSkillGump})

@@ -40,7 +40,6 @@ constexpr int TEXT_ROOM_SLACK = 4;
 constexpr int TRACK_LEFT_GAP = 48;
 constexpr int TRACK_RIGHT_GAP = 25;
 constexpr int TRACK_CLICK_LIFT = 8;
-constexpr int SCREEN_BOTTOM_GAP = 20;
 constexpr int DRAG_THRESHOLD = 5;
 
 int ArtHeight(int art)
@@ -417,11 +416,7 @@ void CTextGump::HandleResize(int newWidth, int newHeight, int)
 
 void CTextGump::OpenResizeHandle()
 {
-    int sx = 0, sy = 0;
-    GumpToScreenCoords(&sx, &sy);
-    auto* handle = EK_NEW CResizeGump(sx, sy, width, height, width, MIN_HEIGHT, width,
-                                      screenHeight - y - SCREEN_BOTTOM_GAP, this, 0);
-    handle->PutInGump(nullptr);
+    CResizeGump::OpenHeightHandle(this, MIN_HEIGHT);
 }
 
 void CTextGump::HandleLButtonDown(int px, int py)

@@ -1,9 +1,12 @@
 // The status packets: the vital values of a mobile (0x2D, 0xA1-0xA3) and its full status (0x11)
-// into its status windows, war and peace (0x72) with the player's own requests for them, the
+// into its status windows, the skill table and skill values (0x3A), war and peace (0x72) with the player's own requests for them, the
 // current combat target (0xAA), a mobile's death (0xAF) and the player's death (0x2C), which
 // starts the death fade or, with action 1, ends the death screen.
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "app/app.h"
 #include "foundation/ekreport.h"
@@ -12,9 +15,11 @@
 #include "gui/gumpmanager.h"
 #include "ingame/mapgump.h"
 #include "ingame/paperdollgump.h"
+#include "ingame/skillgump.h"
 #include "ingame/statusgump.h"
 #include "net/clientsock.h"
 #include "net/combatmode.h"
+#include "net/netglobals.h"
 #include "net/packetmanager.h"
 #include "net/packetserials.h"
 #include "render/dirtyrects.h"
@@ -25,6 +30,7 @@
 #include "world/objecttexts.h"
 #include "world/objectwindows.h"
 #include "world/player.h"
+#include "world/skillgroups.h"
 
 int combatRequestPending = -1;
 
@@ -197,7 +203,147 @@ void DirtyMobile(std::uint32_t serial)
         mobile->Dirty();
 }
 
+// ---- 0x3A: the skill table, the player's skill values, one skill, another mobile's skills.
+
+enum SkillsForm : std::uint8_t {
+    SKILL_LIST = 0x00,
+    OTHER_SKILL_LIST = 0x01,
+    SKILL_TABLE = 0xFE,
+    ONE_SKILL = 0xFF,
+};
+constexpr const char* SKILLS_WHERE = "PacketManager::HandlePacket(PDSTRUCT_SKILLS*)";
+constexpr int VARIABLE_HEADER = 3;
+constexpr int LONGEST_TABLE_NAME = 255;
+
+// The bytes of the packet after `offset` (counted after the header).
+int BytesLeft(const PDSTRUCT* packet, int offset)
+{
+    return packet->size - VARIABLE_HEADER - offset;
+}
+
+struct SKILL_ENTRY {
+    std::uint16_t id;
+    std::uint16_t value;
+};
+
+// A list of {id from 1, value}: it ends at id 0, after MAX_SKILLS entries or where the packet
+// ends; ids outside 1-MAX_SKILLS are passed over.
+std::vector<SKILL_ENTRY> ReadSkillList(PDSTRUCT_SKILLS* packet, int offset)
+{
+    std::vector<SKILL_ENTRY> entries;
+    constexpr int ENTRY_BYTES = 4;
+    for (int read = 0; read < MAX_SKILLS && BytesLeft(packet, offset) >= ENTRY_BYTES; ++read) {
+        SKILL_ENTRY entry{};
+        GetFromPacket(packet, &offset, &entry.id);
+        GetFromPacket(packet, &offset, &entry.value);
+        if (entry.id == 0)
+            break;
+        if (entry.id > MAX_SKILLS) {
+            EKReport::warning("%s: skill id %u is past the %d skills; passed over.\n", SKILLS_WHERE, entry.id,
+                              MAX_SKILLS);
+            continue;
+        }
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+// The table keeps what fits the packet and the table's MAX_SKILLS entries; names are cut.
+void ReadSkillTable(PDSTRUCT_SKILLS* packet, int offset)
+{
+    std::uint16_t count = 0;
+    GetFromPacket(packet, &offset, &count);
+    int kept = 0;
+    for (; kept < count && kept < MAX_SKILLS && BytesLeft(packet, offset) >= 2; ++kept) {
+        std::uint8_t flag = 0, length = 0;
+        GetFromPacket(packet, &offset, &flag);
+        GetFromPacket(packet, &offset, &length);
+        if (BytesLeft(packet, offset) < length)
+            break;
+        char name[LONGEST_TABLE_NAME + 1];
+        GetFromPacket(packet, &offset, name, length);
+        skillFlags[kept] = flag;
+        CopyBounded(skillNames[kept], SKILL_NAME_BYTES, name);
+    }
+    if (kept < count)
+        EKReport::warning("%s: a table of %u skills keeps the %d that fit.\n", SKILLS_WHERE, count, kept);
+    for (int rest = kept; rest < MAX_SKILLS; ++rest) {
+        skillFlags[rest] = 0;
+        skillNames[rest][0] = '\0';
+    }
+    numSkills = kept;
+    SortSkills();
+}
+
+CSkillGump* PlayerSkillWindow()
+{
+    return AsSkillWindow(CGumpManager::pSkillGump);
+}
+
+// The player's list replaces every value; it opens the window only when one was asked for.
+void TakePlayerSkills(const std::vector<SKILL_ENTRY>& entries)
+{
+    std::fill(std::begin(mySkills), std::end(mySkills), std::uint16_t{0});
+    for (const SKILL_ENTRY& entry : entries)
+        mySkills[entry.id - 1] = entry.value;
+    CSkillGump* window = PlayerSkillWindow();
+    if (window != nullptr) {
+        if (skillsRequestHack != 0) {
+            window->MoveToTop(0);
+            window->MaximizeParentGump();
+        }
+        window->RedrawFrame(-1);
+    } else if (skillsRequestHack != 0) {
+        window = EK_NEW CSkillGump(100, 100);
+        window->PutInGump(nullptr);
+        CGumpManager::pSkillGump = window;
+        skillsRequestHack = 0;
+    }
+}
+
+void ShowOtherSkills(const std::vector<SKILL_ENTRY>& entries)
+{
+    auto* window = EK_NEW CSkillGump(100, 100);
+    window->PutInGump(nullptr);
+    window->UseInternalSkillVals(1);
+    for (const SKILL_ENTRY& entry : entries)
+        window->SetSkillVal(entry.id - 1, entry.value);
+    window->RedrawFrame(-1);
+}
+
+void TakeOneSkill(PDSTRUCT_SKILLS* packet, int offset)
+{
+    std::uint16_t index = 0, value = 0;
+    GetFromPacket(packet, &offset, &index);
+    GetFromPacket(packet, &offset, &value);
+    if (PacketIsBad(packet, SKILLS_WHERE))
+        return;
+    if (index >= MAX_SKILLS) {
+        EKReport::warning("%s: skill index %u is past the %d skills; dropped.\n", SKILLS_WHERE, index, MAX_SKILLS);
+        return;
+    }
+    mySkills[index] = value;
+    if (CSkillGump* window = PlayerSkillWindow())
+        window->RedrawFrame(-1);
+}
+
 }  // namespace
+
+void PacketManager::HandlePacket(PDSTRUCT_SKILLS* packet)
+{
+    int offset = 0;
+    std::uint8_t form = 0;
+    GetFromPacket(packet, &offset, &form);
+    if (PacketIsBad(packet, SKILLS_WHERE))
+        return;
+    switch (form) {
+    case SKILL_TABLE: ReadSkillTable(packet, offset); break;
+    case ONE_SKILL: TakeOneSkill(packet, offset); break;
+    case SKILL_LIST: TakePlayerSkills(ReadSkillList(packet, offset)); break;
+    case OTHER_SKILL_LIST: ShowOtherSkills(ReadSkillList(packet, offset)); break;
+    default: EKReport::warning("%s: skills form 0x%02X is not known; dropped.\n", SKILLS_WHERE, form); break;
+    }
+}
 
 void PacketManager::HandlePacket(PDSTRUCT_HEALTH* packet)
 {

@@ -102,6 +102,7 @@ public:
     static void HandlePacket(PDSTRUCT_MANA_HEALTH* packet);
     static void HandlePacket(PDSTRUCT_FAT_HEALTH* packet);
     static void HandlePacket(PDSTRUCT_MOBILESTAT* packet);
+    static void HandlePacket(PDSTRUCT_SKILLS* packet);
     static void HandlePacket(PDSTRUCT_COMBAT* packet);
     static void HandlePacket(PDSTRUCT_CURRENT_TARGET* packet);
     static void HandlePacket(PDSTRUCT_DEATH_ANIM* packet);

@@ -1,23 +1,26 @@
 // Fuzz target of the data files read whole at start-up, as a damaged or hostile installation could
 // hold them: the patch file (applied through the real receivers of the tile data, the animation
 // data, the hues and the fonts), the regions file, the tile data, the animation data, the hues and the
-// animation info; and the Targa pictures of character creation.
+// animation info; the Targa pictures of character creation; and the user's skill groups.
 //
 // Input: byte 0 chooses the file (low nibble: 0 "verdata.mul", 1 "regions.mul", 2 "tiledata.mul",
 // 3 "animdata.mul", 4 "hues.mul", 5 "animinfo.mul", 6 a Targa picture, read into a bitmap of the
-// size its header gives when both sides are at most 64, else of 8 x 8); for the three files of
+// size its header gives when both sides are at most 64, else of 8 x 8, 7 "skillgrp.mul"); for the three files of
 // groups a 16-bit group number follows, and the rest of the input is written from that group on
 // (zeros before it), the file ending there unless bit 4 of byte 0 asks for the file's whole size.
 // For the others the rest is the file. Every patch entry kept and every block handed to a table lies inside the patch
 // file, and every table holds only what its readers promise: frame counts of at most 64 with the
 // current frame below them, hue ramps without transparent or out-of-format colours, item names
 // terminated and formatted into their buffer, and the animation info of the file's bytes; a picture
-// read has no transparent pixel, one refused leaves its bitmap as it was.
+// read has no transparent pixel, one refused leaves its bitmap as it was; the skill groups number
+// 1 to 12 with names that end within their field and skills only in groups that exist, and a file
+// refused leaves them as they were.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "app/settings.h"
 #include "foundation/filemanager.h"
@@ -31,6 +34,7 @@
 #include "world/animcrap.h"
 #include "world/objectmanager.h"
 #include "world/regionmanager.h"
+#include "world/skillgroups.h"
 #include "world/tiledata.h"
 #include "world/verdata.h"
 
@@ -57,6 +61,7 @@ enum Kind {
     HUES_FILE,
     ANIM_INFO_FILE,
     TARGA_FILE,
+    SKILL_GROUP_FILE,
     NUM_KINDS
 };
 constexpr std::uint8_t WHOLE_FILE = 0x10;
@@ -263,6 +268,22 @@ void LoadTarga(const std::uint8_t* file, std::size_t size)
     ReleaseBitmapBuffer(bitmap, TAG);
 }
 
+void LoadSkillGroupFile(const std::uint8_t* file, std::size_t size)
+{
+    const std::string before = SkillGroupBytes();
+    const bool read = ReadSkillGroups(file, size);
+    if (!read && SkillGroupBytes() != before)
+        fuzz::Fail("a refused skill-group file that changed the groups");
+    if (numGroups < 1 || numGroups > MAX_SKILL_GROUPS)
+        fuzz::Fail("a number of skill groups outside 1 to 12");
+    for (int group = 0; group < numGroups; ++group)
+        if (std::memchr(groupNames[group], 0, GROUP_NAME_BYTES) == nullptr)
+            fuzz::Fail("a skill group's name without its end");
+    for (const std::int32_t group : skillGroup)
+        if (group < NO_SKILL_GROUP || group >= numGroups)
+            fuzz::Fail("a skill in a group that does not exist");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -294,6 +315,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case TARGA_FILE:
         LoadTarga(file, fileSize);
+        break;
+    case SKILL_GROUP_FILE:
+        LoadSkillGroupFile(file, fileSize);
         break;
     default:
         LoadAnimInfo(file, fileSize);

@@ -15,8 +15,10 @@
 #include "gui/windowhooks.h"
 #include "ingame/ingamewindows.h"
 #include "ingame/paperdollgump.h"
+#include "ingame/skillgump.h"
 #include "ingame/statusgump.h"
 #include "net/combatmode.h"
+#include "net/netglobals.h"
 #include "platform/platform.h"
 #include "render/bitmapbuffer.h"
 #include "render/dirtyrects.h"
@@ -25,6 +27,7 @@
 #include "gui/wirecapture.h"
 #include "world/combatmanager.h"
 #include "world/expectedcorpse.h"
+#include "world/skillgroups.h"
 #include "worldpackets.h"
 
 using namespace nettest;
@@ -341,6 +344,156 @@ TEST_F(StatusPackets, NoDollOpensForAnItemOrAnUnknownSerial)
     EXPECT_TRUE(log.contains("only a mobile has a paperdoll; nothing is opened."));
     Dispatch(Build<PDSTRUCT_OPEN_GUMP>(ANIMAL, u16(CPaperdollGump::OWN_WINDOW_ART)));
     EXPECT_EQ(Dolls(), 1);
+}
+
+// 0x3A of a form: its fields (u16 each) as given.
+Bytes Skills(std::uint8_t form, std::initializer_list<int> fields)
+{
+    PacketStorage<PDSTRUCT_SKILLS> packet;
+    InitPacket(&packet, PDSTRUCT_SKILLS::TYPE);
+    AddToPacket(&packet, form);
+    for (const int field : fields)
+        AddToPacket(&packet, u16(field));
+    EXPECT_TRUE(FinishPacket(&packet));
+    return Bytes(packet.data, packet.data + PacketLength(&packet));
+}
+
+constexpr std::uint8_t LIST = 0x00, OTHER_LIST = 0x01, TABLE = 0xFE, ONE = 0xFF;
+
+class SkillPackets : public StatusPackets {
+protected:
+    SkillPackets()
+    {
+        skillsRequestHack = 0;
+        SetupSkillData();
+        std::fill(std::begin(mySkills), std::end(mySkills), std::uint16_t{0});
+    }
+    ~SkillPackets() override
+    {
+        skillsRequestHack = 0;
+        std::fill(std::begin(mySkills), std::end(mySkills), std::uint16_t{0});
+    }
+    static int SkillWindows()
+    {
+        int count = 0;
+        for (CGump* window = CGumpManager::contains; window != nullptr; window = window->pNext)
+            count += AsSkillWindow(window) != nullptr ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(SkillPackets, TheListReplacesEveryValueAndOpensTheWindowOnlyWhenAskedFor)
+{
+    mySkills[10] = 77;
+    Dispatch(Skills(LIST, {1, 505, 4, 1000, 0}));
+    EXPECT_EQ(mySkills[0], 505);
+    EXPECT_EQ(mySkills[3], 1000);
+    EXPECT_EQ(mySkills[10], 0) << "skills missing from the list become 0";
+    EXPECT_EQ(SkillWindows(), 0) << "nobody asked for the window";
+
+    skillsRequestHack = 1;
+    Dispatch(Skills(LIST, {2, 20, 0}));
+    ASSERT_EQ(SkillWindows(), 1);
+    auto* window = AsSkillWindow(CGumpManager::pSkillGump);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->x, 100);
+    EXPECT_EQ(window->y, 100);
+    EXPECT_EQ(skillsRequestHack, 0);
+    EXPECT_EQ(mySkills[1], 20);
+
+    window->MinimizeParentGump();
+    (EK_NEW CGump(0, 0, nullptr, nullptr, 0, 10, 10))->PutInGump(nullptr);
+    skillsRequestHack = 1;
+    Dispatch(Skills(LIST, {2, 30, 0}));
+    EXPECT_EQ(SkillWindows(), 1);
+    EXPECT_EQ(CGumpManager::contains, window);
+    EXPECT_EQ(window->minimized, 0);
+    EXPECT_EQ(skillsRequestHack, 1) << "the flag clears only when it opened the window";
+}
+
+TEST_F(SkillPackets, AnotherMobilesListOpensAWindowOfItsOwnEveryTime)
+{
+    Dispatch(Skills(OTHER_LIST, {3, 333, 0}));
+    Dispatch(Skills(OTHER_LIST, {5, 555, 0}));
+    ASSERT_EQ(SkillWindows(), 2);
+    auto* newest = AsSkillWindow(CGumpManager::contains);
+    EXPECT_EQ(newest->useOwnValues, 1);
+    EXPECT_EQ(newest->ShownValue(4), 555);
+    EXPECT_EQ(newest->ShownValue(2), 0);
+    EXPECT_EQ(CGumpManager::pSkillGump, nullptr);
+    EXPECT_EQ(mySkills[4], 0);
+}
+
+TEST_F(SkillPackets, OneSkillByIndexFromZeroIsTheListsIdOne)
+{
+    Dispatch(Skills(ONE, {0, 123}));
+    EXPECT_EQ(mySkills[0], 123);
+    Dispatch(Skills(LIST, {1, 456, 0}));
+    EXPECT_EQ(mySkills[0], 456);
+    Dispatch(Skills(ONE, {49, 9}));
+    EXPECT_EQ(mySkills[49], 9);
+}
+
+// The table's entries: a flag byte, a name length and the name.
+Bytes Table(int count, const std::vector<std::string>& names, int cut = 0)
+{
+    PacketStorage<PDSTRUCT_SKILLS> packet;
+    InitPacket(&packet, PDSTRUCT_SKILLS::TYPE);
+    AddFieldsToPacket(&packet, TABLE, u16(count));
+    for (const std::string& name : names) {
+        AddToPacket(&packet, std::uint8_t{1});
+        AddToPacket(&packet, static_cast<std::uint8_t>(name.size() + 1));
+        AddToPacket(&packet, name.c_str(), static_cast<int>(name.size()) + 1);
+    }
+    EXPECT_TRUE(FinishPacket(&packet));
+    return CutShort(Bytes(packet.data, packet.data + PacketLength(&packet)), cut);
+}
+
+TEST_F(SkillPackets, TheTableReplacesTheSkillNames)
+{
+    Dispatch(Table(3, {"Zoology", "Brewing", std::string(100, 'x')}));
+    EXPECT_EQ(numSkills, 3);
+    EXPECT_STREQ(skillNames[0], "Zoology");
+    EXPECT_EQ(skillFlags[1], 1);
+    EXPECT_EQ(std::strlen(skillNames[2]), 79u);
+    EXPECT_STREQ(skillNames[3], "");
+    EXPECT_EQ(sortedSkills[0], 1) << "Brewing sorts first";
+}
+
+TEST_F(SkillPackets, HostileSkillPacketsAreCutOrRefused)
+{
+    std::vector<std::string> many(60, "Skill");
+    const ektest::LogWatch log;
+    Dispatch(Table(200, many));
+    EXPECT_EQ(numSkills, MAX_SKILLS);
+    Dispatch(Table(5, {"One", "Two", "Three"}));
+    EXPECT_EQ(numSkills, 3) << "the table ends with the packet";
+    Dispatch(Table(2, {"One", "Second"}, 3));
+    EXPECT_EQ(numSkills, 1) << "a name cut by the packet's end is not kept";
+    EXPECT_TRUE(log.contains("PDSTRUCT_SKILLS*): a table of 200 skills keeps the 50 that fit."));
+
+    mySkills[20] = 5;
+    Dispatch(Skills(ONE, {70, 1}));
+    EXPECT_TRUE(log.contains("skill index 70 is past the 50 skills; dropped."));
+    Dispatch(Skills(LIST, {99, 1, 2, 222}));
+    EXPECT_EQ(mySkills[1], 222) << "an id past the skills is passed over; the list ends with the packet";
+    EXPECT_EQ(mySkills[20], 0);
+    EXPECT_TRUE(log.contains("skill id 99 is past the 50 skills; passed over."));
+    std::vector<int> entries;
+    for (int id = 1; id <= 51; ++id) {
+        entries.push_back(id <= 50 ? id : 1);
+        entries.push_back(id <= 50 ? 7 : 9);
+    }
+    PacketStorage<PDSTRUCT_SKILLS> packet;
+    InitPacket(&packet, PDSTRUCT_SKILLS::TYPE);
+    AddToPacket(&packet, LIST);
+    for (const int field : entries)
+        AddToPacket(&packet, u16(field));
+    ASSERT_TRUE(FinishPacket(&packet));
+    Dispatch(Bytes(packet.data, packet.data + PacketLength(&packet)));
+    EXPECT_EQ(mySkills[0], 7) << "a list ends after 50 entries";
+    Dispatch(Skills(0x05, {1, 1}));
+    EXPECT_TRUE(log.contains("skills form 0x05 is not known; dropped."));
 }
 
 }  // namespace

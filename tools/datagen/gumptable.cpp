@@ -147,7 +147,7 @@ void FrontEndGumps(GumpList& list)
 }
 
 // The character's windows: the paperdoll with its figures and buttons, the status window and its
-// bars, the combat style window.
+// bars, the combat style window, the skills window.
 void CharacterWindowGumps(GumpList& list)
 {
     // The doll's window as the server names it (the player's, another mobile's), and its pictures.
@@ -200,14 +200,28 @@ void CharacterWindowGumps(GumpList& list)
     list.Buttons(2125, 56, 22, "DEFAULT");
     list.Buttons(2128, 56, 22, "OK");
     list.Add(2131, 20, 20, K::Icon);
+    // The skills window: its stretched frame (top, two middle pieces, bottom), arrows, thumb,
+    // rules, title and foot, the Use and New Group buttons, the minimize and resize handles and
+    // its minimized picture.
+    list.Add(2080, 280, 36, K::Piece, "SKILLS");
+    list.Range(2081, 2082, 280, 20, K::Piece);
+    list.Add(2083, 280, 36, K::Piece);
+    // The arrows, the rules, the minimize and resize handles and 2089-2099 are the journal's too.
+    list.Range(2084, 2085, 20, 20, K::Icon);
+    list.Add(2086, 12, 12, K::Icon, "OPEN");
+    list.Add(2087, 12, 12, K::Icon, "SHUT");
+    list.Add(2088, 14, 14, K::Icon, "THUMB");
+    list.Range(2089, 2099, 20, 20, K::Icon);
+    list.Add(2100, 60, 20, K::Panel, "SKILLS");
+    list.Add(2101, 10, 2, K::Piece);
+    list.Add(2102, 140, 18, K::Panel);
+    list.Range(2103, 2104, 12, 12, K::Icon, "USE");
+    list.Add(2105, 90, 30, K::Panel, "SKILLS");
+    list.Add(2106, 70, 20, K::Button, "NEW GROUP");
 }
 
 void InGameGumps(GumpList& list)
 {
-    list.Add(2080, 280, 36, K::Piece, "JOURNAL");
-    list.Range(2081, 2082, 280, 20, K::Piece);
-    list.Add(2083, 280, 36, K::Piece);
-    list.Range(2084, 2106, 20, 20, K::Icon);
     list.Add(2140, 220, 80, K::Panel, "AMOUNT");
     list.Add(2141, 14, 14, K::Icon, "OK");
     list.Add(2142, 14, 14, K::Icon, "OK");
