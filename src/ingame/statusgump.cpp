@@ -142,7 +142,6 @@ CStatusGump::CStatusGump(CDynamicObj* mobile, int minimizedForm)
     frames[0].pBMP = CreateBitmapBuffer(rowStride, height, FRAME_TAG);
     frames[1].pBMP = CreateBitmapBuffer(minWidth, minHeight, FRAME_TAG);
     HoldInMobile();
-    RedrawFrame();
     (EK_NEW CButtonGump(MINIMIZE_LEFT, MINIMIZE_TOP, MINIMIZE_RIGHT, MINIMIZE_BOTTOM, this, CButtonGump::PUSH, 0,
                         &CGump::MinimizeParentGump, 0))
         ->PutInGump(this);
@@ -197,8 +196,9 @@ bool CStatusGump::ShowsPlayer() const
     return pObj != nullptr && pObj == pPlayerObject;
 }
 
-void CStatusGump::RedrawFrame()
+void CStatusGump::AssembleFrames()
 {
+    needsRebuild = 0;
     std::uint16_t* const full = frames[0].pBMP;
     std::uint16_t* const bar = frames[1].pBMP;
     if (full == nullptr || bar == nullptr)
@@ -263,6 +263,8 @@ void CStatusGump::DrawGump(RECT* clip)
 {
     if (active == 0)
         return;
+    if (needsRebuild != 0)
+        AssembleFrames();
     curFrame = minimized != 0 ? 1 : 0;
     DrawCurrentFrame(clip);
     DrawChildrenOfForm(clip, true);
@@ -270,6 +272,8 @@ void CStatusGump::DrawGump(RECT* clip)
 
 bool CStatusGump::InThisGump(int px, int py)
 {
+    if (needsRebuild != 0)
+        AssembleFrames();
     curFrame = minimized != 0 ? 1 : 0;
     return OnCurrentFramePixel(px, py);
 }

@@ -71,8 +71,11 @@ public:
     bool UsesSkipDraw() override { return false; }
     bool IsStatusGump() override { return true; }
 
-    // Draws both frames from the status.
-    void RedrawFrame();
+    // The pictures are drawn again from the status before they are next shown or hit: a burst of
+    // status packets costs one drawing.
+    void RedrawFrame() { needsRebuild = 1; }
+    // Draws both frames from the status now.
+    void AssembleFrames();
     // The side at which this bar, where it is, docks to `other`; NO_SIDE when it does not.
     Side AttachesAt(const CStatusGump* other) const;
     // Takes the bar out of its group; the group's remaining bars stay docked.
@@ -102,6 +105,7 @@ public:
     CStatusGump* bottommost = nullptr;
     CInputControl* nameField = nullptr;
     Side dockSide = NO_SIDE;
+    std::int32_t needsRebuild = 1;
 
 private:
     void Place(int minimizedForm);

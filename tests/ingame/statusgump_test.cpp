@@ -46,7 +46,7 @@ protected:
         std::snprintf(bar->status.name, sizeof bar->status.name, "Beast %d", animal);
         bar->status.hitPoints = 37;
         bar->status.maxHitPoints = 50;
-        bar->RedrawFrame();
+        bar->AssembleFrames();
         return bar;
     }
 
@@ -89,7 +89,7 @@ TEST_F(StatusWindow, TheFullWindowMatchesItsGoldenPicture)
     s.strength = 45, s.dexterity = 35, s.intelligence = 20;
     s.hitPoints = 52, s.maxHitPoints = 60, s.mana = 12, s.maxMana = 20, s.stamina = 30, s.maxStamina = 35;
     s.gold = 1234, s.armor = 8, s.weight = 96;
-    window->RedrawFrame();
+    window->AssembleFrames();
 
     const RefImage art = SampleGump(CStatusGump::FULL_ART);
     Painting expected(art.width, art.height);
@@ -120,7 +120,7 @@ TEST_F(StatusWindow, ThePlayersBarInWarModeAndPoisonedMatchesItsGoldenPicture)
     bar->status.hitPoints = 30, bar->status.maxHitPoints = 60;
     bar->status.mana = 12, bar->status.maxMana = 20;
     bar->status.stamina = 40, bar->status.maxStamina = 35;  // above the maximum: a full bar
-    bar->RedrawFrame();
+    bar->AssembleFrames();
 
     const RefImage art = SampleGump(CStatusGump::WAR_BAR_ART);
     Painting expected(art.width, art.height);
@@ -149,7 +149,7 @@ TEST_F(StatusWindow, ThePlayersHitPointFillFollowsTheStatusBits)
     std::strcpy(bar->status.name, "Wanderer");
     for (const auto& c : cases) {
         pPlayerObject->status = c.flags;
-        bar->RedrawFrame();
+        bar->AssembleFrames();
         const std::uint16_t* frame = bar->frames[1].pBMP;
         const int w = BitmapWidth(frame);
         EXPECT_EQ(frame[BITMAP_HEADER_WORDS + 12 * w + 34], GetGumpPixelAt(c.art, 0, 0)) << int{c.flags};
@@ -173,7 +173,7 @@ TEST_F(StatusWindow, AnEmptyNameDrawsTheArtAlone)
     CStatusGump* bar = Open(animals[0], 1);
     bar->status.hitPoints = 10;
     bar->status.maxHitPoints = 50;
-    bar->RedrawFrame();
+    bar->AssembleFrames();
     Painting expected(bar->minWidth, bar->minHeight);
     expected.Lay(CStatusGump::OTHER_BAR_ART, 0, 0);
     EXPECT_TRUE(FramePicture(bar->frames[1].pBMP, bar->minWidth, bar->minHeight) == expected.picture);

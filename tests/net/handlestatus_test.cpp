@@ -111,7 +111,11 @@ TEST_F(StatusPackets, VitalsReachTheFirstWindowOfTheMobileAndTheFullStatusEveryO
 {
     CStatusGump* lower = OpenBar(animal);
     CStatusGump* upper = OpenBar(animal);
+    upper->AssembleFrames();
+    lower->AssembleFrames();
     Dispatch(Health(ANIMAL, 50, 37, 20, 10, 30, 15));
+    EXPECT_EQ(upper->needsRebuild, 1);
+    EXPECT_EQ(lower->needsRebuild, 0);
     EXPECT_EQ(upper->status.hitPoints, 37);
     EXPECT_EQ(upper->status.maxHitPoints, 50);
     EXPECT_EQ(upper->status.mana, 10);
@@ -244,7 +248,10 @@ TEST_F(StatusPackets, WarModeChangesOnlyWithTheServersAnswer)
     EXPECT_EQ(sent[0], sent[1]);
     EXPECT_EQ(sent[0], Combat(1, 4, 0, 0));
 
+    status->AssembleFrames();
     Dispatch(Combat(1, 1, 70, 20));
+    EXPECT_EQ(status->needsRebuild, 1) << "the player's bar is drawn again";
+    status->AssembleFrames();
     EXPECT_EQ(pPlayerObject->warMode, 1);
     EXPECT_EQ(combatRequestPending, -1);
     EXPECT_EQ(CApp::fightVal1, 1);

@@ -38,6 +38,8 @@ public:
     WirePacket DressPlayer(int x, int y, int z, std::uint8_t facing) const;
     // The answers to one whole packet of the client; empty for packets that are not its own.
     std::vector<WirePacket> Answer(const WirePacket& packet);
+    // The player asked for war last (and was answered).
+    bool AtWar() const { return war != 0; }
 
 private:
     std::vector<WirePacket> Query(std::uint8_t type, std::uint32_t serial) const;

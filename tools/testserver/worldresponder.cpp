@@ -31,6 +31,7 @@ constexpr std::uint8_t CONTENTS = 0x3C;
 constexpr std::uint8_t TARGET = 0x6C;
 constexpr std::uint8_t MOBILE_UPDATE = 0x77;
 constexpr std::uint8_t DRESSED_MOBILE = 0x78;
+constexpr std::uint8_t COMBAT = 0x72;
 
 constexpr std::uint8_t DIRECTION_MASK = 0x07;
 constexpr std::uint8_t SOUTH = 4;
@@ -246,8 +247,11 @@ std::vector<WirePacket> WorldResponder::Answer(const WirePacket& packet)
 {
     if (packet.empty())
         return {};
-    if (std::vector<WirePacket> answers = character.Answer(packet); !answers.empty())
+    if (std::vector<WirePacket> answers = character.Answer(packet); !answers.empty()) {
+        if (packet[0] == COMBAT && character.AtWar())
+            answers.push_back(MonsterBesidePlayer());
         return answers;
+    }
     switch (packet[0]) {
     case WALK_REQUEST:
         return Walk(static_cast<std::uint8_t>(Field(packet, 1, 1)), static_cast<std::uint8_t>(Field(packet, 2, 1)));
@@ -275,9 +279,23 @@ std::vector<WirePacket> WorldResponder::Answer(const WirePacket& packet)
 
 WirePacket WorldResponder::MonsterStep()
 {
+    if (character.AtWar())
+        return MonsterBesidePlayer();
     int x = 0, y = 0;
     std::uint8_t direction = 0;
     LoopPosition(++monsterStep, x, y, direction);
+    return MonsterAt(x, y, direction);
+}
+
+WirePacket WorldResponder::MonsterBesidePlayer() const
+{
+    constexpr int FIGHT_DX = 2;
+    constexpr std::uint8_t WEST = 6;
+    return MonsterAt(playerX + FIGHT_DX, playerY, WEST);
+}
+
+WirePacket WorldResponder::MonsterAt(int x, int y, std::uint8_t direction) const
+{
     return Writer(MOBILE_UPDATE)
         .U32(MONSTER)
         .U16(MONSTER_BODY)

@@ -6,8 +6,9 @@
 // data, not from the client's), a look with the object's name, a use of the chest with its
 // window and contents, what the character's windows ask (characterresponder.h), the player's
 // speech with its echo from the player (0x1C for 8-bit speech, 0xAE for UTF-16), a resurrection with the end of the death screen, and a resynchronisation
-// request with the player's place. A monster walks a loop around a square next to the player. No
-// game rules beyond what the client needs to show its world.
+// request with the player's place. A monster walks a loop around a square next to the player;
+// while the player is in war mode it stands to fight two cells east of the player. No game rules
+// beyond what the client needs to show its world.
 //
 // The responder only makes packets (whole, uncompressed, as the server sends them); the test
 // server does the connection.
@@ -48,7 +49,7 @@ public:
     std::vector<WirePacket> Enter() const;
     // The answers to one whole packet of the client.
     std::vector<WirePacket> Answer(const WirePacket& packet);
-    // The monster's next step of its loop.
+    // The monster's next step of its loop, or its place beside the player while at war.
     WirePacket MonsterStep();
 
     // The player as the server holds it.
@@ -63,6 +64,9 @@ public:
 private:
     std::vector<WirePacket> Walk(std::uint8_t direction, std::uint8_t sequence);
     WirePacket Placement() const;
+    WirePacket MonsterAt(int x, int y, std::uint8_t direction) const;
+    // Where the monster stands to fight: two cells east of the player, facing it.
+    WirePacket MonsterBesidePlayer() const;
     WirePacket LookAnswer(std::uint32_t serial) const;
     std::vector<WirePacket> Use(std::uint32_t serial) const;
     WirePacket EchoSpeech(const WirePacket& speech) const;
