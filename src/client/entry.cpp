@@ -19,6 +19,7 @@
 #include "gui/inputwindow.h"
 #include "gui/mousemanager.h"
 #include "gui/mousethread.h"
+#include "gui/sequence.h"
 #include "ingame/textmanager.h"
 #include "net/clientsock.h"
 #include "net/netinfo.h"
@@ -101,12 +102,24 @@ void StartRuntimeServices()
     ConfigurationManager::loadFromFile("ek.cfg");
 }
 
+// Windows point at world objects, the data cache's art and effect sequences, so every window goes
+// before any of those: after the main loop, before the run's objects are deleted, and, when the
+// quit command ends the program from inside the loop, first in the exit chain. From here on the
+// program is shutting down: nothing redraws and no effect plays on.
+void CloseEveryWindow()
+{
+    programShutdown = 1;
+    CGumpManager::DeleteAllGumps();
+    ResetSequenceRecorder();
+}
+
 void StartManagers()
 {
     for (const Service& manager : MANAGERS) {
         manager.start();
         std::atexit(manager.stop);
     }
+    std::atexit(CloseEveryWindow);
 }
 
 void LoadStartData()
@@ -236,6 +249,7 @@ int ClientMain(FrameBufFactory createFrameBuf, std::span<const TickStep> tickWor
     LanguageManager::shutdown();
     cursorThread.Join();
     SoundManager::Disable();
+    CloseEveryWindow();
     DeleteRunObjects(netInfo);
     if (journalfp != nullptr) {
         std::fclose(journalfp);

@@ -26,8 +26,10 @@
 #include "render/dirtyrects.h"
 #include "render/graphicmanager.h"
 #include "render/thelightthingie.h"
+#include "world/dhdcache.h"
 #include "world/mapmanager.h"
 #include "world/mobileanims.h"
+#include "world/movehooks.h"
 #include "world/movemanager.h"
 #include "world/objectmanager.h"
 #include "world/player.h"
@@ -214,6 +216,27 @@ void AnswerTextPrompt(int ok, const char* text)
     bTextEntryHack = 0;
 }
 
+// What the sound service reads of the world: the sound index of the data cache, the player's
+// place and the map's distances.
+const std::uint8_t* SoundIndexEntry(int id)
+{
+    return CDHDCache::GetCacheItem(SOUNDIDX_MUL, id);
+}
+
+bool PlayerPosition(int* x, int* y)
+{
+    if (pPlayerObject == nullptr || pPlayerObject->inVoid != 0)
+        return false;
+    *x = pPlayerObject->locX;
+    *y = pPlayerObject->locY;
+    return true;
+}
+
+int MapDistance(int x1, int y1, int x2, int y2)
+{
+    return MapManager::DistBetween(Coords(x1, y1, 0), Coords(x2, y2, 0));
+}
+
 }  // namespace
 
 void InstallLayerHooks()
@@ -243,6 +266,12 @@ void InstallLayerHooks()
     InstallInGameWindows();
     windowHooks.inWorld = InWorld;
     windowHooks.objectUnderPoint = HoveredServerObject;
+    moveHooks.pointerIndicatesWalking = MouseManager::MouseIndicatesWalking;
+    SoundManager::world = SoundWorld{
+        .soundIndexEntry = SoundIndexEntry,
+        .playerPosition = PlayerPosition,
+        .mapDistance = MapDistance,
+    };
     appHooks = APP_HOOKS{
         .resetAll = ResetWorld,
         .loadPlayerFile = MakePlayer,

@@ -304,15 +304,20 @@ void CGumpManager::startup()
 void CGumpManager::shutdown()
 {
     EKReport::message("CGumpManager::shutdown(): begin.\n");
-    while (contains != nullptr)
-        delete contains;
-    delete toolTipTranslation;
-    toolTipTranslation = nullptr;
+    DeleteAllGumps();
     helpTextGump = nullptr;
     ResetMinimizeSlots();
     FreeMainBitmap();
     FreeSaveUnder();
     ResetDrawing();
+}
+
+void CGumpManager::DeleteAllGumps()
+{
+    while (contains != nullptr)
+        delete contains;
+    delete toolTipTranslation;
+    toolTipTranslation = nullptr;
 }
 
 // A new frame also needs a save-under buffer of its size.

@@ -33,6 +33,8 @@ public:
     static void startup();
     // Deletes every window, forgets the main bitmap, frees the save-under buffer.
     static void shutdown();
+    // Deletes every top-level window (with its children) and the tool-tip window.
+    static void DeleteAllGumps();
     // Fits the main bitmap and the save-under buffer to screenWidth x screenHeight.
     static void ResizeWindow();
 

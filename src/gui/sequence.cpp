@@ -17,18 +17,21 @@ namespace {
 
 constexpr float FULL_VOLUME = 1.0f;
 
-// The sequences that play; each is freed when it ends or by ResetSequenceRecorder.
+// The sequences that play; each is freed when it ends or by ResetSequenceRecorder. Both lists are
+// made before the program starts, so that they outlive every window of the exit chain whose
+// effect still holds a sequence.
+std::vector<CSequence*> playingSequences;
+// The sequences whose awaited action has ended, to play on at the next tick.
+std::vector<CSequence*> dueSequences;
+
 std::vector<CSequence*>& PlayingSequences()
 {
-    static std::vector<CSequence*> playing;
-    return playing;
+    return playingSequences;
 }
 
-// The sequences whose awaited action has ended, to play on at the next tick.
 std::vector<CSequence*>& DueSequences()
 {
-    static std::vector<CSequence*> due;
-    return due;
+    return dueSequences;
 }
 
 void Forget(std::vector<CSequence*>& list, const CSequence* sequence)

@@ -125,12 +125,11 @@ void PacketManager::HandlePacket(PDSTRUCT_USER_SERVER* packet)
         return;
     }
     setWindowText("Connecting...");
-    // A relay to this client's own address at the port of the login server it came from names
-    // that server itself: the login goes on over the same connection. A game server on the
-    // client's own host at another port is connected to like any other.
-    const bool sameServer =
-        CApp::pSock != nullptr && address == CApp::pSock->LocalAddress() && port == serverPort;
-    if (!sameServer && !ConnectToGameServer(address, port))
+    // A relay to this client's own address, at whatever port, keeps the connection: the login
+    // goes on over it, compressed from now on. Servers that serve the game on the login
+    // connection relay this way.
+    const bool ownAddress = CApp::pSock != nullptr && address == CApp::pSock->LocalAddress();
+    if (!ownAddress && !ConnectToGameServer(address, port))
         return;
     PacketStorage<PDSTRUCT_POSTLOGIN> login;
     PacketManager::MakePacket(&login, connectionSeed, CApp::acctFirstName, CApp::acctPassword);

@@ -41,8 +41,9 @@ struct StreamBuf {
     std::int32_t volume = 0;
 };
 
-// What the service reads of the world. The data cache and the map install their lookups; tests
-// install their own. A null member means that there is nothing to read yet.
+// What the service reads of the world, which lives in the layers above it: the composition root
+// installs the lookups of the data cache, the player and the map; tests install their own. A
+// null member means that there is nothing to read yet.
 struct SoundWorld {
     // The 12-byte entry of sound `id` in the sound index (little-endian offset, length and extra
     // word), or null when there is none.

@@ -2,7 +2,11 @@
 // own in place of the window system's, and reports on standard output what the entry did with it.
 // Scenarios: "run" (every depth opens), "refuse-16" (a 16-bit display is refused), "refuse-all"
 // (no display opens), "no-frame-buffer" (the frame buffer cannot be made), "wake" (the frame
-// buffer's events arrive on a pipe, written every few milliseconds by another thread).
+// buffer's events arrive on a pipe, written every few milliseconds by another thread), "hooks"
+// (reports, once the loop runs, every hook of the lower layers left empty), and the closes in the
+// sample world, which the player enters at the first pass, with the program's own tick: "chest"
+// (the chest's window open with its items), "own-container" (a container window of the player
+// itself), "sequence" (an effect sequence playing its missile).
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,16 +14,25 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/app.h"
 #include "client/entry.h"
+#include "client/installedhooks.h"
+#include "effectsteps.h"
 #include "foundation/memorymanager.h"
+#include "net/packet.h"
+#include "net/packetmanager.h"
 #include "platform/fakeframebuf.h"
 #include "platform/framebuf.h"
 #include "platform/platform.h"
 #include "render/dirtyrects.h"
+#include "worldresponder.h"
 
 namespace {
 
@@ -28,7 +41,71 @@ constexpr int WAKE_WRITES = 20;
 constexpr auto WAKE_SPACING = std::chrono::milliseconds(7);
 
 const char* scenario = "run";
+// With "quit" after the scenario the run ends as the main menu's Quit ends it: std::exit(0) from
+// inside the loop, which leaves the shut-down to the exit chain alone.
+bool quitting = false;
 int ticks = 0;
+
+bool Is(const char* name)
+{
+    return std::strcmp(scenario, name) == 0;
+}
+
+bool InTheWorld()
+{
+    return Is("chest") || Is("own-container") || Is("sequence");
+}
+
+// The player of the sample world's road.
+constexpr std::uint32_t PLAYER = 0x100;
+
+void Dispatch(std::vector<std::uint8_t> packet)
+{
+    PDSTRUCT view(packet.data(), static_cast<int>(packet.size()));
+    PacketManager::Dispatch(&view);
+}
+
+std::vector<std::uint8_t> Missile()
+{
+    std::vector<std::uint8_t> packet;
+    std::string why;
+    std::istringstream line("14036 1070 1070 0 1076 1076 0 1");
+    testserver::ParseEffectCommand("missile", line, packet, why);
+    return packet;
+}
+
+// What the server of the sample road sends: the world entry (the player at 1072, 1072, 0), the
+// world around the player, and then what the scenario leaves open at the close.
+void EnterTheSampleWorld()
+{
+    Dispatch({0x1B, 0x00, 0x00, 0x01, 0x00, 0, 0, 0, 0, 0x01, 0x90, 0x04, 0x30, 0x04, 0x30, 0x00, 0x00, 0x04, 0x00,
+              0, 0, 0, 0, 0x00, 0x00, 0x00, 0x00, 0x18, 0x00, 0x10, 0x00, 0, 0, 0, 0, 0, 0});
+    Dispatch({0x55});
+    testserver::WorldResponder server(PLAYER, false);
+    for (const testserver::WirePacket& packet : server.Enter())
+        Dispatch(packet);
+    if (Is("chest")) {
+        const std::uint32_t chest = testserver::WorldResponder::CHEST;
+        for (const testserver::WirePacket& packet :
+             server.Answer({0x06, static_cast<std::uint8_t>(chest >> 24), static_cast<std::uint8_t>(chest >> 16),
+                            static_cast<std::uint8_t>(chest >> 8), static_cast<std::uint8_t>(chest)}))
+            Dispatch(packet);
+    }
+    if (Is("own-container"))
+        Dispatch({0x24, 0x00, 0x00, 0x01, 0x00, 0x00, 0x09});
+    if (Is("sequence")) {
+        Dispatch({0x7B, 0x00});
+        Dispatch(Missile());
+        Dispatch({0x7B, 0xFF});
+    }
+}
+
+void ReportHooks()
+{
+    for (const std::string& fault : HookInstallationFaults())
+        std::printf("hook fault: %s\n", fault.c_str());
+    std::printf("hook tables checked %d\n", HookTablesChecked());
+}
 
 // The events of the "wake" scenario: one byte on the pipe per event.
 int eventPipe[2] = {-1, -1};
@@ -67,15 +144,22 @@ public:
     // The window closes after a while of running, or once every event was written and handled.
     void HandleEvents() override
     {
-        if (passes++ == 0)
+        if (passes++ == 0) {
             start = GetTickCount();
+            FirstPass();
+        }
         loopRuns = true;
         if (eventPipe[0] >= 0) {
             TakeEvents();
             return;
         }
-        if (GetTickCount() - start > RUN_MILLISECONDS)
-            programShutdown = 1;
+        if (GetTickCount() - start <= RUN_MILLISECONDS)
+            return;
+        if (quitting) {
+            std::fflush(stdout);
+            std::exit(0);
+        }
+        programShutdown = 1;
     }
     WAIT_DESCRIPTOR WaitDescriptor() override
     {
@@ -85,6 +169,16 @@ public:
     }
 
 private:
+    static void FirstPass()
+    {
+        if (Is("hooks")) {
+            ReportHooks();
+            programShutdown = 1;
+        }
+        if (InTheWorld())
+            EnterTheSampleWorld();
+    }
+
     void TakeEvents()
     {
         const bool done = writesDone;
@@ -121,13 +215,14 @@ int main(int argc, char** argv)
 {
     if (argc > 1)
         scenario = argv[1];
+    quitting = argc > 2 && std::strcmp(argv[2], "quit") == 0;
     std::thread writer;
     if (std::strcmp(scenario, "wake") == 0) {
         if (::pipe(eventPipe) != 0 || ::fcntl(eventPipe[0], F_SETFL, O_NONBLOCK) != 0)
             return 2;
         writer = std::thread(WriteEvents);
     }
-    const int result = ClientMain(createProbeFrameBuf, COUNTING_WORK);
+    const int result = ClientMain(createProbeFrameBuf, InTheWorld() ? ClientTickWork() : COUNTING_WORK);
     writesDone = true;
     if (writer.joinable())
         writer.join();

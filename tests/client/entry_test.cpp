@@ -27,6 +27,8 @@ int numberAfter(const std::string& out, const std::string& label)
 }
 
 const std::map<std::string, std::string> INSTALLED = {{"ek.cfg", "Sound=on\r\n"}, {"version.dat", "1\n"}};
+const std::map<std::string, std::string> WITH_LOGIN_SERVER = {
+    {"ek.cfg", "Sound=on\r\n"}, {"version.dat", "1\n"}, {"login.cfg", "LoginServer=127.0.0.1,2593\r\n"}};
 
 // The client opens the display named by DISPLAY; these runs must find none.
 class NoDisplay {
@@ -287,6 +289,36 @@ TEST(ClientEntry, NoFrameBufferEndsWithOneAndNoMessage)
     EXPECT_EQ(run.result.exitCode, 1);
     EXPECT_NE(run.result.out.find("returned 1\n"), std::string::npos);
     EXPECT_EQ(run.result.err.find("Failed to initialize"), std::string::npos);
+}
+
+// Every hook, opener and interface table that the lower layers leave to the composition root is
+// filled once the program runs, but for those listed as empty until their windows exist.
+TEST(ClientEntry, FillsEveryHookOfTheLowerLayers)
+{
+    const ProgramRun run = runIn(INSTALLED, {ENTRY_PROBE, "hooks"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    EXPECT_EQ(run.result.out.find("hook fault: "), std::string::npos) << run.result.out;
+    EXPECT_GT(numberAfter(run.result.out, "hook tables checked "), 10);
+}
+
+// Closing the window, or quitting from the main menu, with windows open that show world objects
+// or own effect sequences: every window goes before what it points at, nothing reads the data
+// cache after it stopped, and the sanitizers find nothing.
+TEST(ClientEntry, WindowsCloseBeforeWhatTheyShowAtTheEnd)
+{
+    for (const char* scenario : {"chest", "own-container", "sequence"}) {
+        for (const char* end : {"close", "quit"}) {
+            const ProgramRun run = runIn(WITH_LOGIN_SERVER, {ENTRY_PROBE, scenario, end});
+            const std::string what = std::string(scenario) + " " + end;
+            EXPECT_EQ(run.result.exitCode, 0) << what << "\n" << run.result.err;
+            // The start's own line is the only error.
+            EXPECT_EQ(run.result.err.find("EKReport::error", run.result.err.find("reached main!")), std::string::npos)
+                << what << "\n" << run.result.err;
+            EXPECT_EQ(run.result.err.find("Sanitizer"), std::string::npos) << what << "\n" << run.result.err;
+            EXPECT_EQ(run.result.err.find("runtime error"), std::string::npos) << what << "\n" << run.result.err;
+            expectInOrder(run.log(), SHUT_DOWN);
+        }
+    }
 }
 
 }  // namespace

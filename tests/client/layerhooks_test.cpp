@@ -16,7 +16,12 @@
 #include "platform/platform.h"
 #include "render/thelightthingie.h"
 #include "support/testsupport.h"
+#include "gui/mousemanager.h"
+#include "platform/soundmanager.h"
+#include "world/datafiles.h"
+#include "world/mapmanager.h"
 #include "world/mobileanims.h"
+#include "world/movehooks.h"
 #include "world/player.h"
 
 namespace {
@@ -30,6 +35,8 @@ protected:
         platformHooks = PLATFORM_HOOKS{};
         windowHooks = WINDOW_HOOKS{};
         continueWaitingSequence = nullptr;
+        moveHooks.pointerIndicatesWalking = nullptr;
+        SoundManager::world = SoundWorld{};
     }
 };
 
@@ -138,6 +145,42 @@ TEST_F(LayerHooksTest, TheWindowsKnowWhetherTheGameHasStarted)
     EXPECT_FALSE(windowHooks.inGame());
     inGame = saved;
     windowHooks.sendHelpRequest(0x40000001);  // without a connection nothing is sent
+}
+
+// The sounds of the program come from the data cache's sound index, placed by the player's
+// distance: a sound 9 cells away is played at half the distance of the volume's range.
+TEST_F(LayerHooksTest, SoundsPlayFromTheDataCacheAndFadeWithTheDistanceToThePlayer)
+{
+    const datatest::OpenDataFiles files(datatest::SharedSample().path(), {});
+    const bool savedOn = hackSoundOn;
+    hackSoundOn = true;
+    SoundManager::startup();
+    CPlayer player(1, 400, 0);
+    pPlayerObject = &player;
+    player.locX = 1000;
+    player.locY = 1000;
+    player.inVoid = 0;
+    const int channel = SoundManager::PlayLocalizedSound(299, 1009, 1000, 1.0f, 0, 0, 1);
+    ASSERT_GE(channel, 0);
+    EXPECT_EQ(SoundManager::streams[channel].soundId, 299);
+    EXPECT_GT(SoundManager::streams[channel].dataLength, StreamBuf::SAMPLES_START);
+    EXPECT_EQ(SoundManager::streams[channel].volume, -1250);
+    player.inVoid = 1;
+    pPlayerObject = nullptr;
+    SoundManager::shutdown();
+    hackSoundOn = savedOn;
+}
+
+// Walking with the mouse runs once the pointer leaves the ellipse around the view's centre.
+TEST_F(LayerHooksTest, ThePointerFarFromTheCentreMakesThePlayerRun)
+{
+    ASSERT_NE(moveHooks.pointerIndicatesWalking, nullptr);
+    MouseManager::startup();
+    MouseManager::OnMove(400, 250);
+    EXPECT_TRUE(moveHooks.pointerIndicatesWalking());
+    MouseManager::OnMove(620, 250);
+    EXPECT_FALSE(moveHooks.pointerIndicatesWalking());
+    MouseManager::shutdown();
 }
 
 }  // namespace

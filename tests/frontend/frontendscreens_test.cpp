@@ -210,9 +210,23 @@ public:
     int savedTimeZone = 0;
 };
 
+// The connector of the login road for the life of a test.
+class ConnectorInUse {
+public:
+    explicit ConnectorInUse(LoginConnector connector) : saved(loginConnector) { loginConnector = connector; }
+    ~ConnectorInUse() { loginConnector = saved; }
+    ConnectorInUse(const ConnectorInUse&) = delete;
+    ConnectorInUse& operator=(const ConnectorInUse&) = delete;
+
+private:
+    LoginConnector saved;
+};
+
 TEST_F(FrontEndRoad, FromPlayToThePlayerInTheWorld)
 {
-    ServerRun run(nettest::ScenarioFile("sample.txt"), 15000);
+    // The game server elsewhere, so that the relay makes a connection of its own.
+    ServerRun run(nettest::RelayedElsewhere(nettest::ScenarioFile("sample.txt")), 15000);
+    const ConnectorInUse connector(nettest::ConnectToLoopbackOnly);
     UseLoginServer(run.Port());
     LogIn("sample");
     // The login server answers while the screen waits behind the account check.

@@ -215,7 +215,8 @@ protected:
 
 TEST_F(LoginRoad, SampleRoadEndsWithThePlayerInTheWorld)
 {
-    ServerRun run(nettest::ScenarioFile("sample.txt"), 15000);
+    // The game server elsewhere, so that the relay makes a connection of its own.
+    ServerRun run(nettest::RelayedElsewhere(nettest::ScenarioFile("sample.txt")), 15000);
     UseLoginServer(run.Port());
     LogIn("sample");
     EXPECT_TRUE(Screens().Called("ShowWaiting Verifying Account... "));
@@ -420,6 +421,22 @@ const VARIANT VARIANTS[] = {
          EXPECT_EQ(packets[3].bytes, (Bytes{0x01, 0xFF, 0xFF, 0xFF, 0xFF}));
      }},
     {"own-address.txt",
+     [] {
+         LoginRoad::LogIn("sample");
+         const CClientSock* loginConnection = CApp::pSock;
+         LoginRoad::ReachTheCharacterList();
+         EXPECT_EQ(CApp::pSock, loginConnection);
+         LoginRoad::PlayTheFirstCharacter();
+         ASSERT_TRUE(LoginRoad::PlayUntil([] { return inGame != 0; }));
+     },
+     [](const ServerRun& run) {
+         LoginRoad::ExpectInTheWorldAtTheStart();
+         EXPECT_EQ(run.Server().Seeds().size(), 1u);
+         for (const testserver::ReceivedPacket& packet : run.Server().Packets())
+             EXPECT_EQ(packet.connection, 1);
+     }},
+    // The relay names the client's own address at another port: the connection stays all the same.
+    {"own-address-other-port.txt",
      [] {
          LoginRoad::LogIn("sample");
          const CClientSock* loginConnection = CApp::pSock;

@@ -25,16 +25,18 @@ std::unique_ptr<RecordedScreens>& InstalledScreens()
     return screens;
 }
 
+}  // namespace
+
 int ConnectToLoopbackOnly(CClientSock* sock, std::uint32_t ip, std::uint16_t port)
 {
+    if (ip == ELSEWHERE)
+        ip = LOOPBACK;
     if (ip != LOOPBACK) {
         EKReport::error("nettest: a connection to %08x refused; the tests reach 127.0.0.1 only.\n", ip);
         return 0;
     }
     return sock->Connect(ip, port);
 }
-
-}  // namespace
 
 RecordedScreens& Screens()
 {
@@ -308,6 +310,15 @@ std::string ScenarioFile(const std::string& name)
     const std::string text = ektest::readFile(std::string(SCENARIO_DIR) + "/" + name);
     EXPECT_FALSE(text.empty()) << name;
     return text;
+}
+
+std::string RelayedElsewhere(std::string scenario)
+{
+    for (std::size_t at = scenario.find("\nrelay "); at != std::string::npos; at = scenario.find("\nrelay ", at + 1)) {
+        const std::size_t end = scenario.find('\n', at + 1);
+        scenario.insert(end == std::string::npos ? scenario.size() : end, " 192.0.2.1");
+    }
+    return scenario;
 }
 
 }  // namespace nettest

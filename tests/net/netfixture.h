@@ -111,6 +111,16 @@ Bytes Join(const std::vector<Bytes>& packets);
 // The text of a scenario file of tools/testserver/scenarios.
 std::string ScenarioFile(const std::string& name);
 
+// A game server elsewhere: 192.0.2.1, of the range kept for documentation. The tests' connector
+// takes the client there to 127.0.0.1, so that a relay to it makes a new connection whatever
+// this host's own address is (a relay to the client's own address keeps the connection).
+constexpr std::uint32_t ELSEWHERE = 0xC0000201u;
+// The scenario with each of its relays (none given "own") sent to ELSEWHERE.
+std::string RelayedElsewhere(std::string scenario);
+// The connector of the tests (loginConnector): 127.0.0.1, and ELSEWHERE taken there; every other
+// address is refused with an error line.
+int ConnectToLoopbackOnly(CClientSock* sock, std::uint32_t ip, std::uint16_t port);
+
 // A test server playing its scenario in a thread of its own.
 class ServerRun {
 public:

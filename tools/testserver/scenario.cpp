@@ -34,6 +34,21 @@ bool ParseDecimal(const std::string& token, std::uint32_t& value)
     return ParseNumber(token, 10, 9, value);
 }
 
+// A dotted IPv4 address, in host order.
+bool ParseAddress(const std::string& token, std::uint32_t& address)
+{
+    std::istringstream parts(token);
+    address = 0;
+    for (int part = 0; part < 4; ++part) {
+        std::string number;
+        std::uint32_t value = 0;
+        if (!std::getline(parts, number, part < 3 ? '.' : '\0') || !ParseDecimal(number, value) || value > 0xFF)
+            return false;
+        address = address << 8 | value;
+    }
+    return parts.peek() == std::char_traits<char>::eof();
+}
+
 bool ParseHexPairs(const std::string& token, std::vector<std::uint8_t>& bytes)
 {
     if (token.size() % 2 != 0)
@@ -117,8 +132,8 @@ bool ParseArguments(Step& step, std::istringstream& rest, std::string& why)
     case StepKind::Relay:
         if (!(rest >> step.name >> first) || !ParseHexNumber(first, step.value))
             return why = "relay needs a listener and a key", false;
-        if (rest >> second && second != "own")
-            return why = "relay takes own or nothing after the key", false;
+        if (rest >> second && second != "own" && !ParseAddress(second, step.address))
+            return why = "relay takes own, an address or nothing after the key", false;
         step.toOwnAddress = second == "own";
         return true;
     case StepKind::Compress:

@@ -16,9 +16,14 @@
 //   ack-steps N [NOTORIETY] reads N packets the client sends, each of which must be a walk request
 //                           (0x02), and answers each at once with the acknowledgement 0x22 of its
 //                           sequence and the notoriety (hexadecimal, 01 when none is given)
-//   relay NAME KEY [own]    sends the relay packet 0x8C: 127.0.0.1, the port of listener NAME,
+//   relay NAME KEY [own|A.B.C.D]
+//                           sends the relay packet 0x8C: 127.0.0.1, the port of listener NAME,
 //                           the key (hexadecimal); with "own" the address is the one the client
-//                           sent as its seed on this connection, its own address
+//                           sent as its seed on this connection, its own address; with an
+//                           address, that one (a test's connector takes the client to 127.0.0.1).
+//                           A client relayed to its own address keeps its connection: the next
+//                           "accept NAME" then goes on with it and the seed step after it reads
+//                           nothing (the client sends no new seed)
 //   account NAME PASSWORD [CODE]
 //                           reads account login requests 0x80 until one carries NAME and
 //                           PASSWORD; each other one is answered with the refusal 0x82 and CODE
@@ -73,6 +78,7 @@ struct Step {
     std::uint32_t value = 0;           // port, type, key, seed, milliseconds, on/off, steps, serial
     SeedCheck seedCheck = SeedCheck::Any;
     bool toOwnAddress = false;         // relay
+    std::uint32_t address = 0;         // relay: the address given, 0 for 127.0.0.1
     std::vector<std::uint8_t> bytes;   // packet bytes (send, expect), the notoriety (ack-steps)
     std::vector<TimedPacket> alongside; // world: the sends that follow it, timed by the sleeps
 };

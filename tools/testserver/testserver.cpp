@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "net/pdstructs.h"
+#include "net/resolver.h"
 #include "worldresponder.h"
 
 namespace testserver {
@@ -196,15 +197,8 @@ bool TestServer::RunStep(const Step& step)
         return SendBytes(step.bytes) || Fail(step, "cannot send");
     case StepKind::AckSteps:
         return AcknowledgeSteps(step);
-    case StepKind::Relay: {
-        if (Port(step.name) == 0)
-            return Fail(step, "no listener " + step.name);
-        std::vector<std::uint8_t> relay{RELAY_TYPE};
-        PutBigEndian(relay, step.toOwnAddress && !seeds.empty() ? seeds.back() : LOOPBACK, 4);
-        PutBigEndian(relay, Port(step.name), 2);
-        PutBigEndian(relay, step.value, 4);
-        return SendBytes(relay) || Fail(step, "cannot send");
-    }
+    case StepKind::Relay:
+        return Relay(step);
     case StepKind::Compress:
         compressing = step.value != 0;
         return true;
@@ -224,6 +218,25 @@ bool TestServer::RunStep(const Step& step)
         return RunWorld(step);
     }
     return false;
+}
+
+// The client keeps its connection when the relay names its own address: the address it sent as
+// its seed, or the one it finds for its host's name, which is this host's.
+bool TestServer::Relay(const Step& step)
+{
+    if (Port(step.name) == 0)
+        return Fail(step, "no listener " + step.name);
+    std::uint32_t address = step.address != 0 ? step.address : LOOPBACK;
+    if (step.toOwnAddress && !seeds.empty())
+        address = seeds.back();
+    std::vector<std::uint8_t> relay{RELAY_TYPE};
+    PutBigEndian(relay, address, 4);
+    PutBigEndian(relay, Port(step.name), 2);
+    PutBigEndian(relay, step.value, 4);
+    if (!SendBytes(relay))
+        return Fail(step, "cannot send");
+    current.relayedInPlaceTo = step.toOwnAddress || address == LocalHostAddress() ? step.name : "";
+    return true;
 }
 
 bool TestServer::PlayAccountLogin(const Step& step)
@@ -253,6 +266,11 @@ bool TestServer::PlayAccountLogin(const Step& step)
 
 bool TestServer::Accept(const std::string& listener)
 {
+    if (!current.relayedInPlaceTo.empty() && current.relayedInPlaceTo == listener) {
+        current.relayedInPlaceTo.clear();
+        current.seedIsKept = true;
+        return true;
+    }
     const auto found = listeners.find(listener);
     if (found == listeners.end())
         return false;
@@ -276,6 +294,10 @@ bool TestServer::ReadSeed(const Step& step)
 {
     if (current.descriptor < 0)
         return Fail(step, "no connection");
+    if (current.seedIsKept) {
+        current.seedIsKept = false;
+        return true;
+    }
     std::vector<std::uint8_t> raw;
     while (raw.size() < 4) {
         bool closed = false;

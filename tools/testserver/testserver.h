@@ -58,6 +58,10 @@ private:
         bool seeded = false;
         ClientCipher cipher{0};
         std::vector<std::uint8_t> pending;  // deciphered bytes not yet framed
+        // The listener of a relay that the client follows on this connection, until the accept
+        // step of that listener; then the seed step after it, which reads nothing.
+        std::string relayedInPlaceTo;
+        bool seedIsKept = false;
     };
 
     bool RunStep(const Step& step);
@@ -65,6 +69,7 @@ private:
     bool ReadSeed(const Step& step);
     bool ExpectPacket(const Step& step);
     bool AcknowledgeSteps(const Step& step);
+    bool Relay(const Step& step);
     // The next packet the client sends that no step has taken yet; null when none comes (the
     // step then failed).
     const ReceivedPacket* NextPacket(const Step& step);
