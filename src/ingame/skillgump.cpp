@@ -64,6 +64,18 @@ void FillRow(std::uint16_t* bitmap, int left, int top, int right, int bottom)
         FontManager::DrawRect(left, top, right, bottom, HighlightColour(), bitmap);
 }
 
+// The rename field of a group: when the keyboard goes elsewhere the rename ends as with Enter.
+class GroupNameField : public CInputControl {
+public:
+    using CInputControl::CInputControl;
+    void HandleKeyboardRelease() override
+    {
+        CInputControl::HandleKeyboardRelease();
+        if (CSkillGump* window = AsSkillWindow(pParent))
+            window->DeselectGroup();
+    }
+};
+
 }  // namespace
 
 CSkillGump* AsSkillWindow(CGump* window)
@@ -526,7 +538,7 @@ void CSkillGump::EditGroup()
     int fontHeight = 0;
     FontManager::CalcInfo(GROUP_FONT, "Aq", nullptr, &fontHeight, nullptr);
     renaming = 1;
-    renameField = EK_NEW CInputControl(textRect.left + RENAME_X, renameY - RENAME_LIFT, this,
+    renameField = EK_NEW GroupNameField(textRect.left + RENAME_X, renameY - RENAME_LIFT, this,
                                        static_cast<unsigned short>(textRect.right - textRect.left),
                                        static_cast<unsigned short>(fontHeight + RENAME_EXTRA_HEIGHT),
                                        CInputControl::TEXT, MAX_GROUP_NAME, static_cast<unsigned short>(GROUP_FONT),

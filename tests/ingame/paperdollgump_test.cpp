@@ -158,6 +158,37 @@ TEST_F(Paperdoll, TheHitTestFindsTheTopmostItemButNeverHairOrBeardAndThePackOnly
     EXPECT_EQ(doll->GetPaperdollItem(robeX, robeY, 1), -1);
 }
 
+TEST_F(Paperdoll, ACarriedItemShowsTranslucentOnTheLayerItWouldTakeOnly)
+{
+    CPaperdollGump* doll = Doll(pPlayerObject);
+    const Picture bare = Built(doll);
+    CObjectManager::lockedType = sample::item::ROBE;
+    CObjectManager::lockedHue = 0;
+    doll->Highlight(22);
+    EXPECT_EQ(doll->needsRebuild, 1);
+    const Picture previewed = Built(doll);
+    // A pixel of the robe's picture is blended over what lay there; one outside it is untouched.
+    const int robe = Figure(sample::body::ROBE_ANIM);
+    int blended = 0, outside = 0, opaque = 0;
+    for (int y = 0; y < 250; ++y)
+        for (int x = 0; x < 180; ++x) {
+            const std::size_t at = static_cast<std::size_t>((19 + y) * doll->width + 8 + x);
+            const bool on = GetGumpPixelAt(robe, x, y) != 0;
+            const bool changed = previewed.pixels[at] != bare.pixels[at];
+            (on ? blended : outside) += changed ? 1 : 0;
+            opaque += on && previewed.pixels[at] == GetGumpPixelAt(robe, x, y) ? 1 : 0;
+        }
+    EXPECT_GT(blended, 100);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(opaque, 0) << "translucent, never the robe's own colour";
+    // With the layer taken, the preview shows nothing.
+    Wear(pPlayerObject, ROBE, sample::item::ROBE, 22);
+    doll->Highlight(-1);
+    const Picture worn = Built(doll);
+    doll->Highlight(22);
+    EXPECT_TRUE(Built(doll) == worn);
+}
+
 TEST_F(Paperdoll, OnlyTheOwnDollHasTheCommandButtons)
 {
     CPaperdollGump* own = Doll(pPlayerObject);

@@ -246,6 +246,31 @@ TEST_F(SkillsWindow, TheGroupFileAfterMakingRenamingFillingAndDeletingGroups)
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
+TEST_F(SkillsWindow, ARenameEndsWhenTheKeyboardGoesElsewhereAndAnEmptyNameKeepsTheOld)
+{
+    CSkillGump* window = Open();
+    window->AddGroup();
+    window->ScrollSkillUp();
+    ClickAt(window, OnRow(window, 1, true));
+    guitest::testNow += 1000;
+    ClickAt(window, OnRow(window, 1, true));
+    ASSERT_NE(window->renameField, nullptr);
+    EXPECT_EQ(CGumpManager::pKybdCaptureGump, window->renameField);
+    window->renameField->SetText("Trades");
+    CGumpManager::ReleaseKybdCapture();
+    EXPECT_EQ(window->renameField, nullptr);
+    EXPECT_EQ(window->selectedGroup, -1);
+    EXPECT_STREQ(groupNames[1], "Trades");
+    guitest::testNow += 1000;
+    ClickAt(window, OnRow(window, 1, true));
+    guitest::testNow += 1000;
+    ClickAt(window, OnRow(window, 1, true));
+    ASSERT_NE(window->renameField, nullptr);
+    window->renameField->SetText("");
+    window->HandleEnter();
+    EXPECT_STREQ(groupNames[1], "Trades");
+}
+
 TEST_F(SkillsWindow, MiscellaneousStaysAndAThirteenthGroupIsRefused)
 {
     CSkillGump* window = Open();
