@@ -5,6 +5,11 @@
 // rectangles of the 640 x 480 view. Reported: packets per second, the burst's and the frame's
 // time, and each in plain copies of a 640 x 480 frame measured in the same run. In an optimised
 // build the burst must stay under 5 ms.
+//
+// With the minimap: one rebuild of the large minimap (5011) at the crossroads, under 2 ms; and the
+// burst with the minimap open (argument 1) beside it without one (0): every report asks the
+// minimap for a rebuild, which it makes once, on the tick before the frame, so the burst and its
+// frame cost at most one rebuild more than without the minimap.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +23,10 @@
 #include "datagen/sampleworld.h"
 #include "foundation/memorymanager.h"
 #include "foundation/pointermanager.h"
+#include "gui/gumpmanager.h"
+#include "gui/windowhooks.h"
+#include "ingame/ingamewindows.h"
+#include "ingame/radargump.h"
 #include "net/clientsock.h"
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
@@ -194,6 +203,83 @@ void BM_ObjectReportBurstAndFrame(benchmark::State& state)
     state.counters["frame_frame_copies"] = frameSeconds / copySeconds;
 }
 BENCHMARK(BM_ObjectReportBurstAndFrame)->Unit(benchmark::kMillisecond);
+
+constexpr int LARGE_MINIMAP = 5011;
+
+void BM_MinimapRebuild(benchmark::State& state)
+{
+    SampleWorld sample;
+    if (!sample.ok) {
+        state.SkipWithError("the sample world could not be written");
+        return;
+    }
+    CGumpManager::startup();
+    auto* radar = EK_NEW CRadarGump(0, 0, LARGE_MINIMAP);
+    const double copySeconds = bench::FrameCopySeconds();
+    bench::FrameCopies copies(state);
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        radar->RedrawFrame();
+        benchmark::DoNotOptimize(radar->frames[0].pBMP);
+        benchmark::ClobberMemory();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                           static_cast<double>(state.iterations());
+    copies.Report();
+    state.counters["rebuild_ms"] = seconds * 1e3;
+    state.counters["rebuild_frame_copies"] = seconds / copySeconds;
+    state.counters["cells"] = radar->sampleWidth * radar->sampleHeight;
+    delete radar;
+    CGumpManager::shutdown();
+}
+BENCHMARK(BM_MinimapRebuild)->Unit(benchmark::kMicrosecond);
+
+// The burst and the tick and frame after it, with the minimap open or not.
+void BM_ObjectReportBurstWithMinimap(benchmark::State& state)
+{
+    SampleWorld sample;
+    if (!sample.ok) {
+        state.SkipWithError("the sample world could not be written");
+        return;
+    }
+    CGumpManager::startup();
+    InstallInGameWindows();
+    if (state.range(0) != 0)
+        CGumpManager::OpenGump(nullptr, LARGE_MINIMAP, nullptr, 0);
+    const std::vector<std::uint8_t> bursts[2] = {Burst(0), Burst(1)};
+    sample.Receive(bursts[0]);
+    RepaintWholeFrame();
+    CGumpManager::Update();
+    UpdateDirtyRects();
+    const double copySeconds = bench::FrameCopySeconds();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration burstTime{}, frameTime{};
+    int next = 1;
+    bench::FrameCopies copies(state);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        sample.Receive(bursts[next]);
+        const auto received = Clock::now();
+        CGumpManager::Update();
+        UpdateDirtyRects();
+        benchmark::DoNotOptimize(sample.frame.data());
+        burstTime += received - start;
+        frameTime += Clock::now() - received;
+        next = 1 - next;
+    }
+    copies.Report();
+    const double iterations = static_cast<double>(state.iterations());
+    const double burstSeconds = std::chrono::duration<double>(burstTime).count() / iterations;
+    const double frameSeconds = std::chrono::duration<double>(frameTime).count() / iterations;
+    state.counters["burst_ms"] = burstSeconds * 1e3;
+    state.counters["frame_ms"] = frameSeconds * 1e3;
+    state.counters["burst_frame_copies"] = burstSeconds / copySeconds;
+    state.counters["frame_frame_copies"] = frameSeconds / copySeconds;
+    CGumpManager::shutdown();
+    gumpOpeners = GUMP_OPENERS{};
+    windowHooks = WINDOW_HOOKS{};
+}
+BENCHMARK(BM_ObjectReportBurstWithMinimap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -283,9 +283,7 @@ void CApp::shutdown()
     EKReport::message("CApp::shutdown: begin.\n");
     if (!started)
         return;
-    DeleteMacroList(macroList);
-    macroList = nullptr;
-    numMacros = 0;
+    FreeMacros();
     FreeServerLists();
     ClearLoginServers();
     delete[] alternateLoginServerFilename;

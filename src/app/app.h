@@ -13,6 +13,7 @@ class CInputWindow;
 class CClientSock;
 struct CQueuedSay;
 struct MACRO;
+struct MACRO_ITEM;
 
 // Which user list a call means.
 enum ListType : std::int32_t {
@@ -41,6 +42,15 @@ struct APP_HOOKS {
     // Shows a system message (the flood limiter's notice) in a hue and 8-bit font; null shows
     // nothing.
     void (*showSystemMessage)(int hue, int font, const char* text) = nullptr;
+    // CApp::LoadMacros: reads the skill table again from the data files when one is loaded; null
+    // reads nothing.
+    void (*reloadSkills)() = nullptr;
+    // The name of skill `index` of the skill table, null past its entries in use (the macros name
+    // skills by it); a null hook knows no skill.
+    const char* (*skillName)(int index) = nullptr;
+    // CApp::ExecuteMacro: runs one command of a macro (1 to NUM_CMDS of app/macrofile.h); null runs
+    // nothing.
+    void (*runMacroCommand)(const MACRO_ITEM& item) = nullptr;
 };
 extern APP_HOOKS appHooks;
 
@@ -106,9 +116,17 @@ public:
     // A typed character that no window took: -8 to -1 walk, Escape cancels, others are typed
     // (appHooks.handleChar).
     static void HandleChar(int ch);
-    // Runs the macro at 0-based position `index` of macroList.
+    // Runs the commands of the macro at 0-based position `index` of macroList
+    // (appHooks.runMacroCommand).
     static void ExecuteMacro(int index);
+    // Reads "macros.txt" (and "keynames.txt") anew into macroList, the old list freed
+    // (app/macrofile.h); without the file there are none.
     static void LoadMacros();
+    // Writes every macro into "macros.txt"; a file that cannot be written is fatal, and the old
+    // file stays whole.
+    static void SaveMacros();
+    // Frees the macros and the key names.
+    static void FreeMacros();
     // Says a line in a speech mode (0 normal, 2 emote, 8 whisper, 9 yell) now when the flood
     // limiter allows it, else shows the limiter's notice and queues a copy of it (speech.cpp).
     // `length` is carried along unused; the text is measured to its 0.

@@ -1,8 +1,11 @@
 // The player's commands that reach the application object: typed characters and macros. The
-// routing of typed characters reaches the world and the windows, so the composition root gives it
-// (appHooks.handleChar). Speech and its flood limiter are in speech.cpp.
+// routing of typed characters and the macros' commands reach the world and the windows, so the
+// composition root gives them (appHooks.handleChar, appHooks.runMacroCommand). Speech and its flood
+// limiter are in speech.cpp, the macro file in macrofile.cpp.
 
 #include "app/app.h"
+
+#include "app/macrofile.h"
 
 void CApp::HandleChar(int ch)
 {
@@ -10,10 +13,15 @@ void CApp::HandleChar(int ch)
         appHooks.handleChar(ch);
 }
 
-void CApp::ExecuteMacro(int) {}
-
-void CApp::LoadMacros()
+// Commands outside the table (an unknown name in the file) are skipped.
+void CApp::ExecuteMacro(int index)
 {
-    numMacros = 0;
-    macroList = nullptr;
+    const MACRO* macro = macroList;
+    for (int i = 0; i < index && macro != nullptr; ++i)
+        macro = macro->next;
+    if (index < 0 || macro == nullptr || appHooks.runMacroCommand == nullptr)
+        return;
+    for (int i = 0; i < macro->itemCount && i < MAX_MACRO_ITEMS; ++i)
+        if (macro->items[i].command >= 1 && macro->items[i].command <= NUM_CMDS)
+            appHooks.runMacroCommand(macro->items[i]);
 }

@@ -654,6 +654,14 @@ void saveConfigDirective(Directive dir, const char* value)
     writeConfigFile(content.substr(0, span.start) + line + "\r\n" + content.substr(span.end), false);
 }
 
+bool IsSafeSettingValue(const char* value)
+{
+    for (const char* c = value; *c != '\0'; ++c)
+        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7F)
+            return false;
+    return true;
+}
+
 namespace {
 
 constexpr int HEX_COLOUR_DIGITS = 6;

@@ -160,3 +160,6 @@ std::int32_t GetColorVal(const char* text);
 // cut at its first CR, LF, tab or form feed, so that it cannot add lines. The file is rewritten
 // through a temporary file and a rename, with mode 0600 (it may hold scrambled passwords).
 void saveConfigDirective(Directive dir, const char* value);
+// True when a value from outside the settings (a name a server gave, what a player typed) holds
+// no control character, so that written with saveConfigDirective it cannot begin a line of its own.
+bool IsSafeSettingValue(const char* value);

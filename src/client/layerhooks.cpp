@@ -11,15 +11,18 @@
 #include "gui/sequence.h"
 #include "gui/weathermanager.h"
 #include "gui/windowhooks.h"
+#include "ingame/huegump.h"
 #include "ingame/ingamewindows.h"
 #include "ingame/mapgump.h"
 #include "ingame/textmanager.h"
 #include "net/clientsock.h"
 #include "net/keepalive.h"
+#include "net/macrocommands.h"
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
 #include "net/speech.h"
 #include "net/targeting.h"
+#include "options/optionhue.h"
 #include "platform/framebuf.h"
 #include "platform/platform.h"
 #include "platform/soundmanager.h"
@@ -33,6 +36,7 @@
 #include "world/movemanager.h"
 #include "world/objectmanager.h"
 #include "world/player.h"
+#include "world/skilltables.h"
 
 namespace {
 
@@ -100,10 +104,11 @@ void RouteTypedChar(int ch)
             focus->HandleChar(ch);
         return;
     }
-    // Targeting, which Escape would cancel next, belongs to the player commands still to come.
     if (ch == KEY_ESCAPE) {
         if (bTextEntryHack != 0 && speechLine != nullptr)
             speechLine->DoTextEntry(0, "");
+        else if (isTargeting != 0)
+            CancelTarget();
         else if (focus != nullptr)
             focus->HandleChar(ch);
         else
@@ -114,6 +119,18 @@ void RouteTypedChar(int ch)
         focus->HandleChar(ch);
     else if (speechLine != nullptr)
         speechLine->HandleChar(ch);
+}
+
+const char* SkillName(int index)
+{
+    return index >= 0 && index < numSkills ? skillNames[index] : nullptr;
+}
+
+// Read again only once the data files gave a table: the first load follows the data files.
+void ReloadSkills()
+{
+    if (numSkills != 0)
+        SetupSkillData();
 }
 
 void RedrawSpeechLine()
@@ -264,6 +281,7 @@ void InstallLayerHooks()
     windowHooks.answerTextPrompt = AnswerTextPrompt;
     InstallFrontEnd();
     InstallInGameWindows();
+    huePickerHooks.optionsHueReturn = HandleOptionsHueReturn;
     windowHooks.inWorld = InWorld;
     windowHooks.objectUnderPoint = HoveredServerObject;
     moveHooks.pointerIndicatesWalking = MouseManager::MouseIndicatesWalking;
@@ -280,6 +298,9 @@ void InstallLayerHooks()
         .sendText = SendSpeech,
         .sendTextUnicode = SendSpeechUnicode,
         .showSystemMessage = TextManager::ShowTextMessage,
+        .reloadSkills = ReloadSkills,
+        .skillName = SkillName,
+        .runMacroCommand = RunMacroCommand,
     };
 }
 

@@ -24,35 +24,15 @@ constexpr int FIELD_FONT = 2;
 constexpr int CHECKBOX_FONT = 1;
 constexpr int TEXT_HUE = 902;
 
-// One text field of the screen, by its screen point and arts.
-struct FIELD_FORM {
-    int screenX, screenY;
-    int art, emptyArt, hoverArt, selectedArt;
-    int insetX, insetY;
-    bool stars;
-};
-constexpr FIELD_FORM ACCOUNT_FIELD = {219, 138, 1055, 1041, 1042, 1056, 5, 1, false};
-constexpr FIELD_FORM PASSWORD_FIELD = {217, 173, 1057, 1043, 1044, 1058, 7, 2, true};
+constexpr CFrontEndGump::TEXT_FIELD_FORM ACCOUNT_FIELD = {219, 138, 1055, 1041, 1042, 1056, 5, 1,
+                                                          CAcctLoginGump::FIELD_CHARS, FIELD_FONT, false};
+constexpr CFrontEndGump::TEXT_FIELD_FORM PASSWORD_FIELD = {217, 173, 1057, 1043, 1044, 1058, 7, 2,
+                                                           CAcctLoginGump::FIELD_CHARS, FIELD_FONT, true};
 
 constexpr int OK_X = 371, OK_Y = 222, OK_ART = 1048;
 constexpr int CANCEL_X = 161, CANCEL_Y = 222, CANCEL_ART = 1045;
 constexpr int CHECKBOX_X = 261, CHECKBOX_Y = 212;
 constexpr int CHECK_OFF = 1051, CHECK_OFF_HOVER = 1052, CHECK_ON = 1053, CHECK_ON_HOVER = 1054;
-
-CInputControl* MakeField(CGump* screen, const FIELD_FORM& form)
-{
-    auto* field = EK_NEW CInputControl(form.screenX - screen->x, form.screenY - screen->y, screen, form.art, form.art,
-                                       CInputControl::TEXT, CAcctLoginGump::FIELD_CHARS, FIELD_FONT, TEXT_HUE, 1, 0, 0);
-    field->PutInGump(screen);
-    field->emptyArt = static_cast<std::uint16_t>(form.emptyArt);
-    field->hoverArt = static_cast<std::uint16_t>(form.hoverArt);
-    field->highlightArt = static_cast<std::uint16_t>(form.selectedArt);
-    field->leftMargin = static_cast<std::uint8_t>(form.insetX);
-    field->topMargin = static_cast<std::uint8_t>(form.insetY);
-    field->password = form.stars ? 1 : 0;
-    field->RedrawFrame();
-    return field;
-}
 
 void CopyField(char* to, std::size_t size, const CInputControl* field)
 {
@@ -98,8 +78,8 @@ bool ConnectFromTheScreen(CGump* screen)
 
 CAcctLoginGump::CAcctLoginGump() : CFrontEndGump(ART, X, Y, NAME)
 {
-    account = MakeField(this, ACCOUNT_FIELD);
-    password = MakeField(this, PASSWORD_FIELD);
+    account = AddTextField(ACCOUNT_FIELD);
+    password = AddTextField(PASSWORD_FIELD);
     AddButton(OK_X, OK_Y, OK_ART, &CGump::FinishAcctLogin);
     AddButton(CANCEL_X, CANCEL_Y, CANCEL_ART, &CGump::CancelAcctLogin);
     remember = EK_NEW CToggleControl(CHECKBOX_X - x, CHECKBOX_Y - y, this, CHECK_OFF, CHECK_ON, CHECKBOX_FONT, TEXT_HUE,
@@ -127,19 +107,7 @@ void CAcctLoginGump::HandleMouseMove(int, int)
 
 void CAcctLoginGump::HandleTab()
 {
-    MoveToTop(0);
-    const bool fromAccount = account->Focused();
-    const bool fromPassword = password->Focused();
-    if (!fromAccount && !fromPassword)
-        return;
-    CGumpManager::ReleaseKybdCapture();
-    CInputControl* const from = fromAccount ? account : password;
-    CInputControl* const to = fromAccount ? password : account;
-    from->highlight = 0;
-    from->RedrawFrame();
-    to->highlight = 1;
-    CGumpManager::EnableKybdCapture(to);
-    to->RedrawFrame();
+    TabBetween(account, password);
 }
 
 void CAcctLoginGump::HandleEnter()
@@ -154,14 +122,7 @@ void CAcctLoginGump::HandleEscape()
 
 void CAcctLoginGump::HandleFieldClick(CGump* field)
 {
-    CInputControl* const pressed = field == account ? account : field == password ? password : nullptr;
-    if (pressed == nullptr || pressed->highlight != 0)
-        return;
-    CInputControl* const other = pressed == account ? password : account;
-    pressed->highlight = 1;
-    other->highlight = 0;
-    pressed->RedrawFrame();
-    other->RedrawFrame();
+    SelectPressedField(field, account, password);
 }
 
 void CGump::FinishAcctLogin()

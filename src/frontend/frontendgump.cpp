@@ -2,6 +2,8 @@
 
 #include "foundation/assertion.h"
 #include "foundation/memorymanager.h"
+#include "gui/gumpmanager.h"
+#include "gui/inputcontrol.h"
 #include "gui/mousemanager.h"
 #include "render/bitmapbuffer.h"
 #include "render/gumpart.h"
@@ -9,6 +11,7 @@
 namespace {
 
 constexpr int SCREEN_FRAMES = 1;
+constexpr int TEXT_HUE = 902;
 
 int ArtWidth(int art)
 {
@@ -73,4 +76,47 @@ int CFrontEndGump::FrameWidth()
 {
     const std::uint16_t* frame = CurrentFrame();
     return frame != nullptr ? BitmapWidth(frame) : 0;
+}
+
+CInputControl* CFrontEndGump::AddTextField(const TEXT_FIELD_FORM& form)
+{
+    auto* field = EK_NEW CInputControl(form.screenX - x, form.screenY - y, this, form.art, form.art, CInputControl::TEXT,
+                                       form.maximum, form.font, TEXT_HUE, 1, 0, 0);
+    field->PutInGump(this);
+    field->emptyArt = static_cast<std::uint16_t>(form.emptyArt);
+    field->hoverArt = static_cast<std::uint16_t>(form.hoverArt);
+    field->highlightArt = static_cast<std::uint16_t>(form.selectedArt);
+    field->leftMargin = static_cast<std::uint8_t>(form.insetX);
+    field->topMargin = static_cast<std::uint8_t>(form.insetY);
+    field->password = form.stars ? 1 : 0;
+    field->RedrawFrame();
+    return field;
+}
+
+void CFrontEndGump::TabBetween(CInputControl* first, CInputControl* second)
+{
+    MoveToTop(0);
+    const bool fromFirst = first->Focused();
+    if (!fromFirst && !second->Focused())
+        return;
+    CGumpManager::ReleaseKybdCapture();
+    CInputControl* const from = fromFirst ? first : second;
+    CInputControl* const to = fromFirst ? second : first;
+    from->highlight = 0;
+    from->RedrawFrame();
+    to->highlight = 1;
+    CGumpManager::EnableKybdCapture(to);
+    to->RedrawFrame();
+}
+
+void CFrontEndGump::SelectPressedField(CGump* pressed, CInputControl* first, CInputControl* second)
+{
+    CInputControl* const field = pressed == first ? first : pressed == second ? second : nullptr;
+    if (field == nullptr || field->highlight != 0)
+        return;
+    CInputControl* const other = field == first ? second : first;
+    field->highlight = 1;
+    other->highlight = 0;
+    field->RedrawFrame();
+    other->RedrawFrame();
 }

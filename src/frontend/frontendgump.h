@@ -8,6 +8,8 @@
 #include "gui/buttongump.h"
 #include "gui/gump.h"
 
+class CInputControl;
+
 class CFrontEndGump : public CGump {
 public:
     static constexpr const char* FRAME_TAG = "front-end screen frame";
@@ -26,7 +28,25 @@ public:
     bool WantScreenOffset() override { return true; }
     bool IsDisposable() override { return false; }
 
+    // One text field of a screen that the player types into (hue 902), by its screen point and
+    // arts: `art` is also its read-only art; the text starts at (insetX, insetY).
+    struct TEXT_FIELD_FORM {
+        int screenX, screenY;
+        int art, emptyArt, hoverArt, selectedArt;
+        int insetX, insetY;
+        int maximum;
+        unsigned short font;
+        bool stars;
+    };
+
 protected:
+    // The field, linked into this screen and drawn; no field has the keyboard.
+    CInputControl* AddTextField(const TEXT_FIELD_FORM& form);
+    // Tab between two fields: raises the screen; the keyboard moves from the one that has it to
+    // the other, which becomes the selected one; nothing when neither has it.
+    void TabBetween(CInputControl* first, CInputControl* second);
+    // A press on `pressed`, when it is one of the two and not selected already, selects it.
+    void SelectPressedField(CGump* pressed, CInputControl* first, CInputControl* second);
     // A push button whose up art is `upArt`, pressed art upArt + 1 and hover art upArt + 2, at
     // screen point (screenX, screenY), linked into this screen.
     CButtonGump* AddButton(int screenX, int screenY, int upArt, CButtonGump::Action action);

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "foundation/memorymanager.h"
+#include "frontend/charstatgump.h"
 #include "frontend/logingump.h"
 #include "frontend/mainmenugump.h"
 #include "gui/buttongump.h"
@@ -116,8 +117,7 @@ void CFrontEndScreens::CloseFrontEnd()
     delete pendingList;
     pendingList = nullptr;
     delete CGumpManager::pLoginGump;
-    delete CGumpManager::pCharCreationGump;
-    delete CGumpManager::pCityChoiceGump;
+    CloseCharacterCreation();
 }
 
 void CFrontEndScreens::CloseHintWindow()

@@ -7,7 +7,9 @@
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
 #include "foundation/textcopy.h"
+#include "frontend/charstatgump.h"
 #include "frontend/deletechargump.h"
+#include "frontend/initskillgump.h"
 #include "frontend/mainmenugump.h"
 #include "frontend/playchargump.h"
 #include "gui/gumpmanager.h"
@@ -56,15 +58,6 @@ CInputControl* MakeLine(CGump* list, const LINE_FORM& form)
     line->topMargin = 0;
     line->readOnly = 1;
     return line;
-}
-
-// A name the server gave is written into "ek.cfg" only when it cannot begin a line of its own.
-bool SafeSettingText(const char* text)
-{
-    for (const char* c = text; *c != '\0'; ++c)
-        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7F)
-            return false;
-    return true;
 }
 
 // The login-style message box with the list (or no window) behind it.
@@ -149,7 +142,7 @@ void CLoginGump::TakeSelectedCharacter()
 {
     const int slot = SelectedSlot();
     CopyBounded(CApp::name, sizeof CApp::name, SelectedName());
-    if (SafeSettingText(CApp::name))
+    if (IsSafeSettingValue(CApp::name))
         saveConfigDirective(CFG_PLAYER_NAME, CApp::name);
     else
         EKReport::warning("CLoginGump::TakeSelectedCharacter: the character's name holds a control character; "
@@ -252,8 +245,16 @@ void CGump::NewChar()
         CGumpManager::ErrorGump("You already have 5 characters.", nullptr, 0, 0, false);
         return;
     }
-    // Character creation opens here once its screens exist; until then the list stays as it is.
-    EKReport::message("CGump::NewChar: character creation is not available; the list stays.\n");
+    // What a refused creation left behind goes first, as the creation's Cancel does.
+    CloseCharacterCreation();
+    active = 0;
+    auto* skills = EK_NEW CInitSkillGump;
+    skills->Show(false);
+    CGumpManager::pInitSkillGump = skills;
+    skills->PutInGump(nullptr);
+    auto* attributes = EK_NEW CCharStatGump;
+    CGumpManager::pCharStatGump = attributes;
+    attributes->PutInGump(nullptr);
 }
 
 void CGump::CancelLogin()

@@ -227,6 +227,29 @@ public:
     void CancelLogin();
     void PlayChar();
     void DelChar();
+    // Character creation (src/frontend), each run on its own step's screen. Step 1: the template
+    // chooser, OK and the Cancel of the whole creation. Step 2: the three skill choosers, OK and
+    // Back. Step 3: the gender, the two style choosers, OK and Back. Step 4: the city chooser,
+    // Back and Finish. The help pages, run on the help window: Next, Previous and Finish.
+    void PickTemplate();
+    void FinishCharStat();
+    void CancelCharStat();
+    void PickSkill1();
+    void PickSkill2();
+    void PickSkill3();
+    void FinishInitSkill();
+    void CancelInitSkill();
+    void ToggleGender();
+    void PickHairStyle();
+    void PickFacialHairStyle();
+    void FinishCharCreation();
+    void CancelCharCreation();
+    void PickCity();
+    void CancelCityChoice();
+    void FinishCityChoice();
+    void NextTutorialScreen();
+    void PrevTutorialScreen();
+    void FinishTutorialScreen();
     // The journal window's buttons, run on the journal (src/ingame/textgump.cpp): scroll by 6
     // pixels (turning the scroll lock on), the scroll lock switched, the resize handle opened.
     void ScrollTextUp();
@@ -238,6 +261,16 @@ public:
     // The death menu's choices, run on the menu (src/ingame/deathmenugump.cpp).
     void PlayAsGhost();
     void ResurrectHere();
+    // The tips window's buttons, run on the window (src/ingame/tipsgump.cpp): ask for the tip
+    // before or after the last one and close; the arrows do nothing.
+    void PrevTip();
+    void NextTip();
+    void ScrollTipsUp();
+    void ScrollTipsDown();
+    // The hue picker's buttons, run on the picker (src/ingame/huegump.cpp): one brightness step
+    // lighter or darker.
+    void AddHueLight();
+    void RemoveHueLight();
     // The paperdoll's buttons, run on the doll (src/ingame/paperdollgump.cpp): the doll's mobile's
     // status window raised or opened and its status asked for; war or peace asked for (the
     // player's doll only); the journal; the skill list asked for, whose answer opens the skills

@@ -417,10 +417,10 @@ CGump* CGumpManager::OpenGump(CDynamicObj* object, int id, CGump* parent, int ca
             return open;
         }
     }
+    // One minimap at most: asking again shows the open one.
     if ((id == ID_RADAR_SMALL || id == ID_RADAR_LARGE) && pRadarGump != nullptr) {
-        delete pRadarGump;
-        pRadarGump = nullptr;
-        OpenGump(nullptr, ID_RADAR_LARGE, nullptr, 0);
+        pRadarGump->MoveToTop(0);
+        pRadarGump->MaximizeParentGump();
         return pRadarGump;
     }
     if (id == ID_JOURNAL)

@@ -172,7 +172,7 @@ int CInputControl::EditedLength() const
 
 void CInputControl::SetText(const char* newText)
 {
-    std::snprintf(text, sizeof text, "%.*s", EffectiveMaximum(), newText != nullptr ? newText : "");
+    std::snprintf(text, sizeof text, "%s", newText != nullptr ? newText : "");
     caret = static_cast<int>(std::strlen(text));
     firstVisible = std::min(firstVisible, caret);
 }

@@ -6,9 +6,10 @@
 // scrolling, password stars and centring, and tells its owner (its parent window) about clicks,
 // double clicks, changes and the Tab, Enter and Escape keys through the owner's notifications.
 //
-// Invariants: the text is always 0-terminated inside its TEXT_BYTES; its length never exceeds the
-// effective maximum (the smaller of the owner's maximum and the buffer); the caret lies between 0
-// and the length of what is edited (the text, or the printed number). A password field's clear
+// Invariants: the text is always 0-terminated inside its TEXT_BYTES; typing never makes it longer
+// than the effective maximum (the smaller of the owner's maximum and the buffer), while a text the
+// program sets is kept whole within the buffer; the caret lies between 0 and the length of what is
+// edited (the text, or the printed number). A password field's clear
 // text is never logged and is wiped when the field is destroyed.
 
 #include <cstdint>
@@ -53,7 +54,7 @@ public:
     void RedrawFrame();
     // Moves the first shown character so that the caret is inside the field.
     void ScrollLine();
-    // Replaces the text (cut to the effective maximum) with the caret at its end.
+    // Replaces the text (cut only to the buffer: the maximum bounds typing) with the caret at its end.
     void SetText(const char* newText);
 
     void DrawGump(RECT* clip) override;

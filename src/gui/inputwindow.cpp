@@ -119,7 +119,7 @@ void CInputWindow::BringBackLastLine()
         std::memcpy(text, lastText, sizeof text);
         length = static_cast<std::int32_t>(std::strlen(text));
     }
-    mode = lastMode;
+    SetCommand(lastMode);
     DrawTextLine();
     // The control character of the same key follows.
     ignoreNextChar = 1;
@@ -136,7 +136,7 @@ void CInputWindow::HandleChar(int ch)
     const int c = ch < 0 && ch >= -128 ? ch + 256 : ch;
     if (c == KEY_BACKSPACE) {
         if (length >= 1 && --length == 0)
-            mode = NORMAL;
+            SetCommand(NORMAL);
         text[length] = '\0';
         wideText[length] = 0;
         DrawTextLine();
@@ -149,7 +149,7 @@ void CInputWindow::HandleChar(int ch)
     if (c == KEY_SPACE && length == 1) {
         const int chosen = PrefixMode(unicodeSpeech ? wideText[0] : static_cast<unsigned char>(text[0]));
         if (chosen >= 0) {
-            mode = chosen;
+            SetCommand(chosen);
             Clear();
             DrawTextLine();
             return;
@@ -205,8 +205,13 @@ void CInputWindow::HandleEnter()
             CApp::SayText(text, length, mode);
     }
     Clear();
-    mode = NORMAL;
+    SetCommand(NORMAL);
     DrawTextLine();
+}
+
+void CInputWindow::SetCommand(int newMode)
+{
+    mode = newMode;
 }
 
 void CInputWindow::DoTextEntry(int ok, const char* answer)
@@ -214,7 +219,7 @@ void CInputWindow::DoTextEntry(int ok, const char* answer)
     if (windowHooks.answerTextPrompt != nullptr)
         windowHooks.answerTextPrompt(ok, answer != nullptr ? answer : "");
     Clear();
-    mode = NORMAL;
+    SetCommand(NORMAL);
     DrawTextLine();
 }
 

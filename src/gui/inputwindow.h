@@ -44,6 +44,8 @@ public:
     void DoTextEntry(int ok, const char* answer);
     // The same from UTF-16 units; units above 127 are dropped.
     void DoTextEntryUnicode(int ok, const std::uint16_t* answer);
+    // Sets the command mode: a SpeechMode, NORMAL for plain speech.
+    void SetCommand(int newMode);
 
     std::int32_t length = 0;
     char text[TEXT_BYTES] = {};

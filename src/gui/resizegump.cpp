@@ -4,7 +4,6 @@
 
 #include "foundation/memorymanager.h"
 #include "gui/mousemanager.h"
-#include "platform/platform.h"
 #include "render/bitmapbuffer.h"
 #include "render/fontmanager.h"
 #include "render/graphicmanager.h"
@@ -51,16 +50,6 @@ public:
 };
 
 }  // namespace
-
-void CResizeGump::OpenHeightHandle(CGump* target, int minHeight)
-{
-    constexpr int SCREEN_BOTTOM_GAP = 20;
-    int sx = 0, sy = 0;
-    target->GumpToScreenCoords(&sx, &sy);
-    auto* handle = EK_NEW CResizeGump(sx, sy, target->width, target->height, target->width, minHeight, target->width,
-                                      screenHeight - target->y - SCREEN_BOTTOM_GAP, target, 0);
-    handle->PutInGump(nullptr);
-}
 
 CResizeGump::CResizeGump(int x, int y, int w, int h, int minWidth, int minHeight, int maxWidth, int maxHeight,
                          CGump* theTarget, int theTag)

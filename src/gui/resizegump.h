@@ -23,10 +23,6 @@ public:
     CResizeGump(int x, int y, int width, int height, int minWidth, int minHeight, int maxWidth, int maxHeight,
                 CGump* target, int tag);
 
-    // A handle over a top-level `target` at its place and size that changes its height only,
-    // from `minHeight` to 20 pixels above the screen's bottom; linked as a top-level window.
-    static void OpenHeightHandle(CGump* target, int minHeight);
-
     // Only the edges are drawn.
     void PreDrawGump(RECT* clip) override;
     void DrawGump(RECT* clip) override;

@@ -6,8 +6,9 @@
 #include "ingame/containergump.h"
 #include "ingame/fightinggump.h"
 #include "ingame/paperdollgump.h"
-#include "ingame/statusgump.h"
+#include "ingame/radargump.h"
 #include "ingame/stackgump.h"
+#include "ingame/statusgump.h"
 #include "ingame/textgump.h"
 #include "world/dynamicobj.h"
 
@@ -76,6 +77,20 @@ CGump* OpenFighting(int x, int y)
     return EK_NEW CFightingGump(x, y);
 }
 
+CGump* OpenRadar(int x, int y, int id)
+{
+    return EK_NEW CRadarGump(x, y, id);
+}
+
+void UpdateRadar(CGump* radar)
+{
+    if (!radar->IsRadarGump())
+        return;
+    auto* minimap = static_cast<CRadarGump*>(radar);
+    minimap->CheckRedrawFrame();
+    minimap->Blink();
+}
+
 bool TakeDraggedObject(CGump* window, int x, int y)
 {
     CContainerGump* const container = AsContainerWindow(window);
@@ -89,6 +104,8 @@ void InstallInGameWindows()
     gumpOpeners.journal = OpenJournal;
     gumpOpeners.amountPicker = OpenAmountPicker;
     gumpOpeners.container = OpenContainer;
+    gumpOpeners.radar = OpenRadar;
+    windowHooks.updateRadar = UpdateRadar;
     dragTargets.takeDraggedObject = TakeDraggedObject;
     gumpOpeners.status = OpenStatus;
     gumpOpeners.paperdoll = OpenPaperdoll;

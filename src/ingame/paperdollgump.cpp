@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/app.h"
 #include "foundation/memorymanager.h"
 #include "foundation/textcopy.h"
 #include "gui/barkgump.h"
@@ -13,8 +14,10 @@
 #include "gui/windowhooks.h"
 #include "gui/yesnogump.h"
 #include "ingame/statusgump.h"
+#include "net/clientsock.h"
 #include "net/combatmode.h"
-#include "net/playercommands.h"
+#include "net/packetmanager.h"
+#include "net/playeractions.h"
 #include "net/targeting.h"
 #include "platform/platform.h"
 #include "render/bitmapbuffer.h"
@@ -108,6 +111,16 @@ PixelOp CarriedItemOp(std::uint16_t hue, std::uint32_t tileFlags)
         return tp_pixcpy_tl;
     UseHue(hue);
     return (tileFlags & PARTIAL_HUE_FLAG) != 0 ? tp_pixcpy_tl_phue : tp_pixcpy_tl_hue;
+}
+
+// The request form of the profile packet (0xB8); nothing without a connection.
+void RequestProfile(std::uint32_t serial)
+{
+    if (CApp::pSock == nullptr)
+        return;
+    PacketStorage<PDSTRUCT_CHAR_PROFILE> request;
+    PacketManager::MakePacket(&request, serial);
+    CApp::pSock->SendPacket(&request);
 }
 
 }  // namespace
@@ -427,8 +440,11 @@ void CPaperdollGump::HandleDoubleLeftClick(int px, int py)
     }
     CMobile* const mobile = Mobile();
     const int layer = GetPaperdollItem(px, py, 1);
-    if (layer == -1)
+    if (layer == -1) {
+        if (OnProfileScroll(px, py) && mobile != nullptr)
+            RequestProfile(mobile->serial);
         return;
+    }
     CDynamicObj* const item = mobile->equippedItem[layer];
     if (PlayerIsGhost() && item->objectType != USABLE_WHEN_DEAD) {
         pPlayerObject->Bark("I am dead and cannot do that.", DEAD_TEXT_HUE, DEAD_TEXT_FONT, nullptr, 0);

@@ -11,7 +11,6 @@
 #include "gui/gumpmanager.h"
 #include "gui/inputcontrol.h"
 #include "gui/mousemanager.h"
-#include "gui/resizegump.h"
 #include "gui/thumbgump.h"
 #include "ingame/textmanager.h"
 #include "net/playercommands.h"
@@ -718,7 +717,8 @@ void CGump::UseSkill()
     ::UseSkill(buttonValue);
 }
 
+// The journal's handle: the height changes from 220 to 20 pixels above the screen's bottom.
 void CGump::ResizeSkills()
 {
-    CResizeGump::OpenHeightHandle(this, CSkillGump::MIN_HEIGHT);
+    ResizeJournal();
 }

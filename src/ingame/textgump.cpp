@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/app.h"
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
 #include "gui/buttongump.h"
 #include "gui/gumpmanager.h"
-#include "gui/mousemanager.h"
-#include "gui/resizegump.h"
 #include "gui/thumbgump.h"
 #include "ingame/textmanager.h"
-#include "platform/platform.h"
 #include "render/bitmapbuffer.h"
 #include "render/fontmanager.h"
 #include "render/gumpart.h"
@@ -21,17 +17,11 @@
 
 namespace {
 
-constexpr int FRAMES = 2;
-constexpr int MIDDLE_PIECES = 2;
-constexpr int ART_MINIMIZE = 2093;
-constexpr int ART_RESIZE = 2094;
-constexpr int ART_RESIZE_HOVER = 2095;
 constexpr int ART_LOCK = 2092;
 constexpr int ART_UP = 2084;
 constexpr int ART_DOWN = 2085;
 constexpr int ART_HEADING = 2090;
 constexpr int ART_RULE = 2091;
-constexpr int ART_THUMB = 31;
 constexpr int TEXT_LEFT = 38;
 constexpr int TEXT_TOP = 68;
 constexpr int TEXT_RIGHT_GAP = 49;
@@ -40,21 +30,6 @@ constexpr int TEXT_ROOM_SLACK = 4;
 constexpr int TRACK_LEFT_GAP = 48;
 constexpr int TRACK_RIGHT_GAP = 25;
 constexpr int TRACK_CLICK_LIFT = 8;
-constexpr int DRAG_THRESHOLD = 5;
-
-int ArtHeight(int art)
-{
-    int w = 0, h = 0;
-    GetGumpDimensions(art, &w, &h);
-    return h;
-}
-
-int ArtWidth(int art)
-{
-    int w = 0, h = 0;
-    GetGumpDimensions(art, &w, &h);
-    return w;
-}
 
 int RoundUpTo8(int value)
 {
@@ -71,12 +46,10 @@ CTextGump* AsJournal(CGump* window)
 }
 
 CTextGump::CTextGump(int theX, int theY)
-    : CGump(theX, theY, nullptr, nullptr, FRAMES, RoundUpTo8(ArtWidth(FRAME_ART)), START_HEIGHT)
+    : CScrollFrameGump(theX, theY, RoundUpTo8(GumpArtSize(FRAME_ART).width), START_HEIGHT, MINIMIZED_ART)
 {
     name = NAME;
-    gumpArt = FRAME_ART;
-    GetGumpDimensions(MINIMIZED_ART, &minWidth, &minHeight);
-    AllocateFrames();
+    AllocateFrames(FRAME_TAG);
     ComputeTextRect();
     topLine = TextManager::textbuf;
     MakeChildren();
@@ -90,20 +63,6 @@ CTextGump::~CTextGump()
     EKReport::rawMessage("CTextGump::~CTextGump()\n");
 }
 
-void CTextGump::AllocateFrames()
-{
-    for (int i = 0; i < numFrames; ++i)
-        if (frames[i].pBMP != nullptr) {
-            ReleaseBitmapBuffer(frames[i].pBMP, FRAME_TAG);
-            frames[i].pBMP = nullptr;
-        }
-    frames[0].pBMP = CreateBitmapBuffer(rowStride, height, FRAME_TAG);
-    if (minWidth > 0 && minHeight > 0) {
-        frames[1].pBMP = CreateBitmapBuffer(minWidth, minHeight, FRAME_TAG);
-        CopyGumpToBuf(tp_pixcpy, MINIMIZED_ART, 0, 0, BitmapPixels(frames[1].pBMP), minWidth, minHeight);
-    }
-}
-
 void CTextGump::ComputeTextRect()
 {
     textRect.left = TEXT_LEFT;
@@ -114,16 +73,8 @@ void CTextGump::ComputeTextRect()
 
 void CTextGump::MakeChildren()
 {
-    const int resizeHeight = ArtHeight(ART_RESIZE);
-    thumb = EK_NEW CThumbGump(256, 72, 1, height - resizeHeight - 56, this, ART_THUMB);
-    thumb->PutInGump(this);
-    (EK_NEW CButtonGump(137, 0, this, CButtonGump::PUSH, 0, &CGump::MinimizeParentGump, ART_MINIMIZE, ART_MINIMIZE,
-                        1))
-        ->PutInGump(this);
-    auto* resize = EK_NEW CButtonGump(137, height - resizeHeight - 3, this, CButtonGump::PUSH, 0,
-                                      &CGump::ResizeJournal, ART_RESIZE, ART_RESIZE, 0);
-    resize->hoverArt = ART_RESIZE_HOVER;
-    resize->PutInGump(this);
+    MakeFrameChildren();
+    const int resizeHeight = ResizeArtHeight();
     lockButton = EK_NEW CButtonGump(233, height - resizeHeight - 52, this, CButtonGump::TOGGLE, 0,
                                     &CGump::ToggleScroll, 0, ART_LOCK, 0);
     lockButton->PutInGump(this);
@@ -192,14 +143,12 @@ void CTextGump::PlaceThumb()
 
 void CTextGump::RedrawFrame()
 {
-    std::uint16_t* const frame = frames[0].pBMP;
-    if (frame == nullptr)
+    if (frames[0].pBMP == nullptr)
         return;
-    std::uint16_t* const pixels = BitmapPixels(frame);
-    std::fill(pixels, pixels + rowStride * height, std::uint16_t{0});
-    const int minimizeHeight = ArtHeight(ART_MINIMIZE);
-    const int resizeHeight = ArtHeight(ART_RESIZE);
-    DrawVertResized(FRAME_ART, MIDDLE_PIECES, frame, minimizeHeight - 1, resizeHeight);
+    DrawFrame();
+    std::uint16_t* const pixels = BitmapPixels(frames[0].pBMP);
+    const int minimizeHeight = MinimizeArtHeight();
+    const int resizeHeight = ResizeArtHeight();
     CopyGumpToBuf(tp_pixcpy_tl, ART_HEADING, 111, minimizeHeight + 10, pixels, rowStride, height);
     CopyGumpToBuf(tp_pixcpy_tl, ART_RULE, 30, minimizeHeight + 34, pixels, rowStride, height);
     CopyGumpToBuf(tp_pixcpy_tl, ART_RULE, 31, height - resizeHeight - 48, pixels, rowStride, height);
@@ -214,26 +163,6 @@ void CTextGump::RedrawFrame()
                                            wrapWidth, pixels, rowStride, &textRect, WRAP_INDENT, 0);
         lineY += WrappedHeight(line);
     }
-}
-
-void CTextGump::DrawGump(RECT* clip)
-{
-    curFrame = minimized != 0 ? 1 : 0;
-    if (minimized == 0) {
-        CGump::DrawGump(clip);
-        return;
-    }
-    // Minimized: the small picture alone, without the children.
-    CGump* const children = pChild;
-    pChild = nullptr;
-    const int fullWidth = width, fullHeight = height, fullStride = rowStride;
-    width = rowStride = minWidth;
-    height = minHeight;
-    CGump::DrawGump(clip);
-    width = fullWidth;
-    height = fullHeight;
-    rowStride = fullStride;
-    pChild = children;
 }
 
 bool CTextGump::InThisGump(int px, int py)
@@ -377,107 +306,18 @@ void CTextGump::HandleThumbMove(int pos, int range, CThumbGump*)
     RedrawFrame();
 }
 
-void CTextGump::MoveChildrenForSize(int oldWidth, int oldHeight)
-{
-    const int dx = width - oldWidth, dy = height - oldHeight;
-    for (CGump* child = pChild; child != nullptr; child = child->pNext) {
-        if (child == thumb) {
-            thumb->x += dx;
-            thumb->travelMinX += dx;
-            thumb->travelMaxX += dx;
-            thumb->travelMaxY += dy;
-            continue;
-        }
-        if (child == lockButton) {
-            child->x += dx;
-            child->y += dy;
-            continue;
-        }
-        if (child->x > oldWidth / 2)
-            child->x += dx;
-        if (child->y > oldHeight / 2)
-            child->y += dy;
-    }
-}
-
 void CTextGump::HandleResize(int newWidth, int newHeight, int)
 {
     const int oldWidth = width, oldHeight = height;
     width = rowStride = RoundUpTo8(newWidth);
     height = newHeight;
     MoveChildrenForSize(oldWidth, oldHeight);
-    AllocateFrames();
+    AllocateFrames(FRAME_TAG);
     ComputeTextRect();
     if (!ScrollLocked())
         PositionAtEnd();
     PlaceThumb();
     RedrawFrame();
-}
-
-void CTextGump::OpenResizeHandle()
-{
-    CResizeGump::OpenHeightHandle(this, MIN_HEIGHT);
-}
-
-void CTextGump::HandleLButtonDown(int px, int py)
-{
-    MoveToTop(0);
-    pressX = px;
-    pressY = py;
-    pressed = 1;
-    pressCounter = 1;
-    if (clickState == 1) {
-        clickState = 2;
-    } else {
-        clickState = 1;
-        pressTime = GetTickCount();
-    }
-}
-
-void CTextGump::HandleCapturedMouseMove(int px, int py)
-{
-    if (pressed == 0)
-        return;
-    if (clickState != 0 && (std::abs(px - pressX) >= DRAG_THRESHOLD || std::abs(py - pressY) >= DRAG_THRESHOLD)) {
-        clickState = 0;
-        dragging = 1;
-    }
-    MoveGumpRelative(px - pressX, py - pressY, 1, nullptr, 1);
-}
-
-void CTextGump::MouseUpdate()
-{
-    if (pressed != 0 && ++pressCounter % 2 == 0)
-        HandleSingleLeftClick(pressX, pressY);
-    if (clickState == 1 && GetTickCount() - pressTime > GetDoubleClickTime())
-        clickState = 0;
-}
-
-void CTextGump::HandleLButtonUp(int, int)
-{
-    pressed = 0;
-    dragging = 0;
-    if (clickState == 2) {
-        clickState = 0;
-        HandleDoubleLeftClick();
-    }
-    MouseManager::SetCapture(nullptr);
-}
-
-void CTextGump::HandleDoubleLeftClick()
-{
-    MaximizeParentGump();
-}
-
-void CTextGump::HandleRButtonUp(int, int)
-{
-    MouseManager::SetCapture(nullptr);
-    delete this;
-}
-
-void CTextGump::HandleMouseMove(int, int)
-{
-    CApp::SetCursor(0);
 }
 
 void CGump::ScrollTextUp()
@@ -496,10 +336,4 @@ void CGump::ToggleScroll()
 {
     if (CTextGump* journal = AsJournal(this))
         journal->LockSwitched();
-}
-
-void CGump::ResizeJournal()
-{
-    if (CTextGump* journal = AsJournal(this))
-        journal->OpenResizeHandle();
 }

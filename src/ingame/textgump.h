@@ -9,20 +9,17 @@
 #include <cstdint>
 
 #include "foundation/rect.h"
-#include "gui/gump.h"
+#include "ingame/scrollframegump.h"
 
 class CButtonGump;
-class CThumbGump;
 struct JOURNAL_LINE;
 
-class CTextGump : public CGump {
+class CTextGump : public CScrollFrameGump {
 public:
     static constexpr const char* NAME = "text gump";
     static constexpr const char* FRAME_TAG = "text gump frame";
-    static constexpr int FRAME_ART = 2080;
     static constexpr int MINIMIZED_ART = 2096;
     static constexpr int START_HEIGHT = 300;
-    static constexpr int MIN_HEIGHT = 220;
     static constexpr int SCROLL_STEP = 6;
     static constexpr int TRACK_STEP_LINES = 10;
     // Continuation rows of a wrapped 8-bit line are indented by this many characters.
@@ -32,22 +29,13 @@ public:
     CTextGump(int x, int y);
     ~CTextGump() override;
 
-    void DrawGump(RECT* clip) override;
     bool InThisGump(int x, int y) override;
-    void HandleLButtonDown(int x, int y) override;
-    void HandleLButtonUp(int x, int y) override;
-    void HandleRButtonUp(int x, int y) override;
-    void HandleMouseMove(int x, int y) override;
-    void HandleCapturedMouseMove(int x, int y) override;
-    void MouseUpdate() override;
     void HandleThumbMove(int pos, int range, CThumbGump* thumb) override;
     void HandleResize(int width, int height, int flag) override;
     bool IsTextGump() override { return true; }
 
     // A press on the scroll track at (x, y): ten lines towards the press, the thumb following.
-    void HandleSingleLeftClick(int x, int y);
-    // Restores a minimized window.
-    void HandleDoubleLeftClick();
+    void HandleSingleLeftClick(int x, int y) override;
     // The newest line's last row at the bottom of the text area.
     void PositionAtEnd();
     // Draws the frame and the lines into frame 0.
@@ -63,28 +51,18 @@ public:
     void ScrollDown();
     // The lock was switched: turned off, the view jumps to the end.
     void LockSwitched();
-    // Opens the resize handle that changes the height only.
-    void OpenResizeHandle();
     // The line's height wrapped at the text width, as it is drawn.
     int WrappedHeight(const JOURNAL_LINE* line) const;
 
     JOURNAL_LINE* topLine = nullptr;
     std::int32_t topOffset = 0;
     RECT textRect{};
-    CThumbGump* thumb = nullptr;
     CButtonGump* lockButton = nullptr;
-    std::int32_t pressCounter = 0;
-    std::int32_t pressed = 0;
-    std::int32_t clickState = 0;
-    std::uint32_t pressTime = 0;
-    std::int32_t dragging = 0;
 
 private:
     void ComputeTextRect();
     void PlaceThumb();
     void MakeChildren();
-    void MoveChildrenForSize(int oldWidth, int oldHeight);
-    void AllocateFrames();
     void StepTowardsOldest(int lines);
     void StepTowardsNewest(int lines);
 };

@@ -93,8 +93,8 @@ public:
     // The list's Enter: plays the selected character (CLoginGump::HandleEnter).
     virtual void CharacterListEnter();
 
-    // Deletes the login status window, the character list, the character creation window and the
-    // city window (the world has been entered).
+    // Deletes the login status window, the character list and every screen of character creation
+    // with its side pictures and the help pages (the world has been entered).
     virtual void CloseFrontEnd();
     // The hint window of a new character (CGumpManager::pHintGump).
     virtual void CloseHintWindow();

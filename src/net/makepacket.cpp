@@ -3,6 +3,7 @@
 
 #include "app/app.h"
 #include "foundation/languagemanager.h"
+#include "foundation/unicode.h"
 #include "net/clientsock.h"
 #include "net/packetmanager.h"
 
@@ -405,6 +406,21 @@ void PacketManager::MakePacket(PDSTRUCT_HUEPICKER* packet, std::uint32_t serial,
 {
     MakeSerialRequest(packet, PDSTRUCT_HUEPICKER::TYPE, serial);
     AddFieldsToPacket(packet, id, hue);
+}
+
+void PacketManager::MakePacket(PDSTRUCT_CHAR_PROFILE* packet, std::uint32_t serial)
+{
+    InitPacket(packet, PDSTRUCT_CHAR_PROFILE::TYPE);
+    AddFieldsToPacket(packet, std::uint8_t{0}, serial);
+}
+
+void PacketManager::MakePacket(PDSTRUCT_CHAR_PROFILE* packet, const std::uint16_t* text, std::uint16_t editable,
+                               std::uint32_t serial)
+{
+    const int units = UnicodeStrlen(text);
+    InitPacket(packet, PDSTRUCT_CHAR_PROFILE::TYPE);
+    AddFieldsToPacket(packet, std::uint8_t{1}, serial, editable, static_cast<std::uint16_t>(units));
+    AddUnicodeToPacket(packet, text, units);
 }
 
 void PacketManager::MakePacket(PDSTRUCT_REQ_TIP* packet, std::uint16_t tip, std::uint8_t flag)

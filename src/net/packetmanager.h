@@ -95,6 +95,12 @@ public:
     // Windows the server opens (handlewindows.cpp).
     static void HandlePacket(PDSTRUCT_OPEN_GUMP* packet);
     static void HandlePacket(PDSTRUCT_OPEN_PAPERDOLL* packet);
+    // The tip of the day and the notices (handletips.cpp).
+    static void HandlePacket(PDSTRUCT_MESSAGE* packet);
+    // The server's hue picker (handlehues.cpp).
+    static void HandlePacket(PDSTRUCT_HUEPICKER* packet);
+    // A character's profile (handleprofile.cpp).
+    static void HandlePacket(PDSTRUCT_CHAR_PROFILE* packet);
 
     // Status, skills, war mode and death (handlestatus.cpp).
     static void HandlePacket(PDSTRUCT_HEALTH* packet);
@@ -207,6 +213,11 @@ public:
                            std::uint8_t ok, const char* text);
     static void MakePacket(PDSTRUCT_HUEPICKER* packet, std::uint32_t serial, std::uint16_t id, std::uint16_t hue);
     static void MakePacket(PDSTRUCT_REQ_TIP* packet, std::uint16_t tip, std::uint8_t flag);
+    // A character's profile: the request form (0, the serial), and the update form (1, the
+    // serial, the editable flag, the number of units and the units, without a 0 unit).
+    static void MakePacket(PDSTRUCT_CHAR_PROFILE* packet, std::uint32_t serial);
+    static void MakePacket(PDSTRUCT_CHAR_PROFILE* packet, const std::uint16_t* text, std::uint16_t editable,
+                           std::uint32_t serial);
 
 private:
     static DispatchObserver dispatchObserver;

@@ -2,9 +2,6 @@
 
 #include <cstdio>
 
-#include "app/app.h"
-#include "net/clientsock.h"
-#include "net/packetmanager.h"
 #include "net/spellcasting.h"
 
 int lastSkillUsed = -1;
@@ -12,7 +9,6 @@ int lastSkillUsed = -1;
 namespace {
 
 constexpr int USE_SKILL_COMMAND = 36;
-constexpr std::uint8_t HELP_REQUEST_TYPE = 0;
 constexpr int SKILL_TEXT_BYTES = 24;
 
 }  // namespace
@@ -28,13 +24,4 @@ void LastSkill()
 {
     if (lastSkillUsed != -1)
         UseSkill(lastSkillUsed);
-}
-
-void DoHelpRequest()
-{
-    if (CApp::pSock == nullptr)
-        return;
-    PacketStorage<PDSTRUCT_REQUEST_ASSIST> request;
-    PacketManager::MakePacket(&request, HELP_REQUEST_TYPE, "");
-    CApp::pSock->SendPacket(&request);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Requests the player makes of the server beside speech, spells and war mode: using a skill (the
-// command packet 0x12 of type 36) and the call for help (0x9B). Without a connection object
-// nothing is sent.
+// Using a skill: the command packet 0x12 of type 36, beside speech, spells, war mode
+// (combatmode.h) and the call for help (playeractions.h). Without a connection object nothing is
+// sent.
 
 // The skill the skills window used last, -1 before any; the macro LastSkill uses it again.
 extern int lastSkillUsed;
@@ -11,5 +11,3 @@ extern int lastSkillUsed;
 void UseSkill(int skill);
 // Uses lastSkillUsed again; nothing while it is -1.
 void LastSkill();
-// The assistance request: type 0, an empty text.
-void DoHelpRequest();

@@ -20,14 +20,16 @@ constexpr int TARGET_PLACE = 1;
 constexpr int TARGET_MOBILE = 2;
 constexpr int COMMAND_TEXT_BYTES = 128;
 
-// The command text of a cast: the source (serial or name), then the target's details.
+// The command text of a cast: the source (serial or name), then the target's details. Serials go
+// as signed numbers, as the server reads them: one with bit 31 set is negative.
 bool CastText(const CDrawItem* target, char (&text)[COMMAND_TEXT_BYTES])
 {
     const bool fromObject = spellObjId != 0;
+    const auto source = static_cast<std::int32_t>(spellObjId);
     switch (targType) {
     case TARGET_NONE:
         if (fromObject)
-            std::snprintf(text, sizeof text, "%u", spellObjId);
+            std::snprintf(text, sizeof text, "%d", source);
         else
             std::snprintf(text, sizeof text, "%s", spellName);
         return true;
@@ -35,18 +37,18 @@ bool CastText(const CDrawItem* target, char (&text)[COMMAND_TEXT_BYTES])
         if (target == nullptr)
             return false;
         if (fromObject)
-            std::snprintf(text, sizeof text, "%u %d %d %d", spellObjId, target->locX, target->locY, target->locZ);
+            std::snprintf(text, sizeof text, "%d %d %d %d", source, target->locX, target->locY, target->locZ);
         else
             std::snprintf(text, sizeof text, "%s %d %d %d", spellName, target->locX, target->locY, target->locZ);
         return true;
     case TARGET_MOBILE: {
         if (target == nullptr || !target->IsMobile())
             return false;
-        const std::uint32_t mobile = static_cast<const CDynamicObj*>(target)->serial;
+        const auto mobile = static_cast<std::int32_t>(static_cast<const CDynamicObj*>(target)->serial);
         if (fromObject)
-            std::snprintf(text, sizeof text, "%u %u", spellObjId, mobile);
+            std::snprintf(text, sizeof text, "%d %d", source, mobile);
         else
-            std::snprintf(text, sizeof text, "%s %u", spellName, mobile);
+            std::snprintf(text, sizeof text, "%s %d", spellName, mobile);
         return true;
     }
     default:

@@ -136,4 +136,6 @@ void PasteClipboard() {}
 
 void SwitchToWindowedMode() {}
 
+void SetFullScreenMode(int) {}
+
 void setWindowText(const char*) {}

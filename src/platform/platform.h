@@ -108,4 +108,6 @@ int OpenWebBrowser(const char* url);    // no browser: tells the player so (show
 void ShowIntroAnim();
 void PasteClipboard();
 void SwitchToWindowedMode();
+// The full-screen setting applied: this platform keeps its window.
+void SetFullScreenMode(int on);
 void setWindowText(const char* text);

@@ -338,6 +338,7 @@ void FontManager::startup()
 void FontManager::shutdown()
 {
     EKReport::rawMessage("FontManager::shutdown: stopping...\n");
+    SaveFonts();
     verDataReceivers.font = nullptr;
     FreeFonts();
     UnloadUnicodeFonts();
@@ -438,6 +439,11 @@ bool FontManager::CalcInfo(int font, const char* text, int* width, int* height, 
     if (baseline != nullptr)
         *baseline = metrics.Baseline();
     return true;
+}
+
+int FontManager::SaveFonts()
+{
+    return 0;
 }
 
 int FontManager::GetWordWrapBreak(int font, const char* text, int wrapWidth)

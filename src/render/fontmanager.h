@@ -74,6 +74,8 @@ public:
     static void startup();
     // Frees the fonts and the Unicode fonts' mappings.
     static void shutdown();
+    // The font editor's save; there is none here: 0.
+    static int SaveFonts();
 
     // Reads "fonts.mul" through the file service; returns 1.
     static int LoadFonts();

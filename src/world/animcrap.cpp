@@ -116,3 +116,5 @@ void animCrap::Update()
         object = next;
     }
 }
+
+void animCrap::SetAnimData(int, int, char*) {}

@@ -41,6 +41,8 @@ public:
     [[nodiscard]] static bool PatchGroup(int group, const std::uint8_t* data, std::size_t length);
     // One tick: every animated item in the world whose interval has come shows its next frame.
     static void Update();
+    // An animation record a stand-alone server sends; the data files' records stay.
+    static void SetAnimData(int group, int record, char* data);
 
     static ANIMDATA animData[NUM_RECORDS];
     // Calls of Update since start-up.

@@ -15,6 +15,7 @@
 #include "world/terrain.h"
 #include "world/texterr.h"
 #include "world/tiledata.h"
+#include "world/versionmanager.h"
 #include "world/worldview.h"
 
 int MapManager::mapx = 0;
@@ -335,7 +336,8 @@ void MapManager::ResetAll()
 }
 
 void MapManager::point_at(int x, int y, int z, int area)
-{
+{    RecalcMapVersionInfo();
+
     WorldView::InvalidateScreen();
     if (x != -1) {
         mapx = x;
@@ -465,3 +467,9 @@ int DistBetween(const Coords& a, int x, int y)
     }
     return dx > dy ? dx : dy;
 }
+
+void MapManager::AddChunk(int, unsigned char*) {}
+
+void MapManager::AddChunkObjs(int, unsigned char*) {}
+
+void MapManager::SetElevationAt(int, int, int) {}

@@ -55,6 +55,11 @@ public:
     static void point_at(int x, int y, int z, int area);
     // Moves the centre by one confirmed step to height z, wrapping over the surface's edges.
     static void move(int dx, int dy, int z);
+    // The land and static blocks and the heights that only a stand-alone server sends: this
+    // client keeps the map as its data files hold it, and these do nothing.
+    static void AddChunk(int block, unsigned char* data);
+    static void AddChunkObjs(int block, unsigned char* data);
+    static void SetElevationAt(int x, int y, int z);
 
     // The land tile id of a cell, or OUT_OF_MAP_TILE outside the map.
     static std::uint16_t GetTileAt(int x, int y);

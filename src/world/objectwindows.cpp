@@ -7,6 +7,7 @@
 #include "ingame/containergump.h"
 #include "ingame/paperdollgump.h"
 #include "ingame/statusgump.h"
+#include "ingame/radargump.h"
 #include "world/containerobj.h"
 #include "world/mobile.h"
 
@@ -85,7 +86,12 @@ void ObjectWindows::RedrawPaperdolls(const CMobile* mobile)
 
 void ObjectWindows::RedrawSpellBook(const CContainerObj*) {}
 
-void ObjectWindows::RedrawRadar() {}
+// Marked only: a burst of world changes rebuilds the minimap once, before the next frame.
+void ObjectWindows::RedrawRadar()
+{
+    if (CGump* radar = CGumpManager::pRadarGump; radar != nullptr && radar->IsRadarGump())
+        static_cast<CRadarGump*>(radar)->MarkForRebuild();
+}
 
 void ObjectWindows::ResetMissiles()
 {

@@ -43,7 +43,7 @@ public:
     static void RedrawPaperdolls(const CMobile* mobile);
     // The spell-book window of a container, when one is open, redraws.
     static void RedrawSpellBook(const CContainerObj* container);
-    // The minimap, when open, rebuilds its picture.
+    // The minimap, when open, rebuilds its picture before the next frame.
     static void RedrawRadar();
     // Every open buy window (a vendor window not in sell mode) of the vendor recomputes its bill
     // for an item and redraws.

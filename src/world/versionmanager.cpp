@@ -66,4 +66,10 @@ void CVersionManager::ClearVerList() {}
 
 void CVersionManager::EditorRestartVer() {}
 
+void CVersionManager::HandleVersions(int, int*) {}
+
+void CVersionManager::EditorRecalc(int) {}
+
 void EditorSetVersionId(int, int) {}
+
+void RecalcMapVersionInfo() {}

@@ -23,8 +23,13 @@ public:
     static void EditorDestroy();
     static void ClearVerList();
     static void EditorRestartVer();
+    // The versions a stand-alone server reports (`count` ids), and a recalculation of one kind.
+    static void HandleVersions(int count, int* versions);
+    static void EditorRecalc(int kind);
 };
 void EditorSetVersionId(int id, int version);
+// The map's version numbers after the view moved; nothing to number in this client.
+void RecalcMapVersionInfo();
 
 // The id table: the count and the first id of each kind.
 extern std::int32_t VERITEM_START;

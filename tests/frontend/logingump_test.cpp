@@ -192,9 +192,14 @@ TEST_F(CharacterList, NewWithFiveCharactersSaysSoAndTheListStays)
 TEST_F(CharacterList, TheDoubleClickPlaysAUsedLineAndOffersCreationOnAnEmptyOne)
 {
     AddThree();
-    ektest::LogWatch log;
     DoubleClickAt(LINE_X[3] + 40, LINE_Y[3] + 6);
-    EXPECT_TRUE(log.contains("CGump::NewChar: character creation is not available; the list stays.\n"));
+    ASSERT_NE(CGumpManager::pCharStatGump, nullptr);
+    ASSERT_NE(CGumpManager::pInitSkillGump, nullptr);
+    EXPECT_EQ(CGumpManager::pInitSkillGump->active, 0);
+    EXPECT_EQ(list->active, 0);
+    CGumpManager::pCharStatGump->HandleEscape();
+    EXPECT_EQ(CGumpManager::pCharStatGump, nullptr);
+    EXPECT_EQ(CGumpManager::pInitSkillGump, nullptr);
     EXPECT_EQ(list->active, 1);
     DoubleClickAt(LINE_X[1] + 40, LINE_Y[1] + 6);
     EXPECT_STREQ(CApp::name, "Scribe");

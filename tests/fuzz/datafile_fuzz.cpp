@@ -1,20 +1,23 @@
 // Fuzz target of the data files read whole at start-up, as a damaged or hostile installation could
 // hold them: the patch file (applied through the real receivers of the tile data, the animation
 // data, the hues and the fonts), the regions file, the tile data, the animation data, the hues and the
-// animation info; the Targa pictures of character creation; and the user's skill groups.
+// animation info; the Targa pictures of character creation; the keyboard macros; and the user's
+// skill groups.
 //
 // Input: byte 0 chooses the file (low nibble: 0 "verdata.mul", 1 "regions.mul", 2 "tiledata.mul",
 // 3 "animdata.mul", 4 "hues.mul", 5 "animinfo.mul", 6 a Targa picture, read into a bitmap of the
-// size its header gives when both sides are at most 64, else of 8 x 8, 7 "skillgrp.mul"); for the three files of
+// size its header gives when both sides are at most 64, else of 8 x 8, 7 "macros.txt", 8
+// "skillgrp.mul"); for the three files of
 // groups a 16-bit group number follows, and the rest of the input is written from that group on
 // (zeros before it), the file ending there unless bit 4 of byte 0 asks for the file's whole size.
 // For the others the rest is the file. Every patch entry kept and every block handed to a table lies inside the patch
 // file, and every table holds only what its readers promise: frame counts of at most 64 with the
 // current frame below them, hue ramps without transparent or out-of-format colours, item names
 // terminated and formatted into their buffer, and the animation info of the file's bytes; a picture
-// read has no transparent pixel, one refused leaves its bitmap as it was; the skill groups number
-// 1 to 12 with names that end within their field and skills only in groups that exist, and a file
-// refused leaves them as they were.
+// read has no transparent pixel, one refused leaves its bitmap as it was; macros of at most ten
+// commands of the table, texts of at most 127 characters, which the writer writes and the reader
+// reads back the same; the skill groups number 1 to 12 with names that end within their field
+// and skills only in groups that exist, and a file refused leaves them as they were.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -22,10 +25,13 @@
 #include <iterator>
 #include <string>
 
+#include "app/app.h"
+#include "app/macrofile.h"
 #include "app/settings.h"
 #include "foundation/filemanager.h"
 #include "fuzzsupport.h"
 #include "gui/targatobuf.h"
+#include "platform/keymap.h"
 #include "platform/mmf.h"
 #include "render/bitmapbuffer.h"
 #include "render/fontmanager.h"
@@ -61,6 +67,7 @@ enum Kind {
     HUES_FILE,
     ANIM_INFO_FILE,
     TARGA_FILE,
+    MACRO_FILE_KIND,
     SKILL_GROUP_FILE,
     NUM_KINDS
 };
@@ -135,6 +142,7 @@ bool Prepare()
     CObjectManager::startup();
     animCrap::startup();
     HueManager::startup();
+    KeySetup();
     verDataReceivers = {Checked<PatchTileDataGroup>, Checked<animCrap::PatchGroup>, Checked<HueManager::PatchGroup>,
                         Checked<FontManager::PatchFont>};
     return true;
@@ -268,6 +276,41 @@ void LoadTarga(const std::uint8_t* file, std::size_t size)
     ReleaseBitmapBuffer(bitmap, TAG);
 }
 
+// The macros as text: each key and its states, then every command with its argument and text.
+std::string Described(const MACRO* macros)
+{
+    std::string described;
+    for (const MACRO* macro = macros; macro != nullptr; macro = macro->next) {
+        described += std::to_string(macro->key) + " " + std::to_string(macro->ctrl) + std::to_string(macro->alt) +
+                     std::to_string(macro->shift) + ":";
+        if (macro->key == 0 || macro->itemCount < 0 || macro->itemCount > MAX_MACRO_ITEMS)
+            fuzz::Fail("a macro without a key or with too many commands");
+        for (int i = 0; i < macro->itemCount; ++i) {
+            const MACRO_ITEM& item = macro->items[i];
+            if (item.command < 0 || item.command > NUM_CMDS ||
+                (item.text != nullptr && std::strlen(item.text) > MACRO_TEXT_CHARS))
+                fuzz::Fail("a macro command outside the table or with too long a text");
+            described += " " + std::to_string(item.command) + "/" + std::to_string(item.argument) + "/" +
+                         (item.text != nullptr ? item.text : "");
+        }
+        described += "\n";
+    }
+    return described;
+}
+
+void LoadMacroFile(const std::uint8_t* file, std::size_t size)
+{
+    Scratch().write(MACRO_FILE, file, size);
+    CApp::LoadMacros();
+    const std::string first = Described(CApp::macroList);
+    const std::string written = MacroFileText(CApp::macroList);
+    Scratch().write(MACRO_FILE, reinterpret_cast<const std::uint8_t*>(written.data()), written.size());
+    CApp::LoadMacros();
+    if (Described(CApp::macroList) != first)
+        fuzz::Fail("macros that read back otherwise than they were written");
+    CApp::FreeMacros();
+}
+
 void LoadSkillGroupFile(const std::uint8_t* file, std::size_t size)
 {
     const std::string before = SkillGroupBytes();
@@ -315,6 +358,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case TARGA_FILE:
         LoadTarga(file, fileSize);
+        break;
+    case MACRO_FILE_KIND:
+        LoadMacroFile(file, fileSize);
         break;
     case SKILL_GROUP_FILE:
         LoadSkillGroupFile(file, fileSize);

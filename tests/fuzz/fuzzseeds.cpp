@@ -39,7 +39,7 @@ constexpr int WINDOW_BLOCKS = 6;
 // The input kinds of the targets (byte 0 of an input).
 namespace datafile {
 constexpr std::uint8_t PATCHES = 0, REGIONS = 1, TILEDATA = 2, ANIMDATA = 3, HUES = 4, ANIMINFO = 5, TARGA = 6,
-                       SKILLGROUPS = 7, WHOLE_FILE = 0x10;
+                       MACROS = 7, SKILLGROUPS = 8, WHOLE_FILE = 0x10;
 }
 namespace datapairs {
 constexpr std::uint8_t TEXTURES = 0, STATICS = 1, MULTIS = 2, LIGHTS = 3, MAP = 4, SKILLS = 5, FROM_CD = 0x10,
@@ -177,6 +177,10 @@ void WriteDataFileSeeds(const SampleFiles& files, const fs::path& folder)
                                                                                    2 * HUE_GROUP_BYTES)));
 
     Write(folder, "animinfo_sample", Seed(datafile::ANIMINFO).Rest(files.Read("animinfo.mul")));
+    Write(folder, "macros_sample", Seed(datafile::MACROS).Rest(files.Read("macros.txt")));
+    const std::string odd = "A 1 0 1\r\nSay   spaced   out\r\nWalk XX\nDance \nCastSpell Heal\n########\n1\nSay lost\n#\n"
+                            "KP_Home 0 1 0\nOpen Overview\nUseSkill Nothing\nQuitGame";
+    Write(folder, "macros_odd", Seed(datafile::MACROS).Rest(std::vector<std::uint8_t>(odd.begin(), odd.end())));
 
     for (const datagen::TargaKind& kind : datagen::TargaKinds())
         Write(folder, std::string("targa_") + kind.file, Seed(datafile::TARGA).Rest(files.Read(kind.file)));
@@ -404,6 +408,31 @@ Packet ContentsItem(Packet packet, std::uint32_t serial, std::uint16_t graphic, 
     return packet.U32(serial).U16(graphic).U8(0).U16(1).U16(x).U16(y).U32(container).U16(0);
 }
 
+// The tips and notices, the hue picker and the profile: a tip of carriage returns and a word too
+// long for a line, a notice, a text length past the packet; hue pickers of a good graphic and of
+// 65535; profiles without terminators, of an odd byte count and with 5,000 units.
+void WritePlayerWindowSeeds(const fs::path& folder)
+{
+    using namespace netinput;
+    const auto units = [](Packet packet, std::size_t count, char16_t unit) {
+        for (std::size_t i = 0; i < count; ++i)
+            packet.U16(unit);
+        return packet;
+    };
+    const Bytes windows = Stream({
+        Packet(0xA6).U8(0).U32(1).U16(60).Text("First line\rSecond line\rwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww").Whole(),
+        Packet(0xA6).U8(1).U32(5).U16(9).Text("A notice.").Whole(),
+        Packet(0xA6).U8(0).U32(2).U16(900).Text("Cut short").Whole(),
+        Packet(0x95, false).U32(ITEM | 1).U16(7).U16(world::item::ORB).Whole(),
+        Packet(0x95, false).U32(ITEM | 2).U16(8).U16(65535).Whole(),
+        Packet(0xB8).U32(PLAYER).Text("Wanderer").U8(0).U16(0x46).U16(0).U16(0x50).U16(0).Whole(),
+        Packet(0xB8).U32(MOBILE).Text("No end").Whole(),
+        Packet(0xB8).U32(MOBILE + 1).Text("Odd").U8(0).U16(0x41).U8(0x42).Whole(),
+        units(Packet(0xB8).U32(MOBILE + 2).Text("Long").U8(0), 5000, u'x').U16(0).Whole(),
+    });
+    Write(folder, "world_player_windows", Seed(PLAIN).Rest(windows));
+}
+
 void WriteNetInputSeeds(const fs::path& folder)
 {
     using namespace netinput;
@@ -572,6 +601,7 @@ void WriteNetInputSeeds(const fs::path& folder)
         Packet(0xAF, false).U32(MOBILE).U32(ITEM | 60).U32(0).Whole(),
     });
     Write(folder, "world_character", Seed(PLAIN).Rest(character));
+    WritePlayerWindowSeeds(folder);
 }
 
 }  // namespace

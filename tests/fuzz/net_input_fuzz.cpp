@@ -4,8 +4,9 @@
 // move, dress, fill, destroy and target objects and that move the player, acting on the sample
 // world, the effects and the environment (effects, moving objects, actions, the sequence
 // recorder, sounds, weather, light, the game clock), whose effects then run a few ticks, and the
-// server's texts, the windows it opens for objects and the death packet, with the sample world's
-// fonts, the journal and the in-game windows.
+// server's texts, the windows it opens for objects (the minimap among them), the tips and
+// notices, the hue picker, the profile and the death packet, with the sample world's fonts, the
+// journal and the in-game windows.
 //
 // Input: byte 0 chooses the stream (bit 0: compressed, as from a game server; bit 1: the relay's
 // connections succeed without reaching the network, else they fail) and the sizes of the reads

@@ -56,6 +56,7 @@ public:
         if (CGumpManager::pRadarGump == this)
             CGumpManager::pRadarGump = nullptr;
     }
+    bool IsRadarGump() override { return true; }
     int id;
 };
 
@@ -255,12 +256,15 @@ TEST_F(Manager, TheOpenersMakeTheWindowsOfTheTableAndTheManagerLinksThem)
     CGumpManager::OpenGump(nullptr, 5010, nullptr, 0);
     ASSERT_NE(CGumpManager::pRadarGump, nullptr);
     EXPECT_EQ(static_cast<RadarGump*>(CGumpManager::pRadarGump)->id, 5010);
-    CGump* switched = CGumpManager::OpenGump(nullptr, 5010, nullptr, 0);
-    EXPECT_EQ(switched, CGumpManager::pRadarGump);
-    EXPECT_EQ(static_cast<RadarGump*>(switched)->id, 5011);
+    // Asked for again, in either size, the open minimap is raised: there is one at most.
+    CGump* const radar = CGumpManager::pRadarGump;
+    status->MoveToTop(0);
+    EXPECT_EQ(CGumpManager::OpenGump(nullptr, 5011, nullptr, 0), radar);
+    EXPECT_EQ(CGumpManager::contains, radar);
+    EXPECT_EQ(static_cast<RadarGump*>(radar)->id, 5010);
     int radars = 0;
     for (CGump* window : TopLevel())
-        radars += window == switched ? 1 : 0;
+        radars += window->IsRadarGump() ? 1 : 0;
     EXPECT_EQ(radars, 1);
 }
 

@@ -31,6 +31,15 @@ constexpr std::uint32_t ANIMAL = 0x00000202;
 constexpr std::uint32_t SHIRT = 0x40000501, ROBE = 0x40000502, HAIR = 0x40000503, BEARD = 0x40000504,
                         PACK = 0x40000505, ANIMAL_PACK = 0x40000506, ANIMAL_SHIRT = 0x40000507;
 constexpr std::uint16_t SKIN = 33;
+
+// The sample's first style of hair or of facial hair.
+const sample::HairStyle& FirstStyle(bool facial)
+{
+    for (const sample::HairStyle& style : sample::HairStyles())
+        if (style.facial == facial)
+            return style;
+    return sample::HairStyles().front();
+}
 constexpr const char* TITLE = "Wanderer the Wayfarer";
 
 class Paperdoll : public CharacterWindowTest {
@@ -58,8 +67,8 @@ protected:
     {
         Wear(pPlayerObject, SHIRT, sample::item::SHIRT, 13);
         Wear(pPlayerObject, ROBE, sample::item::ROBE, 22);
-        Wear(pPlayerObject, HAIR, sample::item::HAIR, 11);
-        Wear(pPlayerObject, BEARD, sample::item::BEARD, 16);
+        Wear(pPlayerObject, HAIR, FirstStyle(false).item, 11);
+        Wear(pPlayerObject, BEARD, FirstStyle(true).item, 16);
         Wear(pPlayerObject, PACK, sample::item::BACKPACK, 21);
     }
 
@@ -97,7 +106,7 @@ TEST_F(Paperdoll, TheOwnDollMatchesItsGoldenPictureTheRobeCoveringShirtAndHair)
     Painting expected = Frame(CPaperdollGump::OWN_ART, CPaperdollGump::OWN_TITLE_Y, TITLE);
     expected.Lay(12, 8, 19, Hued(SKIN, true));
     expected.Lay(Figure(sample::body::ROBE_ANIM), 8, 19);
-    expected.Lay(Figure(sample::body::BEARD_ANIM), 8, 19);
+    expected.Lay(Figure(FirstStyle(true).animation), 8, 19);
     expected.Lay(Figure(sample::body::BACKPACK_ANIM), 8, 19);
     EXPECT_TRUE(guitest::MatchesGolden(expected.picture, "paperdoll_own"));
     EXPECT_TRUE(Built(doll) == expected.picture);
@@ -149,7 +158,7 @@ TEST_F(Paperdoll, TheHitTestFindsTheTopmostItemButNeverHairOrBeardAndThePackOnly
     const auto [packX, packY] = firstPixel(Figure(sample::body::BACKPACK_ANIM));
     EXPECT_EQ(doll->GetPaperdollItem(packX, packY, 1), 21);
     EXPECT_EQ(doll->GetPaperdollItem(packX, packY, 0), -1);
-    const auto [beardX, beardY] = firstPixel(Figure(sample::body::BEARD_ANIM));
+    const auto [beardX, beardY] = firstPixel(Figure(FirstStyle(true).animation));
     EXPECT_EQ(doll->GetPaperdollItem(beardX, beardY, 1), -1);
     const auto [robeX, robeY] = firstPixel(Figure(sample::body::ROBE_ANIM));
     EXPECT_EQ(doll->GetPaperdollItem(robeX, robeY, 0), 22);
@@ -219,7 +228,11 @@ TEST_F(Paperdoll, ItemsComeOffTheOwnDollOnlyAndNeverOffAGhost)
     DressPlayer();
     Wear(animal, ANIMAL_SHIRT, sample::item::SHIRT, 5);
     CPaperdollGump* other = Doll(animal, "a dog", 300, 50);
-    DragFrom(other, 8 + 90, 19 + 160);
+    const int shirt = CPaperdollGump::ITEM_ART_OFFSET + sample::body::SHIRT_ANIM;
+    int shirtY = 0;
+    while (shirtY < 250 && GetGumpPixelAt(shirt, 90, shirtY) == 0)
+        ++shirtY;
+    DragFrom(other, 8 + 90, 19 + shirtY + 2);
     EXPECT_EQ(other->pressedLayer, 5);
     MouseManager::OnLButtonUp(0, 0);
     EXPECT_EQ(CObjectManager::inDrag, 0);
@@ -296,6 +309,23 @@ TEST_F(Paperdoll, TheProfileHintHangsOnThePlayersPackAndNeedsOne)
     delete doll;
     for (CGump* window = CGumpManager::contains; window != nullptr; window = window->pNext)
         EXPECT_FALSE(window->IsBarkGump()) << "the doll's texts go with it";
+}
+
+TEST_F(Paperdoll, ADoubleClickOnTheProfileScrollAsksForTheMobilesProfile)
+{
+    CPaperdollGump* doll = Doll(animal, "a dog");
+    std::vector<guitest::WireCapture::Bytes> sent;
+    {
+        guitest::WireCapture wire;
+        doll->HandleDoubleLeftClick(27 + 5, 196 + 5);
+        doll->HandleDoubleLeftClick(8, 8);
+        sent = wire.Packets();
+    }
+    PacketStorage<PDSTRUCT_CHAR_PROFILE> request;
+    PacketManager::MakePacket(&request, ANIMAL);
+    ASSERT_TRUE(FinishPacket(&request));
+    EXPECT_EQ(sent, std::vector<guitest::WireCapture::Bytes>{
+                        guitest::WireCapture::Bytes(request.data, request.data + PacketLength(&request))});
 }
 
 TEST_F(Paperdoll, LogOutAsksWithNineBlanksBeforeTheProductName)

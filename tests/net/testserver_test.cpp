@@ -66,6 +66,10 @@ TEST(TestServerScenario, FaultsNameTheirLine)
         {"weather 1 20 300\n", "line 1: bad temperature"},
         {"light 256\n", "line 1: light needs a level"},
         {"world 100\nclose\n", "line 2: only sends, sleeps and another world may follow world"},
+        {"enter\n", "line 1: enter needs the player's serial"},
+        {"enter 100 refuse\n", "line 1: enter takes only refuse and a code"},
+        {"enter 100 refuse 100\n", "line 1: enter takes only refuse and a code"},
+        {"enter 100 accept 02\n", "line 1: enter takes only refuse and a code"},
     };
     for (const Case& test : cases) {
         testserver::Scenario scenario;

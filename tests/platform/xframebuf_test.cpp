@@ -15,7 +15,10 @@
 
 #include <atomic>
 
+#include "app/app.h"
+#include "app/macrofile.h"
 #include "client/clientinputtargets.h"
+#include "foundation/filemanager.h"
 #include "platform/framebuf.h"
 #include "platform/idlewait.h"
 #include "platform/keydispatch.h"
@@ -665,6 +668,50 @@ TEST_F(XWindow, KeysTypedOnTheKeyboardReachTheWindow)
     pump(frame, 5);
     EXPECT_EQ(targets.calls,
               (Calls{keyDown(16, XK_Shift_L), keyDown(65, XK_a), "Char 65", keyDown(46, XK_period), "Char 46"}));
+}
+
+// The input targets of a test that runs the application's macros for their keys.
+class MacroTargets : public RecordingTargets {
+public:
+    void ExecuteMacro(int index) override
+    {
+        RecordingTargets::ExecuteMacro(index);
+        CApp::ExecuteMacro(index);
+    }
+};
+
+// A macro of the player's file runs for its key pressed on the keyboard: the A key says the
+// macro's text and types nothing; B, without a macro, types its letter.
+TEST_F(XWindow, AMacroKeyFromTheKeyboardSpeaksAndTypesNothing)
+{
+    const ektest::TempDir dir;
+    ektest::writeFile(dir.file("macros.txt"), "a 0 0 0\nSay Hello from a key\n########\n");
+    const ektest::ScopedChdir cwd(dir.path());
+    FileManager::shutdown();
+    FileManager::startup();
+    CApp::LoadMacros();
+    static std::vector<std::string> said;
+    said.clear();
+    appHooks.runMacroCommand = [](const MACRO_ITEM& item) {
+        said.push_back(std::string(macroCmdNames[item.command]) + " " + (item.text != nullptr ? item.text : ""));
+    };
+    MacroTargets macroTargets;
+    macroTargets.macros = CApp::macroList;
+    X_FrameBuf frame(macroTargets);
+    open(frame);
+    XSetInputFocus(tester.display(), frame.GetWindowId(), RevertToParent, CurrentTime);
+    XSync(tester.display(), False);
+    ASSERT_EQ(ektest::runShell("xdotool key a b"), 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (macroTargets.calls.size() < 3 && std::chrono::steady_clock::now() < deadline) {
+        frame.HandleEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(macroTargets.calls, (Calls{"Macro 0", keyDown('B', XK_b), "Char 98"}));
+    EXPECT_EQ(said, std::vector<std::string>{"Say Hello from a key"});
+    appHooks = APP_HOOKS{};
+    CApp::FreeMacros();
+    FileManager::shutdown();
 }
 
 TEST_F(XWindow, ACloseRequestEndsTheEventsAndLeavesTheRestQueued)

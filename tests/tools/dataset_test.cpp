@@ -28,7 +28,7 @@ TEST(DataSet, WritesEveryFileTheClientOpens)
         "soundidx.mul", "sound.mul", "texidx.mul", "texmaps.mul", "gumpidx.mul", "gumpart.mul",
         "skills.idx", "skills.mul", "hues.mul", "palette.mul", "animinfo.mul", "light.mul",
         "lightidx.mul", "radarcol.mul",
-        "version.dat", "ek.cfg", "login.cfg",
+        "version.dat", "ek.cfg", "login.cfg", "keynames.txt", "macros.txt",
     };
     for (const char* name : required)
         EXPECT_TRUE(ektest::fileExists(SampleDir() + "/" + name)) << name;
@@ -83,7 +83,7 @@ TEST(MkdataCommand, WritesTheSetAndChecksItsArguments)
     EXPECT_EQ(ektest::readFile(target + "/login.cfg"), "LoginServer=127.0.0.1,2600\n");
     EXPECT_TRUE(ektest::readFile(target + "/map0.mul").size() == SampleFile("map0.mul").size());
     // The layout of the run's character: its serial, then the combat style window minimized.
-    EXPECT_EQ(ektest::readFile(target + "/desktop.ek1"),
+    EXPECT_EQ(ektest::readFile(target + "/desktop.ek3"),
               std::string("\x00\x01\x00\x00\x07\x68\x02\x00\x00\xc8\x01\x00\x00\x01", 14));
 
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{

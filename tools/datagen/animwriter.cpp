@@ -44,7 +44,7 @@ constexpr int DEATH_WIDTH = 100;
 constexpr double PI = 3.14159265358979;
 
 // What part of a person a frame shows: the body, or one worn item.
-enum class Piece { Body, Shirt, Hat, Sword, Shield };
+enum class Piece { Body, Shirt, Hat, Sword, Shield, Hair, FacialHair };
 
 // How a person stands in a frame: the face shows the direction (0 towards the viewer, 2 to the
 // left, 4 away), `swing` moves the arms and legs (-1 to 1), `lean` tilts the body forwards.
@@ -105,6 +105,23 @@ void PaintHat(Canvas& figure, const Pose& pose)
     figure.FillRect(static_cast<int>(cx - 5), 0, static_cast<int>(cx + 5), 4, Ink(HAT_RED));
 }
 
+// Hair and facial hair in greys, so that their hue colours them: a cap of hair over the head, a
+// beard under the face.
+void PaintHair(Canvas& figure, const Pose& pose)
+{
+    const double cx = PERSON_WIDTH / 2.0 - pose.lean;
+    figure.FillEllipse(cx, 6, 8, 4, GreyInk(18));
+    figure.FillRect(static_cast<int>(cx - 8), 5, static_cast<int>(cx + 8), 8, GreyInk(14));
+}
+
+void PaintFacialHair(Canvas& figure, const Pose& pose)
+{
+    if (pose.direction == 4)
+        return;
+    const double cx = PERSON_WIDTH / 2.0 - pose.lean;
+    figure.FillEllipse(cx, 15, 5, 3, GreyInk(16));
+}
+
 void PaintSword(Canvas& figure, const Pose& pose)
 {
     const double hx = PERSON_WIDTH / 2.0 - pose.lean + 9 + pose.swing * 6;
@@ -137,6 +154,12 @@ Canvas Person(Piece piece, const Pose& pose)
         break;
     case Piece::Shield:
         PaintShield(figure, pose);
+        break;
+    case Piece::Hair:
+        PaintHair(figure, pose);
+        break;
+    case Piece::FacialHair:
+        PaintFacialHair(figure, pose);
         break;
     }
     return figure;
@@ -343,7 +366,7 @@ std::vector<BodyAction> ListOf(const std::array<BodyAction, N>& actions)
 // Every animation number the data set holds.
 constexpr int ANIMATIONS[] = {body::MONSTER,   body::ANIMAL,   body::HUMAN,       body::HUMAN_FEMALE,
                               body::SHIRT_ANIM, body::SHIRT_FEMALE_ANIM, body::HAT_ANIM, body::SWORD_ANIM,
-                              body::SHIELD_ANIM, body::HORSE_ANIM};
+                              body::SHIELD_ANIM, body::HORSE_ANIM, body::HAIR_ANIM, body::FACIAL_HAIR_ANIM};
 
 }  // namespace
 
@@ -375,6 +398,8 @@ std::vector<BodyAction> AnimationActions(int animation)
     case body::HAT_ANIM:
     case body::SWORD_ANIM:
     case body::SHIELD_ANIM:
+    case body::HAIR_ANIM:
+    case body::FACIAL_HAIR_ANIM:
         return ListOf(HUMAN_ACTIONS);
     default:
         return {};
@@ -403,6 +428,10 @@ AnimFrame AnimationFrame(int animation, int action, int direction, int frame)
         return FromCanvas(PersonFrame(Piece::Sword, false, action, direction, frame));
     case body::SHIELD_ANIM:
         return FromCanvas(PersonFrame(Piece::Shield, false, action, direction, frame));
+    case body::HAIR_ANIM:
+        return FromCanvas(PersonFrame(Piece::Hair, false, action, direction, frame));
+    case body::FACIAL_HAIR_ANIM:
+        return FromCanvas(PersonFrame(Piece::FacialHair, false, action, direction, frame));
     default:
         return {};
     }
@@ -436,6 +465,16 @@ void WriteAnimations(OutputDir& out)
                                EncodeAnimRecord(frames));
             }
         }
+    }
+    // Every hair style wears the one hair animation, every facial hair style the one beard.
+    for (const HairStyle& style : HairStyles()) {
+        const int drawn = style.facial ? body::FACIAL_HAIR_ANIM : body::HAIR_ANIM;
+        if (style.animation == drawn)
+            continue;
+        for (const BodyAction& action : AnimationActions(drawn))
+            for (int direction = 0; direction < body::DIRECTIONS; ++direction)
+                animations.Alias(static_cast<std::size_t>(AnimEntry(style.animation, action.action, direction)),
+                                 static_cast<std::size_t>(AnimEntry(drawn, action.action, direction)));
     }
     out.Write("anim.idx", animations.IndexBytes());
     out.Write("anim.mul", animations.DataBytes());

@@ -5,9 +5,11 @@
 #include "datagen/artwriter.h"
 #include "datagen/fontwriter.h"
 #include "datagen/gumpwriter.h"
+#include "datagen/helppages.h"
 #include "datagen/hueswriter.h"
 #include "datagen/languagewriter.h"
 #include "datagen/lightwriter.h"
+#include "datagen/macrowriter.h"
 #include "datagen/mapwriter.h"
 #include "datagen/multiwriter.h"
 #include "datagen/outputdir.h"
@@ -26,6 +28,7 @@ bool WriteDataSet(const std::string& directory, const DataSetOptions& options, s
 {
     OutputDir out(directory);
     WriteSettingsFiles(out, options.loginPort);
+    WriteMacroFiles(out);
     WriteMapFiles(out);
     WritePatchFile(out);
     WriteRegionFiles(out);
@@ -47,6 +50,7 @@ bool WriteDataSet(const std::string& directory, const DataSetOptions& options, s
     WriteSkills(out);
     WriteLanguageFiles(out);
     WriteTargaPictures(out);
+    WriteHelpPages(out);
     error = out.Error();
     return out.Ok();
 }

@@ -116,34 +116,51 @@ void FrontEndGumps(GumpList& list)
     list.Buttons(1147, 80, 22, "OK");
     list.Add(1226, 220, 300, K::Panel, "CHOOSE");
     list.Add(1228, 390, 300, K::Panel, "CHOOSE");
+}
 
-    // Character creation, steps 1 to 4.
-    list.Add(1200, 440, 320, K::Panel, "NEW CHARACTER");
+// Character creation, steps 1 to 4: each screen is sized for the children it places, each side
+// picture fits beside its screen, and the portrait's figures are those of the paperdoll with the
+// hair and facial hair of every style.
+void CharacterCreationGumps(GumpList& list)
+{
+    list.Add(1200, 380, 250, K::Panel, "NEW CHARACTER");
     list.Range(1201, 1208, 160, 20, K::Field);
     list.Range(1209, 1210, 14, 14, K::Icon, "SLIDER");
-    list.Add(1211, 180, 300, K::Panel, "TEMPLATES");
-    list.Buttons(1212, 70, 22, "BACK");
+    list.Add(1211, 120, 240, K::Panel, "ATTRIBUTES");
+    list.Buttons(1212, 70, 22, "TEMPLATE");
     list.Buttons(1215, 70, 22, "OK");
-    list.Buttons(1218, 70, 22, "PICK");
-    list.Add(1230, 440, 320, K::Panel, "SKILLS");
-    list.Add(1231, 120, 300, K::Panel);
+    list.Buttons(1218, 70, 22, "CANCEL");
+    list.Add(1230, 370, 240, K::Panel, "SKILLS");
+    list.Add(1231, 120, 240, K::Panel, "SKILLS");
     list.Buttons(1232, 70, 22, "OK");
     list.Buttons(1235, 70, 22, "BACK");
     list.Buttons(1238, 30, 22, "1");
     list.Buttons(1241, 30, 22, "2");
     list.Buttons(1244, 30, 22, "3");
-    list.Add(1260, 440, 320, K::Panel, "APPEARANCE");
-    list.Range(1261, 1263, 120, 300, K::Panel);
+    list.Add(1260, 380, 310, K::Panel, "APPEARANCE");
+    list.Add(1261, 24, 200, K::Panel);
+    list.Add(1262, 100, 200, K::Panel, "LOOKS");
+    list.Add(1263, 60, 18, K::Panel, "MALE");
+    list.Add(1264, 60, 18, K::Panel, "FEMALE");
     list.Buttons(1265, 70, 22, "BACK");
     list.Buttons(1268, 70, 22, "OK");
-    list.Buttons(1271, 30, 22, "1");
-    list.Buttons(1274, 30, 22, "2");
-    list.Buttons(1277, 30, 22, "3");
-    list.Add(1300, 440, 320, K::Panel, "CITY");
+    list.Buttons(1271, 50, 22, "SEX");
+    list.Buttons(1274, 50, 22, "HAIR");
+    list.Buttons(1277, 50, 22, "BEARD");
+    list.Add(1300, 350, 200, K::Panel, "CITY");
     list.Buttons(1301, 70, 22, "BACK");
-    list.Buttons(1304, 70, 22, "OK");
-    list.Add(1307, 120, 300, K::Panel);
-    list.Buttons(1310, 70, 22, "HELP");
+    list.Buttons(1304, 70, 22, "FINISH");
+    list.Add(1307, 120, 26, K::Button, "SERVER");
+    list.Add(1308, 120, 26, K::ButtonPressed, "SERVER");
+    list.Buttons(1310, 100, 22, "CITY");
+    for (const int figure : {50431, 60434, 60480})
+        list.Add(figure, 180, 250, K::Figure);
+    for (const HairStyle& style : HairStyles()) {
+        const std::string_view label = style.facial ? "BEARD" : "HAIR";
+        list.Add(hair::MALE_GUMP + style.animation, 180, 250, K::Figure, label);
+        if (!style.facial)
+            list.Add(hair::FEMALE_GUMP + style.animation, 180, 250, K::Figure, label);
+    }
 }
 
 // The character's windows: the paperdoll with its figures and buttons, the status window and its
@@ -173,8 +190,6 @@ void CharacterWindowGumps(GumpList& list)
         list.Add(50000 + animation, 180, 250, K::Figure);
     list.Add(50000 + body::ROBE_ANIM, 180, 250, K::Figure, "ROBE");
     list.Add(60000 + body::ROBE_ANIM, 180, 250, K::Figure, "FEMALE ROBE");
-    list.Add(50000 + body::HAIR_ANIM, 180, 250, K::Figure, "HAIR");
-    list.Add(50000 + body::BEARD_ANIM, 180, 250, K::Figure, "BEARD");
     list.Add(50000 + body::BACKPACK_ANIM, 180, 250, K::Figure, "PACK");
     list.Add(50987, 180, 250, K::Figure);
     // The status window and the bars: the player's in peace and in war, another mobile's, the
@@ -203,9 +218,12 @@ void CharacterWindowGumps(GumpList& list)
     // The skills window: its stretched frame (top, two middle pieces, bottom), arrows, thumb,
     // rules, title and foot, the Use and New Group buttons, the minimize and resize handles and
     // its minimized picture.
-    list.Add(2080, 280, 36, K::Piece, "SKILLS");
-    list.Range(2081, 2082, 280, 20, K::Piece);
-    list.Add(2083, 280, 36, K::Piece);
+    // The frame is the journal's too, and the tips window's and the profile's: 300 wide, so that
+    // the scroll track (48 to 25 pixels from the right edge) holds the thumb at x 256 and the tips'
+    // text area is the 214 pixels its lines are cut to.
+    list.Add(2080, 300, 36, K::Piece, "JOURNAL");
+    list.Range(2081, 2082, 300, 20, K::Piece);
+    list.Add(2083, 300, 36, K::Piece);
     // The arrows, the rules, the minimize and resize handles and 2089-2099 are the journal's too.
     list.Range(2084, 2085, 20, 20, K::Icon);
     list.Add(2086, 12, 12, K::Icon, "OPEN");
@@ -232,15 +250,12 @@ void InGameGumps(GumpList& list)
     list.Add(2179, 20, 20, K::Icon);
     list.Add(2220, 360, 210, K::Panel, "SPELLBOOK");
     list.Range(2221, 2240, 20, 20, K::Icon);
-    list.Range(2310, 2311, 200, 200, K::Panel, "HUES");
     list.Add(2320, 300, 200, K::Panel, "MENU");
     list.Add(2330, 230, 200, K::Panel, "CONTAINER");
     list.Range(2431, 2433, 16, 16, K::Icon);
     for (const int id : {2440, 2450, 2455, 2460, 2463, 2466, 2469, 2472})
         list.Add(id, 60, 20, K::Icon);
-    list.Add(2507, 320, 240, K::Panel, "TIPS");
     list.Range(2510, 2511, 20, 20, K::Icon);
-    list.Add(2516, 200, 300, K::Panel, "PROFILE");
     list.Range(2642, 2643, 16, 16, K::Piece);
     list.Add(60, 230, 200, K::Panel, "BACKPACK");
     // The chest's window (art 9) and its two alternating lid pictures, drawn at (45, 30) of it.
@@ -260,8 +275,6 @@ void InGameGumps(GumpList& list)
     list.Add(5000, 540, 420, K::Panel, "OPTIONS");
     list.Add(5001, 80, 24, K::Panel);
     list.Range(5002, 5003, 20, 20, K::Icon);
-    list.Add(5010, 256, 256, K::Panel, "MAP");
-    list.Add(5011, 400, 400, K::Panel, "MAP");
     list.Range(5016, 5021, 20, 20, K::Icon);
     list.Add(5031, 20, 20, K::Icon);
     list.Range(5042, 5043, 20, 20, K::Icon);
@@ -276,6 +289,25 @@ void InGameGumps(GumpList& list)
                effect::BOLT_HEIGHT, K::Bolt);
 }
 
+// The tips window, the minimap, the profile window and the hue picker.
+void TipsMapProfileHueGumps(GumpList& list)
+{
+    list.Add(2506, 120, 20, K::Panel, "TIP OF THE DAY");
+    list.Add(2507, 120, 24, K::Panel, "TIPS");
+    list.Add(2508, 20, 20, K::Icon);
+    list.Add(2509, 20, 20, K::Icon);
+    list.Add(2514, 150, 20, K::Panel, "NOTICE");
+    list.Add(2515, 120, 24, K::Panel, "NOTICE");
+    list.Add(2516, 120, 24, K::Panel, "PROFILE");
+    // The closing piece of the profile's second rule (95 and 96 are among the pieces above).
+    list.Add(97, 16, 16, K::Piece);
+    list.Add(5010, 256, 256, K::Map, "MAP");
+    list.Add(5011, 400, 400, K::Map, "MAP");
+    // The hue picker: its grid, slider and buttons are placed on a face of 250 x 172.
+    list.Add(2310, 250, 172, K::Panel, "HUES");
+    list.Buttons(2311, 30, 20, "OK");
+}
+
 }  // namespace
 
 const std::vector<Gump>& Gumps()
@@ -284,8 +316,10 @@ const std::vector<Gump>& Gumps()
         GumpList list;
         FrameworkGumps(list);
         FrontEndGumps(list);
+        CharacterCreationGumps(list);
         InGameGumps(list);
         CharacterWindowGumps(list);
+        TipsMapProfileHueGumps(list);
         return list.Take();
     }();
     return gumps;

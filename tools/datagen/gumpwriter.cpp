@@ -1,5 +1,6 @@
 #include "datagen/gumpwriter.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "datagen/effectpictures.h"
@@ -59,6 +60,18 @@ void Panel(Canvas& picture, const Gump& gump)
     picture.Text(6, picture.Height() - 12, gump.label, Shade(face, 190));
     const std::string id = std::to_string(gump.id);
     picture.Text(picture.Width() - Canvas::TextWidth(id) - 5, picture.Height() - 12, id, Shade(face, 160));
+}
+
+// The minimap's face: where the map area's mask colour lies, the map is drawn.
+void Map(Canvas& picture, const Gump& gump)
+{
+    Panel(picture, gump);
+    const int w = picture.Width(), h = picture.Height();
+    const int reach = w / 2 - world::MAP_AREA_INSET;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (std::abs(x - w / 2) + std::abs(y - h / 2) <= reach)
+                picture.Set(x, y, world::MAP_AREA_COLOUR);
 }
 
 void Button(Canvas& picture, const Gump& gump)
@@ -181,40 +194,61 @@ void Icon(Canvas& picture, const Gump& gump)
     Bevel(picture, colour, true);
 }
 
+// A figure of the paperdoll and of the creation portrait, on a transparent background: the body
+// stands from y 40 down (the portrait shows the figure from there), what is worn lies over its
+// part of the body, hair and facial hair are in greys so that their hue colours them.
 void Figure(Canvas& picture, const Gump& gump)
 {
     const double w = picture.Width(), h = picture.Height();
+    const double cx = w / 2, headY = h * 0.26, headRy = h * 0.08;
     if (gump.label == "BODY") {
-        picture.FillEllipse(w / 2, h * 0.14, w * 0.12, h * 0.09, Rgb(28, 21, 16));
-        picture.FillPolygon({{w * 0.3, h * 0.25}, {w * 0.7, h * 0.25}, {w * 0.65, h * 0.95}, {w * 0.35, h * 0.95}},
-                            Rgb(27, 20, 15));
+        const std::uint16_t skin = Rgb(28, 21, 16), shade = Rgb(27, 20, 15);
+        picture.FillEllipse(cx, headY, w * 0.1, headRy, skin);
+        picture.FillRect(static_cast<int>(cx - w * 0.04), static_cast<int>(headY + headRy - 2),
+                         static_cast<int>(cx + w * 0.04), static_cast<int>(h * 0.37), skin);
+        picture.FillPolygon({{w * 0.33, h * 0.36}, {w * 0.67, h * 0.36}, {w * 0.62, h * 0.94}, {w * 0.38, h * 0.94}},
+                            shade);
+        picture.FillRect(static_cast<int>(w * 0.25), static_cast<int>(h * 0.37), static_cast<int>(w * 0.32),
+                         static_cast<int>(h * 0.64), skin);
+        picture.FillRect(static_cast<int>(w * 0.68), static_cast<int>(h * 0.37), static_cast<int>(w * 0.75),
+                         static_cast<int>(h * 0.64), skin);
         return;
     }
-    // Hair, a beard and a pack have places of their own; a robe covers most of the body.
-    const std::uint16_t colour = PanelColour(gump.id);
+    // Hair on the head (its length by the style, longer in the female form), a beard under the face.
+    const int style = gump.id % 10;
     if (gump.label == "HAIR") {
-        picture.FillEllipse(w / 2, h * 0.09, w * 0.14, h * 0.05, colour);
+        const double length = h * (0.02 + 0.01 * style) + (gump.id >= world::hair::FEMALE_GUMP ? h * 0.08 : 0);
+        picture.FillEllipse(cx, headY - headRy * 0.6, w * 0.11, headRy * 0.55, Rgb(20, 20, 20));
+        picture.FillRect(static_cast<int>(cx - w * 0.11), static_cast<int>(headY - headRy * 0.6),
+                         static_cast<int>(cx - w * 0.07), static_cast<int>(headY + length),
+                         Rgb(14 + style, 14 + style, 14 + style));
+        picture.FillRect(static_cast<int>(cx + w * 0.07), static_cast<int>(headY - headRy * 0.6),
+                         static_cast<int>(cx + w * 0.11), static_cast<int>(headY + length),
+                         Rgb(14 + style, 14 + style, 14 + style));
         return;
     }
     if (gump.label == "BEARD") {
-        picture.FillEllipse(w / 2, h * 0.21, w * 0.08, h * 0.04, colour);
+        picture.FillEllipse(cx, headY + headRy * 0.8, w * (0.04 + 0.006 * style), headRy * (0.3 + 0.05 * style),
+                            Rgb(16 + style, 16 + style, 16 + style));
         return;
     }
+    // A pack on the back, beside the body; a robe from the shoulders down, shorter in its female
+    // form.
     if (gump.label == "PACK") {
-        picture.FillRect(static_cast<int>(w * 0.74), static_cast<int>(h * 0.3), static_cast<int>(w * 0.92),
-                         static_cast<int>(h * 0.5), colour);
+        picture.FillRect(static_cast<int>(w * 0.76), static_cast<int>(h * 0.38), static_cast<int>(w * 0.92),
+                         static_cast<int>(h * 0.56), PanelColour(gump.id));
         return;
     }
     if (gump.label == "ROBE" || gump.label == "FEMALE ROBE") {
         const double hem = gump.label == "ROBE" ? 0.9 : 0.8;
-        picture.FillPolygon({{w * 0.3, h * 0.26}, {w * 0.7, h * 0.26}, {w * 0.76, h * hem}, {w * 0.24, h * hem}},
-                            colour);
+        picture.FillPolygon({{w * 0.3, h * 0.36}, {w * 0.7, h * 0.36}, {w * 0.76, h * hem}, {w * 0.24, h * hem}},
+                            PanelColour(gump.id));
         return;
     }
-    // A piece of clothing: a band across the body in a colour of its own.
-    const double top = h * (0.25 + (gump.id % 5) * 0.12);
-    picture.FillRect(static_cast<int>(w * 0.28), static_cast<int>(top), static_cast<int>(w * 0.72),
-                     static_cast<int>(top + h * 0.15), colour);
+    // A piece of clothing: a band across its part of the body in a colour of its own.
+    const double top = h * (0.38 + (gump.id % 5) * 0.11);
+    picture.FillRect(static_cast<int>(w * 0.33), static_cast<int>(top), static_cast<int>(w * 0.67),
+                     static_cast<int>(top + h * 0.08), PanelColour(gump.id));
 }
 
 }  // namespace
@@ -257,6 +291,9 @@ Canvas GumpPicture(const Gump& gump)
         break;
     case GumpKind::Cap:
         Cap(picture, gump);
+        break;
+    case GumpKind::Map:
+        Map(picture, gump);
         break;
     case GumpKind::Bolt:
         picture = BoltPicture(gump.id - world::effect::FIRST_BOLT_GUMP);

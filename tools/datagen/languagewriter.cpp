@@ -74,13 +74,30 @@ Bytes InfoChunk(std::string_view language, int charSize, std::string_view sectio
 }
 
 template <typename Field>
-Bytes ValuesChunk(std::string_view tag, Field field)
+Bytes ValuesChunk(std::string_view tag, const std::vector<LanguageText>& texts, Field field)
 {
     ByteWriter data;
-    for (const LanguageText& text : ChatTexts())
+    for (const LanguageText& text : texts)
         for (const int value : field(text))
             data.I32(value);
     return Chunk(tag, data.Data());
+}
+
+// INFO, TEXT, COLR, FONT and POSN of 8-bit texts.
+ByteWriter PlacedTextChunks(std::string_view section, const std::vector<LanguageText>& texts)
+{
+    ByteWriter chunks;
+    chunks.Append(InfoChunk("enu", 1, section, texts.size()));
+    ByteWriter text;
+    for (const LanguageText& t : texts)
+        Text(text, t.text);
+    chunks.Append(Chunk("TEXT", text.Data()));
+    chunks.Append(ValuesChunk("COLR", texts, [](const LanguageText& t) {
+        return std::vector<int>{t.red, t.green, t.blue};
+    }));
+    chunks.Append(ValuesChunk("FONT", texts, [](const LanguageText& t) { return std::vector<int>{t.font}; }));
+    chunks.Append(ValuesChunk("POSN", texts, [](const LanguageText& t) { return std::vector<int>{t.x, t.y}; }));
+    return chunks;
 }
 
 Bytes SectionFile(const Bytes& chunks)
@@ -119,25 +136,22 @@ Bytes LanguageCodesFile()
 Bytes ChatSectionFile()
 {
     const std::vector<LanguageText>& texts = ChatTexts();
-    ByteWriter chunks;
-    chunks.Append(InfoChunk("enu", 1, "chat", texts.size()));
-    ByteWriter text;
-    for (const LanguageText& t : texts)
-        Text(text, t.text);
-    chunks.Append(Chunk("TEXT", text.Data()));
-    chunks.Append(ValuesChunk("COLR", [](const LanguageText& t) { return std::vector<int>{t.red, t.green, t.blue}; }));
-    chunks.Append(ValuesChunk("FONT", [](const LanguageText& t) { return std::vector<int>{t.font}; }));
-    chunks.Append(ValuesChunk("POSN", [](const LanguageText& t) { return std::vector<int>{t.x, t.y}; }));
-    chunks.Append(ValuesChunk("TIME", [](const LanguageText& t) {
+    ByteWriter chunks = PlacedTextChunks("chat", texts);
+    chunks.Append(ValuesChunk("TIME", texts, [](const LanguageText& t) {
         return std::vector<int>{t.firstFrame, t.lastFrame};
     }));
     int index = 0;
-    chunks.Append(ValuesChunk("TKEY", [&index](const LanguageText& t) {
+    chunks.Append(ValuesChunk("TKEY", texts, [&index](const LanguageText& t) {
         std::vector<int> record = {index++, static_cast<int>(t.keys.size())};
         record.insert(record.end(), t.keys.begin(), t.keys.end());
         return record;
     }));
     return SectionFile(chunks.Data());
+}
+
+Bytes PlacedSectionFile(std::string_view section, const std::vector<LanguageText>& texts)
+{
+    return SectionFile(PlacedTextChunks(section, texts).Data());
 }
 
 Bytes IntroSectionFile()

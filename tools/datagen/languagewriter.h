@@ -12,6 +12,7 @@
 // texts and no optional chunk.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "datagen/outputdir.h"
@@ -34,6 +35,9 @@ const std::vector<std::string>& IntroTexts();
 Bytes LanguageCodesFile();
 Bytes ChatSectionFile();
 Bytes IntroSectionFile();
+// A section of 8-bit texts with their colours, fonts and positions (the COLR, FONT and POSN
+// chunks), without frames or keys.
+Bytes PlacedSectionFile(std::string_view section, const std::vector<LanguageText>& texts);
 
 // Writes "language/langcode.iff", "language/chat.enu" and "language/intro.enu".
 void WriteLanguageFiles(OutputDir& out);

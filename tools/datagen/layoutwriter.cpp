@@ -19,7 +19,7 @@ void WriteCharacterLayout(OutputDir& out)
     layout.I32(LAYOUT_FIGHT_X);
     layout.I32(LAYOUT_FIGHT_Y);
     layout.U8(MINIMIZED);
-    out.Write("desktop.ek1", layout.Data());
+    out.Write("desktop.ek3", layout.Data());
 }
 
 }  // namespace datagen

@@ -1,8 +1,8 @@
 #pragma once
-// The window layout of the first character slot ("desktop.ek1"), as the sample run plays it: the
-// header with the serial of the character the sample server lets in, and one record that reopens
-// the combat style window, minimized at the bottom right corner. Little-endian, as the client
-// writes its layout files.
+// The window layout of the character slot the sample run plays ("desktop.ek3": the slot of the
+// character it creates after Wanderer and Scribe): the header with the serial of the character
+// the sample server lets in, and one record that reopens the combat style window, minimized at
+// the bottom right corner. Little-endian, as the client writes its layout files.
 
 #include <cstdint>
 

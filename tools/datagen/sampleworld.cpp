@@ -100,8 +100,6 @@ const std::vector<ItemTile>& ItemTiles()
         {item::SHIELD, WEARABLE | ARTICLE_A, 8, 2, body::SHIELD_ANIM, 1, "shield"},
         {item::HORSE, WEARABLE | ARTICLE_A, FIXED, 25, body::HORSE_ANIM, 1, "horse"},
         {item::ROBE, WEARABLE | PARTIAL_HUE | ARTICLE_A, 2, 22, body::ROBE_ANIM, 1, "robe"},
-        {item::HAIR, WEARABLE, 0, 11, body::HAIR_ANIM, 1, "long hair"},
-        {item::BEARD, WEARABLE, 0, 16, body::BEARD_ANIM, 1, "beard"},
         {item::PATCHED_SIGN, ARTICLE_A, FIXED, 0, 0, 10, "sign before patching"},
         {item::HIDDEN_SIGN, ARTICLE_A, FIXED, 0, 0, 10, "hidden sign"},
         {item::RUN_SAMPLE, 0, FIXED, 0, 0, 0, "run sample"},
@@ -129,7 +127,14 @@ const std::vector<ItemTile>& ItemTiles()
         {item::TILLER, BLOCKING, FIXED, 0, 0, 10, "tiller"},
         {item::HOUSE_SIGN, ARTICLE_A, FIXED, 0, 0, 0, "house sign"},
     };
-    return tiles;
+    static const std::vector<ItemTile> withHair = [] {
+        std::vector<ItemTile> all = tiles;
+        for (const HairStyle& style : HairStyles())
+            all.push_back({style.item, WEARABLE, 0, style.facial ? hair::FACIAL_LAYER : hair::LAYER, style.animation, 0,
+                           style.name});
+        return all;
+    }();
+    return withHair;
 }
 
 const std::vector<LandTile>& LandTiles()
@@ -207,6 +212,30 @@ const std::array<Skill, skill::COUNT>& Skills()
         {U, "Begging"},        {0, "Alchemy"},
     }};
     return skills;
+}
+
+const std::vector<HairStyle>& HairStyles()
+{
+    static const std::vector<HairStyle> styles = {
+        {0x203B, body::HAIR_ANIM + 0, false, "short hair"},
+        {0x203C, body::HAIR_ANIM + 1, false, "long hair"},
+        {0x203D, body::HAIR_ANIM + 2, false, "ponytail"},
+        {0x2044, body::HAIR_ANIM + 3, false, "mohawk"},
+        {0x2045, body::HAIR_ANIM + 4, false, "pageboy hair"},
+        {0x2046, body::HAIR_ANIM + 5, false, "buns"},
+        {0x2047, body::HAIR_ANIM + 6, false, "curly hair"},
+        {0x2048, body::HAIR_ANIM + 7, false, "receding hair"},
+        {0x2049, body::HAIR_ANIM + 8, false, "two tails"},
+        {0x204A, body::HAIR_ANIM + 9, false, "topknot"},
+        {0x2040, body::FACIAL_HAIR_ANIM + 0, true, "goatee"},
+        {0x203E, body::FACIAL_HAIR_ANIM + 1, true, "long beard"},
+        {0x203F, body::FACIAL_HAIR_ANIM + 2, true, "short beard"},
+        {0x2041, body::FACIAL_HAIR_ANIM + 3, true, "moustache"},
+        {0x204B, body::FACIAL_HAIR_ANIM + 4, true, "short full beard"},
+        {0x204C, body::FACIAL_HAIR_ANIM + 5, true, "long full beard"},
+        {0x204D, body::FACIAL_HAIR_ANIM + 6, true, "vandyke"},
+    };
+    return styles;
 }
 
 const std::vector<Region>& Regions()

@@ -128,8 +128,6 @@ constexpr std::uint16_t SWORD = 3937;        // layer 1 (the right hand), yellow
 constexpr std::uint16_t SHIELD = 7026;       // layer 2 (the left hand), green
 constexpr std::uint16_t HORSE = 16031;       // layer 25: the mount
 constexpr std::uint16_t ROBE = 8270;         // layer 22: covers the shirt and the hair on a doll
-constexpr std::uint16_t HAIR = 8251;         // layer 11
-constexpr std::uint16_t BEARD = 8254;        // layer 16
 constexpr std::uint16_t CURSOR_FIRST = 8275; // art 24659-24697: the 39 cursor pictures
 constexpr int CURSOR_COUNT = 39;
 constexpr std::uint16_t FIGURE_FIRST = 8472; // art 24856-24871: mobiles shown as items
@@ -375,6 +373,23 @@ struct MultiPiece {
 // The pieces of a multi in file order; empty for a number without data.
 std::vector<MultiPiece> MultiPieces(int multiNumber);
 
+// The hair styles (worn on layer 11) and facial hair styles (layer 16) of character creation, each
+// an item of its own whose tile data names its animation number; its picture in the creation
+// portrait is the gump art at that number plus 50000, for hair also plus 60000 for a female.
+namespace hair {
+constexpr std::uint8_t LAYER = 11;
+constexpr std::uint8_t FACIAL_LAYER = 16;
+constexpr int MALE_GUMP = 50000;
+constexpr int FEMALE_GUMP = 60000;
+}  // namespace hair
+struct HairStyle {
+    std::uint16_t item;
+    std::uint16_t animation;
+    bool facial;
+    std::string_view name;
+};
+const std::vector<HairStyle>& HairStyles();
+
 // Animation data: the records of animated items.
 struct AnimRecord {
     std::uint16_t graphic;
@@ -406,11 +421,13 @@ constexpr int HAT_ANIM = 500;
 constexpr int SWORD_ANIM = 600;
 constexpr int SHIELD_ANIM = 576;     // one of the shields
 constexpr int HORSE_ANIM = 900;      // the mount under a rider (mounted actions only)
+// Hair and facial hair: every style has an animation number of its own (see HairStyles), and all
+// hair styles are drawn as the one hair animation, all facial hair as the one beard animation.
+constexpr int HAIR_ANIM = 700;       // 700-709: the hair styles
+constexpr int FACIAL_HAIR_ANIM = 720;  // 720-726: the facial hair styles
 // Worn items shown only on paperdolls (their doll pictures are gump art animation + 50000, a
 // female form + 60000): no animation of the world draws them.
 constexpr int ROBE_ANIM = 550;       // with a female form
-constexpr int HAIR_ANIM = 510;
-constexpr int BEARD_ANIM = 512;
 constexpr int BACKPACK_ANIM = 562;
 // Actions of people and of what they wear.
 constexpr int ACTION_WALK = 0;
@@ -530,7 +547,12 @@ enum class GumpKind {
     Ornament,       // an ornament laid on the edge of a resizable frame
     Cap,            // an end of a highlight bar: opaque only in its rounded shape
     Bolt,           // a lightning bolt of an effect, its frame id - 20000
+    Map,            // the minimap's face: a panel whose map area (a diamond) holds the mask colour
 };
+// The mask colour of the minimap's map area: RGB (1, 1, 1).
+constexpr std::uint16_t MAP_AREA_COLOUR = 0x0421;
+// The map area of a minimap face of w x h: the diamond |x - w/2| + |y - h/2| <= w/2 - MAP_AREA_INSET.
+constexpr int MAP_AREA_INSET = 6;
 struct Gump {
     int id;
     int width;

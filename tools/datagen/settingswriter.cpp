@@ -5,13 +5,15 @@ namespace datagen {
 std::string SettingsText()
 {
     // The data files are read from the directory the client starts in (a maximum install);
-    // Sound keeps its default (on), so that the sound files are used; the intro is skipped.
+    // Sound keeps its default (on), so that the sound files are used; the intro is skipped; the
+    // server's tip of the day is asked for on entering the world.
     return "HdUsage=max\n"
            "CacheSize=4\n"
            "UseVerData=on\n"
            "PlayerName=Sample Player\n"
            "ShowIntroAnim=off\n"
            "ChestOpening=on\n"
+           "ShowTips=yes\n"
            "LoginServerFile=login.cfg\n";
 }
 

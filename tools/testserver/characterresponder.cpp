@@ -13,6 +13,7 @@ constexpr std::uint8_t ATTACK = 0x05;
 constexpr std::uint8_t USE_REQUEST = 0x06;
 constexpr std::uint8_t MOBILE_STATUS = 0x11;
 constexpr std::uint8_t QUERY = 0x34;
+constexpr std::uint32_t PAPERDOLL_BIT = 0x80000000u;
 constexpr std::uint8_t SKILLS = 0x3A;
 constexpr std::uint8_t COMBAT = 0x72;
 constexpr std::uint8_t DRESSED_MOBILE = 0x78;
@@ -32,13 +33,16 @@ struct Worn {
     std::uint32_t serial;
     std::uint16_t graphic;
     std::uint8_t layer;
+    bool worn;
 };
-constexpr Worn PLAYER_WEARS[] = {
-    {CharacterResponder::ROBE, world::item::ROBE, 22},
-    {CharacterResponder::HAIR, world::item::HAIR, 11},
-    {CharacterResponder::BEARD, world::item::BEARD, 16},
-    {CharacterResponder::BACKPACK, world::item::BACKPACK, 21},
-};
+// The first style of hair or of facial hair.
+std::uint16_t FirstStyle(bool facial)
+{
+    for (const world::HairStyle& style : world::HairStyles())
+        if (style.facial == facial)
+            return style.item;
+    return 0;
+}
 
 struct StatusOf {
     std::uint32_t serial;
@@ -56,13 +60,21 @@ constexpr StatusOf OTHERS[] = {
 
 CharacterResponder::CharacterResponder(std::uint32_t player) : playerSerial(player) {}
 
-WirePacket CharacterResponder::DressPlayer(int x, int y, int z, std::uint8_t facing) const
+WirePacket CharacterResponder::DressPlayer(int x, int y, int z, std::uint8_t facing, bool withHair,
+                                           bool withBeard) const
 {
-    WireWriter packet(DRESSED_MOBILE);
+    Writer packet(DRESSED_MOBILE);
     packet.U32(playerSerial).U16(world::body::HUMAN).U16(x).U16(y).U8(z & 0xFF).U8(facing).U16(0).U8(0).U8(
         NOTORIETY_INNOCENT);
-    for (const Worn& worn : PLAYER_WEARS)
-        packet.U32(worn.serial).U16(worn.graphic).U8(worn.layer);
+    const Worn wears[] = {
+        {ROBE, world::item::ROBE, 22, true},
+        {HAIR, FirstStyle(false), world::hair::LAYER, withHair},
+        {BEARD, FirstStyle(true), world::hair::FACIAL_LAYER, withBeard},
+        {BACKPACK, world::item::BACKPACK, 21, true},
+    };
+    for (const Worn& worn : wears)
+        if (worn.worn)
+            packet.U32(worn.serial).U16(worn.graphic).U8(worn.layer);
     return packet.U32(0).Variable();
 }
 
@@ -72,23 +84,24 @@ std::vector<WirePacket> CharacterResponder::Answer(const WirePacket& packet)
         return {};
     switch (packet[0]) {
     case USE_REQUEST: {
-        const std::uint32_t serial = WireField(packet, 1, 4);
+        // Bit 31 asks for the paperdoll of the mobile (the macro that opens it).
+        const std::uint32_t serial = Field(packet, 1, 4) & ~PAPERDOLL_BIT;
         if (serial == playerSerial || serial == WorldResponder::HUMAN)
             return {Paperdoll(serial)};
         return {};
     }
     case QUERY:
-        return Query(static_cast<std::uint8_t>(WireField(packet, QUERY_TYPE, 1)), WireField(packet, QUERY_SERIAL, 4));
+        return Query(static_cast<std::uint8_t>(Field(packet, QUERY_TYPE, 1)), Field(packet, QUERY_SERIAL, 4));
     case COMBAT:
-        war = static_cast<std::uint8_t>(WireField(packet, 1, 1));
-        return {WireWriter(COMBAT)
+        war = static_cast<std::uint8_t>(Field(packet, 1, 1));
+        return {Writer(COMBAT)
                     .U8(war)
-                    .U8(WireField(packet, 2, 1))
-                    .U8(WireField(packet, 3, 1))
-                    .U8(WireField(packet, 4, 1))
+                    .U8(Field(packet, 2, 1))
+                    .U8(Field(packet, 3, 1))
+                    .U8(Field(packet, 4, 1))
                     .Fixed()};
     case ATTACK:
-        return Attack(WireField(packet, 1, 4));
+        return Attack(Field(packet, 1, 4));
     default:
         return {};
     }
@@ -108,7 +121,7 @@ std::vector<WirePacket> CharacterResponder::Query(std::uint8_t type, std::uint32
 WirePacket CharacterResponder::Paperdoll(std::uint32_t serial) const
 {
     const bool player = serial == playerSerial;
-    return WireWriter(OPEN_PAPERDOLL)
+    return Writer(OPEN_PAPERDOLL)
         .U32(serial)
         .Text(player ? PLAYER_TITLE : HUMAN_TITLE, TITLE_WIDTH)
         .U8(player ? war : 0)
@@ -117,7 +130,7 @@ WirePacket CharacterResponder::Paperdoll(std::uint32_t serial) const
 
 WirePacket CharacterResponder::Status(std::uint32_t serial) const
 {
-    WireWriter packet(MOBILE_STATUS);
+    Writer packet(MOBILE_STATUS);
     if (serial == playerSerial) {
         // Extended: sex, the three attributes, stamina, mana, gold, armour and weight.
         packet.U32(serial).Text(WorldResponder::PLAYER_NAME, NAME_WIDTH).U16(52).U16(60).U8(0).U8(1);
@@ -141,7 +154,7 @@ WirePacket CharacterResponder::Status(std::uint32_t serial) const
 
 WirePacket CharacterResponder::Skills() const
 {
-    WireWriter packet(SKILLS);
+    Writer packet(SKILLS);
     packet.U8(FULL_SKILL_LIST);
     for (const SKILL_VALUE& skill : PLAYER_SKILLS)
         packet.U16(skill.id).U16(skill.value);
@@ -154,8 +167,8 @@ std::vector<WirePacket> CharacterResponder::Attack(std::uint32_t serial)
     if (war == 0 || serial != WorldResponder::MONSTER)
         return {};
     monsterHits = monsterHits > HIT_DAMAGE ? static_cast<std::uint16_t>(monsterHits - HIT_DAMAGE) : 0;
-    return {WireWriter(CURRENT_TARGET).U32(serial).Fixed(),
-            WireWriter(HIT_POINTS).U32(serial).U16(MONSTER_MAX_HITS).U16(monsterHits).Fixed()};
+    return {Writer(CURRENT_TARGET).U32(serial).Fixed(),
+            Writer(HIT_POINTS).U32(serial).U16(MONSTER_MAX_HITS).U16(monsterHits).Fixed()};
 }
 
 }  // namespace testserver

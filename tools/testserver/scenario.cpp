@@ -72,7 +72,7 @@ const std::map<std::string, StepKind>& Commands()
         {"relay", StepKind::Relay},   {"compress", StepKind::Compress}, {"close", StepKind::Close},
         {"wait-close", StepKind::WaitClose}, {"sleep", StepKind::Sleep},
         {"account", StepKind::Account},     {"echo", StepKind::Echo},
-        {"world", StepKind::World},
+        {"world", StepKind::World},         {"enter", StepKind::Enter},
     };
     return commands;
 }
@@ -146,6 +146,17 @@ bool ParseArguments(Step& step, std::istringstream& rest, std::string& why)
     case StepKind::Close:
     case StepKind::WaitClose:
         return true;
+    case StepKind::Enter: {
+        std::uint32_t code = 0;
+        if (!(rest >> first) || !ParseHexNumber(first, step.value))
+            return why = "enter needs the player's serial", false;
+        if (!(rest >> step.name))
+            return true;
+        if (step.name != "refuse" || !(rest >> second) || !ParseHexNumber(second, code) || code > 0xFF)
+            return why = "enter takes only refuse and a code", false;
+        step.bytes = {static_cast<std::uint8_t>(code)};
+        return true;
+    }
     case StepKind::World:
         if (!(rest >> first) || !ParseHexNumber(first, step.value))
             return why = "world needs the player's serial", false;

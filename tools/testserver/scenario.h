@@ -34,6 +34,12 @@
 //   close                   closes the current connection
 //   wait-close              reads until the client closes the current connection
 //   sleep MS                waits
+//   enter SERIAL [refuse CODE]
+//                           reads the client's choice of a character, played (0x5D) or created
+//                           (0x00), and checks its fields (characterentry.h); then lets the player
+//                           of that serial (hexadecimal) in with the world entry 0x1B, the body of
+//                           its sex at the sample world's start, or refuses it with 0x53 and CODE
+//                           (hexadecimal); a later world step dresses the player as it was created
 //   missile, effect, weather, light
 //                           send an effect, a missile, a weather change or a light change
 //                           (effectsteps.h)
@@ -59,7 +65,7 @@ namespace testserver {
 
 enum class StepKind {
     Listen, Unlisten, Accept, Seed, Expect, Send, AckSteps, Relay, Compress, Close, WaitClose, Sleep, Account, Echo,
-    World
+    World, Enter
 };
 
 enum class SeedCheck { Any, Value, Local };
@@ -73,13 +79,13 @@ struct TimedPacket {
 struct Step {
     StepKind kind = StepKind::Sleep;
     int line = 0;
-    std::string name;                  // listener, echo or account, the option of world
+    std::string name;                  // listener, echo or account, the option of world or enter
     std::string password;              // account
     std::uint32_t value = 0;           // port, type, key, seed, milliseconds, on/off, steps, serial
     SeedCheck seedCheck = SeedCheck::Any;
     bool toOwnAddress = false;         // relay
     std::uint32_t address = 0;         // relay: the address given, 0 for 127.0.0.1
-    std::vector<std::uint8_t> bytes;   // packet bytes (send, expect), the notoriety (ack-steps)
+    std::vector<std::uint8_t> bytes;   // packet bytes (send, expect), the notoriety (ack-steps), the code (enter)
     std::vector<TimedPacket> alongside; // world: the sends that follow it, timed by the sleeps
 };
 

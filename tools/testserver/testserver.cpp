@@ -216,6 +216,8 @@ bool TestServer::RunStep(const Step& step)
         return true;
     case StepKind::World:
         return RunWorld(step);
+    case StepKind::Enter:
+        return EnterCharacter(step);
     }
     return false;
 }
@@ -262,6 +264,21 @@ bool TestServer::PlayAccountLogin(const Step& step)
         if (!SendBytes({std::begin(refusal), std::end(refusal)}))
             return Fail(step, "cannot send");
     }
+}
+
+bool TestServer::EnterCharacter(const Step& step)
+{
+    const ReceivedPacket* choice = NextPacket(step);
+    if (choice == nullptr)
+        return false;
+    ENTERED_CHARACTER character;
+    std::string why;
+    if (!ReadCharacterChoice(choice->bytes, character, why))
+        return Fail(step, why);
+    if (step.name == "refuse")
+        return SendBytes({PDSTRUCT_LOGIN_REJECT::TYPE, step.bytes[0]}) || Fail(step, "cannot send");
+    entered = character;
+    return SendBytes(WorldEntry(step.value, character.body)) || Fail(step, "cannot send");
 }
 
 bool TestServer::Accept(const std::string& listener)
@@ -407,7 +424,7 @@ bool TestServer::RunWorld(const Step& step)
 {
     if (current.descriptor < 0 || !current.seeded)
         return Fail(step, "no seeded connection");
-    WorldResponder responder(step.value, step.name == "target", step.name == "death");
+    WorldResponder responder(step.value, step.name == "target", step.name == "death", entered);
     for (const WirePacket& packet : responder.Enter())
         if (!SendBytes(packet))
             return Fail(step, "cannot send");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "characterentry.h"
 #include "scenario.h"
 #include "serverwire.h"
 #include "udpecho.h"
@@ -76,6 +77,8 @@ private:
     bool SendBytes(const std::vector<std::uint8_t>& bytes);
     bool WaitClose();
     bool PlayAccountLogin(const Step& step);
+    // The enter step: the client's choice of a character, let in or refused.
+    bool EnterCharacter(const Step& step);
     // The world step: answers the client as the sample world's game server until it closes.
     bool RunWorld(const Step& step);
     // Reads whatever arrives within the remaining time (at most `waitMilliseconds` when that is
@@ -102,6 +105,8 @@ private:
     std::vector<ReceivedPacket> packets;
     std::vector<std::uint32_t> seeds;
     std::string failure;
+    // The character the last enter step let in, which the world step dresses.
+    ENTERED_CHARACTER entered;
 };
 
 }  // namespace testserver

@@ -1,6 +1,6 @@
 #pragma once
-// A packet as the game server writes it: big-endian fields after the type byte, written apart
-// from the client's codec so that each checks the other.
+// The packets the scripted server makes, field by field as the protocol lays them out (big-endian),
+// and the fields it reads of the client's.
 
 #include <algorithm>
 #include <cstdint>
@@ -11,14 +11,14 @@ namespace testserver {
 
 using WirePacket = std::vector<std::uint8_t>;
 
-class WireWriter {
+class Writer {
 public:
-    explicit WireWriter(std::uint8_t type) : bytes{type} {}
-    WireWriter& U8(std::uint32_t value) { return Put(value, 1); }
-    WireWriter& U16(std::uint32_t value) { return Put(value, 2); }
-    WireWriter& U32(std::uint32_t value) { return Put(value, 4); }
+    explicit Writer(std::uint8_t type) : bytes{type} {}
+    Writer& U8(std::uint32_t value) { return Put(value, 1); }
+    Writer& U16(std::uint32_t value) { return Put(value, 2); }
+    Writer& U32(std::uint32_t value) { return Put(value, 4); }
     // A text in a field of `width` bytes, 0-padded (a width of 0: the text and its 0).
-    WireWriter& Text(const char* text, int width = 0)
+    Writer& Text(const char* text, int width = 0)
     {
         const std::size_t length = std::strlen(text);
         const std::size_t field = width > 0 ? static_cast<std::size_t>(width) : length + 1;
@@ -40,7 +40,7 @@ public:
     }
 
 private:
-    WireWriter& Put(std::uint32_t value, int width)
+    Writer& Put(std::uint32_t value, int width)
     {
         for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
             bytes.push_back(static_cast<std::uint8_t>(value >> shift));
@@ -50,8 +50,8 @@ private:
     WirePacket bytes;
 };
 
-// The big-endian field of `width` bytes at `offset` of a packet (0 past its end).
-inline std::uint32_t WireField(const WirePacket& packet, std::size_t offset, int width)
+// The big-endian field of `width` bytes at `offset` of a packet; bytes past its end read as 0.
+inline std::uint32_t Field(const WirePacket& packet, std::size_t offset, int width)
 {
     std::uint32_t value = 0;
     for (int i = 0; i < width; ++i)

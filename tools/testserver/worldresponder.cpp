@@ -27,6 +27,7 @@ constexpr std::uint8_t PLACE_PLAYER = 0x20;
 constexpr std::uint8_t REFUSE_STEP = 0x21;
 constexpr std::uint8_t ACCEPT_STEP = 0x22;  // from the client: a resynchronisation request
 constexpr std::uint8_t OPEN_WINDOW = 0x24;
+constexpr std::uint8_t EQUIP_ITEM = 0x2E;
 constexpr std::uint8_t CONTENTS = 0x3C;
 constexpr std::uint8_t TARGET = 0x6C;
 constexpr std::uint8_t MOBILE_UPDATE = 0x77;
@@ -111,13 +112,6 @@ constexpr Named NAMES[] = {
     {WorldResponder::MONSTER, MONSTER_BODY, "a monster"},
 };
 
-using Writer = WireWriter;
-
-std::uint32_t Field(const WirePacket& packet, std::size_t offset, int width)
-{
-    return WireField(packet, offset, width);
-}
-
 std::uint32_t CellKey(int x, int y)
 {
     return static_cast<std::uint32_t>(y) * world::MAP_WIDTH + static_cast<std::uint32_t>(x);
@@ -201,8 +195,9 @@ void LoopPosition(int step, int& x, int& y, std::uint8_t& direction)
 
 }  // namespace
 
-WorldResponder::WorldResponder(std::uint32_t player, bool target, bool dies)
+WorldResponder::WorldResponder(std::uint32_t player, bool target, bool dies, const ENTERED_CHARACTER& entered)
     : playerSerial(player),
+      character(entered),
       targetRequest(target),
       death(dies),
       playerX(world::START_X),
@@ -210,7 +205,8 @@ WorldResponder::WorldResponder(std::uint32_t player, bool target, bool dies)
       playerZ(world::START_Z),
       facing(SOUTH),
       blockedCells(BlockedCells()),
-      character(player)
+      commands(player),
+      characterWindows(player)
 {
 }
 
@@ -227,7 +223,7 @@ std::vector<WirePacket> WorldResponder::Enter() const
     LoopPosition(0, monsterX, monsterY, monsterFacing);
     std::vector<WirePacket> packets = {
         Placement(),
-        character.DressPlayer(x, y, world::START_Z, SOUTH),
+        characterWindows.DressPlayer(x, y, world::START_Z, SOUTH, character.hair == 0, character.facialHair == 0),
         ItemReport(COINS, world::item::GOLD_COIN, COIN_AMOUNT, x + COINS_DX, y + COINS_DY),
         ItemReport(CHEST, world::item::CHEST, 1, x + CHEST_DX, y + CHEST_DY),
         ItemReport(HOUSE, MULTI_GRAPHIC_BASE + world::multi::HOUSE, 1, x + HOUSE_DX, y + HOUSE_DY),
@@ -236,6 +232,13 @@ std::vector<WirePacket> WorldResponder::Enter() const
         DressedMobile(ANIMAL, ANIMAL_BODY, x + ANIMAL_DX, y + ANIMAL_DY, 6, nullptr, 0),
         DressedMobile(MONSTER, MONSTER_BODY, monsterX, monsterY, monsterFacing, nullptr, 0),
     };
+    const auto wear = [&](std::uint32_t serial, std::uint16_t item, std::uint8_t layer, std::uint16_t hue) {
+        if (item != 0)
+            packets.insert(packets.begin() + 1,
+                           Writer(EQUIP_ITEM).U32(serial).U16(item).U8(0).U8(layer).U32(playerSerial).U16(hue).Fixed());
+    };
+    wear(PLAYER_FACIAL_HAIR, character.facialHair, world::hair::FACIAL_LAYER, character.facialHairHue);
+    wear(PLAYER_HAIR, character.hair, world::hair::LAYER, character.hairHue);
     if (targetRequest)
         packets.push_back(Writer(TARGET).U8(0).U32(TARGET_REQUEST).U8(0).U32(0).U16(0).U16(0).U16(0).U16(0).Fixed());
     if (death)
@@ -245,13 +248,20 @@ std::vector<WirePacket> WorldResponder::Enter() const
 
 std::vector<WirePacket> WorldResponder::Answer(const WirePacket& packet)
 {
+    std::vector<WirePacket> answers = AnswerWorld(packet);
+    for (WirePacket& answer : commands.Answer(packet))
+        answers.push_back(std::move(answer));
+    for (WirePacket& answer : characterWindows.Answer(packet))
+        answers.push_back(std::move(answer));
+    if (!packet.empty() && packet[0] == COMBAT && characterWindows.AtWar())
+        answers.push_back(MonsterBesidePlayer());
+    return answers;
+}
+
+std::vector<WirePacket> WorldResponder::AnswerWorld(const WirePacket& packet)
+{
     if (packet.empty())
         return {};
-    if (std::vector<WirePacket> answers = character.Answer(packet); !answers.empty()) {
-        if (packet[0] == COMBAT && character.AtWar())
-            answers.push_back(MonsterBesidePlayer());
-        return answers;
-    }
     switch (packet[0]) {
     case WALK_REQUEST:
         return Walk(static_cast<std::uint8_t>(Field(packet, 1, 1)), static_cast<std::uint8_t>(Field(packet, 2, 1)));
@@ -279,7 +289,7 @@ std::vector<WirePacket> WorldResponder::Answer(const WirePacket& packet)
 
 WirePacket WorldResponder::MonsterStep()
 {
-    if (character.AtWar())
+    if (characterWindows.AtWar())
         return MonsterBesidePlayer();
     int x = 0, y = 0;
     std::uint8_t direction = 0;
@@ -336,7 +346,7 @@ WirePacket WorldResponder::Placement() const
 {
     return Writer(PLACE_PLAYER)
         .U32(playerSerial)
-        .U16(world::body::HUMAN)
+        .U16(character.body)
         .U8(0)
         .U16(0)
         .U8(0)
@@ -383,7 +393,7 @@ WirePacket WorldResponder::EchoSpeech(const WirePacket& speech) const
         text += static_cast<char>(speech[i]);
     return Writer(TEXT)
         .U32(playerSerial)
-        .U16(world::body::HUMAN)
+        .U16(character.body)
         .U8(Field(speech, SPEECH_MODE, 1))
         .U16(Field(speech, SPEECH_MODE + 1, 2))
         .U16(Field(speech, SPEECH_MODE + 3, 2))
@@ -396,7 +406,7 @@ WirePacket WorldResponder::EchoUnicodeSpeech(const WirePacket& speech) const
 {
     Writer echo(UNICODE_TEXT);
     echo.U32(playerSerial)
-        .U16(world::body::HUMAN)
+        .U16(character.body)
         .U8(Field(speech, SPEECH_MODE, 1))
         .U16(Field(speech, SPEECH_MODE + 1, 2))
         .U16(Field(speech, SPEECH_MODE + 3, 2))

@@ -5,10 +5,11 @@
 // leads into a wall, a tree or water of the painted world, judged from the sample world's own
 // data, not from the client's), a look with the object's name, a use of the chest with its
 // window and contents, what the character's windows ask (characterresponder.h), the player's
-// speech with its echo from the player (0x1C for 8-bit speech, 0xAE for UTF-16), a resurrection with the end of the death screen, and a resynchronisation
-// request with the player's place. A monster walks a loop around a square next to the player;
-// while the player is in war mode it stands to fight two cells east of the player. No game rules
-// beyond what the client needs to show its world.
+// speech with its echo from the player (0x1C for 8-bit speech, 0xAE for UTF-16), a resurrection
+// with the end of the death screen, and a resynchronisation request with the player's place. A
+// monster walks a loop around a square next to the player; while the player is in war mode it
+// stands to fight two cells east of the player. No game rules beyond what the client needs to
+// show its world.
 //
 // The responder only makes packets (whole, uncompressed, as the server sends them); the test
 // server does the connection.
@@ -16,8 +17,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "characterentry.h"
 #include "characterresponder.h"
-#include "wirewriter.h"
+#include "commandresponder.h"
 
 namespace testserver {
 
@@ -40,14 +42,21 @@ public:
     // The name the player's speech is echoed under.
     static constexpr const char* PLAYER_NAME = "Wanderer";
 
-    // `targetRequest`: a target request follows the population; `death`: the player is killed
-    // after it (0x2C).
-    WorldResponder(std::uint32_t playerSerial, bool targetRequest, bool death = false);
+    // Serials of the player's hair and facial hair.
+    static constexpr std::uint32_t PLAYER_HAIR = 0x40000110;
+    static constexpr std::uint32_t PLAYER_FACIAL_HAIR = 0x40000111;
 
-    // The packets of the world entry: the player placed (0x20), the objects around it, the
+    // `targetRequest`: a target request follows the population; `death`: the player is killed
+    // after it (0x2C). The player has the body of `character` and wears its hair and facial hair.
+    WorldResponder(std::uint32_t playerSerial, bool targetRequest, bool death = false,
+                   const ENTERED_CHARACTER& character = {});
+
+    // The packets of the world entry: the player placed (0x20) and dressed (0x2E for its hair and
+    // facial hair), the objects around it, the
     // target request when one was asked for and the player's death when it was.
     std::vector<WirePacket> Enter() const;
-    // The answers to one whole packet of the client.
+    // The answers to one whole packet of the client: the world's, then the player commands'
+    // (commandresponder.h), then the character windows' (characterresponder.h).
     std::vector<WirePacket> Answer(const WirePacket& packet);
     // The monster's next step of its loop, or its place beside the player while at war.
     WirePacket MonsterStep();
@@ -62,6 +71,7 @@ public:
     bool IsBlocked(int x, int y) const;
 
 private:
+    std::vector<WirePacket> AnswerWorld(const WirePacket& packet);
     std::vector<WirePacket> Walk(std::uint8_t direction, std::uint8_t sequence);
     WirePacket Placement() const;
     WirePacket MonsterAt(int x, int y, std::uint8_t direction) const;
@@ -73,6 +83,7 @@ private:
     WirePacket EchoUnicodeSpeech(const WirePacket& speech) const;
 
     std::uint32_t playerSerial;
+    ENTERED_CHARACTER character;
     bool targetRequest;
     bool death;
     int playerX;
@@ -84,8 +95,9 @@ private:
     bool awaitingSequenceZero = false;
     int monsterStep = 0;
     std::vector<std::uint32_t> blockedCells;  // y * MAP_WIDTH + x, sorted
+    CommandResponder commands;
     // The character's windows: the player's clothes, dolls, status, skills and war mode.
-    CharacterResponder character;
+    CharacterResponder characterWindows;
 };
 
 }  // namespace testserver

@@ -1,0 +1,8 @@
+#include "options/optionhue.h"
+
+CGump* optionHueGump = nullptr;
+
+void HandleOptionsHueReturn(int)
+{
+    optionHueGump = nullptr;
+}
