@@ -8,7 +8,8 @@
 // The war state (0 peace, 1 war) asked for last and not yet confirmed, or -1.
 extern int combatRequestPending;
 
-// Asks for war (1), peace (0) or the opposite of the player's war flag (-1); a ghost first says
+// Asks for war (1), peace (0) or the opposite of the player's war flag (-1), only in the game
+// (inGame); a ghost first says
 // that it plays on (the death packet with choice 0). Records the request, sends it with the fight
 // values, ends every fight and forgets the mobile the world view marked under the pointer.
 void ToggleCombat(int mode);

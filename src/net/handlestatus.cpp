@@ -473,10 +473,12 @@ void HandleSetCombat(int war)
     RepaintPlayerWindows(war);
 }
 
+// Outside the game there is no war to ask for: the login road's Tab moves between fields, and a
+// combat packet on a login connection would end the login.
 void ToggleCombat(int mode)
 {
     CPlayer* const player = pPlayerObject;
-    if (player == nullptr)
+    if (player == nullptr || inGame == 0)
         return;
     if (player->IsGhost())
         Send<PDSTRUCT_DEATH>(PLAY_ON);

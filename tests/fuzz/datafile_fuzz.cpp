@@ -68,7 +68,7 @@ enum Kind {
     ANIM_INFO_FILE,
     TARGA_FILE,
     MACRO_FILE_KIND,
-    SKILL_GROUP_FILE,
+    SKILL_GROUP_KIND,
     NUM_KINDS
 };
 constexpr std::uint8_t WHOLE_FILE = 0x10;
@@ -362,7 +362,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case MACRO_FILE_KIND:
         LoadMacroFile(file, fileSize);
         break;
-    case SKILL_GROUP_FILE:
+    case SKILL_GROUP_KIND:
         LoadSkillGroupFile(file, fileSize);
         break;
     default:

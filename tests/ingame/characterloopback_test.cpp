@@ -33,8 +33,10 @@ Window* TopLevelOf(Window* (*as)(CGump*), const CDynamicObj* shown = nullptr)
 
 class CharacterLoopback : public LoopbackWorld {
 protected:
+    CharacterLoopback() { inGame = 1; }
     ~CharacterLoopback() override
     {
+        inGame = 0;
         combatRequestPending = -1;
         std::fill(std::begin(mySkills), std::end(mySkills), std::uint16_t{0});
     }

@@ -82,6 +82,7 @@ protected:
         CGumpManager::startup();
         InstallInGameWindows();
         combatRequestPending = -1;
+        inGame = 1;
         animal = EK_NEW CMobile(ANIMAL, datagen::world::body::ANIMAL, 0);
         animal->ToWorld(Coords(CENTRE_X + 1, CENTRE_Y, 0));
     }
@@ -93,6 +94,7 @@ protected:
         desktopWindows = DESKTOP_WINDOWS{};
         combatRequestPending = -1;
         combatTarget = 0;
+        inGame = 0;
         CApp::fightVal1 = 4;
         CApp::fightVal2 = CApp::fightVal3 = 0;
     }
@@ -247,6 +249,13 @@ TEST_F(StatusPackets, WarModeChangesOnlyWithTheServersAnswer)
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0], sent[1]);
     EXPECT_EQ(sent[0], Combat(1, 4, 0, 0));
+    {
+        guitest::WireCapture wire;
+        inGame = 0;
+        ToggleCombat(1);
+        EXPECT_TRUE(wire.Packets().empty()) << "outside the game there is no war to ask for";
+        inGame = 1;
+    }
 
     status->AssembleFrames();
     Dispatch(Combat(1, 1, 70, 20));
