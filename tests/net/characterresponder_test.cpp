@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "worldpackets.h"
@@ -47,12 +48,28 @@ TEST(CharacterResponder, ThePlayerEntersDressedInRobeHairBeardAndPack)
     const std::vector<WirePacket> entry = server.Enter();
     ASSERT_GE(entry.size(), 2u);
     const WirePacket& dressed = entry[1];
+    ASSERT_EQ(dressed[0], 0x78) << "dressed right after its placement";
     ASSERT_EQ(dressed[0], 0x78);
     EXPECT_EQ(Field(dressed, 3, 4), PLAYER);
     std::vector<int> layers;
     for (std::size_t at = 19; at + 7 <= dressed.size(); at += 7)
         layers.push_back(dressed[at + 6]);
     EXPECT_EQ(layers, (std::vector<int>{22, 11, 16, 21}));
+}
+
+TEST(CharacterResponder, ACreatedCharacterKeepsItsOwnHair)
+{
+    testserver::ENTERED_CHARACTER created;
+    created.body = testserver::ENTERED_CHARACTER::FEMALE_BODY;
+    created.hair = 0x2046;
+    WorldResponder server(PLAYER, false, false, created);
+    const std::vector<WirePacket> entry = server.Enter();
+    const auto dressed = std::find_if(entry.begin(), entry.end(), [](const WirePacket& p) { return p[0] == 0x78; });
+    ASSERT_NE(dressed, entry.end());
+    std::vector<int> layers;
+    for (std::size_t at = 19; at + 7 <= dressed->size(); at += 7)
+        layers.push_back((*dressed)[at + 6]);
+    EXPECT_EQ(layers, (std::vector<int>{22, 21}));
 }
 
 TEST(CharacterResponder, UsesOfThePlayerAndTheHumanOpenTheirDolls)

@@ -1,6 +1,6 @@
 #pragma once
 // The sample world's server for the character's windows: it dresses the player (a robe and a
-// backpack, and hair and a beard when the character has none of its own), opens the paperdoll of the player or of the human when either is used,
+// backpack, and a played character's hair and, for a man, beard), opens the paperdoll of the player or of the human when either is used,
 // answers a status query with the mobile's full status (the player's extended, the animal's with
 // its name open to a rename) and a skills query with the player's skill list, echoes a war or
 // peace request, and in war mode answers an attack on the monster with the monster as the
@@ -35,7 +35,7 @@ public:
     explicit CharacterResponder(std::uint32_t playerSerial);
 
     // What the player wears, as the world entry sends it (0x78 of the player): the robe and the
-    // backpack, and hair and a beard unless the character brings its own.
+    // backpack, with hair and a beard when asked.
     WirePacket DressPlayer(int x, int y, int z, std::uint8_t facing, bool withHair, bool withBeard) const;
     // The answers to one whole packet of the client; empty for packets that are not its own.
     std::vector<WirePacket> Answer(const WirePacket& packet);

@@ -210,6 +210,11 @@ WorldResponder::WorldResponder(std::uint32_t player, bool target, bool dies, con
 {
 }
 
+bool WorldResponder::PlayedAsStored() const
+{
+    return character.hair == 0 && character.facialHair == 0;
+}
+
 bool WorldResponder::IsBlocked(int x, int y) const
 {
     return std::binary_search(blockedCells.begin(), blockedCells.end(), CellKey(x, y)) || LandIsImpassable(x, y);
@@ -223,7 +228,8 @@ std::vector<WirePacket> WorldResponder::Enter() const
     LoopPosition(0, monsterX, monsterY, monsterFacing);
     std::vector<WirePacket> packets = {
         Placement(),
-        characterWindows.DressPlayer(x, y, world::START_Z, SOUTH, character.hair == 0, character.facialHair == 0),
+        characterWindows.DressPlayer(x, y, world::START_Z, SOUTH, PlayedAsStored(),
+                                     PlayedAsStored() && character.body == ENTERED_CHARACTER::MALE_BODY),
         ItemReport(COINS, world::item::GOLD_COIN, COIN_AMOUNT, x + COINS_DX, y + COINS_DY),
         ItemReport(CHEST, world::item::CHEST, 1, x + CHEST_DX, y + CHEST_DY),
         ItemReport(HOUSE, MULTI_GRAPHIC_BASE + world::multi::HOUSE, 1, x + HOUSE_DX, y + HOUSE_DY),

@@ -74,6 +74,9 @@ private:
     std::vector<WirePacket> AnswerWorld(const WirePacket& packet);
     std::vector<WirePacket> Walk(std::uint8_t direction, std::uint8_t sequence);
     WirePacket Placement() const;
+    // A character played rather than created: it brings no hair of its own, and the server dresses
+    // it in the hair (and, for a man, the beard) it keeps for it.
+    bool PlayedAsStored() const;
     WirePacket MonsterAt(int x, int y, std::uint8_t direction) const;
     // Where the monster stands to fight: two cells east of the player, facing it.
     WirePacket MonsterBesidePlayer() const;
