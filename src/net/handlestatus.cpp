@@ -1,10 +1,10 @@
 // The status packets: the vital values of a mobile (0x2D, 0xA1-0xA3) and its full status (0x11)
-// into its status windows, the skill table and skill values (0x3A), war and peace (0x72) with the player's own requests for them, the
-// current combat target (0xAA), a mobile's death (0xAF) and the player's death (0x2C), which
-// starts the death fade or, with action 1, ends the death screen.
+// into its status windows, the skill table and skill values (0x3A), war and peace (0x72) with the
+// player's own requests for them, the current combat target (0xAA), a mobile's death (0xAF) and
+// the player's death (0x2C), which starts the death fade or, with action 1, ends the death
+// screen.
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <vector>
 
