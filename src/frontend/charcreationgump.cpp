@@ -57,11 +57,7 @@ constexpr TRACK TRACKS[CCharCreationGump::NUM_SLIDERS] = {
     {267, 359, 270}, {262, 364, 290}, {159, 251, 271}, {376, 467, 271}, {154, 256, 251}, {370, 473, 251},
 };
 
-struct SCREEN_BUTTON {
-    int screenX, screenY;
-    int upArt;
-    CButtonGump::Action action;
-};
+using SCREEN_BUTTON = CFrontEndGump::SCREEN_BUTTON;
 constexpr SCREEN_BUTTON GENDER_BUTTON = {284, 200, 1271, &CGump::ToggleGender};
 constexpr SCREEN_BUTTON HAIR_BUTTON = {160, 204, 1274, &CGump::PickHairStyle};
 constexpr SCREEN_BUTTON FACIAL_HAIR_BUTTON = {374, 204, 1277, &CGump::PickFacialHairStyle};
@@ -92,12 +88,11 @@ CCharCreationGump::CCharCreationGump() : CCreationGump(ART, X, Y, NAME)
     addSlider(FACIAL_HAIR_SHADE);
     addSlider(FACIAL_HAIR_ROW);
     ShowSliders(FACIAL_HAIR_ROW, FACIAL_HAIR_SHADE, false);
-    AddButton(GENDER_BUTTON.screenX, GENDER_BUTTON.screenY, GENDER_BUTTON.upArt, GENDER_BUTTON.action);
-    hairButton = AddButton(HAIR_BUTTON.screenX, HAIR_BUTTON.screenY, HAIR_BUTTON.upArt, HAIR_BUTTON.action);
-    facialHairButton = AddButton(FACIAL_HAIR_BUTTON.screenX, FACIAL_HAIR_BUTTON.screenY, FACIAL_HAIR_BUTTON.upArt,
-                                 FACIAL_HAIR_BUTTON.action);
-    AddButton(OK_BUTTON.screenX, OK_BUTTON.screenY, OK_BUTTON.upArt, OK_BUTTON.action);
-    AddButton(BACK_BUTTON.screenX, BACK_BUTTON.screenY, BACK_BUTTON.upArt, BACK_BUTTON.action);
+    AddButton(GENDER_BUTTON);
+    hairButton = AddButton(HAIR_BUTTON);
+    facialHairButton = AddButton(FACIAL_HAIR_BUTTON);
+    AddButton(OK_BUTTON);
+    AddButton(BACK_BUTTON);
     AddSidePicture(0, SIDE_1_X, SIDE_1_Y, SIDE_1_ART);
     AddSidePicture(1, SIDE_2_X, SIDE_2_Y, SIDE_2_ART);
     DrawPortrait();

@@ -48,8 +48,6 @@ public:
     void HandleThumbMove(int offset, int length, CThumbGump* slider) override;
     // The gender, the hair or the facial hair changed.
     void HandleUpdate(CGump* control) override;
-    void HandleUpdate(int*) override {}
-    void HandleTab() override {}
     // OK and Back.
     void HandleEnter() override;
     void HandleEscape() override;

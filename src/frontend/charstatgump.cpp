@@ -8,8 +8,6 @@
 #include "app/charname.h"
 #include "foundation/memorymanager.h"
 #include "foundation/textcopy.h"
-#include "frontend/charcreationgump.h"
-#include "frontend/citychoicegump.h"
 #include "frontend/initskillgump.h"
 #include "frontend/logingump.h"
 #include "frontend/tutorialgump.h"
@@ -65,11 +63,7 @@ constexpr int COLUMN_ATTRIBUTES[CCharStatGump::NUM_ATTRIBUTES] = {
 constexpr int SLIDER_START_X = 179, SLIDER_END_X = 269;
 constexpr int SLIDER_Y[CCharStatGump::NUM_ATTRIBUTES] = {220, 250, 280};
 
-struct SCREEN_BUTTON {
-    int screenX, screenY;
-    int upArt;
-    CButtonGump::Action action;
-};
+using SCREEN_BUTTON = CFrontEndGump::SCREEN_BUTTON;
 constexpr SCREEN_BUTTON BUTTONS[] = {
     {283, 177, 1212, &CGump::PickTemplate},
     {182, 310, 1218, &CGump::CancelCharStat},
@@ -117,7 +111,7 @@ CCharStatGump::CCharStatGump() : CCreationGump(ART, X, Y, NAME)
         PlaceSlider(which);
     }
     for (const SCREEN_BUTTON& button : BUTTONS)
-        AddButton(button.screenX, button.screenY, button.upArt, button.action);
+        AddButton(button);
     AddSidePicture(0, SIDE_X, SIDE_Y, SIDE_ART);
     UpdateStatsLeft();
     templateHolder->value = defaultTemplates[random(static_cast<int>(std::size(defaultTemplates)))];

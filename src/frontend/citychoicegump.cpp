@@ -30,11 +30,7 @@ constexpr int SIDE_1_X = 85, SIDE_1_Y = 121, SIDE_1_ART = 1261;
 constexpr int SIDE_2_X = 503, SIDE_2_Y = 116, SIDE_2_ART = 1262;
 constexpr std::uint16_t NEW_SPEECH_HUE = 90, NEW_EMOTE_HUE = 549;
 
-struct SCREEN_BUTTON {
-    int screenX, screenY;
-    int upArt;
-    CButtonGump::Action action;
-};
+using SCREEN_BUTTON = CFrontEndGump::SCREEN_BUTTON;
 constexpr SCREEN_BUTTON BUTTONS[] = {
     {274, 208, 1310, &CGump::PickCity},
     {391, 281, 1304, &CGump::FinishCityChoice},
@@ -164,7 +160,7 @@ CCityChoiceGump::CCityChoiceGump() : CCreationGump(ART, X, Y, NAME)
     serverButton->PutInGump(this);
     serverButton->disabled = 1;
     for (const SCREEN_BUTTON& button : BUTTONS)
-        AddButton(button.screenX, button.screenY, button.upArt, button.action);
+        AddButton(button);
     AddSidePicture(0, SIDE_1_X, SIDE_1_Y, SIDE_1_ART);
     AddSidePicture(1, SIDE_2_X, SIDE_2_Y, SIDE_2_ART);
 }

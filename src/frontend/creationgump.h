@@ -31,8 +31,6 @@ public:
     void RaiseSidePictures();
 
     void HandleMouseMove(int x, int y) override;
-    void HandleCapturedMouseMove(int, int) override {}
-    void OpenListBox(CGump*) override {}
     // A chooser closed: the side pictures come back.
     void HandleScrollChoice() override;
     void ForgetOwner(CGump* dying) override;

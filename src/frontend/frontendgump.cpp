@@ -66,6 +66,11 @@ CButtonGump* CFrontEndGump::AddButton(int screenX, int screenY, int upArt, CButt
     return button;
 }
 
+CButtonGump* CFrontEndGump::AddButton(const SCREEN_BUTTON& button)
+{
+    return AddButton(button.screenX, button.screenY, button.upArt, button.action);
+}
+
 std::uint16_t* CFrontEndGump::FramePixels()
 {
     std::uint16_t* frame = CurrentFrame();

@@ -28,6 +28,13 @@ public:
     bool WantScreenOffset() override { return true; }
     bool IsDisposable() override { return false; }
 
+    // A push button of a screen, by its screen point, up art and action.
+    struct SCREEN_BUTTON {
+        int screenX, screenY;
+        int upArt;
+        CButtonGump::Action action;
+    };
+
     // One text field of a screen that the player types into (hue 902), by its screen point and
     // arts: `art` is also its read-only art; the text starts at (insetX, insetY).
     struct TEXT_FIELD_FORM {
@@ -50,6 +57,7 @@ protected:
     // A push button whose up art is `upArt`, pressed art upArt + 1 and hover art upArt + 2, at
     // screen point (screenX, screenY), linked into this screen.
     CButtonGump* AddButton(int screenX, int screenY, int upArt, CButtonGump::Action action);
+    CButtonGump* AddButton(const SCREEN_BUTTON& button);
     // The frame's pixels and width, for the text a screen draws into it once.
     std::uint16_t* FramePixels();
     int FrameWidth();

@@ -33,11 +33,7 @@ constexpr creation::FIELD_FORM VALUE_FIELDS[CInitSkillGump::NUM_CHOICES] = {
 constexpr int SLIDER_START_X = 228, SLIDER_END_X = 394;
 constexpr int SLIDER_Y[CInitSkillGump::NUM_CHOICES] = {169, 214, 260};
 
-struct SCREEN_BUTTON {
-    int screenX, screenY;
-    int upArt;
-    CButtonGump::Action action;
-};
+using SCREEN_BUTTON = CFrontEndGump::SCREEN_BUTTON;
 constexpr SCREEN_BUTTON BUTTONS[] = {
     {190, 153, 1238, &CGump::PickSkill1}, {188, 198, 1241, &CGump::PickSkill2}, {188, 242, 1244, &CGump::PickSkill3},
     {191, 304, 1235, &CGump::CancelInitSkill}, {378, 303, 1232, &CGump::FinishInitSkill},
@@ -84,7 +80,7 @@ CInitSkillGump::CInitSkillGump() : CCreationGump(ART, X, Y, NAME)
         PlaceSlider(choice);
     }
     for (const SCREEN_BUTTON& button : BUTTONS)
-        AddButton(button.screenX, button.screenY, button.upArt, button.action);
+        AddButton(button);
     AddSidePicture(0, SIDE_X, SIDE_Y, SIDE_ART);
 }
 

@@ -35,7 +35,6 @@ public:
     // A press on a slider's track moves that slider there.
     void HandleLButtonDown(int x, int y) override;
     void HandleThumbMove(int offset, int length, CThumbGump* slider) override;
-    void HandleUpdate(CGump*) override {}
     // OK and Back.
     void HandleEnter() override;
     void HandleEscape() override;

@@ -9,8 +9,8 @@
 // Invariants: the text is always 0-terminated inside its TEXT_BYTES; typing never makes it longer
 // than the effective maximum (the smaller of the owner's maximum and the buffer), while a text the
 // program sets is kept whole within the buffer; the caret lies between 0 and the length of what is
-// edited (the text, or the printed number). A password field's clear
-// text is never logged and is wiped when the field is destroyed.
+// edited (the text, or the printed number). A password field's clear text is never logged and is
+// wiped when the field is destroyed.
 
 #include <cstdint>
 

@@ -61,11 +61,9 @@ struct LEFT_EMPTY {
 #define EMPTY(table, type, member, until) {table, offsetof(type, member), until}
 
 const LEFT_EMPTY LEFT_EMPTY_ON_PURPOSE[] = {
-    EMPTY("windowHooks", WINDOW_HOOKS, updateRadar, "the minimap"),
     EMPTY("windowHooks", WINDOW_HOOKS, sendChatOpen, "the chat window"),
     EMPTY("gumpOpeners", GUMP_OPENERS, shop, "the vendor windows"),
     EMPTY("gumpOpeners", GUMP_OPENERS, options, "the options window"),
-    EMPTY("gumpOpeners", GUMP_OPENERS, radar, "the minimap"),
     EMPTY("desktopWindows", DESKTOP_WINDOWS, spellIcon, "the spell icons"),
     EMPTY("desktopWindows", DESKTOP_WINDOWS, spellOfIcon, "the spell icons"),
     EMPTY("desktopWindows", DESKTOP_WINDOWS, chatSplits, "the chat window"),

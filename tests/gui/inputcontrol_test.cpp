@@ -165,6 +165,21 @@ TEST_F(Field, TheEffectiveMaximumIsTheBuffersWhenTheOwnerAsksForMore)
     EXPECT_EQ(field->text[CInputControl::TEXT_BYTES - 1], '\0');
 }
 
+// The maximum bounds typing: a text the program sets stays whole within the buffer, and typing
+// adds nothing to it.
+TEST_F(Field, ASetTextStaysWholeAndTypingStopsAtTheMaximum)
+{
+    CInputControl* field = Make(CInputControl::TEXT, 10);
+    field->SetText("Short beard/moustache");
+    EXPECT_STREQ(field->text, "Short beard/moustache");
+    EXPECT_EQ(field->caret, 21);
+    Type(field, {'x'});
+    EXPECT_STREQ(field->text, "Short beard/moustache");
+    const std::string tooLong(300, 'w');
+    field->SetText(tooLong.c_str());
+    EXPECT_EQ(std::strlen(field->text), static_cast<std::size_t>(CInputControl::MAX_TEXT_CHARS));
+}
+
 TEST_F(Field, TheKeysOfTheOwnerGoToTheOwnerAndAReadOnlyFieldTakesNone)
 {
     CInputControl* field = Make(CInputControl::TEXT, 20);

@@ -427,7 +427,7 @@ bool TestServer::RunWorld(const Step& step)
     WorldResponder responder(step.value, step.name == "target", step.name == "death", entered);
     for (const WirePacket& packet : responder.Enter())
         if (!SendBytes(packet))
-            return Fail(step, "cannot send");
+            return ClientLeftOrFail(step);
     const std::int64_t handedOver = NowMilliseconds();
     std::int64_t monsterDue = handedOver + WorldResponder::MONSTER_STEP_MS;
     std::size_t nextTimed = 0;
@@ -435,15 +435,15 @@ bool TestServer::RunWorld(const Step& step)
         while (nextUnexpected < packets.size())
             for (const WirePacket& answer : responder.Answer(packets[nextUnexpected++].bytes))
                 if (!SendBytes(answer))
-                    return Fail(step, "cannot send");
+                    return ClientLeftOrFail(step);
         // The scenario's sends after the world step, each when its time has come.
         for (; nextTimed < step.alongside.size() && NowMilliseconds() >= handedOver + step.alongside[nextTimed].afterMs;
              ++nextTimed)
             if (!SendBytes(step.alongside[nextTimed].bytes))
-                return Fail(step, "cannot send");
+                return ClientLeftOrFail(step);
         if (NowMilliseconds() >= monsterDue) {
             if (!SendBytes(responder.MonsterStep()))
-                return Fail(step, "cannot send");
+                return ClientLeftOrFail(step);
             monsterDue += WorldResponder::MONSTER_STEP_MS;
         }
         if (MillisecondsLeft() <= 0)
@@ -465,6 +465,27 @@ bool TestServer::RunWorld(const Step& step)
             return true;
         }
     }
+}
+
+// A client may close the world's connection while the world is still talking to it: that is its
+// leaving, as when it closes between two sends. What it sent before is framed first.
+bool TestServer::ClientLeftOrFail(const Step& step)
+{
+    if (errno != EPIPE && errno != ECONNRESET)
+        return Fail(step, "cannot send");
+    for (bool closed = false; !closed;) {
+        std::vector<std::uint8_t> raw;
+        ReadSome(raw, closed, 0);
+        if (raw.empty() && !closed)
+            break;
+        current.cipher.Decipher(raw.data(), raw.size());
+        current.pending.insert(current.pending.end(), raw.begin(), raw.end());
+    }
+    if (!FramePending())
+        return Fail(step, "the client's stream cannot be framed");
+    nextUnexpected = packets.size();
+    CloseCurrent();
+    return true;
 }
 
 bool TestServer::ReadSome(std::vector<std::uint8_t>& raw, bool& closed, int waitMilliseconds)

@@ -81,6 +81,7 @@ private:
     bool EnterCharacter(const Step& step);
     // The world step: answers the client as the sample world's game server until it closes.
     bool RunWorld(const Step& step);
+    bool ClientLeftOrFail(const Step& step);
     // Reads whatever arrives within the remaining time (at most `waitMilliseconds` when that is
     // not negative); false on a closed connection or when nothing came.
     bool ReadSome(std::vector<std::uint8_t>& raw, bool& closed, int waitMilliseconds = -1);
