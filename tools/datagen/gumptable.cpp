@@ -153,7 +153,7 @@ void CharacterCreationGumps(GumpList& list)
     list.Add(1307, 120, 26, K::Button, "SERVER");
     list.Add(1308, 120, 26, K::ButtonPressed, "SERVER");
     list.Buttons(1310, 100, 22, "CITY");
-    for (const int figure : {50431, 60434, 60480})
+    for (const int figure : {50431, 50434, 50480, 50622, 60434, 60449, 60480})
         list.Add(figure, 180, 250, K::Figure);
     for (const HairStyle& style : HairStyles()) {
         const std::string_view label = style.facial ? "BEARD" : "HAIR";
