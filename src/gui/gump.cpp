@@ -296,6 +296,14 @@ void CGump::RaiseAttachedTexts()
     }
 }
 
+void CGump::DeleteAttachedTexts()
+{
+    GumpWalk walk(CGumpManager::contains);
+    while (CGump* window = walk.Next())
+        if (IsAttachedText(window, this))
+            delete window;
+}
+
 void CGump::GumpToScreenCoords(int* px, int* py)
 {
     const ChainSum sum = SumChain(this, "CGump::GumpToScreenCoords");

@@ -163,6 +163,8 @@ public:
     // Links the window as the topmost child of `parent`, or as the topmost top-level window when
     // `parent` is null. `flag` has no effect.
     void PutInGump(CGump* parent, int flag = 0);
+    // Deletes every top-level overhead text attached to this window (its owner).
+    void DeleteAttachedTexts();
     // Raises the window to the top of its siblings; unless `holdFocus`, keyboard focus held
     // outside the window's direct children is released. Character creation and city choice
     // windows never move.

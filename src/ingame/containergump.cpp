@@ -169,6 +169,7 @@ CContainerGump::CContainerGump(int theX, int theY, CGump*, CDynamicObj* containe
 
 CContainerGump::~CContainerGump()
 {
+    DeleteAttachedTexts();
     CContainerObj* const shown = Container();
     if (shown != nullptr && !shown->IsCorpse()) {
         // Closing a container forgets its contents until the server sends them again. The items

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/app.h"
 #include "foundation/memorymanager.h"
 #include "foundation/textcopy.h"
 #include "gui/barkgump.h"
@@ -14,9 +13,9 @@
 #include "gui/windowhooks.h"
 #include "gui/yesnogump.h"
 #include "ingame/statusgump.h"
-#include "net/clientsock.h"
 #include "net/combatmode.h"
 #include "net/packetmanager.h"
+#include "net/sendpacket.h"
 #include "net/playeractions.h"
 #include "net/targeting.h"
 #include "platform/platform.h"
@@ -116,11 +115,7 @@ PixelOp CarriedItemOp(std::uint16_t hue, std::uint32_t tileFlags)
 // The request form of the profile packet (0xB8); nothing without a connection.
 void RequestProfile(std::uint32_t serial)
 {
-    if (CApp::pSock == nullptr)
-        return;
-    PacketStorage<PDSTRUCT_CHAR_PROFILE> request;
-    PacketManager::MakePacket(&request, serial);
-    CApp::pSock->SendPacket(&request);
+    SendPacketOf<PDSTRUCT_CHAR_PROFILE>(serial);
 }
 
 }  // namespace

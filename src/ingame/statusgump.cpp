@@ -6,15 +6,14 @@
 #include <cstring>
 #include <vector>
 
-#include "app/app.h"
 #include "app/charname.h"
 #include "foundation/memorymanager.h"
 #include "gui/buttongump.h"
 #include "gui/gumpmanager.h"
 #include "gui/inputcontrol.h"
 #include "gui/mousemanager.h"
-#include "net/clientsock.h"
 #include "net/packetmanager.h"
+#include "net/sendpacket.h"
 #include "platform/platform.h"
 #include "render/bitmapbuffer.h"
 #include "render/fontmanager.h"
@@ -99,11 +98,7 @@ int FillLength(int current, int maximum)
 
 void SendRename(std::uint32_t serial, const char* name)
 {
-    if (CApp::pSock == nullptr)
-        return;
-    PacketStorage<PDSTRUCT_RENAME_MOB> rename;
-    PacketManager::MakePacket(&rename, serial, name);
-    CApp::pSock->SendPacket(&rename);
+    SendPacketOf<PDSTRUCT_RENAME_MOB>(serial, name);
 }
 
 void ForgetListed(const CStatusGump* window)

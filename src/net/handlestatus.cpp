@@ -17,11 +17,11 @@
 #include "ingame/paperdollgump.h"
 #include "ingame/skillgump.h"
 #include "ingame/statusgump.h"
-#include "net/clientsock.h"
 #include "net/combatmode.h"
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
 #include "net/packetserials.h"
+#include "net/sendpacket.h"
 #include "render/dirtyrects.h"
 #include "render/graphicmanager.h"
 #include "world/combatmanager.h"
@@ -56,16 +56,6 @@ void DeleteAllTexts()
     for (CObj* object = CObjectManager::masterObjectList; object != nullptr; object = object->pNextObj)
         object->DeleteBarks();
     ObjectTexts::DeleteChain(CGumpManager::pNullBarks);
-}
-
-template <typename Layout, typename... Fields>
-void Send(Fields... fields)
-{
-    if (CApp::pSock == nullptr)
-        return;
-    PacketStorage<Layout> packet;
-    PacketManager::MakePacket(&packet, fields...);
-    CApp::pSock->SendPacket(&packet);
 }
 
 CStatusGump* FirstStatusWindowOf(const CMobile* mobile)
@@ -481,10 +471,10 @@ void ToggleCombat(int mode)
     if (player == nullptr || inGame == 0)
         return;
     if (player->IsGhost())
-        Send<PDSTRUCT_DEATH>(PLAY_ON);
+        SendPacketOf<PDSTRUCT_DEATH>(PLAY_ON);
     const int asked = mode != -1 ? mode : player->warMode == 0 ? 1 : 0;
     combatRequestPending = asked;
-    Send<PDSTRUCT_COMBAT>(static_cast<std::uint8_t>(asked), static_cast<std::uint8_t>(CApp::fightVal1),
+    SendPacketOf<PDSTRUCT_COMBAT>(static_cast<std::uint8_t>(asked), static_cast<std::uint8_t>(CApp::fightVal1),
                           static_cast<std::uint8_t>(CApp::fightVal2), static_cast<std::uint8_t>(CApp::fightVal3));
     CombatManager::RemoveAllFights();
     if (GraphicManager::pMapGump != nullptr)
@@ -494,6 +484,6 @@ void ToggleCombat(int mode)
 void NewFightingStyle(int value1, int value2, int value3)
 {
     const int war = pPlayerObject != nullptr && pPlayerObject->warMode != 0 ? 1 : 0;
-    Send<PDSTRUCT_COMBAT>(static_cast<std::uint8_t>(war), static_cast<std::uint8_t>(value1),
+    SendPacketOf<PDSTRUCT_COMBAT>(static_cast<std::uint8_t>(war), static_cast<std::uint8_t>(value1),
                           static_cast<std::uint8_t>(value2), static_cast<std::uint8_t>(value3));
 }

@@ -9,6 +9,7 @@
 #include "gui/barkgump.h"
 #include "gui/scrollchoicegump.h"
 #include "gui/windowhooks.h"
+#include "ingame/huegump.h"
 #include "net/clientsock.h"
 #include "net/loginscreens.h"
 #include "net/targeting.h"
@@ -48,6 +49,7 @@ const HOOK_TABLE HOOK_TABLES[] = {
     Hooks("continueWaitingSequence", continueWaitingSequence),
     Hooks("barkJournalHook", barkJournalHook),
     Hooks("barkJournalUnicodeHook", barkJournalUnicodeHook),
+    Hooks("huePickerHooks", huePickerHooks),
 };
 
 // A hook left empty on purpose: the windows or commands that will fill it do not exist yet. Take

@@ -3,6 +3,7 @@
 // placeholder of a plausible size, so that every window the client opens finds its art.
 
 #include <algorithm>
+#include <utility>
 
 #include "datagen/sampleworld.h"
 
@@ -24,6 +25,14 @@ public:
         Add(id, width, height, K::Button, label);
         Add(id + 1, width, height, K::ButtonPressed, label);
         Add(id + 2, width, height, K::ButtonHover, label);
+    }
+    // A text field's pictures by state; an id of 0 is a state the field has not.
+    void FieldStates(int normal, int empty, int hover, int selected, int width, int height)
+    {
+        for (const auto& [id, kind] : {std::pair{normal, K::Field}, std::pair{empty, K::FieldEmpty},
+                                      std::pair{hover, K::FieldHover}, std::pair{selected, K::FieldSelected}})
+            if (id != 0)
+                Add(id, width, height, kind);
     }
     void Range(int first, int last, int width, int height, GumpKind kind, std::string_view label = {})
     {
@@ -60,7 +69,8 @@ void FrameworkGumps(GumpList& list)
     list.Add(gump::HIGHLIGHT_RIGHT, 6, 15, K::Cap, "RIGHT");
     list.Frame(gump::FRAME_MENU, "MENU");
     list.Frame(gump::FRAME_COURSE, "COURSE");
-    list.Range(2443, 2446, 200, 20, K::Field);
+    list.FieldStates(2443, 0, 0, 2444, 200, 20);
+    list.Range(2445, 2446, 200, 20, K::Field);
     list.Add(5009, 200, 20, K::Field);
     list.Range(2435, 2438, 12, 12, K::Icon, "ARROW");
     list.Range(250, 257, 16, 16, K::Icon, "SCROLL");
@@ -94,8 +104,8 @@ void FrontEndGumps(GumpList& list)
     list.Buttons(1285, 90, 22, "CREDITS");
 
     list.Add(gump::ACCOUNT_LOGIN, 384, 160, K::Panel, "ACCOUNT LOGIN");
-    list.Range(1041, 1044, 180, 20, K::Field);
-    list.Range(1055, 1058, 180, 20, K::Field);
+    list.FieldStates(1055, 1041, 1042, 1056, 180, 20);  // the account
+    list.FieldStates(1057, 1043, 1044, 1058, 180, 20);  // the password
     list.Buttons(1045, 70, 22, "CANCEL");
     list.Buttons(1048, 60, 22, "OK");
     list.Add(1051, 16, 16, K::Check, "OFF");
@@ -109,9 +119,11 @@ void FrontEndGumps(GumpList& list)
     list.Buttons(1107, 80, 22, "NEW");
     list.Buttons(1110, 80, 22, "CANCEL");
     list.Buttons(1113, 80, 22, "PLAY");
-    list.Range(1116, 1130, 190, 18, K::Field);
+    for (int line = 1116; line <= 1128; line += 3)
+        list.FieldStates(line, 0, line + 1, line + 2, 190, 18);
     list.Add(gump::LOGIN_MESSAGE_BOX, 400, 230, K::Panel);
-    list.Buttons(1141, 80, 22, "OK");
+    // The password field of the play and delete dialogs.
+    list.FieldStates(1141, 0, 1142, 1143, 200, 22);
     list.Buttons(1144, 80, 22, "CANCEL");
     list.Buttons(1147, 80, 22, "OK");
     list.Add(1226, 220, 300, K::Panel, "CHOOSE");

@@ -538,7 +538,10 @@ enum class GumpKind {
     Button,         // a push button: up, pressed and hover pictures are three kinds
     ButtonPressed,
     ButtonHover,
-    Field,          // a text field's background
+    Field,          // a text field's background, in its normal state
+    FieldEmpty,     // the same with nothing typed in it
+    FieldHover,     // the same under the pointer
+    FieldSelected,  // the same holding the keyboard, or the line chosen in a list
     Check,          // a check box; its label "ON" or "OFF"
     Piece,          // a piece of a frame drawn from several pieces
     Icon,           // a small picture: arrows, marks, thumbs

@@ -4,12 +4,12 @@
 // house, and then answers what the client sends: every walk request in order (refused when it
 // leads into a wall, a tree or water of the painted world, judged from the sample world's own
 // data, not from the client's), a look with the object's name, a use of the chest with its
-// window and contents, what the character's windows ask (characterresponder.h), the player's
-// speech with its echo from the player (0x1C for 8-bit speech, 0xAE for UTF-16), a resurrection
-// with the end of the death screen, and a resynchronisation request with the player's place. A
-// monster walks a loop around a square next to the player; while the player is in war mode it
-// stands to fight two cells east of the player. No game rules beyond what the client needs to
-// show its world.
+// window and contents, a pick-up and a drop of the items that can be moved (itemmoves.h), what
+// the character's windows ask (characterresponder.h), the player's speech with its echo from the
+// player (0x1C for 8-bit speech, 0xAE for UTF-16), a resurrection with the end of the death
+// screen, and a resynchronisation request with the player's place. A monster walks a loop around
+// a square next to the player; while the player is in war mode it stands to fight two cells east
+// of the player. No game rules beyond what the client needs to show its world.
 //
 // The responder only makes packets (whole, uncompressed, as the server sends them); the test
 // server does the connection.
@@ -20,6 +20,7 @@
 #include "characterentry.h"
 #include "characterresponder.h"
 #include "commandresponder.h"
+#include "itemmoves.h"
 
 namespace testserver {
 
@@ -101,6 +102,7 @@ private:
     CommandResponder commands;
     // The character's windows: the player's clothes, dolls, status, skills and war mode.
     CharacterResponder characterWindows;
+    ItemMoves items;
 };
 
 }  // namespace testserver
