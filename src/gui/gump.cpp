@@ -87,14 +87,6 @@ void Merge(RECT* area, const RECT& rect)
     area->bottom = std::max(area->bottom, rect.bottom);
 }
 
-// The pixel (x, y) of a bitmap buffer, 0 outside it.
-std::uint16_t BitmapPixel(const std::uint16_t* bitmap, int x, int y)
-{
-    if (bitmap == nullptr || x < 0 || y < 0 || x >= BitmapWidth(bitmap) || y >= BitmapHeight(bitmap))
-        return 0;
-    return bitmap[BITMAP_HEADER_WORDS + static_cast<std::size_t>(y) * BitmapWidth(bitmap) + x];
-}
-
 }  // namespace
 
 bool IsLiveGump(const CGump* gump, const char* file, int line)

@@ -7,6 +7,7 @@
 #include "ingame/fightinggump.h"
 #include "ingame/paperdollgump.h"
 #include "ingame/radargump.h"
+#include "ingame/spellicongump.h"
 #include "ingame/stackgump.h"
 #include "ingame/statusgump.h"
 #include "ingame/textgump.h"
@@ -97,6 +98,16 @@ bool TakeDraggedObject(CGump* window, int x, int y)
     return container != nullptr && container->TakeDraggedObject(x, y);
 }
 
+CGump* OpenSpellIcon(int x, int y, int spell)
+{
+    return EK_NEW CSpellIconGump(x, y, spell);
+}
+
+int SpellOfIcon(CGump* icon)
+{
+    return icon != nullptr && icon->IsSpellIconGump() ? static_cast<CSpellIconGump*>(icon)->spell : 0;
+}
+
 }  // namespace
 
 void InstallInGameWindows()
@@ -112,4 +123,6 @@ void InstallInGameWindows()
     dragTargets.paperdollLayerAt = PaperdollLayerAt;
     dragTargets.highlightPaperdoll = HighlightPaperdoll;
     desktopWindows.fighting = OpenFighting;
+    desktopWindows.spellIcon = OpenSpellIcon;
+    desktopWindows.spellOfIcon = SpellOfIcon;
 }

@@ -1,14 +1,19 @@
 #include "world/objectwindows.h"
 
 #include "foundation/memorymanager.h"
+#include "frontend/coursegump.h"
 #include "gui/draggump.h"
 #include "gui/gumpmanager.h"
 #include "gui/missilegump.h"
+#include "ingame/bbgump.h"
+#include "ingame/bblinegump.h"
 #include "ingame/containergump.h"
 #include "ingame/paperdollgump.h"
-#include "ingame/statusgump.h"
 #include "ingame/radargump.h"
+#include "ingame/spellbookgump.h"
+#include "ingame/statusgump.h"
 #include "world/containerobj.h"
+#include "world/mapobj.h"
 #include "world/mobile.h"
 
 CDynamicObj* pSpellBookObj = nullptr;
@@ -31,10 +36,18 @@ void ObjectWindows::ForgetShownObject(CGump* window)
         window->pObj = nullptr;
 }
 
-void ObjectWindows::CloseShownWindow(CGump* window, bool)
+void ObjectWindows::CloseShownWindow(CGump* window, bool mayBeBoardLine)
 {
-    if (Live(window))
-        delete window;
+    if (!Live(window))
+        return;
+    if (mayBeBoardLine && window->IsBBLineGump()) {
+        CBBLineGump* const line = static_cast<CBBLineGump*>(window);
+        if (CBBGump* const board = line->Board()) {
+            board->RemoveLine(line);
+            return;
+        }
+    }
+    delete window;
 }
 
 void ObjectWindows::ForgetPressedObject(const CDynamicObj* object)
@@ -60,7 +73,13 @@ void ObjectWindows::CloseTopLevelWindowsOf(const CDynamicObj* object)
 
 void ObjectWindows::ContainerGained(CGump* window, CContainerObj*, CDynamicObj* object)
 {
-    if (CContainerGump* container = AsContainerWindow(window))
+    if (!Live(window))
+        return;
+    if (window->IsSpellBookGump())
+        static_cast<CSpellBookGump*>(window)->RedrawFrame();
+    else if (window->IsBBGump())
+        static_cast<CBBGump*>(window)->AskForSummary(object);
+    else if (CContainerGump* container = AsContainerWindow(window))
         container->AddToGump(object);
 }
 
@@ -84,7 +103,12 @@ void ObjectWindows::RedrawPaperdolls(const CMobile* mobile)
             doll->RedrawFrame();
 }
 
-void ObjectWindows::RedrawSpellBook(const CContainerObj*) {}
+void ObjectWindows::RedrawSpellBook(const CContainerObj* container)
+{
+    CGump* const window = container->pContainerGump;
+    if (Live(window) && window->IsSpellBookGump())
+        static_cast<CSpellBookGump*>(window)->RedrawFrame();
+}
 
 // Marked only: a burst of world changes rebuilds the minimap once, before the next frame.
 void ObjectWindows::RedrawRadar()
@@ -126,11 +150,21 @@ void ObjectWindows::DeleteEffectWindows(const CMobile* mobile)
 
 void ObjectWindows::CancelTrade(CMobile*) {}
 
-void ObjectWindows::DeleteMapWindow(CGump*) {}
-
-bool ObjectWindows::RaiseMapWindow(const CMapObj*)
+void ObjectWindows::DeleteMapWindow(CGump* window)
 {
-    return false;
+    if (!Live(window))
+        return;
+    if (window->IsCourseGump())
+        static_cast<CCourseGump*>(window)->ForgetMap();
+    delete window;
+}
+
+bool ObjectWindows::RaiseMapWindow(const CMapObj* map)
+{
+    if (map == nullptr || !Live(map->pMapGump))
+        return false;
+    map->pMapGump->MoveToTop(0);
+    return true;
 }
 
 CGump* ObjectWindows::OpenAmountPicker(CDynamicObj* pile)

@@ -63,12 +63,8 @@ struct LEFT_EMPTY {
 #define EMPTY(table, type, member, until) {table, offsetof(type, member), until}
 
 const LEFT_EMPTY LEFT_EMPTY_ON_PURPOSE[] = {
-    EMPTY("windowHooks", WINDOW_HOOKS, sendChatOpen, "the chat window"),
     EMPTY("gumpOpeners", GUMP_OPENERS, shop, "the vendor windows"),
     EMPTY("gumpOpeners", GUMP_OPENERS, options, "the options window"),
-    EMPTY("desktopWindows", DESKTOP_WINDOWS, spellIcon, "the spell icons"),
-    EMPTY("desktopWindows", DESKTOP_WINDOWS, spellOfIcon, "the spell icons"),
-    EMPTY("desktopWindows", DESKTOP_WINDOWS, chatSplits, "the chat window"),
 };
 
 #undef EMPTY

@@ -58,6 +58,44 @@ private:
     std::vector<Gump> gumps;
 };
 
+// The chat window and its pieces: borders 2700 (horizontal) and 2701 (vertical), the resize
+// handle 2703, the arrows 2704-2707, close 2708/2709, minimize 2710/2711, the box edge and track
+// 2712, the thumb 2713, OK 2714/2715, and the minimized pictures 2642 (plain) and 2643 (a private
+// message waits).
+void ChatGumps(GumpList& list)
+{
+    list.Range(2700, 2702, 16, 16, K::Piece);
+    list.Add(2703, 16, 16, K::Icon);
+    list.Add(2704, 12, 12, K::Icon, "UP");
+    list.Add(2705, 12, 12, K::Icon, "UP");
+    list.Add(2706, 12, 12, K::Icon, "DOWN");
+    list.Add(2707, 12, 12, K::Icon, "DOWN");
+    list.Add(2708, 16, 16, K::Button, "X");
+    list.Add(2709, 16, 16, K::ButtonPressed, "X");
+    list.Add(2710, 16, 16, K::Button, "_");
+    list.Add(2711, 16, 16, K::ButtonPressed, "_");
+    list.Add(2712, 12, 16, K::Piece);
+    list.Add(2713, 12, 10, K::Icon, "THUMB");
+    list.Add(2714, 32, 16, K::Button, "OK");
+    list.Add(2715, 32, 16, K::ButtonPressed, "OK");
+    list.Add(2642, 64, 20, K::Button, "CHAT");
+    list.Add(2643, 64, 20, K::ButtonHover, "CHAT!");
+}
+
+// The course window of a map item: the Edit toggle 5016 (off) and 5017 (on), Clear 5018, the pin
+// 5020, the parchment 5021 (its frame is FRAME_COURSE) and a chart of its own size 5025.
+void CourseGumps(GumpList& list)
+{
+    list.Add(5016, 50, 18, K::Button, "EDIT");
+    list.Add(5017, 50, 18, K::ButtonPressed, "EDITING");
+    list.Add(5018, 50, 18, K::Button, "CLEAR");
+    list.Add(5019, 20, 20, K::Icon);
+    list.Add(5020, 12, 12, K::Icon, "PIN");
+    list.Add(5021, 20, 20, K::Icon);
+    // A course window of a fixed picture: a chart without the world picture.
+    list.Add(5025, 240, 200, K::Panel, "SEA CHART");
+}
+
 void FrameworkGumps(GumpList& list)
 {
     list.Range(gump::TOOLTIP_FIRST, gump::TOOLTIP_FIRST + gump::TOOLTIP_PIECES - 1, gump::TOOLTIP_PIECE,
@@ -74,7 +112,7 @@ void FrameworkGumps(GumpList& list)
     list.Add(5009, 200, 20, K::Field);
     list.Range(2435, 2438, 12, 12, K::Icon, "ARROW");
     list.Range(250, 257, 16, 16, K::Icon, "SCROLL");
-    list.Range(2700, 2714, 16, 16, K::Piece, "CHAT");
+    ChatGumps(list);
     list.Add(1227, 12, 16, K::Icon, "THUMB");
     list.Range(2360, 2362, 12, 12, K::Icon, "MARK");
     list.Buttons(2363, 60, 20, "ZONE");
@@ -240,10 +278,13 @@ void CharacterWindowGumps(GumpList& list)
     list.Range(2084, 2085, 20, 20, K::Icon);
     list.Add(2086, 12, 12, K::Icon, "OPEN");
     list.Add(2087, 12, 12, K::Icon, "SHUT");
+    // The scroll thumb of the skills window and the bulletin board's slider.
     list.Add(2088, 14, 14, K::Icon, "THUMB");
     list.Range(2089, 2099, 20, 20, K::Icon);
     list.Add(2100, 60, 20, K::Panel, "SKILLS");
-    list.Add(2101, 10, 2, K::Piece);
+    // The rule the skills window draws after a group's name, and the spell book and the
+    // bulletin-board message tile across their pages.
+    list.Add(2101, 20, 3, K::Piece);
     list.Add(2102, 140, 18, K::Panel);
     list.Range(2103, 2104, 12, 12, K::Icon, "USE");
     list.Add(2105, 90, 30, K::Panel, "SKILLS");
@@ -258,7 +299,7 @@ void InGameGumps(GumpList& list)
     list.Add(2150, 300, 240, K::Panel, "TRADE");
     list.Range(2151, 2154, 20, 20, K::Icon);
     list.Range(2160, 2162, 240, 280, K::Panel, "VENDOR");
-    list.Add(2170, 380, 300, K::Panel, "BULLETIN BOARD");
+    list.Add(2170, 380, 350, K::Panel, "BULLETIN BOARD");
     list.Add(2179, 20, 20, K::Icon);
     list.Add(2220, 360, 210, K::Panel, "SPELLBOOK");
     list.Range(2221, 2240, 20, 20, K::Icon);
@@ -268,7 +309,6 @@ void InGameGumps(GumpList& list)
     for (const int id : {2440, 2450, 2455, 2460, 2463, 2466, 2469, 2472})
         list.Add(id, 60, 20, K::Icon);
     list.Range(2510, 2511, 20, 20, K::Icon);
-    list.Range(2642, 2643, 16, 16, K::Piece);
     list.Add(60, 230, 200, K::Panel, "BACKPACK");
     // The chest's window (art 9) and its two alternating lid pictures, drawn at (45, 30) of it.
     list.Add(9, 180, 220, K::Panel, "CHEST");
@@ -287,7 +327,7 @@ void InGameGumps(GumpList& list)
     list.Add(5000, 540, 420, K::Panel, "OPTIONS");
     list.Add(5001, 80, 24, K::Panel);
     list.Range(5002, 5003, 20, 20, K::Icon);
-    list.Range(5016, 5021, 20, 20, K::Icon);
+    CourseGumps(list);
     list.Add(5031, 20, 20, K::Icon);
     list.Range(5042, 5043, 20, 20, K::Icon);
     list.Add(5050, 20, 20, K::Icon, "GHOST");
@@ -299,6 +339,18 @@ void InGameGumps(GumpList& list)
     list.Add(6001, 1, 5, K::Icon);
     list.Range(effect::FIRST_BOLT_GUMP, effect::FIRST_BOLT_GUMP + effect::BOLT_GUMPS - 1, effect::BOLT_WIDTH,
                effect::BOLT_HEIGHT, K::Bolt);
+}
+
+// The books' corners, the bulletin-board message buttons and one icon per spell (each showing its
+// spell's number; 2240 is the first spell's and the measure of them all).
+void BookAndSpellGumps(GumpList& list)
+{
+    list.Add(511, 30, 30, K::Icon, "CORNER");
+    list.Add(512, 30, 30, K::Icon, "CORNER");
+    list.Add(2180, 60, 20, K::Button, "REPLY");
+    list.Add(2181, 60, 20, K::Button, "DELETE");
+    list.Add(2182, 60, 20, K::Button, "POST");
+    list.Range(2241, 2303, 20, 20, K::Icon, "SPELL");
 }
 
 // The tips window, the minimap, the profile window and the hue picker.
@@ -331,6 +383,7 @@ const std::vector<Gump>& Gumps()
         CharacterCreationGumps(list);
         InGameGumps(list);
         CharacterWindowGumps(list);
+        BookAndSpellGumps(list);
         TipsMapProfileHueGumps(list);
         return list.Take();
     }();

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "datagen/sampleworld.h"
+#include "serverpackets.h"
 #include "wirewriter.h"
 
 namespace testserver {
@@ -23,7 +25,6 @@ constexpr std::uint8_t USE_REQUEST = 0x06;
 constexpr std::uint8_t PICK_UP_REQUEST = 0x07;
 constexpr std::uint8_t DROP_REQUEST = 0x08;
 constexpr std::uint8_t LOOK_REQUEST = 0x09;
-constexpr std::uint8_t OBJECT_REPORT = 0x1A;
 constexpr std::uint8_t TEXT = 0x1C;
 constexpr std::uint8_t PLACE_PLAYER = 0x20;
 constexpr std::uint8_t REFUSE_STEP = 0x21;
@@ -137,11 +138,6 @@ std::vector<std::uint32_t> BlockedCells()
     return cells;
 }
 
-int LandHeight(int x, int y)
-{
-    return world::LandAt(x, y).z;
-}
-
 // The coins on the ground beside the player and what the chest holds.
 std::vector<ItemMoves::ITEM> MovableItems()
 {
@@ -156,16 +152,6 @@ std::vector<ItemMoves::ITEM> MovableItems()
         {WorldResponder::CHEST_COINS, world::item::GOLD_COIN, COIN_AMOUNT, WorldResponder::CHEST, 60, 120, 0,
          "gold coins"},
     };
-}
-
-// 0x1A of an item standing at a cell; an amount is sent when it is above 1.
-WirePacket ItemReport(std::uint32_t serial, std::uint16_t graphic, std::uint16_t amount, int x, int y)
-{
-    Writer packet(OBJECT_REPORT);
-    packet.U32(serial | (amount > 1 ? 0x80000000u : 0u)).U16(graphic);
-    if (amount > 1)
-        packet.U16(amount);
-    return packet.U16(x).U16(y).U8(LandHeight(x, y)).Variable();
 }
 
 WirePacket DressedMobile(std::uint32_t serial, std::uint16_t body, int x, int y, std::uint8_t direction,
@@ -199,7 +185,8 @@ void LoopPosition(int step, int& x, int& y, std::uint8_t& direction)
 
 }  // namespace
 
-WorldResponder::WorldResponder(std::uint32_t player, bool target, bool dies, const ENTERED_CHARACTER& entered)
+WorldResponder::WorldResponder(std::uint32_t player, bool target, bool dies, const ENTERED_CHARACTER& entered,
+                               bool chatName)
     : playerSerial(player),
       character(entered),
       targetRequest(target),
@@ -211,6 +198,7 @@ WorldResponder::WorldResponder(std::uint32_t player, bool target, bool dies, con
       blockedCells(BlockedCells()),
       commands(player),
       characterWindows(player),
+      chat(chatName),
       items(MovableItems(), {CHEST})
 {
 }
@@ -250,6 +238,8 @@ std::vector<WirePacket> WorldResponder::Enter() const
     };
     wear(PLAYER_FACIAL_HAIR, character.facialHair, world::hair::FACIAL_LAYER, character.facialHairHue);
     wear(PLAYER_HAIR, character.hair, world::hair::LAYER, character.hairHue);
+    for (const std::vector<WirePacket>& side : {books.Enter(), course.Enter(), chat.Enter()})
+        packets.insert(packets.end(), side.begin(), side.end());
     if (targetRequest)
         packets.push_back(Writer(TARGET).U8(0).U32(TARGET_REQUEST).U8(0).U32(0).U16(0).U16(0).U16(0).U16(0).Fixed());
     if (death)
@@ -260,10 +250,10 @@ std::vector<WirePacket> WorldResponder::Enter() const
 std::vector<WirePacket> WorldResponder::Answer(const WirePacket& packet)
 {
     std::vector<WirePacket> answers = AnswerWorld(packet);
-    for (WirePacket& answer : commands.Answer(packet))
-        answers.push_back(std::move(answer));
-    for (WirePacket& answer : characterWindows.Answer(packet))
-        answers.push_back(std::move(answer));
+    for (std::vector<WirePacket> side :
+         {commands.Answer(packet), characterWindows.Answer(packet), chat.Answer(packet), course.Answer(packet)})
+        for (WirePacket& answer : side)
+            answers.push_back(std::move(answer));
     if (!packet.empty() && packet[0] == COMBAT && characterWindows.AtWar())
         answers.push_back(MonsterBesidePlayer());
     return answers;
@@ -273,6 +263,8 @@ std::vector<WirePacket> WorldResponder::AnswerWorld(const WirePacket& packet)
 {
     if (packet.empty())
         return {};
+    if (std::vector<WirePacket> answers; books.Answer(packet, answers))
+        return answers;
     switch (packet[0]) {
     case WALK_REQUEST:
         return Walk(static_cast<std::uint8_t>(Field(packet, 1, 1)), static_cast<std::uint8_t>(Field(packet, 2, 1)));
