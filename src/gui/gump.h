@@ -303,6 +303,37 @@ public:
     void CancelStringPicker();
     void String_OK();
     void String_Cancel();
+    // The paperdoll's buttons, run on the doll (src/ingame/paperdollgump.cpp): the doll's mobile's
+    // status window raised or opened and its status asked for; war or peace asked for (the
+    // player's doll only); the journal; the skill list asked for, whose answer opens the skills
+    // window; the chat window raised or asked for; the options window; the call for help; the
+    // question whether to leave for the main menu.
+    void RequestMobileStat();
+    void ToggleCombatMode();
+    void OpenTextGump();
+    void OpenSkillsGump();
+    void OpenChatGump();
+    void OpenOptions();
+    void CallGM();
+    void LogOut();
+    // The combat style window's buttons, run on the window (src/ingame/fightinggump.cpp): a slider
+    // knob one pixel along; the values taken and sent, the window kept or closed; the second
+    // choice turned on.
+    void MoreAggressive();
+    void LessAggressive();
+    void MoreRetreat();
+    void LessRetreat();
+    void ApplyStrategy();
+    void OkayStrategy();
+    void DefaultStrategy();
+    // The skills window's buttons, run on the window (src/ingame/skillgump.cpp): one row up or
+    // down; a new group; the skill of the pressed Use button (its value) used, and kept as the
+    // last skill used; the resize handle opened.
+    void ScrollSkillUp();
+    void ScrollSkillDown();
+    void NewSkillGroup();
+    void UseSkill();
+    void ResizeSkills();
 
     // The current frame's bitmap, or null.
     std::uint16_t* CurrentFrame() const;
@@ -349,8 +380,15 @@ protected:
     // The whole-window point test of the base: inside the size and, for a transparent window,
     // on a non-zero pixel of the current frame (rows of `width` pixels); false without a frame.
     bool InFrame(int x, int y);
-    // Draws the current frame as the minimized picture, minWidth x minHeight, without the children.
-    void DrawMinimizedFrame(RECT* clip);
+    // For windows whose frames differ in size (a full and a minimized picture): the point lies on
+    // a non-zero pixel of the current frame, measured by the frame's own size; and the current
+    // frame copied transparently at the window's place within `clip`, children left to the caller.
+    bool OnCurrentFramePixel(int x, int y);
+    void DrawCurrentFrame(RECT* clip);
+    // The children lowest first, those of the window's present form: a button when its
+    // shown-while-minimized flag equals the minimized state, any other child only while the
+    // window is minimized (`othersWhileMinimized`) or only while it is not.
+    void DrawChildrenOfForm(RECT* clip, bool othersWhileMinimized);
 
 private:
     void LinkFirst(CGump* parent);

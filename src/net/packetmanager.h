@@ -97,6 +97,7 @@ public:
 
     // Windows the server opens (handlewindows.cpp).
     static void HandlePacket(PDSTRUCT_OPEN_GUMP* packet);
+    static void HandlePacket(PDSTRUCT_OPEN_PAPERDOLL* packet);
     static void HandlePacket(PDSTRUCT_OPEN_COURSEGUMP* packet);
     static void HandlePacket(PDSTRUCT_MAP_COMMAND* packet);
 
@@ -118,7 +119,16 @@ public:
     // Bulletin boards: the board, its message summaries and a message's body (handleboards.cpp).
     static void HandlePacket(PDSTRUCT_BBOARD* packet);
 
-    // The player's death (handlestatus.cpp).
+    // Status, skills, war mode and death (handlestatus.cpp).
+    static void HandlePacket(PDSTRUCT_HEALTH* packet);
+    static void HandlePacket(PDSTRUCT_HP_HEALTH* packet);
+    static void HandlePacket(PDSTRUCT_MANA_HEALTH* packet);
+    static void HandlePacket(PDSTRUCT_FAT_HEALTH* packet);
+    static void HandlePacket(PDSTRUCT_MOBILESTAT* packet);
+    static void HandlePacket(PDSTRUCT_SKILLS* packet);
+    static void HandlePacket(PDSTRUCT_COMBAT* packet);
+    static void HandlePacket(PDSTRUCT_CURRENT_TARGET* packet);
+    static void HandlePacket(PDSTRUCT_DEATH_ANIM* packet);
     static void HandlePacket(PDSTRUCT_DEATH* packet);
 
     // Targeting (targeting.cpp).

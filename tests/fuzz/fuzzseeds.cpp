@@ -39,7 +39,7 @@ constexpr int WINDOW_BLOCKS = 6;
 // The input kinds of the targets (byte 0 of an input).
 namespace datafile {
 constexpr std::uint8_t PATCHES = 0, REGIONS = 1, TILEDATA = 2, ANIMDATA = 3, HUES = 4, ANIMINFO = 5, TARGA = 6,
-                       MACROS = 7, CREDITS = 8, COURSE_PICTURE = 9, WHOLE_FILE = 0x10;
+                       MACROS = 7, CREDITS = 8, COURSE_PICTURE = 9, SKILLGROUPS = 10, WHOLE_FILE = 0x10;
 }
 namespace datapairs {
 constexpr std::uint8_t TEXTURES = 0, STATICS = 1, MULTIS = 2, LIGHTS = 3, MAP = 4, SKILLS = 5, FROM_CD = 0x10,
@@ -184,6 +184,16 @@ void WriteDataFileSeeds(const SampleFiles& files, const fs::path& folder)
 
     for (const datagen::TargaKind& kind : datagen::TargaKinds())
         Write(folder, std::string("targa_") + kind.file, Seed(datafile::TARGA).Rest(files.Read(kind.file)));
+
+    // Three skill groups, the skills spread over them and one listed without a group.
+    datagen::ByteWriter groups;
+    groups.U32(3);
+    for (const char* name : {"Crafts", "Combat"})
+        for (int i = 0; i < 17; ++i)
+            groups.U8(static_cast<std::uint8_t>(i < static_cast<int>(std::strlen(name)) ? name[i] : 0));
+    for (int skill = 0; skill < 50; ++skill)
+        groups.I32(skill == 7 ? -1 : skill % 3);
+    Write(folder, "skillgroups_sample", Seed(datafile::SKILLGROUPS).Rest(groups.Data()));
 }
 
 // The credits file, and the course window's world picture over the painted region: the sample's
@@ -487,7 +497,7 @@ void WriteChatAndCourseSeeds(const fs::path& folder)
     Write(folder, "world_chat", Seed(PLAIN).Rest(chat));
 
     const int x = world::START_X, y = world::START_Y;
-    const std::uint32_t map = ITEM | 60;
+    constexpr std::uint32_t map = ITEM | 60;
     const auto command = [](int what, int pin, int px, int py) {
         return Packet(0x56, false).U32(map).U8(what).U8(pin).U16(px).U16(py).Whole();
     };
@@ -786,6 +796,49 @@ void WriteNetInputSeeds(const fs::path& folder)
         Packet(0x2C, false).U8(1).Whole(),
     });
     Write(folder, "world_speech", Seed(PLAIN).Rest(speech));
+
+    // The character's windows: vitals, full status (extended, cut at 50 and at 10 bytes, a name
+    // without its end), the skill table (a count of 200), one skill past the table, lists with an
+    // id past the skills and without their end, another mobile's skills, an unknown form, war mode,
+    // the target, a death, and dolls of the player, a mobile and an item.
+    const auto status = [](std::uint32_t serial, const char* who, int renamable, int extended) {
+        Packet packet(0x11);
+        packet.U32(serial).Text(who).Zeros(30 - std::strlen(who)).U16(37).U16(50).U8(renamable).U8(extended);
+        return packet;
+    };
+    Packet table(0x3A);
+    table.U8(0xFE).U16(200);
+    for (int entry = 0; entry < 60; ++entry)
+        table.U8(1).U8(6).Text("Skill").U8(0);
+    const Bytes character = Stream({
+        ObjectReport(MOBILE, world::body::HUMAN, x + 1, y),
+        ObjectReport(ITEM | 1, item::CHEST, x + 2, y),
+        Packet(0x2D, false).U32(MOBILE).U16(50).U16(37).U16(20).U16(10).U16(30).U16(15).Whole(),
+        Packet(0xA1, false).U32(PLAYER).U16(60).U16(59).Whole(),
+        Packet(0xA2, false).U32(MOBILE).U16(0).U16(9).Whole(),
+        Packet(0xA3, false).U32(MOBILE).U16(30).U16(31).Whole(),
+        status(PLAYER, "Wanderer", 0, 1).U8(0).U16(45).U16(35).U16(20).U16(30).U16(35).U16(12).U16(20).U32(1234)
+            .U16(8).U16(96).Whole(),
+        status(MOBILE, "Tamsin", 1, 1).U8(1).U16(45).U16(35).U16(20).Whole(),
+        status(MOBILE, "Tamsin", 0, 0).Whole(33),
+        Packet(0x11).U32(MOBILE).Text("a-name-that-fills-its-thirty-b").U16(37).U16(50).U8(0).U8(0).Whole(),
+        table.Whole(),
+        Packet(0x3A).U8(0xFF).U16(70).U16(1).Whole(),
+        Packet(0x3A).U8(0xFF).U16(0).U16(123).Whole(),
+        Packet(0x3A).U8(0x00).U16(99).U16(1).U16(2).U16(222).Whole(),
+        Packet(0x3A).U8(0x00).U16(1).U16(505).U16(0).Whole(),
+        Packet(0x3A).U8(0x01).U16(3).U16(333).Whole(1),
+        Packet(0x3A).U8(0x05).U16(1).Whole(),
+        Packet(0x72, false).U8(1).U8(1).U8(70).U8(20).Whole(),
+        Packet(0xAA, false).U32(MOBILE).Whole(),
+        Packet(0x88, false).U32(PLAYER).Text("Wanderer the Wayfarer").Zeros(39).U8(1).Whole(),
+        Packet(0x88, false).U32(MOBILE).Text("Tamsin").Zeros(54).U8(0).Whole(),
+        Packet(0x88, false).U32(ITEM | 1).Zeros(60).U8(0).Whole(),
+        Packet(0x24, false).U32(MOBILE).U16(10).Whole(),
+        Packet(0x72, false).U8(0).U8(1).U8(70).U8(20).Whole(),
+        Packet(0xAF, false).U32(MOBILE).U32(ITEM | 60).U32(0).Whole(),
+    });
+    Write(folder, "world_character", Seed(PLAIN).Rest(character));
     WriteReadingSeeds(folder);
     WritePlayerWindowSeeds(folder);
     WriteChatAndCourseSeeds(folder);

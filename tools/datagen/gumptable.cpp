@@ -203,7 +203,7 @@ void CharacterCreationGumps(GumpList& list)
     list.Add(1307, 120, 26, K::Button, "SERVER");
     list.Add(1308, 120, 26, K::ButtonPressed, "SERVER");
     list.Buttons(1310, 100, 22, "CITY");
-    for (const int figure : {50431, 60434, 60480})
+    for (const int figure : {50431, 50434, 50480, 50622, 60434, 60449, 60480})
         list.Add(figure, 180, 250, K::Figure);
     for (const HairStyle& style : HairStyles()) {
         const std::string_view label = style.facial ? "BEARD" : "HAIR";
@@ -213,32 +213,86 @@ void CharacterCreationGumps(GumpList& list)
     }
 }
 
-void InGameGumps(GumpList& list)
+// The character's windows: the paperdoll with its figures and buttons, the status window and its
+// bars, the combat style window, the skills window.
+void CharacterWindowGumps(GumpList& list)
 {
-    list.Add(12, 180, 250, K::Figure, "BODY");
-    list.Add(13, 180, 250, K::Figure, "BODY");
-    for (const int equipment : {50434, 50480, 50622, 50987, 60449})
-        list.Add(equipment, 180, 250, K::Figure);
+    // The doll's window as the server names it (the player's, another mobile's), and its pictures.
+    list.Add(10, 260, 300, K::Panel, "PAPERDOLL");
+    list.Add(11, 260, 300, K::Panel, "PAPERDOLL");
     list.Add(2000, 260, 300, K::Panel, "PAPERDOLL");
     list.Add(2001, 260, 300, K::Panel, "PAPERDOLL");
     list.Add(2002, 60, 30, K::Icon, "DOLL");
     list.Add(2030, 60, 30, K::Icon);
-    list.Add(2050, 210, 110, K::Panel, "STATUS");
-    list.Add(2051, 110, 40, K::Panel, "HEALTH");
-    list.Range(2053, 2056, 100, 6, K::Icon);
-    // The journal's frame, also the tips window's and the profile's: 300 wide, so that the scroll
-    // track (48 to 25 pixels from the right edge) holds the thumb at x 256 and the tips' text area
-    // is the 214 pixels its lines are cut to.
+    list.Buttons(2006, 60, 22, "OPTIONS");
+    list.Buttons(2009, 60, 22, "LOG OUT");
+    list.Buttons(2012, 60, 22, "JOURNAL");
+    list.Buttons(2015, 60, 22, "SKILLS");
+    list.Buttons(2018, 60, 22, "CHAT");
+    list.Buttons(2021, 60, 22, "PEACE");
+    list.Buttons(2024, 60, 22, "WAR");
+    list.Buttons(2027, 60, 22, "STATUS");
+    list.Buttons(2031, 60, 22, "HELP");
+    // The figures, drawn at (8, 19) of the doll: the bodies, then the worn items by animation.
+    list.Add(12, 180, 250, K::Figure, "BODY");
+    list.Add(13, 180, 250, K::Figure, "BODY");
+    for (const int animation : {body::SHIRT_ANIM, body::HAT_ANIM, body::SWORD_ANIM, body::SHIELD_ANIM})
+        list.Add(50000 + animation, 180, 250, K::Figure);
+    list.Add(50000 + body::ROBE_ANIM, 180, 250, K::Figure, "ROBE");
+    list.Add(60000 + body::ROBE_ANIM, 180, 250, K::Figure, "FEMALE ROBE");
+    list.Add(50000 + body::BACKPACK_ANIM, 180, 250, K::Figure, "PACK");
+    list.Add(50987, 180, 250, K::Figure);
+    // The status window and the bars: the player's in peace and in war, another mobile's, the
+    // bar's background and its three fills.
+    list.Add(2050, 270, 140, K::Panel, "STATUS");
+    list.Add(2051, 150, 52, K::Panel, "HEALTH");
+    list.Add(2052, 150, 52, K::Panel, "HEALTH");
+    list.Add(2055, 150, 52, K::Panel, "WAR");
+    list.Add(2053, 109, 10, K::Piece);
+    for (const int fill : {2054, 2056, 2057})
+        list.Add(fill, 109, 10, K::Icon);
+    // The combat style window: its two choices, the slider knob, its four buttons.
+    list.Add(2110, 290, 205, K::Panel, "COMBAT");
+    list.Add(2111, 20, 20, K::Check, "OFF");
+    list.Add(2112, 20, 20, K::Check, "ON");
+    list.Add(2113, 20, 20, K::Check, "OFF");
+    list.Add(2114, 20, 20, K::Check, "OFF");
+    list.Add(2115, 20, 20, K::Check, "ON");
+    list.Add(2116, 20, 20, K::Check, "OFF");
+    list.Range(2117, 2118, 14, 14, K::Icon, "KNOB");
+    list.Buttons(2119, 56, 22, "CLOSE");
+    list.Buttons(2122, 56, 22, "APPLY");
+    list.Buttons(2125, 56, 22, "DEFAULT");
+    list.Buttons(2128, 56, 22, "OK");
+    list.Add(2131, 20, 20, K::Icon);
+    // The skills window: its stretched frame (top, two middle pieces, bottom), arrows, thumb,
+    // rules, title and foot, the Use and New Group buttons, the minimize and resize handles and
+    // its minimized picture.
+    // The frame is the journal's too, and the tips window's and the profile's: 300 wide, so that
+    // the scroll track (48 to 25 pixels from the right edge) holds the thumb at x 256 and the tips'
+    // text area is the 214 pixels its lines are cut to.
     list.Add(2080, 300, 36, K::Piece, "JOURNAL");
     list.Range(2081, 2082, 300, 20, K::Piece);
     list.Add(2083, 300, 36, K::Piece);
-    list.Range(2084, 2100, 20, 20, K::Icon);
-    // The rule the spell book and the bulletin-board message tile across their pages.
+    // The arrows, the rules, the minimize and resize handles and 2089-2099 are the journal's too.
+    list.Range(2084, 2085, 20, 20, K::Icon);
+    list.Add(2086, 12, 12, K::Icon, "OPEN");
+    list.Add(2087, 12, 12, K::Icon, "SHUT");
+    // The scroll thumb of the skills window and the bulletin board's slider.
+    list.Add(2088, 14, 14, K::Icon, "THUMB");
+    list.Range(2089, 2099, 20, 20, K::Icon);
+    list.Add(2100, 60, 20, K::Panel, "SKILLS");
+    // The rule the skills window draws after a group's name, and the spell book and the
+    // bulletin-board message tile across their pages.
     list.Add(2101, 20, 3, K::Piece);
-    list.Range(2102, 2106, 20, 20, K::Icon);
-    list.Add(2110, 160, 120, K::Panel, "COMBAT");
-    list.Range(2117, 2118, 14, 14, K::Icon);
-    list.Add(2131, 20, 20, K::Icon);
+    list.Add(2102, 140, 18, K::Panel);
+    list.Range(2103, 2104, 12, 12, K::Icon, "USE");
+    list.Add(2105, 90, 30, K::Panel, "SKILLS");
+    list.Add(2106, 70, 20, K::Button, "NEW GROUP");
+}
+
+void InGameGumps(GumpList& list)
+{
     list.Add(2140, 220, 80, K::Panel, "AMOUNT");
     list.Add(2141, 14, 14, K::Icon, "OK");
     list.Add(2142, 14, 14, K::Icon, "OK");
@@ -378,6 +432,7 @@ const std::vector<Gump>& Gumps()
         FrontEndGumps(list);
         CharacterCreationGumps(list);
         InGameGumps(list);
+        CharacterWindowGumps(list);
         BookAndSpellGumps(list);
         TipsMapProfileHueGumps(list);
         OptionsGumps(list);

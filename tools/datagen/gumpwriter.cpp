@@ -245,6 +245,19 @@ void Figure(Canvas& picture, const Gump& gump)
                             Rgb(16 + style, 16 + style, 16 + style));
         return;
     }
+    // A pack on the back, beside the body; a robe from the shoulders down, shorter in its female
+    // form.
+    if (gump.label == "PACK") {
+        picture.FillRect(static_cast<int>(w * 0.76), static_cast<int>(h * 0.38), static_cast<int>(w * 0.92),
+                         static_cast<int>(h * 0.56), PanelColour(gump.id));
+        return;
+    }
+    if (gump.label == "ROBE" || gump.label == "FEMALE ROBE") {
+        const double hem = gump.label == "ROBE" ? 0.9 : 0.8;
+        picture.FillPolygon({{w * 0.3, h * 0.36}, {w * 0.7, h * 0.36}, {w * 0.76, h * hem}, {w * 0.24, h * hem}},
+                            PanelColour(gump.id));
+        return;
+    }
     // A piece of clothing: a band across its part of the body in a colour of its own.
     const double top = h * (0.38 + (gump.id % 5) * 0.11);
     picture.FillRect(static_cast<int>(w * 0.33), static_cast<int>(top), static_cast<int>(w * 0.67),
