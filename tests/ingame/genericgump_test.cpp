@@ -11,6 +11,7 @@
 #include "framereference.h"
 #include "guitest.h"
 #include "ingame/genericgump.h"
+#include "render/gumpart.h"
 #include "sentpackets.h"
 
 namespace {
@@ -157,7 +158,9 @@ TEST_F(ServerWindow, ItsPictureIsTheBoundingBoxOfWhatThePagesShow)
 {
     GenericGump* window = Open("{page 0}{gumppic 10 0 208}{checkbox 40 30 208 209 1 4}{radio 0 30 210 211 0 5}"
                                "{page 2}{gumppic 100 100 208}");
-    rendertest::Picture expected{60, 50, std::vector<std::uint16_t>(60 * 50, 0)};
+    const GumpSize check = GumpArtSize(CHECK_ON);
+    const int width = 40 + check.width, height = 30 + check.height;
+    rendertest::Picture expected{width, height, std::vector<std::uint16_t>(width * height, 0)};
     framereference::Paste(expected, CHECK_OFF, 10, 0);
     framereference::Paste(expected, CHECK_ON, 40, 30);
     framereference::Paste(expected, RADIO_OFF, 0, 30);
@@ -165,7 +168,7 @@ TEST_F(ServerWindow, ItsPictureIsTheBoundingBoxOfWhatThePagesShow)
     ASSERT_EQ(window->width, expected.width);
     ASSERT_EQ(window->height, expected.height);
     const std::uint16_t* pixels = window->Pixels();
-    EXPECT_EQ(std::vector<std::uint16_t>(pixels, pixels + 60 * 50), expected.pixels);
+    EXPECT_EQ(std::vector<std::uint16_t>(pixels, pixels + width * height), expected.pixels);
 }
 
 TEST_F(ServerWindow, AnEmptyLayoutGivesAOneByOneWindowTransparentToClicks)
@@ -184,10 +187,11 @@ TEST_F(ServerWindow, APageButtonShowsItsPageAndInAGroupOnlyThatGroupsPage)
     Press(window, 5, 45);
     EXPECT_EQ(window->currentPage, 1);
     EXPECT_EQ(window->first->next->currentPage, 3);
-    EXPECT_EQ(window->height, 100);
+    const GumpSize picture = GumpArtSize(CHECK_OFF);
+    EXPECT_EQ(window->height, 80 + picture.height);
     Press(window, 5, 5);
     EXPECT_EQ(window->currentPage, 2);
-    EXPECT_EQ(window->width, 220);
+    EXPECT_EQ(window->width, 200 + picture.width);
 }
 
 TEST_F(ServerWindow, ARadioClickLeavesExactlyOneOnInItsGroupAndOthersAlone)
