@@ -78,11 +78,11 @@ std::uint16_t RampColour(int hue)
     return ramp != nullptr ? ramp[SWATCH_RAMP_ENTRY] : FALLBACK_COLOUR;
 }
 
-// The choices of a choice spec: after its first "[", each up to the next "|" or "]".
-std::vector<USimStr> ParseChoices(const USimStr& spec)
+// The choices of a choice form: after its first "[", each up to the next "|" or "]".
+std::vector<USimStr> ParseChoices(const USimStr& form)
 {
     std::vector<USimStr> choices;
-    const std::uint16_t* p = spec.chars();
+    const std::uint16_t* p = form.chars();
     while (*p != 0 && *p != '[')
         ++p;
     if (*p == '[')
@@ -233,9 +233,9 @@ void ColorOptionItem::TakeHue(int hue)
     RedrawOwner();
 }
 
-RadioOptionItem::RadioOptionItem(int theGroup, const USimStr& theLabel, const USimStr& theKey, const USimStr& spec,
+RadioOptionItem::RadioOptionItem(int theGroup, const USimStr& theLabel, const USimStr& theKey, const USimStr& form,
                                  OptionsGump* theOwner)
-    : OptionItem(theGroup, theLabel, theKey, theOwner), choices(ParseChoices(spec))
+    : OptionItem(theGroup, theLabel, theKey, theOwner), choices(ParseChoices(form))
 {
     const USimStr stored(GetSavedRadioConfigOption(key.chars()));
     current = ChoiceFor(stored.chars());

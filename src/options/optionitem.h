@@ -104,8 +104,8 @@ public:
     static constexpr int MAX_CHOICES = 11;
     static constexpr int LINE_HEIGHT = 25;
 
-    // The choices come from the spec: after its first "[", each runs to the next "|" or "]".
-    RadioOptionItem(int group, const USimStr& label, const USimStr& key, const USimStr& spec, OptionsGump* owner);
+    // The choices come from the form: after its first "[", each runs to the next "|" or "]".
+    RadioOptionItem(int group, const USimStr& label, const USimStr& key, const USimStr& form, OptionsGump* owner);
     int CalcVertSize() override;
     void Draw(std::uint16_t* buffer, int y, RECT* clip) override;
     void Apply() override;

@@ -103,30 +103,30 @@ bool IsText(const USimStr* text, const char* word)
     return text != nullptr && *text == USimStr(word);
 }
 
-// The tab a "#TAB" spec names: its fifth character, a letter counting from 10; -1 when the spec
-// is no "#TAB" spec or the number lies outside the tabs.
-int TabNumber(const USimStr* spec)
+// The tab a "#TAB" form names: its fifth character, a letter counting from 10; -1 when the form
+// is no "#TAB" form or the number lies outside the tabs.
+int TabNumber(const USimStr* form)
 {
-    if (spec == nullptr || !spec->HasPrefix("#TAB") || spec->getLength() <= TAB_NUMBER_AT)
+    if (form == nullptr || !form->HasPrefix("#TAB") || form->getLength() <= TAB_NUMBER_AT)
         return -1;
-    const int c = (*spec)[TAB_NUMBER_AT];
+    const int c = (*form)[TAB_NUMBER_AT];
     const int number = c > 64 ? c - 55 : c - 48;
     return number >= 0 && number < NUM_OPTION_TABS ? number : -1;
 }
 
-// The text after the first "%" of a spec, to its end; empty without one.
-USimStr SpecKey(const USimStr& spec)
+// The text after the first "%" of a form, to its end; empty without one.
+USimStr FormKey(const USimStr& form)
 {
     USimStr key;
-    spec.GetStringAfter(key, '%');
+    form.GetStringAfter(key, '%');
     return key;
 }
 
-// Each kind of row by the prefix of its spec; a kind makes its row, or null when it refuses the
+// Each kind of row by the prefix of its form; a kind makes its row, or null when it refuses the
 // key (a checkbox takes only on/off keys, a colour row only colour keys).
 struct ROW_KIND {
     const char* prefix;
-    OptionItem* (*make)(int tab, const USimStr& label, const USimStr& key, const USimStr& spec, OptionsGump* owner);
+    OptionItem* (*make)(int tab, const USimStr& label, const USimStr& key, const USimStr& form, OptionsGump* owner);
 };
 
 const ROW_KIND ROW_KINDS[] = {
@@ -143,17 +143,17 @@ const ROW_KIND ROW_KINDS[] = {
          return IsValidColorConfigOption(key.chars()) ? EK_NEW ColorOptionItem(tab, label, key, true, owner) : nullptr;
      }},
     {"#RADIO",
-     [](int tab, const USimStr& label, const USimStr& key, const USimStr& spec, OptionsGump* owner) -> OptionItem* {
-         return EK_NEW RadioOptionItem(tab, label, key, spec, owner);
+     [](int tab, const USimStr& label, const USimStr& key, const USimStr& form, OptionsGump* owner) -> OptionItem* {
+         return EK_NEW RadioOptionItem(tab, label, key, form, owner);
      }},
     {"#UNIFONT",
      [](int tab, const USimStr& label, const USimStr& key, const USimStr&, OptionsGump* owner) -> OptionItem* {
          return EK_NEW UnifontOptionItem(tab, label, key, owner);
      }},
     {"#SLIDER",
-     [](int tab, const USimStr& label, const USimStr& key, const USimStr& spec, OptionsGump* owner) -> OptionItem* {
+     [](int tab, const USimStr& label, const USimStr& key, const USimStr& form, OptionsGump* owner) -> OptionItem* {
          int minimum = 0, maximum = 0;
-         spec.GetRangeSpec(minimum, maximum);
+         form.GetRangeSpec(minimum, maximum);
          return EK_NEW SliderOptionItem(tab, label, key, minimum, maximum, owner);
      }},
     {"#DUMMY",
@@ -162,10 +162,10 @@ const ROW_KIND ROW_KINDS[] = {
      }},
 };
 
-const ROW_KIND* KindOf(const USimStr& spec)
+const ROW_KIND* KindOf(const USimStr& form)
 {
     for (const ROW_KIND& kind : ROW_KINDS)
-        if (spec.HasPrefix(kind.prefix))
+        if (form.HasPrefix(kind.prefix))
             return &kind;
     return nullptr;
 }
@@ -220,11 +220,11 @@ void OptionsGump::LoadDesc(const LanguageSection* section, OptionsGump* owner, D
             n += 4;
             continue;
         }
-        const USimStr* spec = text(n + 1);
-        const ROW_KIND* kind = spec != nullptr ? KindOf(*spec) : nullptr;
+        const USimStr* form = text(n + 1);
+        const ROW_KIND* kind = form != nullptr ? KindOf(*form) : nullptr;
         if (tab < 0 || kind == nullptr)
             return;
-        if (OptionItem* row = kind->make(tab, *entry, SpecKey(*spec), *spec, owner))
+        if (OptionItem* row = kind->make(tab, *entry, FormKey(*form), *form, owner))
             description.rows.emplace_back(row);
         n += 2;
     }
@@ -240,11 +240,11 @@ void OptionsGump::CalcSize()
 
 void OptionsGump::SetupButtons()
 {
-    for (const OPTION_BUTTON& spec : OPTION_BUTTONS) {
-        auto* button = EK_NEW CButtonGump(spec.x, spec.y, this, CButtonGump::PUSH, 0, &CGump::GenericButtonFunc,
-                                          spec.upArt, spec.downArt, 0);
-        button->hoverArt = spec.hoverArt;
-        button->value = spec.id;
+    for (const OPTION_BUTTON& form : OPTION_BUTTONS) {
+        auto* button = EK_NEW CButtonGump(form.x, form.y, this, CButtonGump::PUSH, 0, &CGump::GenericButtonFunc,
+                                          form.upArt, form.downArt, 0);
+        button->hoverArt = form.hoverArt;
+        button->value = form.id;
         button->copyValue = 1;
         button->PutInGump(this);
     }

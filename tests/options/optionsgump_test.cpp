@@ -218,8 +218,8 @@ private:
         return fonts[font];
     }
     RECT Whole() const { return {0, 0, picture.width, picture.height}; }
-    static std::string Kind(const datagen::OptionsRow& row) { return row.spec.substr(0, row.spec.find(' ')); }
-    static std::string KeyOf(const datagen::OptionsRow& row) { return row.spec.substr(row.spec.find('%') + 1); }
+    static std::string Kind(const datagen::OptionsRow& row) { return row.form.substr(0, row.form.find(' ')); }
+    static std::string KeyOf(const datagen::OptionsRow& row) { return row.form.substr(row.form.find('%') + 1); }
 
     void Art(int art, int x, int y, const RECT& clip, std::uint16_t fill = 0)
     {
@@ -262,7 +262,7 @@ private:
         if (kind == "#UNIFONT")
             return LINE + 76;
         if (kind == "#RADIO")
-            return 25 * static_cast<int>(std::count(row.spec.begin(), row.spec.end(), '|') + 1) + 1 + LINE;
+            return 25 * static_cast<int>(std::count(row.form.begin(), row.form.end(), '|') + 1) + 1 + LINE;
         return 0;
     }
 
@@ -284,8 +284,8 @@ private:
         } else if (kind == "#SLIDER") {
             Text(0, 70, top, label);
             const int value = GetSavedSliderConfigOption(key.chars());
-            const int minimum = std::stoi(row.spec.substr(row.spec.find('[') + 1));
-            const int maximum = std::stoi(row.spec.substr(row.spec.find('-') + 1));
+            const int minimum = std::stoi(row.form.substr(row.form.find('[') + 1));
+            const int maximum = std::stoi(row.form.substr(row.form.find('-') + 1));
             const int trackY = top + height - 21;
             int x = 70;
             for (const int art : {213, 214, 214, 214, 215}) {
@@ -297,7 +297,7 @@ private:
             Text(0, x + 6, trackY, Wide(std::to_string(value)));
         } else if (kind == "#RADIO") {
             Text(0, 70, top, label);
-            const std::string choices = row.spec.substr(row.spec.find('[') + 1, row.spec.find(']') - row.spec.find('[') - 1);
+            const std::string choices = row.form.substr(row.form.find('[') + 1, row.form.find(']') - row.form.find('[') - 1);
             const std::string stored = GetSavedRadioConfigOption(key.chars());
             std::size_t start = 0;
             for (int line = 0; start <= choices.size(); ++line) {
@@ -394,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {"##", "#TAB2", "n", "t", "a", "#DUMMY", "##", "#TABA", "n", "t", "b", "#DUMMY"},
                         {2},
                         {""}},
-        DescriptionCase{"a label without its spec", {"##", "#TAB2", "n", "t", "a", "#DUMMY", "b"}, {2}, {""}},
+        DescriptionCase{"a label without its form", {"##", "#TAB2", "n", "t", "a", "#DUMMY", "b"}, {2}, {""}},
         DescriptionCase{"an unknown kind", {"##", "#TAB2", "n", "t", "a", "#KNOB %Sound", "b", "#DUMMY"}, {}, {}},
         DescriptionCase{"a row before the first tab", {"a", "#DUMMY", "##", "#TAB2", "n", "t", "b", "#DUMMY"}, {}, {}},
         DescriptionCase{"#TAB alone", {"##", "#TAB", "n", "t", "a", "#DUMMY"}, {}, {}},
@@ -483,26 +483,26 @@ TEST_F(OptionsWindow, DraggingASliderFollowsThePointerAndHoldsTheEnds)
 }
 
 struct ChoiceCase {
-    const char* spec;
+    const char* form;
     const char* stored;
     std::size_t choices;
     const char* current;
 };
 
-class ChoiceSpecs : public OptionsWindow, public testing::WithParamInterface<ChoiceCase> {};
+class ChoiceForms : public OptionsWindow, public testing::WithParamInterface<ChoiceCase> {};
 
-TEST_P(ChoiceSpecs, GiveTheirChoicesAndACurrentOne)
+TEST_P(ChoiceForms, GiveTheirChoicesAndACurrentOne)
 {
     const ChoiceCase& c = GetParam();
     std::strcpy(languageStr, c.stored);
-    RadioOptionItem row(0, USimStr("language"), USimStr("Language"), USimStr(c.spec), nullptr);
+    RadioOptionItem row(0, USimStr("language"), USimStr("Language"), USimStr(c.form), nullptr);
     EXPECT_EQ(row.choices.size(), c.choices);
     EXPECT_EQ(row.current, USimStr(c.current));
     row.Apply();
     EXPECT_STREQ(languageStr, c.current);
 }
 
-INSTANTIATE_TEST_SUITE_P(Specs, ChoiceSpecs,
+INSTANTIATE_TEST_SUITE_P(Forms, ChoiceForms,
                          testing::Values(ChoiceCase{"#RADIO %Language", "English", 0, ""},
                                          ChoiceCase{"#RADIO [] %Language", "English", 0, ""},
                                          ChoiceCase{"#RADIO [English|Deutsch|Francais] %Language", "deutsch", 3, "deutsch"},

@@ -85,7 +85,7 @@ std::vector<std::string> OptionsTexts()
     for (const OptionsTab& tab : OptionsTabs()) {
         texts.insert(texts.end(), {"##", "#TAB" + std::to_string(tab.number), tab.name, tab.text});
         for (const OptionsRow& row : tab.rows)
-            texts.insert(texts.end(), {row.label, row.spec});
+            texts.insert(texts.end(), {row.label, row.form});
     }
     texts.emplace_back("#END");
     return texts;

@@ -1,9 +1,9 @@
 #pragma once
 // The options window's description, the language section "options": text 0 is the message shown
 // when an applied change needs a restart; then each of the ten tabs as "##", "#TAB" and its
-// number, its name and its text, followed by its rows, each a label and a spec (a kind of row,
+// number, its name and its text, followed by its rows, each a label and a form (a kind of row,
 // a range "[min-max]" or the choices "[a|b]", then "%" and the key of the setting, which runs to
-// the end of the spec); "#END" last.
+// the end of the form); "#END" last.
 //
 // The sample tabs use rows of every kind on real keys: on/off boxes (restart settings among them,
 // their keys ending in "$"), colours and hues (the speech hue and highlight hues), choices,
@@ -17,7 +17,7 @@ namespace datagen {
 
 struct OptionsRow {
     std::string label;
-    std::string spec;
+    std::string form;
 };
 
 struct OptionsTab {
