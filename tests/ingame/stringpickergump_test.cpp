@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "guitest.h"
+#include "gui/togglecontrol.h"
 #include "gui/waitinggump.h"
+#include "guitest.h"
 #include "ingame/stringpickergump.h"
-#include "options/togglecontrol.h"
 #include "sentpackets.h"
 
 namespace {

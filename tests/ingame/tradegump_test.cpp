@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/app.h"
+#include "gui/togglecontrol.h"
 #include "guitest.h"
-#include "loopbackworld.h"
 #include "ingame/containergump.h"
 #include "ingame/tradegump.h"
+#include "loopbackworld.h"
 #include "net/packetmanager.h"
-#include "options/togglecontrol.h"
 #include "render/gumpart.h"
 #include "sentpackets.h"
 #include "windowresponder.h"
