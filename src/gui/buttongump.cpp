@@ -103,8 +103,10 @@ bool CButtonGump::RunAction()
 
 void CButtonGump::HandleLButtonDown(int, int)
 {
-    if (pParent != nullptr)
+    if (pParent != nullptr) {
+        pParent->pressCount = 0;
         pParent->MoveToTop(0);
+    }
     held = 1;
     if (disabled != 0)
         return;

@@ -334,6 +334,21 @@ public:
     void NewSkillGroup();
     void UseSkill();
     void ResizeSkills();
+    // The vendor list's double click on a row and scroll buttons, run on the list
+    // (src/ingame/shopgump.cpp); the deal sent once the bill's signature is complete.
+    void BuyMore();
+    void ScrollShopUp();
+    void ScrollShopDown();
+    void FinishDeal();
+    // The vendor bill's line buttons, scroll buttons, accept and clear, run on the bill
+    // (src/ingame/billgump.cpp): a line's quantity one step up or down, the top line moved, the
+    // signature started, every line removed.
+    void BuyMoreBill();
+    void BuyLessBill();
+    void ScrollBillUp();
+    void ScrollBillDown();
+    void StartFinishDeal();
+    void ClearDeal();
 
     // The current frame's bitmap, or null.
     std::uint16_t* CurrentFrame() const;
@@ -359,6 +374,8 @@ public:
     CGump* pLastChild = nullptr;  // the lowest child
     std::int32_t gumpArt = -1;    // -1 for none; also the key of the tool-tip text
     std::uint8_t page = 0;        // a child with a page other than 0 is hit only on that page
+    // Counts the step actions since a child button was last pressed (every press clears it).
+    std::int32_t pressCount = 0;
     std::int32_t savedUnder = 0;
     std::int32_t minimized = 0;
     std::int32_t active = 1;      // an inactive window is neither drawn nor hit, nor are its children

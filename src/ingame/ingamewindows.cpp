@@ -7,11 +7,13 @@
 #include "ingame/fightinggump.h"
 #include "ingame/paperdollgump.h"
 #include "ingame/radargump.h"
+#include "ingame/shopgump.h"
 #include "ingame/spellicongump.h"
 #include "ingame/stackgump.h"
 #include "ingame/statusgump.h"
 #include "ingame/textgump.h"
 #include "world/dynamicobj.h"
+#include "world/mobile.h"
 
 namespace {
 
@@ -103,6 +105,18 @@ CGump* OpenSpellIcon(int x, int y, int spell)
     return EK_NEW CSpellIconGump(x, y, spell);
 }
 
+// A vendor without a layer-26 container has nothing to offer: no window rather than a broken one.
+CGump* OpenShop(int x, int y, CDynamicObj* vendor)
+{
+    if (!CShopGump::CanOpenBuy(vendor)) {
+        EKReport::warning("InGameWindows::OpenShop: 0x%08X wears no container of goods, or the art is missing; no "
+                          "buy window opens.\n",
+                          vendor != nullptr ? vendor->serial : 0);
+        return nullptr;
+    }
+    return EK_NEW CShopGump(x, y, static_cast<CMobile*>(vendor));
+}
+
 int SpellOfIcon(CGump* icon)
 {
     return icon != nullptr && icon->IsSpellIconGump() ? static_cast<CSpellIconGump*>(icon)->spell : 0;
@@ -120,6 +134,7 @@ void InstallInGameWindows()
     dragTargets.takeDraggedObject = TakeDraggedObject;
     gumpOpeners.status = OpenStatus;
     gumpOpeners.paperdoll = OpenPaperdoll;
+    gumpOpeners.shop = OpenShop;
     dragTargets.paperdollLayerAt = PaperdollLayerAt;
     dragTargets.highlightPaperdoll = HighlightPaperdoll;
     desktopWindows.fighting = OpenFighting;

@@ -16,6 +16,7 @@
 #include "ingame/mapgump.h"
 #include "ingame/paperdollgump.h"
 #include "ingame/skillgump.h"
+#include "ingame/shopgump.h"
 #include "ingame/statusgump.h"
 #include "net/combatmode.h"
 #include "net/netglobals.h"
@@ -380,6 +381,10 @@ void PacketManager::HandlePacket(PDSTRUCT_MOBILESTAT* packet)
         return;
     GumpWalk walk(CGumpManager::contains);
     while (CGump* window = walk.Next()) {
+        if (CShopGump* const shop = AsShopWindow(window); shop != nullptr && mobile->IsPlayer()) {
+            shop->SetGold(fields.status.gold);
+            continue;
+        }
         CStatusGump* const status = AsStatusWindow(window);
         if (status == nullptr || status->pObj != mobile)
             continue;

@@ -149,6 +149,11 @@ public:
     static void HandlePacket(PDSTRUCT_GENERIC_GUMP* packet);
     // The secure trade (handletrade.cpp).
     static void HandlePacket(PDSTRUCT_TRADE* packet);
+    // Vendors: the price list of the goods, the sell list and the answer to a deal
+    // (handlevendors.cpp).
+    static void HandlePacket(PDSTRUCT_SHOP_DATA* packet);
+    static void HandlePacket(PDSTRUCT_SHOP_SELL* packet);
+    static void HandlePacket(PDSTRUCT_OFFERACCEPT* packet);
 
     // The login road. `localAddress`: the local IPv4 address (host order), by default that of
     // CApp::pSock.

@@ -66,8 +66,8 @@ void CDynamicObj::Init()
     status = 0;
     eqPos = 0;
     personalLightLevel = 0;
-    ownedBuffer = nullptr;
-    extraWord = 0;
+    vendorName = nullptr;
+    vendorPrice = 0;
 }
 
 void CDynamicObj::Release()
@@ -83,8 +83,8 @@ void CDynamicObj::Release()
 
 void CDynamicObj::ReleaseAttachments()
 {
-    delete[] ownedBuffer;
-    ownedBuffer = nullptr;
+    delete[] vendorName;
+    vendorName = nullptr;
     delete pMulti;
     pMulti = nullptr;
     ObjectWindows::ForgetShownObject(windows[0]);

@@ -62,9 +62,10 @@ public:
     std::uint8_t status = 0;
     std::uint8_t eqPos = 0;
     std::int32_t personalLightLevel = 0;
-    // An owned buffer (allocated with new[]), freed with the object, and a further word.
-    std::uint8_t* ownedBuffer = nullptr;
-    std::uint32_t extraWord = 0;
+    // What a vendor's price list (0x74) says of an item the vendor offers: its name (allocated
+    // with new[], freed with the object; null for none) and its price in gold per piece.
+    char* vendorName = nullptr;
+    std::uint32_t vendorPrice = 0;
     // 1 while linked into the dynamic list.
     std::uint8_t inDynamicList = 0;
 

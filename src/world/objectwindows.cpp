@@ -10,6 +10,7 @@
 #include "ingame/containergump.h"
 #include "ingame/paperdollgump.h"
 #include "ingame/radargump.h"
+#include "ingame/shopgump.h"
 #include "ingame/spellbookgump.h"
 #include "ingame/statusgump.h"
 #include "ingame/tradegump.h"
@@ -142,7 +143,17 @@ void ObjectWindows::CloseWindowsOutOfReach()
             delete window;
 }
 
-void ObjectWindows::RefreshBuyWindows(const CMobile*, std::uint32_t) {}
+// While a deal is on its way the server changes the goods itself: the bill is left as sent.
+void ObjectWindows::RefreshBuyWindows(const CMobile* vendor, std::uint32_t serial)
+{
+    for (CGump* window = CGumpManager::contains; window != nullptr; window = window->pNext) {
+        CShopGump* const shop = AsShopWindow(window);
+        if (shop == nullptr || shop->sellMode != 0 || shop->vendorSerial != vendor->serial || shop->dealSent != 0)
+            continue;
+        shop->FixBill(serial);
+        shop->RedrawFrame();
+    }
+}
 
 void ObjectWindows::DeleteEffectWindows(const CMobile* mobile)
 {
@@ -200,7 +211,15 @@ void ObjectWindows::RedrawStatusWindows(const CMobile* mobile)
             status->RedrawFrame();
 }
 
-void ObjectWindows::CloseVendorWindow(const CMobile*) {}
+void ObjectWindows::CloseVendorWindow(const CMobile* vendor)
+{
+    GumpWalk walk(CGumpManager::contains);
+    while (CGump* window = walk.Next())
+        if (CShopGump* const shop = AsShopWindow(window); shop != nullptr && shop->vendorSerial == vendor->serial) {
+            delete shop;
+            return;
+        }
+}
 
 void ObjectWindows::CloseBankBox()
 {

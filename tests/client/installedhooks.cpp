@@ -52,30 +52,6 @@ const HOOK_TABLE HOOK_TABLES[] = {
     Hooks("huePickerHooks", huePickerHooks),
 };
 
-// A hook left empty on purpose: the windows or commands that will fill it do not exist yet. Take
-// a line out when its installer comes.
-struct LEFT_EMPTY {
-    const char* table;
-    std::size_t offset;
-    const char* until;
-};
-
-#define EMPTY(table, type, member, until) {table, offsetof(type, member), until}
-
-const LEFT_EMPTY LEFT_EMPTY_ON_PURPOSE[] = {
-    EMPTY("gumpOpeners", GUMP_OPENERS, shop, "the vendor windows"),
-};
-
-#undef EMPTY
-
-const LEFT_EMPTY* ListedEmpty(const HOOK_TABLE& table, std::size_t offset)
-{
-    for (const LEFT_EMPTY& listed : LEFT_EMPTY_ON_PURPOSE)
-        if (std::strcmp(listed.table, table.name) == 0 && listed.offset == offset)
-            return &listed;
-    return nullptr;
-}
-
 bool SlotFilled(const HOOK_TABLE& table, std::size_t offset)
 {
     void (*hook)() = nullptr;
@@ -104,13 +80,9 @@ std::vector<std::string> HookInstallationFaults()
 {
     std::vector<std::string> faults;
     for (const HOOK_TABLE& table : HOOK_TABLES) {
-        for (std::size_t offset = 0; offset < table.size; offset += sizeof(void (*)())) {
-            const bool listed = ListedEmpty(table, offset) != nullptr;
-            if (!SlotFilled(table, offset) && !listed)
+        for (std::size_t offset = 0; offset < table.size; offset += sizeof(void (*)()))
+            if (!SlotFilled(table, offset))
                 faults.push_back(SlotName(table, offset));
-            if (SlotFilled(table, offset) && listed)
-                faults.push_back("listed as empty but filled: " + SlotName(table, offset));
-        }
     }
     if (!LoginScreensInstalled())
         faults.emplace_back("the login road talks to its stand-in screens");

@@ -2,15 +2,13 @@
 // The check that the composition root fills every nullable hook, window opener and interface
 // table of the lower layers: a behaviour that the tests show through fixtures of their own must
 // also be there in the running program. Each table is read slot by slot, so a hook added later
-// without its installer is found without being named here. The hooks that stay empty until their
-// windows exist are listed, with what fills them, in one table of installedhooks.cpp.
+// without its installer is found without being named here.
 
 #include <string>
 #include <vector>
 
-// The hooks found empty that are not listed as empty on purpose ("windowHooks slot 3"), then the
-// listed ones found filled ("listed as empty but filled: windowHooks slot 3"), then a line when
-// the login road still talks to its stand-in screens. Empty when everything is installed.
+// The hooks found empty ("windowHooks slot 3"), then a line when the login road still talks to
+// its stand-in screens. Empty when everything is installed.
 std::vector<std::string> HookInstallationFaults();
 
 // The number of hook tables read.
