@@ -143,7 +143,8 @@ bool CShopGump::CanOpenSell()
 
 CShopGump::CShopGump(int theX, int theY, CMobile* vendor)
     : CGump(theX, theY, nullptr, vendor, 1, GumpArtSize(BUY_ART).width, GumpArtSize(BUY_ART).height),
-      sellMode(0)
+      sellMode(0),
+      vendorSerial(vendor != nullptr ? vendor->serial : 0)
 {
     if (CContainerObj* const stock = Container(LAYER_SELLS); stock != nullptr && stock->contents != nullptr)
         topSerial = selectedSerial = stock->contents->serial;
@@ -153,6 +154,7 @@ CShopGump::CShopGump(int theX, int theY, CMobile* vendor)
 CShopGump::CShopGump(int theX, int theY, CMobile* vendor, int count, const SHOP_SELL_ITEM* rows)
     : CGump(theX, theY, nullptr, vendor, 1, GumpArtSize(SELL_ART).width, GumpArtSize(SELL_ART).height),
       sellMode(1),
+      vendorSerial(vendor != nullptr ? vendor->serial : 0),
       sellRows(rows, rows + std::max(count, 0))
 {
     Build(SELL_ART, vendor);
@@ -162,7 +164,6 @@ void CShopGump::Build(int art, CMobile* vendor)
 {
     name = NAME;
     gumpArt = art;
-    vendorSerial = vendor != nullptr ? vendor->serial : 0;
     TakeWindowSlot(vendor);
     frames[0].pBMP = CreateBitmapBuffer(rowStride, height, FRAME_TAG);
     thumb = EK_NEW CThumbGump(THUMB_X, THUMB_Y, 1, THUMB_END, this, THUMB_ART);
