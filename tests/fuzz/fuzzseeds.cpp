@@ -671,6 +671,47 @@ void WriteServerWindowSeeds(const fs::path& folder)
     Write(folder, "world_server_windows", Seed(PLAIN).Rest(windows));
 }
 
+// A vendor wearing two containers of goods: the goods, a price list of fewer entries, one of
+// more, one whose count runs past its end and one whose name has no terminator; the buy window;
+// a sell list, one whose count and one whose name runs past its end, an empty one; the deal's
+// answers (change it, an unknown flag, close), the player's gold and answers for nobody.
+void WriteVendorSeeds(const fs::path& folder)
+{
+    using namespace netinput;
+    namespace item = world::item;
+    constexpr std::uint16_t GOODS = 11000;
+    const std::uint32_t stock = ITEM | 70, singles = ITEM | 71;
+    const Bytes vendors = Stream({
+        DressedMobile(MOBILE + 5, world::START_X + 1, world::START_Y + 1, 2,
+                      {{stock, GOODS, 26, 0}, {singles, GOODS, 27, 0}}).Whole(),
+        ContentsItem(ContentsItem(ContentsItem(Packet(0x3C).U16(3), ITEM | 72, item::ORB, 10, 10, stock), ITEM | 73,
+                                  item::ARROW, 20, 10, stock),
+                     ITEM | 74, item::STOOL, 10, 10, singles).Whole(),
+        Packet(0x74).U32(stock).U8(1).U32(12).U8(4).Text("orb").U8(0).Whole(),
+        Packet(0x74).U32(stock).U8(3).U32(12).U8(4).Text("orb").U8(0).U32(3).U8(0).U32(9).U8(2).Text("x").U8(0)
+            .Whole(),
+        Packet(0x74).U32(singles).U8(250).U32(5).U8(6).Text("stool").U8(0).Whole(),
+        Packet(0x74).U32(singles).U8(1).U32(5).U8(5).Text("stool").Whole(),
+        Packet(0x74).U32(singles).U8(1).U32(5).U8(200).Text("stool").Whole(),
+        Packet(0x24, false).U32(MOBILE + 5).U16(48).Whole(),
+        Packet(0x3B).U32(MOBILE + 5).U8(1).Whole(),
+        Packet(0x11).U32(PLAYER).Text("Wanderer").Zeros(22).U16(50).U16(50).U8(0).U8(1).U8(0).Zeros(14)
+            .U32(70000).U16(5).U16(90).Whole(),
+        Packet(0x3B).U32(MOBILE + 5).U8(9).Whole(),
+        Packet(0x3B).U32(MOBILE + 5).U8(0).Whole(),
+        Packet(0x9E).U32(MOBILE + 5).U16(2).U32(ITEM | 80).U16(item::ORB).U16(0x22).U16(3).U16(40).U16(3).Text("orb")
+            .U32(ITEM | 81).U16(item::ARROW).U16(60001).U16(9).U16(1).U16(0).Whole(),
+        Packet(0x9E).U32(MOBILE + 5).U16(60000).U32(ITEM | 80).U16(item::ORB).U16(0).U16(3).U16(40).U16(0).Whole(),
+        Packet(0x9E).U32(MOBILE + 5).U16(1).U32(ITEM | 80).U16(item::ORB).U16(0).U16(3).U16(40).U16(900)
+            .Text("orb").Whole(),
+        Packet(0x9E).U32(MOBILE + 5).U16(0).Whole(),
+        Packet(0x3B).U32(MOBILE + 5).U8(0).Whole(),
+        Packet(0x3B).U32(MOBILE + 9).U8(0).Whole(),
+        Packet(0x74).U32(ITEM | 99).U8(0).Whole(),
+    });
+    Write(folder, "world_vendors", Seed(PLAIN).Rest(vendors));
+}
+
 void WriteNetInputSeeds(const fs::path& folder)
 {
     using namespace netinput;
@@ -843,6 +884,7 @@ void WriteNetInputSeeds(const fs::path& folder)
     WritePlayerWindowSeeds(folder);
     WriteChatAndCourseSeeds(folder);
     WriteServerWindowSeeds(folder);
+    WriteVendorSeeds(folder);
 }
 
 }  // namespace
