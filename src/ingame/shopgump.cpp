@@ -68,12 +68,12 @@ CDynamicObj* FindIn(const CContainerObj* container, std::uint32_t serial)
     return nullptr;
 }
 
-// An offer the price list left unnamed shows its tile-data name.
+// An offer the price list left unnamed shows the name of its tile, with its article.
 std::string OfferName(const char* given, std::uint16_t graphic)
 {
     if (given != nullptr && given[0] != '\0')
         return given;
-    return GetItemTile(graphic).name;
+    return GetPluralizedName(graphic, 0);
 }
 
 std::string RowText(const CShopGump::ROW& row)

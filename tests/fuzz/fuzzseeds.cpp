@@ -679,7 +679,7 @@ void WriteVendorSeeds(const fs::path& folder)
 {
     using namespace netinput;
     namespace item = world::item;
-    constexpr std::uint16_t GOODS = 11000;
+    constexpr std::uint16_t GOODS = item::VENDOR_GOODS;
     const std::uint32_t stock = ITEM | 70, singles = ITEM | 71;
     const Bytes vendors = Stream({
         DressedMobile(MOBILE + 5, world::START_X + 1, world::START_Y + 1, 2,

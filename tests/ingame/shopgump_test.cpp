@@ -13,9 +13,10 @@
 #include "gui/thumbgump.h"
 #include "render/fontmanager.h"
 #include "render/gumpart.h"
+#include "render/pixelops.h"
 #include "render/skipdrawhandler.h"
 #include "vendortest.h"
-#include "world/tiledata.h"
+#include "windowpicture.h"
 
 namespace {
 
@@ -56,8 +57,7 @@ TEST_F(BuyWindow, TheServerOpensItBesideItsBillOverTheGoodsInListOrder)
         prices.push_back(row.price);
     }
     // The arrows came without a name: they show the name of their tile.
-    const std::string arrowName = GetItemTile(sample::item::ARROW).name;
-    EXPECT_EQ(names, (std::vector<std::string>{arrowName, "a chest", "an orb", "a stool"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"an arrow", "a chest", "an orb", "a stool"}));
     EXPECT_EQ(prices, (std::vector<std::uint32_t>{2, 300, 10, 25}));
     EXPECT_EQ(shop->topSerial, ARROWS);
     EXPECT_EQ(shop->selectedSerial, ARROWS);
@@ -316,6 +316,18 @@ TEST_F(BuyWindow, EitherWindowClosesThePairAndEscapeClosesBoth)
     EXPECT_TRUE(TopLevel().empty());
 }
 
+TEST_F(BuyWindow, AVendorWhoLeavesTheWorldTakesThePairWithHim)
+{
+    CShopGump* shop = OpenGoods();
+    ASSERT_NE(shop, nullptr);
+    shop->AddShopItem(26, ORBS, 1);
+    vendor->ToWorld(Coords(sample::START_X + 1, sample::START_Y, 0));
+    vendor->Release();
+    vendor = nullptr;
+    EXPECT_TRUE(TopLevel().empty());
+    EXPECT_EQ(CObjectManager::GetDynamicObjById(ORBS), nullptr);
+}
+
 TEST_F(BuyWindow, DraggingEitherWindowMovesThePair)
 {
     CShopGump* shop = OpenGoods();
@@ -329,6 +341,69 @@ TEST_F(BuyWindow, DraggingEitherWindowMovesThePair)
     shop->bill->HandleCapturedMouseMove(0, 5);
     shop->bill->HandleLButtonUp(0, 5);
     EXPECT_EQ(std::make_pair(shop->x, shop->y), std::make_pair(160, 30));
+}
+
+// The buy list's picture: the art, then row by row from the top item a separator (but before the
+// first), the offer's text and what is left to buy, and its art, the selected row in hue 33; a
+// closing separator after the last row.
+windowpicture::Picture ExpectedBuyList(const CShopGump* shop, const std::vector<CShopGump::ROW>& rows)
+{
+    using namespace windowpicture;
+    Picture picture = Blank(BitmapWidth(shop->frames[0].pBMP), shop->height);
+    Art(picture, CShopGump::BUY_ART, 0, 0);
+    const RECT clip{32, 60, 227, 235};
+    const auto separator = [&](int y) {
+        const int left = guitest::SampleGump(57).width, middle = guitest::SampleGump(58).width;
+        const int right = guitest::SampleGump(59).width;
+        Art(picture, 57, clip.left, y, clip);
+        for (int x = clip.left + left; x < clip.right - right; x += middle)
+            Art(picture, 58, x, y, clip);
+        Art(picture, 59, clip.right - right, y, clip);
+    };
+    int y = 66;
+    for (std::size_t i = 0; i < rows.size() && y < clip.bottom; ++i) {
+        if (i != 0) {
+            if (y + 18 < clip.bottom)
+                separator(y);
+            y += 18;
+        }
+        const std::uint16_t* art = SkipDrawHandler::GetArtAddress(rows[i].art);
+        const int band = std::max(ArtHeight(art), 44);
+        const Text text(9, i == 0 ? 33 : 543);
+        const std::string line = rows[i].name + " at " + std::to_string(rows[i].price) + "gp";
+        text.Draw(picture, clip.left + 50, y + 2 + text.Baseline(line), line, clip);
+        const std::string left = std::to_string(rows[i].layer == 27 ? 1 : rows[i].amount);
+        text.Draw(picture, clip.right - text.Width(left), y + band - 29 + text.Baseline(left), left, clip);
+        SetSkipDest(picture.pixels.data(), picture.width);
+        DoDrawSkip(pixcpy, SkipDrawHandler::GetArtAddress(rows[i].art), &clip, clip.left,
+                   ArtHeight(art) > 43 ? y : y + (44 - ArtHeight(art)) / 2);
+        y += band;
+    }
+    if (y < clip.bottom)
+        separator(y);
+    return picture;
+}
+
+TEST_F(BuyWindow, TheBuyListMatchesItsGoldenPicture)
+{
+    CShopGump* shop = OpenGoods();
+    ASSERT_NE(shop, nullptr);
+    CObjectManager::GetDynamicObjById(CHESTS)->vendorPrice = 30;
+    shop->RedrawFrame();
+    const std::vector<CShopGump::ROW> rows = shop->Rows();
+    for (const CShopGump::ROW& row : rows) {
+        // Rows of one line as high as their art: the picture does not hang on the wrapping of text.
+        int w = 0, h = 0, baseline = 0;
+        const std::string line = row.name + " at " + std::to_string(row.price) + "gp";
+        FontManager::CalcInfo(CShopGump::FONT, line.c_str(), &w, &h, &baseline);
+        const std::uint16_t* art = SkipDrawHandler::GetArtAddress(row.art);
+        ASSERT_NE(art, nullptr);
+        ASSERT_GE(ArtHeight(art), h);
+        ASSERT_LE(w, CShopGump::TEXT_WRAP);
+    }
+    const windowpicture::Picture expected = ExpectedBuyList(shop, rows);
+    EXPECT_TRUE(guitest::MatchesGolden(expected, "vendor_buy_list"));
+    EXPECT_TRUE(windowpicture::FrameOf(shop) == expected);
 }
 
 class SellWindow : public VendorTest {
@@ -351,7 +426,7 @@ TEST_F(SellWindow, TheSellListOpensItsPairAndReplacesAnOpenOne)
     EXPECT_EQ(std::make_pair(first->x, first->y), std::make_pair(100, 0));
     ASSERT_EQ(first->sellRows.size(), 2u);
     EXPECT_EQ(first->sellRows[1].hue, 0x22);
-    EXPECT_EQ(first->Rows()[1].name, GetItemTile(sample::item::ARROW).name);
+    EXPECT_EQ(first->Rows()[1].name, "an arrow");
     EXPECT_EQ(first->Rows()[0].art, FIRST_ITEM_ART + sample::item::ORB);
     CShopGump* second = OpenSellList();
     EXPECT_EQ(TopLevel().size(), 2u);

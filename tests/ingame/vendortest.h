@@ -35,8 +35,6 @@ constexpr std::uint32_t ORBS = 0x40000521;
 constexpr std::uint32_t CHESTS = 0x40000522;
 constexpr std::uint32_t ARROWS = 0x40000523;
 constexpr std::uint32_t STOOL = 0x40000524;  // on layer 27
-// The graphic of the containers a vendor wears for its goods.
-constexpr std::uint16_t GOODS_CONTAINER = 11000;
 
 inline void Dispatch(Bytes bytes)
 {
@@ -71,7 +69,7 @@ protected:
 
     CContainerObj* Wear(std::uint32_t serial, int layer)
     {
-        auto* container = EK_NEW CContainerObj(serial, GOODS_CONTAINER, 0, 1);
+        auto* container = EK_NEW CContainerObj(serial, sample::item::VENDOR_GOODS, 0, 1);
         EXPECT_TRUE(container->ToEquipped(vendor, layer));
         return container;
     }

@@ -132,6 +132,7 @@ constexpr std::uint16_t HAT = 5444;          // layer 6, red
 constexpr std::uint16_t SWORD = 3937;        // layer 1 (the right hand), yellow
 constexpr std::uint16_t SHIELD = 7026;       // layer 2 (the left hand), green
 constexpr std::uint16_t BULLETIN_BOARD = 7774; // a container of messages
+constexpr std::uint16_t VENDOR_GOODS = 11000; // a container a vendor wears of what it sells (layers 26, 27)
 constexpr std::uint16_t HORSE = 16031;       // layer 25: the mount
 constexpr std::uint16_t ROBE = 8270;         // layer 22: covers the shirt and the hair on a doll
 constexpr std::uint16_t CURSOR_FIRST = 8275; // art 24659-24697: the 39 cursor pictures

@@ -128,15 +128,20 @@ WirePacket CharacterResponder::Paperdoll(std::uint32_t serial) const
         .Fixed();
 }
 
-WirePacket CharacterResponder::Status(std::uint32_t serial) const
+// Extended: sex, the three attributes, stamina, mana, gold, armour and weight.
+WirePacket CharacterResponder::PlayerStatus(std::uint32_t serial, std::uint32_t gold)
 {
     Writer packet(MOBILE_STATUS);
-    if (serial == playerSerial) {
-        // Extended: sex, the three attributes, stamina, mana, gold, armour and weight.
-        packet.U32(serial).Text(WorldResponder::PLAYER_NAME, NAME_WIDTH).U16(52).U16(60).U8(0).U8(1);
-        packet.U8(0).U16(45).U16(35).U16(20).U16(30).U16(35).U16(12).U16(20).U32(1234).U16(8).U16(96);
-        return packet.Variable();
-    }
+    packet.U32(serial).Text(WorldResponder::PLAYER_NAME, NAME_WIDTH).U16(52).U16(60).U8(0).U8(1);
+    packet.U8(0).U16(45).U16(35).U16(20).U16(30).U16(35).U16(12).U16(20).U32(gold).U16(8).U16(96);
+    return packet.Variable();
+}
+
+WirePacket CharacterResponder::Status(std::uint32_t serial) const
+{
+    if (serial == playerSerial)
+        return PlayerStatus(serial, PLAYER_GOLD);
+    Writer packet(MOBILE_STATUS);
     if (serial == WorldResponder::MONSTER)
         return packet.U32(serial).Text("a monster", NAME_WIDTH).U16(monsterHits).U16(MONSTER_MAX_HITS).U8(0).U8(0)
             .Variable();

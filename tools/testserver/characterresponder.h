@@ -31,6 +31,10 @@ public:
     static constexpr SKILL_VALUE PLAYER_SKILLS[] = {{1, 505}, {4, 1000}, {7, 223}, {9, 10}};
     static constexpr std::uint16_t MONSTER_MAX_HITS = 50;
     static constexpr std::uint16_t HIT_DAMAGE = 13;
+    static constexpr std::uint32_t PLAYER_GOLD = 1234;
+
+    // The player's full status (0x11, extended) with `gold`.
+    static WirePacket PlayerStatus(std::uint32_t serial, std::uint32_t gold);
 
     explicit CharacterResponder(std::uint32_t playerSerial);
 

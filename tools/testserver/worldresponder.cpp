@@ -70,6 +70,7 @@ constexpr int CHEST_DX = -2, CHEST_DY = -2;
 constexpr int HOUSE_DX = 10, HOUSE_DY = -8;
 constexpr int HUMAN_DX = 3, HUMAN_DY = -1;
 constexpr int ANIMAL_DX = -3, ANIMAL_DY = 2;
+constexpr int VENDOR_DX = -1, VENDOR_DY = 3;
 // The monster walks the edge of a square, its north-west corner here.
 constexpr int LOOP_DX = 4, LOOP_DY = 4;
 constexpr int LOOP_SIDE = 3;
@@ -199,6 +200,8 @@ WorldResponder::WorldResponder(std::uint32_t player, bool target, bool dies, con
       blockedCells(BlockedCells()),
       commands(player),
       characterWindows(player),
+      vendor(player, CharacterResponder::BACKPACK, world::START_X + VENDOR_DX, world::START_Y + VENDOR_DY,
+             LandHeight(world::START_X + VENDOR_DX, world::START_Y + VENDOR_DY)),
       chat(chatName),
       items(MovableItems(), {CHEST, WindowResponder::TRADE_OWN})
 {
@@ -252,7 +255,8 @@ std::vector<WirePacket> WorldResponder::Answer(const WirePacket& packet)
 {
     std::vector<WirePacket> answers = AnswerWorld(packet);
     for (std::vector<WirePacket> side : {commands.Answer(packet), characterWindows.Answer(packet), chat.Answer(packet),
-                                         course.Answer(packet), WindowResponder::Answer(packet, HUMAN)})
+                                         course.Answer(packet), WindowResponder::Answer(packet, HUMAN),
+                                         vendor.Answer(packet)})
         for (WirePacket& answer : side)
             answers.push_back(std::move(answer));
     if (!packet.empty() && packet[0] == COMBAT && characterWindows.AtWar())

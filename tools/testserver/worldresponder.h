@@ -8,7 +8,8 @@
 // the character's windows ask (characterresponder.h), the player's speech with its echo from the
 // player (0x1C for 8-bit speech, 0xAE for UTF-16), a resurrection with the end of the death
 // screen, and a resynchronisation request with the player's place; the chat (chatresponder.h)
-// and a map item with its course (courseresponder.h) answer their own packets. A monster walks a
+// and a map item with its course (courseresponder.h), the server's menus, query, window and trade
+// (windowresponder.h) and the vendor (vendorresponder.h) answer their own packets. A monster walks a
 // loop around a square next to the player; while the player is in war mode it stands to fight
 // two cells east of the player. No game rules beyond what the client needs to show its world.
 //
@@ -25,6 +26,7 @@
 #include "commandresponder.h"
 #include "courseresponder.h"
 #include "itemmoves.h"
+#include "vendorresponder.h"
 
 namespace testserver {
 
@@ -111,6 +113,7 @@ private:
     CommandResponder commands;
     // The character's windows: the player's clothes, dolls, status, skills and war mode.
     CharacterResponder characterWindows;
+    VendorResponder vendor;
     ChatResponder chat;
     CourseResponder course;
     ItemMoves items;
