@@ -132,7 +132,7 @@ const std::vector<ItemTile>& ItemTiles()
         {item::SPELL, 0, 0, 0, 0, 0, "spell"},
         {item::BULLETIN_BOARD, CONTAINER | ARTICLE_A, FIXED, 0, 0, 10, "bulletin board"},
         {item::BOARD_MESSAGE, 0, 0, 0, 0, 0, "message"},
-        {item::VENDOR_GOODS, CONTAINER | WEARABLE, FIXED, 26, 0, 0, "goods"},
+        {item::VENDOR_GOODS, CONTAINER, FIXED, 0, 0, 0, "goods"},
     };
     static const std::vector<ItemTile> withHair = [] {
         std::vector<ItemTile> all = tiles;
