@@ -128,6 +128,8 @@ TEST_F(CreationRoad, NewLeadsThroughTheStepsToTheNewCharacterInTheWorld)
     ExpectInTheWorldWithTheFrontEndGone();
     ExpectCreationGone();
     EXPECT_EQ(pPlayerObject->objectType, 0x190);
+    // The game starts before the world's server dresses the player: its packets may come later.
+    ASSERT_TRUE(PlayUntil([] { return pPlayerObject->equippedItem[11] != nullptr; }));
     const CDynamicObj* hair = pPlayerObject->equippedItem[11];
     ASSERT_NE(hair, nullptr);
     EXPECT_EQ(hair->objectType, 0x203B);
