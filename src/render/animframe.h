@@ -117,7 +117,7 @@ inline std::uint16_t PaletteColour(const std::uint8_t* palette, std::uint8_t val
 {
     if constexpr (std::endian::native == std::endian::little) {
         std::uint16_t colour = 0;
-        std::memcpy(&colour, palette + 2 * value, sizeof(colour));
+        std::memcpy(&colour, palette + 2 * static_cast<std::size_t>(value), sizeof(colour));
         return colour;
     } else {
         return static_cast<std::uint16_t>(palette[2 * value] | palette[2 * value + 1] << 8);
