@@ -212,17 +212,34 @@ int ReadAnimFrameCount(const std::uint8_t* record, std::size_t length)
     return ReadAnimRecord(record, length, read) ? read.frameCount : -1;
 }
 
-bool FindAnimFrame(int entry, int frame, ANIM_FRAME& out)
+namespace {
+
+bool FindFrameOfRecord(int entry, const ANIM_RECORD& record, int frame, ANIM_FRAME& out)
 {
-    ANIM_RECORD record;
-    if (!FindAnimRecord(entry, record))
-        return false;
     const bool known = soundFrames.Known(entry, record, frame);
     if (!ReadFrame(record, frame, out, known))
         return false;
     if (!known)
         soundFrames.Remember(entry, record, frame);
     return true;
+}
+
+}  // namespace
+
+bool FindAnimFrame(int entry, int frame, ANIM_FRAME& out)
+{
+    ANIM_RECORD record;
+    return FindAnimRecord(entry, record) && FindFrameOfRecord(entry, record, frame, out);
+}
+
+int FindAnimFrameAndCount(int entry, int frame, ANIM_FRAME& out, bool& found)
+{
+    found = false;
+    ANIM_RECORD record;
+    if (!FindAnimRecord(entry, record))
+        return -1;
+    found = FindFrameOfRecord(entry, record, frame, out);
+    return record.frameCount;
 }
 
 int AnimFrameCount(int entry)
