@@ -497,4 +497,28 @@ TEST_F(MobileArt, EntriesOutsideTheIndexAreNotLookedUp)
     EXPECT_TRUE(FindAnimFrame(AnimEntryNumber(400, 4, 0), 0, frame));
 }
 
+// The one lookup of an entry answers as its two lookups do: the frame count, and whether the frame
+// is found, with the same frame.
+TEST_F(MobileArt, AFrameAndItsEntrysCountComeFromOneLookupAsFromTwo)
+{
+    const int entries = CDHDCache::RecordCount(ANIM_IDX);
+    const int walking = AnimEntryNumber(400, 0, 1);
+    ASSERT_GT(AnimFrameCount(walking), 1);
+    for (const int entry : {walking, AnimEntryNumber(400, 4, 0), AnimEntryNumber(400, 9, 0), entries, -1})
+        for (const int number : {-1, 0, 1, AnimFrameCount(walking) - 1, AnimFrameCount(walking), 70}) {
+            ANIM_FRAME apart, together;
+            const bool foundApart = FindAnimFrame(entry, number, apart);
+            bool foundTogether = true;
+            EXPECT_EQ(FindAnimFrameAndCount(entry, number, together, foundTogether), AnimFrameCount(entry))
+                << entry << " " << number;
+            ASSERT_EQ(foundTogether, foundApart) << entry << " " << number;
+            if (foundApart) {
+                EXPECT_EQ(together.runs, apart.runs);
+                EXPECT_EQ(together.width, apart.width);
+                EXPECT_EQ(together.height, apart.height);
+                EXPECT_EQ(together.frameCount, apart.frameCount);
+            }
+        }
+}
+
 }  // namespace
