@@ -212,17 +212,34 @@ int ReadAnimFrameCount(const std::uint8_t* record, std::size_t length)
     return ReadAnimRecord(record, length, read) ? read.frameCount : -1;
 }
 
-bool FindAnimFrame(int entry, int frame, ANIM_FRAME& out)
+namespace {
+
+bool FindFrameOfRecord(int entry, const ANIM_RECORD& record, int frame, ANIM_FRAME& out)
 {
-    ANIM_RECORD record;
-    if (!FindAnimRecord(entry, record))
-        return false;
     const bool known = soundFrames.Known(entry, record, frame);
     if (!ReadFrame(record, frame, out, known))
         return false;
     if (!known)
         soundFrames.Remember(entry, record, frame);
     return true;
+}
+
+}  // namespace
+
+bool FindAnimFrame(int entry, int frame, ANIM_FRAME& out)
+{
+    ANIM_RECORD record;
+    return FindAnimRecord(entry, record) && FindFrameOfRecord(entry, record, frame, out);
+}
+
+int FindAnimFrameAndCount(int entry, int frame, ANIM_FRAME& out, bool& found)
+{
+    found = false;
+    ANIM_RECORD record;
+    if (!FindAnimRecord(entry, record))
+        return -1;
+    found = FindFrameOfRecord(entry, record, frame, out);
+    return record.frameCount;
 }
 
 int AnimFrameCount(int entry)
@@ -286,9 +303,35 @@ RUN_SPAN ClippedSpan(int start, int length, const RECT& clip)
     return {first, last, start + first};
 }
 
+static_assert(std::endian::native == std::endian::little, "four gathered pixels are stored lowest first");
+
+// Paints `count` pixels from `source` (read backwards when mirrored) into `out`. The colours
+// that do not depend on what lies beneath are gathered four at a time and stored as one word, so
+// that a run costs a quarter of the stores; the index counts from the span's first pixel, which
+// leaves the loop one index and no sign extensions.
+template <Paint paint, bool mirrored>
+void PaintSpan(std::uint16_t* out, const std::uint8_t* source, std::ptrdiff_t count, const std::uint8_t* palette,
+               const std::uint16_t* ramp)
+{
+    const auto value = [source](std::ptrdiff_t i) { return mirrored ? source[-i] : source[i]; };
+    std::ptrdiff_t i = 0;
+    if constexpr (paint == Paint::Colour || paint == Paint::Hue || paint == Paint::PartialHue) {
+        constexpr std::ptrdiff_t GATHERED = 4;
+        for (; i + GATHERED <= count; i += GATHERED) {
+            std::uint64_t four = 0;
+            for (std::ptrdiff_t k = 0; k < GATHERED; ++k)
+                four |= std::uint64_t{PaintedAs<paint>(0, PaletteColour(palette, value(i + k)), ramp)} << (16 * k);
+            std::memcpy(out + i, &four, sizeof(four));
+        }
+    }
+    for (; i < count; ++i)
+        out[i] = PaintedAs<paint>(out[i], PaletteColour(palette, value(i)), ramp);
+}
+
 template <Paint paint, bool mirrored>
 void PaintRuns(int vx, int vy, const RECT& clip, const ANIM_FRAME& frame, const std::uint16_t* ramp)
 {
+    const std::uint8_t* const palette = frame.palette;
     AnimRuns runs(frame);
     for (ANIM_RUN run; runs.Next(run);) {
         const int row = vy + run.y;
@@ -298,11 +341,9 @@ void PaintRuns(int vx, int vy, const RECT& clip, const ANIM_FRAME& frame, const 
             continue;
         std::uint16_t* line = GraphicManager::pMainBitmap + static_cast<std::ptrdiff_t>(row) * screenWidth;
         const RUN_SPAN span = ClippedSpan(FirstColumn(mirrored ? 1 : 0, vx, run), run.length, clip);
-        std::uint16_t* out = line + span.left;
-        for (int i = span.first; i < span.last; ++i, ++out) {
-            const std::uint8_t value = mirrored ? run.pixels[run.length - 1 - i] : run.pixels[i];
-            *out = PaintedAs<paint>(*out, PaletteColour(frame.palette, value), ramp);
-        }
+        PaintSpan<paint, mirrored>(line + span.left,
+                                   run.pixels + (mirrored ? run.length - 1 - span.first : span.first),
+                                   span.last - span.first, palette, ramp);
     }
 }
 

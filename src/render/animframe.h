@@ -60,6 +60,9 @@ struct ANIM_FRAME {
 // The frame count of an entry (how far its offset table goes), -1 when the entry lies outside the
 // index, is missing, or is too short for its header and offset table.
 int AnimFrameCount(int entry);
+// Both in one lookup of the entry: its frame count as AnimFrameCount gives it, and `found` set as
+// FindAnimFrame answers.
+int FindAnimFrameAndCount(int entry, int frame, ANIM_FRAME& out, bool& found);
 
 // The same for the bytes of one record (`length` bytes at `record`).
 [[nodiscard]] bool ReadAnimFrame(const std::uint8_t* record, std::size_t length, int frame, ANIM_FRAME& out);
@@ -92,8 +95,9 @@ public:
         const int length = static_cast<int>(header & 0xFFF);
         if (header == ANIM_FRAME_END || end - at - HEADER_BYTES < length)
             return false;
-        run.x = Signed10(header >> 22);
-        run.y = Signed10(header >> 12);
+        // The signed fields taken by arithmetic shifts of the header's bits moved to the top.
+        run.x = static_cast<std::int32_t>(header) >> 22;
+        run.y = static_cast<std::int32_t>(header << 10) >> 22;
         run.length = length;
         run.pixels = at + HEADER_BYTES;
         at = run.pixels + length;
@@ -101,13 +105,6 @@ public:
     }
 
 private:
-    // A signed 10-bit field of a run header.
-    static int Signed10(std::uint32_t bits)
-    {
-        const int value = static_cast<int>(bits & 0x3FF);
-        return value >= 0x200 ? value - 0x400 : value;
-    }
-
     const std::uint8_t* at;
     const std::uint8_t* end;
 };
@@ -117,7 +114,7 @@ inline std::uint16_t PaletteColour(const std::uint8_t* palette, std::uint8_t val
 {
     if constexpr (std::endian::native == std::endian::little) {
         std::uint16_t colour = 0;
-        std::memcpy(&colour, palette + 2 * value, sizeof(colour));
+        std::memcpy(&colour, palette + 2 * static_cast<std::size_t>(value), sizeof(colour));
         return colour;
     } else {
         return static_cast<std::uint16_t>(palette[2 * value] | palette[2 * value + 1] << 8);

@@ -274,7 +274,8 @@ MOBILE_PIECE LookUpPiece(const CMobile& m, int body, const MOBILE_ANCHOR& anchor
     MOBILE_PIECE piece;
     const MOBILE_ART art = GetMobileArtIndex2(static_cast<std::uint16_t>(body), m.direction, anchor.stepFrame,
                                               m.GetCurFrame(), m.action + m.curRepetition, anchor.running, m);
-    const int count = AnimFrameCount(art.entry);
+    bool found = false;
+    const int count = FindAnimFrameAndCount(art.entry, art.frame, piece.frame, found);
     if (count < 0)
         return piece;
     piece.frameCount = count;
@@ -282,7 +283,7 @@ MOBILE_PIECE LookUpPiece(const CMobile& m, int body, const MOBILE_ANCHOR& anchor
         piece.state = PieceLookup::PastCount;
         return piece;
     }
-    piece.state = FindAnimFrame(art.entry, art.frame, piece.frame) ? PieceLookup::Found : PieceLookup::EmptyFrame;
+    piece.state = found ? PieceLookup::Found : PieceLookup::EmptyFrame;
     return piece;
 }
 

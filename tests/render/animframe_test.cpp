@@ -290,6 +290,51 @@ TEST_F(FramePainting, HueWordsColourShadeOrLeaveTheColours)
     EXPECT_EQ(shaded(0), 0x18C6) << "22 x 9 / 32 in each component";
 }
 
+// Runs of every length up to a few gathered blocks, plain and mirrored, under each hue mode and
+// every clip of their columns: each pixel inside both the run and the clip takes its own value's
+// colour, and nothing else changes.
+TEST_F(FramePainting, EveryRunLengthLandsWholeUnderEveryClipOfItsColumns)
+{
+    TestHue hue;  // hue 5
+    constexpr int FIRST = -8, MAX_LENGTH = 13, ROW = 3;
+    const auto expected = [](int value, int hueWord) {
+        const std::uint16_t c = PaletteColour(value);
+        const bool grey = (c >> 5) == (c & 0x3FF);
+        if (hueWord == 0 || ((hueWord & 0x8000) != 0 && !grey))
+            return c;
+        if ((hueWord & 0x4000) == 0)
+            return TestRampColour(c >> 10 & 31);
+        const int level = std::max(0, 23 - (c >> 10 & 31));
+        const auto k = [&](int part) { return part * (32 - level) / 32; };
+        return static_cast<std::uint16_t>(k(BACKGROUND >> 10 & 31) << 10 | k(BACKGROUND >> 5 & 31) << 5 |
+                                          k(BACKGROUND & 31));
+    };
+    for (int length = 1; length <= MAX_LENGTH; ++length) {
+        // Values 1 (red), 2 (grey) and others, different along the run.
+        std::vector<std::uint8_t> values;
+        for (int k = 0; k < length; ++k)
+            values.push_back(static_cast<std::uint8_t>(k < 2 ? k + 1 : 3 * k + 4));
+        const std::vector<std::uint8_t> bytes = Record({{10, 0, 20, 6, {{FIRST, ROW - 8, values}}, true}});
+        for (const int mirror : {0, 1}) {
+            // Column of run pixel k: anchor 20, plain from FIRST on, mirrored ending at -FIRST.
+            const auto columnOf = [&](int k) { return mirror != 0 ? 20 - FIRST - 1 - k : 20 + FIRST + k; };
+            const int runLeft = std::min(columnOf(0), columnOf(length - 1));
+            for (const int hueWord : {0, 5, 0x8000 | 5, 0x4000 | 5})
+                for (int left = runLeft - 1; left <= runLeft + length; ++left)
+                    for (int right = left; right <= runLeft + length + 1; ++right) {
+                        pixels.assign(pixels.size(), BACKGROUND);
+                        Draw(bytes, mirror, hueWord, {left, 0, right, H});
+                        std::vector<std::uint16_t> want(W * H, BACKGROUND);
+                        for (int k = 0; k < length; ++k)
+                            if (const int x = columnOf(k); x >= left && x < right)
+                                want[static_cast<std::size_t>(ROW * W + x)] = expected(values[static_cast<std::size_t>(k)], hueWord);
+                        ASSERT_EQ(pixels, want) << "length " << length << ", mirror " << mirror << ", hue word "
+                                                << hueWord << ", columns " << left << "-" << right;
+                    }
+        }
+    }
+}
+
 TEST_F(FramePainting, TheShadowKeepsEvenRowsAtHalfHeightShearedRight)
 {
     const std::vector<std::uint8_t> bytes =
@@ -450,6 +495,30 @@ TEST_F(MobileArt, EntriesOutsideTheIndexAreNotLookedUp)
     EXPECT_EQ(AnimFrameCount(AnimEntryNumber(400, 9, 0)), -1) << "an empty entry";
     EXPECT_EQ(AnimFrameCount(AnimEntryNumber(400, 4, 0)), 1);
     EXPECT_TRUE(FindAnimFrame(AnimEntryNumber(400, 4, 0), 0, frame));
+}
+
+// The one lookup of an entry answers as its two lookups do: the frame count, and whether the frame
+// is found, with the same frame.
+TEST_F(MobileArt, AFrameAndItsEntrysCountComeFromOneLookupAsFromTwo)
+{
+    const int entries = CDHDCache::RecordCount(ANIM_IDX);
+    const int walking = AnimEntryNumber(400, 0, 1);
+    ASSERT_GT(AnimFrameCount(walking), 1);
+    for (const int entry : {walking, AnimEntryNumber(400, 4, 0), AnimEntryNumber(400, 9, 0), entries, -1})
+        for (const int number : {-1, 0, 1, AnimFrameCount(walking) - 1, AnimFrameCount(walking), 70}) {
+            ANIM_FRAME apart, together;
+            const bool foundApart = FindAnimFrame(entry, number, apart);
+            bool foundTogether = true;
+            EXPECT_EQ(FindAnimFrameAndCount(entry, number, together, foundTogether), AnimFrameCount(entry))
+                << entry << " " << number;
+            ASSERT_EQ(foundTogether, foundApart) << entry << " " << number;
+            if (foundApart) {
+                EXPECT_EQ(together.runs, apart.runs);
+                EXPECT_EQ(together.width, apart.width);
+                EXPECT_EQ(together.height, apart.height);
+                EXPECT_EQ(together.frameCount, apart.frameCount);
+            }
+        }
 }
 
 }  // namespace
