@@ -1,50 +1,33 @@
 // Speed of the network input and output stages, each against a plain memcpy of the same data:
-// Huffman decoding of a game server's stream of random packets (goal: 300 MB/s of decoded
-// output) and of the packets a game server sends about the sample world (object and mobile
-// reports, speech, light and time), and the outgoing cipher (goal: 1 GB/s); and the framing of
+// Huffman decoding of what the sample world's server sends a player (the main figure: the world
+// entry, steps, the monster's walk, speech, names and a container; goal: 50 plain copies of the
+// decoded bytes) and of a stream of random packets (goal: 300 MB/s of decoded output), and the
+// outgoing cipher (goal: 1 GB/s); and the framing of
 // 200,000 one-byte packets, alone and as one server-marked group, which must cost time in
 // proportion to their number.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "benchsupport.h"
-#include "datagen/sampleworld.h"
 #include "foundation/memorymanager.h"
 #include "net/cipher.h"
 #include "net/clientsock.h"
 #include "net/huffman.h"
 #include "net/packetmanager.h"
+#include "serverwire.h"
+#include "worldresponder.h"
 
 namespace {
 
 constexpr std::size_t DECODED_BYTES = 1u << 20;
-
-// Appends the codes of a packet and of the end symbol, then zero bits up to a byte boundary.
-void AppendCompressed(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& packet)
-{
-    std::uint64_t bits = 0;
-    int count = 0;
-    auto flush = [&](bool all) {
-        while (count >= 8 || (all && count > 0)) {
-            const int shift = count >= 8 ? count - 8 : 0;
-            out.push_back(static_cast<std::uint8_t>(count >= 8 ? bits >> shift : bits << (8 - count)));
-            count = shift;
-            bits &= (std::uint64_t{1} << count) - 1;
-        }
-    };
-    for (const std::uint8_t byte : packet) {
-        bits = (bits << huffmanEncoding[byte].bitCount) | huffmanEncoding[byte].code;
-        count += static_cast<int>(huffmanEncoding[byte].bitCount);
-        flush(false);
-    }
-    bits = (bits << huffmanEncoding[HUFFMAN_END_OF_PACKET].bitCount) | huffmanEncoding[HUFFMAN_END_OF_PACKET].code;
-    count += static_cast<int>(huffmanEncoding[HUFFMAN_END_OF_PACKET].bitCount);
-    flush(true);
-}
 
 // Packets, each compressed on its own as a game server sends them, up to DECODED_BYTES.
 struct CompressedStream {
@@ -59,7 +42,8 @@ struct CompressedStream {
             const std::vector<std::uint8_t> packet = next();
             if (decodedSize == 0)
                 firstByte = packet[0];
-            AppendCompressed(compressed, packet);
+            const std::vector<std::uint8_t> wire = testserver::HuffmanCompress(packet.data(), packet.size());
+            compressed.insert(compressed.end(), wire.begin(), wire.end());
             decodedSize += packet.size();
         }
     }
@@ -76,73 +60,110 @@ const CompressedStream& RandomStream()
     return stream;
 }
 
-// Big-endian fields, as the server writes them.
-class PacketBytes {
-public:
-    explicit PacketBytes(std::uint8_t type) { bytes.push_back(type); }
-    PacketBytes& U8(unsigned value) { return Add(value, 1); }
-    PacketBytes& U16(unsigned value) { return Add(value, 2); }
-    PacketBytes& U32(std::uint32_t value) { return Add(value, 4); }
-    PacketBytes& Text(const char* text, std::size_t width)
-    {
-        for (std::size_t i = 0; i < width; ++i)
-            bytes.push_back(static_cast<std::uint8_t>(i < std::strlen(text) ? text[i] : 0));
-        return *this;
-    }
-    // A packet of variable length gets its length field after the type.
-    std::vector<std::uint8_t> Variable()
-    {
-        const auto length = static_cast<std::uint16_t>(bytes.size() + 2);
-        bytes.insert(bytes.begin() + 1, {static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)});
-        return bytes;
-    }
-    std::vector<std::uint8_t> Fixed() { return bytes; }
-
-private:
-    PacketBytes& Add(std::uint32_t value, int width)
-    {
-        for (int shift = 8 * (width - 1); shift >= 0; shift -= 8)
-            bytes.push_back(static_cast<std::uint8_t>(value >> shift));
-        return *this;
-    }
-
-    std::vector<std::uint8_t> bytes;
-};
-
-// What a game server sends while a player walks the sample world: reports of the items and the
-// people around the crossroads, people stepping, their speech, the light and the time.
-const CompressedStream& WorldStream()
+// A client packet of a type and a serial, big-endian as the client sends it (a look, a use).
+testserver::WirePacket WithSerial(std::uint8_t type, std::uint32_t serial)
 {
-    namespace world = datagen::world;
-    static const CompressedStream stream([n = 0]() mutable {
-        const int kind = n % 8, x = world::START_X - 12 + n % 25, y = world::START_Y - 12 + n / 25 % 25;
-        const std::uint32_t serial = 0x1000u + static_cast<std::uint32_t>(n++ % 400);
-        switch (kind) {
-        case 0:
-        case 1:
-        case 2:
-            return PacketBytes(0x1A).U32(serial | 0xC0000000u).U16(world::item::CHEST).U16(1).U16(x).U16(y).U8(0)
-                .Variable();
-        case 3:
-        case 4:
-            return PacketBytes(0x77).U32(serial).U16(world::body::HUMAN).U16(x).U16(y).U8(0).U8(kind).U16(0).U8(0x00)
-                .U8(1).Fixed();
-        case 5:
-            return PacketBytes(0x1C).U32(serial).U16(world::body::HUMAN).U8(0).U16(946).U16(3).Text("Wanderer", 30)
-                .Text("Well met, traveller!", 21).Variable();
-        case 6:
-            return PacketBytes(0x4F).U8(6).Fixed();
-        default:
-            return PacketBytes(0x5B).U8(12).U8(30).U8(0).Fixed();
+    return {type, static_cast<std::uint8_t>(serial >> 24), static_cast<std::uint8_t>(serial >> 16),
+            static_cast<std::uint8_t>(serial >> 8), static_cast<std::uint8_t>(serial)};
+}
+
+// The player's speech (0x03): its length, mode, hue and font, then the text with its 0.
+testserver::WirePacket Speech(const std::string& text)
+{
+    const std::size_t length = 8 + text.size() + 1;
+    testserver::WirePacket packet = {0x03, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length),
+                                     0x00, 0x03, 0xB2, 0x00, 0x03};
+    for (const char letter : text)
+        packet.push_back(static_cast<std::uint8_t>(letter));
+    packet.push_back(0);
+    return packet;
+}
+
+constexpr std::uint32_t PLAYER_SERIAL = 0x100;
+constexpr int STEPS_PER_ENTRY = 100;
+constexpr int STEPS_PER_SIDE = 4;
+constexpr int STEPS_PER_TALK = 8;
+constexpr std::uint8_t SIDES[] = {2, 4, 6, 0};  // east, south, west, north
+
+// What the sample world's server sends a player, packet by packet as the scripted server makes
+// them: the world entry (the player placed and dressed, the items, people and house around it,
+// the books, the board and the chat), then the player walking a square round the crossroads, four
+// steps a side with a turn at each corner, and every step answered and the monster's next step;
+// every eighth step the player speaks, looks at the person and opens the chest. After 100 steps
+// the player enters the world again.
+const CompressedStream& SampleWorldServerStream()
+{
+    using testserver::WorldResponder;
+    struct Session {
+        std::unique_ptr<WorldResponder> server;
+        std::deque<testserver::WirePacket> queue;
+        int step = 0;
+        std::uint8_t sequence = 0;
+
+        void Send(const testserver::WirePacket& packet)
+        {
+            for (testserver::WirePacket& answer : server->Answer(packet))
+                queue.push_back(std::move(answer));
         }
+
+        void Play()
+        {
+            if (step % STEPS_PER_ENTRY == 0) {
+                server = std::make_unique<WorldResponder>(PLAYER_SERIAL, false);
+                sequence = 0;
+                for (testserver::WirePacket& packet : server->Enter())
+                    queue.push_back(std::move(packet));
+            }
+            const std::uint8_t direction = SIDES[step / STEPS_PER_SIDE % std::size(SIDES)];
+            Send({0x02, direction, sequence, 0, 0, 0, 0});
+            sequence = static_cast<std::uint8_t>(sequence == 255 ? 1 : sequence + 1);
+            queue.push_back(server->MonsterStep());
+            if (step % STEPS_PER_TALK == 0) {
+                Send(Speech("Well met, traveller!"));
+                Send(WithSerial(0x09, WorldResponder::HUMAN));
+                Send(WithSerial(0x06, WorldResponder::CHEST));
+            }
+            ++step;
+        }
+    };
+    static const CompressedStream stream([session = std::make_shared<Session>()]() {
+        while (session->queue.empty())
+            session->Play();
+        testserver::WirePacket packet = std::move(session->queue.front());
+        session->queue.pop_front();
+        return packet;
     });
     return stream;
 }
 
+// Seconds per plain copy of `size` bytes, the best of several batches as for the frame copy.
+double CopySeconds(std::size_t size)
+{
+    std::vector<std::uint8_t> from(size, 1), to(size);
+    constexpr int BATCHES = 10;
+    constexpr int COPIES = 100;
+    double best = 1e9;
+    for (int batch = 0; batch < BATCHES; ++batch) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < COPIES; ++i) {
+            std::memcpy(to.data(), from.data(), size);
+            benchmark::DoNotOptimize(to.data());
+            benchmark::ClobberMemory();
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        best = std::min(best, seconds / COPIES);
+    }
+    return best;
+}
+
+// Reports beside the frame copies the time of one decoding in plain copies of the decoded bytes
+// measured in the same run ("decoded_copies").
 void Decode(benchmark::State& state, const CompressedStream& stream)
 {
     std::vector<std::uint8_t> out(stream.decodedSize);
+    const double copySeconds = CopySeconds(stream.decodedSize);
     bench::FrameCopies copies(state);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         int skip = 0;
         int top = 0;
@@ -152,21 +173,26 @@ void Decode(benchmark::State& state, const CompressedStream& stream)
         if (static_cast<std::size_t>(top) != stream.decodedSize || out[0] != stream.firstByte)
             state.SkipWithError("decoded the wrong number of bytes");
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     copies.Report();
+    if (state.iterations() > 0)
+        state.counters["decoded_copies"] = seconds / static_cast<double>(state.iterations()) / copySeconds;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.decodedSize));
 }
 
-void BM_HuffmanDecode(benchmark::State& state)
+// The main figure: what a player of the sample world receives.
+void BM_HuffmanDecodeWorldPackets(benchmark::State& state)
+{
+    Decode(state, SampleWorldServerStream());
+}
+BENCHMARK(BM_HuffmanDecodeWorldPackets);
+
+// Random bytes, whose codes are long: about one code per lookup.
+void BM_HuffmanDecodeRandomPackets(benchmark::State& state)
 {
     Decode(state, RandomStream());
 }
-BENCHMARK(BM_HuffmanDecode);
-
-void BM_HuffmanDecodeWorldPackets(benchmark::State& state)
-{
-    Decode(state, WorldStream());
-}
-BENCHMARK(BM_HuffmanDecodeWorldPackets);
+BENCHMARK(BM_HuffmanDecodeRandomPackets);
 
 void BM_MemcpyOfTheDecodedSize(benchmark::State& state)
 {

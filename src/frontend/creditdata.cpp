@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/config.h"
 #include "foundation/bytecursor.h"
@@ -102,13 +103,20 @@ void ApplyDirectives(Tokens& tokens, PENDING& pending, CSongList& songs)
     }
 }
 
-// Text lines are widened unit by unit as unsigned bytes.
+// Text lines are widened unit by unit as unsigned bytes; a 0 byte adds nothing. The units are
+// gathered first and made into the string at once: appended one at a time, a line cost time in
+// the square of its length.
 USimStr Widened(const std::string& line)
 {
-    USimStr text;
+    std::vector<std::uint16_t> units;
+    units.reserve(line.size() + 1);
     for (const char c : line)
-        text += static_cast<std::uint16_t>(static_cast<unsigned char>(c));
-    return text;
+        if (c != '\0')
+            units.push_back(static_cast<unsigned char>(c));
+    if (units.empty())
+        return USimStr();
+    units.push_back(0);
+    return USimStr(units.data());
 }
 
 }  // namespace

@@ -56,18 +56,24 @@ struct LookupEntry {
 constexpr int LOOKUP_SIZE = 1 << HUFFMAN_MAX_BITS;
 LookupEntry lookup[LOOKUP_SIZE];
 
-// The same windows read for every code that lies whole inside them, up to three bytes: the short
-// codes of the commonest bytes (0x00 takes two bits) then cost one lookup for several. An end
-// symbol ends a window's bytes; a window that starts with it has none. Packed in one word: bits
-// 0-5 the bits the window's codes take (a shift count as it stands), 6-7 their number of bytes
-// (0 for the end symbol), 8-31 the bytes, first in the lowest.
-using MultiEntry = std::uint32_t;
+// The windows of the fast decoder, one bit wider than the longest code, read for every code that
+// lies whole inside them: the short codes of the commonest bytes (0x00 takes two bits) then cost
+// one lookup for several. A window's codes end at the end symbol, which they may include. Packed
+// in one word, so that a lookup is one load: bits 0-5 the bits the codes take (a shift count as it
+// stands), 8-10 their number of bytes, bit 11 set when the end symbol closes them, and from bit 16
+// on the bytes, first in the lowest.
+using MultiEntry = std::uint64_t;
+constexpr int MULTI_BITS = HUFFMAN_MAX_BITS + 1;
+constexpr int MULTI_SIZE = 1 << MULTI_BITS;
 constexpr MultiEntry MULTI_LENGTH_MASK = 0x3F;
-constexpr int MULTI_COUNT_SHIFT = 6;
-constexpr MultiEntry MULTI_COUNT_MASK = 0x3;
-constexpr int MULTI_BYTES_SHIFT = 8;
-constexpr int MULTI_MAX_BYTES = 3;
-MultiEntry multiLookup[LOOKUP_SIZE];
+constexpr int MULTI_COUNT_SHIFT = 8;
+constexpr MultiEntry MULTI_COUNT_MASK = 0x7;
+constexpr MultiEntry MULTI_END = MultiEntry{1} << 11;
+constexpr int MULTI_BYTES_SHIFT = 16;
+// Every code takes two bits or more.
+constexpr int MULTI_MAX_BYTES = MULTI_BITS / 2;
+static_assert(MULTI_BYTES_SHIFT + 8 * MULTI_MAX_BYTES <= 64);
+MultiEntry multiLookup[MULTI_SIZE];
 
 HUFFMAN_NODE* NewInnerNode()
 {
@@ -105,27 +111,27 @@ void BuildLookup()
 
 MultiEntry MultiEntryOf(int window)
 {
-    const LookupEntry first = lookup[window];
-    if (first.symbol == HUFFMAN_END_OF_PACKET)
-        return first.length;
-    MultiEntry bytes = 0;
+    MultiEntry bytes = 0, end = 0;
     int used = 0, count = 0;
-    while (count < MULTI_MAX_BYTES) {
+    while (end == 0) {
         // The bits after `used`, top-aligned; past the window they read as zeros, so the code
         // found counts only when it ends inside the window.
-        const LookupEntry next = lookup[(window << used) & (LOOKUP_SIZE - 1)];
-        if (next.symbol == HUFFMAN_END_OF_PACKET || used + next.length > HUFFMAN_MAX_BITS)
+        const int rest = (window << used) & (MULTI_SIZE - 1);
+        const LookupEntry next = lookup[rest >> (MULTI_BITS - HUFFMAN_MAX_BITS)];
+        if (used + next.length > MULTI_BITS)
             break;
-        bytes |= MultiEntry{next.symbol} << (MULTI_BYTES_SHIFT + 8 * count);
+        if (next.symbol == HUFFMAN_END_OF_PACKET)
+            end = MULTI_END;
+        else
+            bytes |= MultiEntry{next.symbol} << (MULTI_BYTES_SHIFT + 8 * count++);
         used += next.length;
-        ++count;
     }
-    return bytes | static_cast<MultiEntry>(count) << MULTI_COUNT_SHIFT | static_cast<MultiEntry>(used);
+    return bytes | end | static_cast<MultiEntry>(count) << MULTI_COUNT_SHIFT | static_cast<MultiEntry>(used);
 }
 
 void BuildMultiLookup()
 {
-    for (int window = 0; window < LOOKUP_SIZE; ++window)
+    for (int window = 0; window < MULTI_SIZE; ++window)
         multiLookup[window] = MultiEntryOf(window);
 }
 
@@ -145,12 +151,12 @@ void LoadHuffmanInfo()
 
 namespace {
 
-// Windows (or symbols) decoded after one refill without looking at the bits left: the refill leaves
-// at least 56 bits, and five windows of codes (an end symbol with its skip included) take at most
-// 55.
-constexpr int SYMBOLS_PER_REFILL = 5;
+// Windows decoded after one refill without looking at the bits left: the refill leaves at least 56
+// bits, and four windows take at most 48, or 55 when the last of them ends with the end symbol
+// and its skip to the byte boundary (a window with the end symbol is the last before a refill).
+constexpr int WINDOWS_PER_REFILL = 4;
 constexpr int REFILLED_BITS = 56;
-static_assert(SYMBOLS_PER_REFILL * HUFFMAN_MAX_BITS <= REFILLED_BITS);
+static_assert(WINDOWS_PER_REFILL * MULTI_BITS + 7 <= REFILLED_BITS);
 
 // The decoder's place in the input: `bits` holds `available` unread bits from its top down. Below
 // them it may already hold bits of the next bytes, which a later refill writes again in the same
@@ -197,38 +203,14 @@ struct BitReader {
 
 };
 
-// Takes every code of the window at the top of `bits`, or the end symbol with its skip, writing the
-// window's bytes at `out` (room for three) and answering how many. Needs the whole window in the
-// bits.
-int TakeWindow(std::uint64_t& bits, int& available, std::uint8_t* out)
-{
-    const MultiEntry entry = multiLookup[bits >> (64 - HUFFMAN_MAX_BITS)];
-    // The shift first: it is what the next window waits for.
-    const int used = static_cast<int>(entry & MULTI_LENGTH_MASK);
-    bits <<= used;
-    available -= used;
-    if ((entry & MULTI_COUNT_MASK << MULTI_COUNT_SHIFT) == 0) {
-        const int skip = available & 7;
-        bits <<= skip;
-        available -= skip;
-        return 0;
-    }
-    // A second byte is there for a count of 2 or 3 (bit 1 of the count), a third for 3.
-    out[0] = static_cast<std::uint8_t>(entry >> MULTI_BYTES_SHIFT);
-    if ((entry & 2 << MULTI_COUNT_SHIFT) != 0) {
-        out[1] = static_cast<std::uint8_t>(entry >> (MULTI_BYTES_SHIFT + 8));
-        if ((entry & 1 << MULTI_COUNT_SHIFT) != 0)
-            out[2] = static_cast<std::uint8_t>(entry >> (MULTI_BYTES_SHIFT + 16));
-    }
-    return static_cast<int>(entry >> MULTI_COUNT_SHIFT & MULTI_COUNT_MASK);
-}
-
-// Far from both ends, a refill of eight bytes feeds several windows that need no checks. Kept in
-// locals and pointers, so that the compiler holds the whole state in registers.
+// Far from both ends, a refill of eight bytes feeds several windows that need no checks. Each window
+// writes eight bytes, of which only its own count; the rest is written again by the next window or
+// lies in the room kept. Kept in locals and pointers, so that the compiler holds the whole state in
+// registers.
 void DecodeFarFromTheEnds(BitReader& reader, const std::uint8_t* input, int count, std::uint8_t* output, int& top,
                           int capacity)
 {
-    constexpr int ROOM = SYMBOLS_PER_REFILL * MULTI_MAX_BYTES;
+    constexpr int ROOM = (WINDOWS_PER_REFILL - 1) * MULTI_MAX_BYTES + 8;
     std::uint64_t bits = reader.bits;
     int available = reader.available;
     const std::uint8_t* in = input + reader.next;
@@ -241,8 +223,22 @@ void DecodeFarFromTheEnds(BitReader& reader, const std::uint8_t* input, int coun
         bits |= __builtin_bswap64(word) >> available;
         in += (63 - available) >> 3;
         available |= REFILLED_BITS;
-        for (int n = 0; n < SYMBOLS_PER_REFILL; ++n)
-            out += TakeWindow(bits, available, out);
+        for (int n = 0; n < WINDOWS_PER_REFILL; ++n) {
+            const MultiEntry entry = multiLookup[bits >> (64 - MULTI_BITS)];
+            // The shift first: it is what the next window waits for.
+            const int used = static_cast<int>(entry & MULTI_LENGTH_MASK);
+            bits <<= used;
+            available -= used;
+            const std::uint64_t bytes = entry >> MULTI_BYTES_SHIFT;
+            std::memcpy(out, &bytes, sizeof bytes);
+            out += entry >> MULTI_COUNT_SHIFT & MULTI_COUNT_MASK;
+            if ((entry & MULTI_END) != 0) {
+                const int skip = available & 7;
+                bits <<= skip;
+                available -= skip;
+                break;
+            }
+        }
     }
     reader.bits = bits;
     reader.available = available;

@@ -35,6 +35,7 @@ void LoadHuffmanInfo();
 // the input, at an incomplete code (its bits are decoded again with the next call) or when the
 // output is full. Returns the number of whole input bytes used up; `*inputSkip` is then the
 // number of used bits (0-7) of the first remaining byte. The end-of-packet symbol writes nothing
-// and skips to the next byte boundary.
+// and skips to the next byte boundary. The bytes from the new `*outputTop` up to `outputCapacity`
+// may be overwritten; nothing past `outputCapacity` is.
 int HuffmanDecode(const std::uint8_t* input, int count, int* inputSkip, std::uint8_t* output, int* outputTop,
                   int outputCapacity);

@@ -38,6 +38,8 @@ constexpr int NO_PLACE = -1;
 // positions in its slots and doubles when half full.
 class FarCells {
 public:
+    void Reserve() { slots.reserve(FIRST_SIZE); }
+
     void Begin()
     {
         slots.assign(FIRST_SIZE, SLOT{});
@@ -142,6 +144,8 @@ private:
 // the entry it leaves behind is passed over once the node has been taken.
 class OpenNodes {
 public:
+    void Reserve() { heap.reserve(FIRST_ROOM); }
+    void Clear() { heap.clear(); }
     void Release() { std::vector<ENTRY>().swap(heap); }
 
     // A new open node, or an open node whose f dropped.
@@ -179,6 +183,8 @@ public:
     }
 
 private:
+    static constexpr std::size_t FIRST_ROOM = 1024;
+
     struct ENTRY {
         std::uint64_t key;
         NODE* node;
@@ -220,6 +226,15 @@ private:
 // a grid around it, the others in a hash table.
 class SearchCells {
 public:
+    // The last question of a standing height on the cell and its answer: the neighbours of a cell
+    // mostly ask it the same.
+    struct ASKED {
+        std::int32_t z;
+        std::int32_t floor;
+        std::int32_t climb;
+        std::int32_t height;
+    };
+
     struct CELL {
         std::uint32_t first;
         std::int32_t count;
@@ -227,6 +242,7 @@ public:
         // Whether a step's reach from the cell depends on the step's direction: only the edges of
         // stretched land differ by direction.
         bool directional;
+        ASKED asked;
     };
 
     void Begin(int sx, int sy, int limit)
@@ -240,6 +256,14 @@ public:
         cells.clear();
         records.clear();
         mode = CollisionMode();
+    }
+
+    void Reserve()
+    {
+        grid.reserve(static_cast<std::size_t>(GRID_SIDE) * GRID_SIDE);
+        farCells.Reserve();
+        cells.reserve(FIRST_CELLS);
+        records.reserve(FIRST_RECORDS);
     }
 
     void Release()
@@ -267,12 +291,45 @@ public:
         return index;
     }
 
+    // The cells around (x, y) in directions 0 to 7 into `around`, then the cell (x, y) itself, which
+    // is answered. Away from the grid's edges the nine are found by their places in it.
+    int Around(int x, int y, int (&around)[NUM_DIRECTIONS])
+    {
+        const auto gx = static_cast<unsigned>(x - originX), gy = static_cast<unsigned>(y - originY);
+        const auto inner = static_cast<unsigned>(side - 2);
+        if (gx - 1 >= inner || gy - 1 >= inner) {
+            for (int d = 0; d < NUM_DIRECTIONS; ++d)
+                around[d] = IndexOf(x + dx[d], y + dy[d]);
+            return IndexOf(x, y);
+        }
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(gy) * side + gx;
+        const auto inGrid = [&](int ddx, int ddy) {
+            std::int32_t& slot = grid[static_cast<std::size_t>(at + static_cast<std::ptrdiff_t>(ddy) * side + ddx)];
+            if (slot == NO_PLACE)
+                slot = Gather(x + ddx, y + ddy);
+            return slot;
+        };
+        for (int d = 0; d < NUM_DIRECTIONS; ++d)
+            around[d] = inGrid(dx[d], dy[d]);
+        return inGrid(0, 0);
+    }
+
     CELL& Cell(int index) { return cells[static_cast<std::size_t>(index)]; }
     const CollisionInfo* Gathered(int index) const { return &records[cells[static_cast<std::size_t>(index)].first]; }
     const CollisionInfo* Sorted(int index) const
     {
         const CELL& cell = cells[static_cast<std::size_t>(index)];
         return &records[cell.first + static_cast<std::uint32_t>(cell.count)];
+    }
+
+    // The height a walker at height z with that reach stands at on the cell, or NO_STANDING_HEIGHT.
+    int StandingHeightOn(int index, int z, STEP_REACH reach)
+    {
+        CELL& cell = cells[static_cast<std::size_t>(index)];
+        ASKED& asked = cell.asked;
+        if (asked.z != z || asked.floor != reach.floor || asked.climb != reach.climb)
+            asked = {z, reach.floor, reach.climb, StandingHeight(Sorted(index), cell.count + 1, z, reach)};
+        return asked.height;
     }
 
     // The cell's node at height z, or null.
@@ -288,6 +345,8 @@ private:
     // Cells beyond the grid are found through the hash table: a grid that most searches fill
     // little costs its clearing at every search.
     static constexpr int GRID_SIDE = 128;
+    static constexpr std::size_t FIRST_CELLS = 1024;
+    static constexpr std::size_t FIRST_RECORDS = 4096;
 
     std::int32_t* GridSlot(int x, int y)
     {
@@ -304,10 +363,15 @@ private:
         const bool directional = std::any_of(list, list + count, [](const CollisionInfo& r) {
             return r.object != nullptr && r.object->IsTexTerr();
         });
-        cells.push_back({static_cast<std::uint32_t>(records.size()), count, nullptr, directional});
-        records.insert(records.end(), list, list + count);
+        // No walker stands below NO_STANDING_HEIGHT, so the first question is always asked.
+        constexpr ASKED NOTHING_ASKED{NO_STANDING_HEIGHT - 1, 0, 0, NO_STANDING_HEIGHT};
+        cells.push_back({static_cast<std::uint32_t>(records.size()), count, nullptr, directional, NOTHING_ASKED});
+        // Cells hold a few records: element by element costs less than a range insert.
+        for (int k = 0; k < count; ++k)
+            records.push_back(list[k]);
         SortForStep(list, count);
-        records.insert(records.end(), list, list + count + 1);
+        for (int k = 0; k <= count; ++k)
+            records.push_back(list[k]);
         return static_cast<int>(cells.size() - 1);
     }
 
@@ -358,15 +422,6 @@ NODE* NewNode(int cell, int x, int y, int z, float g, NODE* parent, const GOAL& 
     return node;
 }
 
-void AddChild(NODE* parent, NODE* child)
-{
-    for (NODE*& slot : parent->child)
-        if (slot == nullptr) {
-            slot = child;
-            return;
-        }
-}
-
 void Improve(NODE* node, float g, NODE* parent)
 {
     node->g = g;
@@ -398,39 +453,37 @@ void PropagateDown(NODE* node)
     }
 }
 
-void GenerateSucc(NODE* parent, int cell, int x, int y, int z, const GOAL& goal)
+// The successor of `parent` at (x, y, z), new or reached again; it becomes the parent's next child.
+NODE* GenerateSucc(NODE* parent, int cell, int x, int y, int z, const GOAL& goal)
 {
     const float g = static_cast<float>(static_cast<int>(parent->g) + 1);
     NODE* node = SearchCells::NodeAt(searchCells.Cell(cell), z);
-    if (node == nullptr) {
-        AddChild(parent, NewNode(cell, x, y, z, g, parent, goal));
-        return;
-    }
-    AddChild(parent, node);
+    if (node == nullptr)
+        return NewNode(cell, x, y, z, g, parent, goal);
     if (g >= node->g)
-        return;
+        return node;
     const bool taken = node->open == 0;
     Improve(node, g, parent);
     if (taken)
         PropagateDown(node);
+    return node;
 }
 
 // The steps from a node in directions 0 to 7; a diagonal also needs both straight steps beside
-// it, which are the straight steps of the node themselves.
+// it, which are the straight steps of the node themselves. A node is expanded once, when it is
+// taken, so its children are all found here.
 void GenerateSuccessors(NODE* node, const GOAL& goal)
 {
+    int children = 0;
     int around[NUM_DIRECTIONS];
-    for (int d = 0; d < NUM_DIRECTIONS; ++d)
-        around[d] = searchCells.IndexOf(node->x + dx[d], node->y + dy[d]);
-    const int source = searchCells.IndexOf(node->x, node->y);
+    const int source = searchCells.Around(node->x, node->y, around);
     const SearchCells::CELL& from = searchCells.Cell(source);
     STEP_REACH reach[NUM_DIRECTIONS];
     for (int d = 0; d < NUM_DIRECTIONS; ++d)
         reach[d] = d == 0 || from.directional ? StepReach(searchCells.Gathered(source), from.count, node->z, d)
                                               : reach[0];
     const auto standingHeight = [&](int d) {
-        return StandingHeight(searchCells.Sorted(around[d]), searchCells.Cell(around[d]).count + 1,
-                              std::max(node->z, reach[d].floor), reach[d]);
+        return searchCells.StandingHeightOn(around[d], std::max(node->z, reach[d].floor), reach[d]);
     };
     int straightZ[NUM_DIRECTIONS / 2];
     for (int d = 0; d < NUM_DIRECTIONS; d += 2)
@@ -439,7 +492,7 @@ void GenerateSuccessors(NODE* node, const GOAL& goal)
         const int x = node->x + dx[d], y = node->y + dy[d];
         if (!IsDiagonal(d)) {
             if (straightZ[d / 2] != NO_STANDING_HEIGHT)
-                GenerateSucc(node, around[d], x, y, straightZ[d / 2], goal);
+                node->child[children++] = GenerateSucc(node, around[d], x, y, straightZ[d / 2], goal);
             continue;
         }
         if (straightZ[(d - 1) / 2] == NO_STANDING_HEIGHT ||
@@ -447,7 +500,7 @@ void GenerateSuccessors(NODE* node, const GOAL& goal)
             continue;
         const int z = standingHeight(d);
         if (z != NO_STANDING_HEIGHT)
-            GenerateSucc(node, around[d], x, y, z, goal);
+            node->child[children++] = GenerateSucc(node, around[d], x, y, z, goal);
     }
 }
 
@@ -482,25 +535,31 @@ void PathManager::startup()
 {
     EKReport::message("PathManager::startup: begin.\n");
     DeInit();
+    // The search's scratch lives from here to shutdown, growing to what the searches need.
+    openNodes.Reserve();
+    searchCells.Reserve();
+    improved.reserve(NODE_BLOCK);
 }
 
 void PathManager::shutdown()
 {
     DeInit();
+    openNodes.Release();
+    searchCells.Release();
+    std::vector<NODE*>().swap(improved);
 }
 
 NODE* PathManager::FindPath(int sx, int sy, int sz, int gx, int gy, int gz, int maxNodes, int tolerance)
 {
     DeInit();
     const int limit = std::clamp(maxNodes, 0, MAX_NODES);
+    // The open nodes, the cells and their records keep their room from one search to the next;
+    // the walk needs only the nodes.
     searchCells.Begin(sx, sy, limit);
+    openNodes.Clear();
     nextOrder = 0;
     Nodes = 0;
     NODE* found = Search(sx, sy, sz, GOAL{gx, gy, gz}, limit, tolerance);
-    // The walk needs only the nodes.
-    openNodes.Release();
-    searchCells.Release();
-    std::vector<NODE*>().swap(improved);
     if (found == nullptr)
         DeInit();
     return found;

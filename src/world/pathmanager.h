@@ -10,7 +10,8 @@
 
 #include <cstdint>
 
-// One cell and height reached by the search.
+// One cell and height reached by the search. What the search reads of a node it meets again
+// comes first, within the first 64 bytes.
 struct NODE {
     float f;  // g + h
     float h;  // straight-line distance to the goal
@@ -20,11 +21,11 @@ struct NODE {
     std::int32_t y;
     std::int32_t z;
     std::int32_t direction;  // the direction the walker last asked for toward this node
+    std::int32_t open;       // 1 while among the open nodes, 0 once taken
+    NODE* sameCell;          // the search's next node of the same cell, at another height
     NODE* parent;            // the node it was reached from; null for the start
     NODE* next;              // the following node of the found path (set by reverse)
     NODE* child[8];          // the successors found from it, in the order found
-    NODE* sameCell;          // the search's next node of the same cell, at another height
-    std::int32_t open;       // 1 while among the open nodes, 0 once taken
 };
 
 class PathManager {

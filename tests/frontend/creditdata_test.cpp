@@ -78,6 +78,8 @@ TEST_F(CreditFile, LinesEndAtCrLfCrLfOrLfCrAndKeepTheirSpaces)
               (std::vector<Line>{{u"a", D, 0}, {u"b", D, 0}, {u"c", D, 0}, {u"d", D, 0}, {u"e", D, 0}}));
     EXPECT_EQ(Read("\n\n  two  \n"), (std::vector<Line>{{u"", D, 0}, {u"", D, 0}, {u"  two  ", D, 0}}));
     EXPECT_EQ(Read("\xe9t\xe9"), (std::vector<Line>{{u"\u00e9t\u00e9", D, 0}}));
+    // A 0 byte adds nothing to its line; a line of nothing but 0 bytes is empty.
+    EXPECT_EQ(Read(std::string("a\0b\0\0c\n\0\0", 10)), (std::vector<Line>{{u"abc", D, 0}, {u"", D, 0}}));
     const std::vector<Line> cut = Read(std::string(300, 'x') + "\nnext");
     ASSERT_EQ(cut.size(), 2u);
     EXPECT_EQ(cut[0].text, std::u16string(CCreditData::MAX_LINE_CHARS, u'x'));

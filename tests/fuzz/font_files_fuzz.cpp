@@ -8,18 +8,15 @@
 // records of a patch of font byte 5 % 26 - 1. Unicode: byte 5 counts up to 16 entries of
 // {u16 unit, u32 offset from the end of the offset table}, and the bytes after them follow the
 // offset table in "unifont.mul" ("unifont1.mul" and "unifont2.mul" are one byte each).
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "foundation/filemanager.h"
 #include "foundation/littleendian.h"
+#include "fuzzsupport.h"
 #include "platform/platform.h"
 #include "render/bitmapbuffer.h"
 #include "render/fontmanager.h"
@@ -34,35 +31,22 @@ constexpr std::size_t UNICODE_ENTRY_BYTES = 6;
 constexpr int MAX_UNICODE_ENTRIES = 16;
 constexpr const char* CANVAS_TAG = "fuzz canvas";
 
-char directory[] = "/tmp/ekfuzz-fonts.XXXXXX";
-
-std::string PathOf(const char* name)
+// The Unicode font files, in memory where the system has it (fuzzsupport.h).
+const fuzz::ScratchDirectory& FontDirectory()
 {
-    return std::string(directory) + "/" + name;
-}
-
-void RemoveDirectory()
-{
-    for (const char* name : {"unifont.mul", "unifont1.mul", "unifont2.mul"})
-        std::remove(PathOf(name).c_str());
-    ::rmdir(directory);
+    static const fuzz::ScratchDirectory directory("fonts");
+    return directory;
 }
 
 void Write(const char* name, const std::vector<std::uint8_t>& bytes)
 {
-    std::FILE* file = std::fopen(PathOf(name).c_str(), "wb");
-    if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
-        std::abort();
-    std::fclose(file);
+    FontDirectory().write(name, bytes.data(), bytes.size());
 }
 
 bool Prepare()
 {
-    if (::mkdtemp(directory) == nullptr)
-        std::abort();
-    std::atexit(RemoveDirectory);
     FileManager::startup();
-    FileManager::addSearchPath(directory, true, false);
+    FileManager::addSearchPath(FontDirectory().path().c_str(), true, false);
     Write("unifont1.mul", {0});
     Write("unifont2.mul", {0});
     return true;
@@ -138,7 +122,9 @@ void FuzzUnicode(const std::uint8_t* data, std::size_t size)
                                       static_cast<int>((size - HEADER_BYTES - 1) / UNICODE_ENTRY_BYTES));
     const std::uint8_t* entry = data + HEADER_BYTES + 1;
     const std::uint8_t* payload = entry + entries * UNICODE_ENTRY_BYTES;
-    std::vector<std::uint8_t> file(OFFSET_TABLE_BYTES);
+    // One buffer for every input: a fresh one of this size costs more than the input's reading.
+    static std::vector<std::uint8_t> file;
+    file.assign(OFFSET_TABLE_BYTES, 0);
     file.insert(file.end(), payload, data + size);
     std::vector<std::uint16_t> text;
     for (int i = 0; i < entries; ++i, entry += UNICODE_ENTRY_BYTES) {

@@ -15,7 +15,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "app/app.h"
@@ -25,6 +24,7 @@
 #include "foundation/languagemanager.h"
 #include "foundation/memorymanager.h"
 #include "foundation/pointermanager.h"
+#include "fuzzsupport.h"
 #include "gui/barkgump.h"
 #include "gui/gumpmanager.h"
 #include "gui/sequence.h"
@@ -123,30 +123,31 @@ void CheckDispatched(const PDSTRUCT* packet)
         std::abort();
 }
 
-// The sample data set is written once into a directory of its own; the working directory stays
-// where libFuzzer reads its corpus.
-std::string dataDirectory;
-
-void RemoveDataSet()
+// The sample data set is written once into a directory of its own, in memory where the system
+// has it (fuzzsupport.h).
+const fuzz::ScratchDirectory& DataDirectory()
 {
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDirectory, ignored);
+    static const fuzz::ScratchDirectory directory("net");
+    return directory;
+}
+
+// The folder every input runs in: the files the handlers write (the settings file of the login
+// key and the tips) go there, in memory, not into libFuzzer's folder on the disk.
+const fuzz::ScratchDirectory& InputDirectory()
+{
+    static const fuzz::ScratchDirectory directory("net-input");
+    return directory;
 }
 
 // The data files open, the object manager started over the sample world's tile data and the
 // draw list ready for the land around the player.
 bool OpenSampleWorld()
 {
-    char directory[] = "/tmp/ekfuzz-net.XXXXXX";
-    if (::mkdtemp(directory) == nullptr)
-        std::abort();
-    dataDirectory = directory;
-    std::atexit(RemoveDataSet);
+    const std::string& dataDirectory = DataDirectory().path();
     std::string error;
     if (!datagen::WriteDataSet(dataDirectory, {}, error))
         std::abort();
-    const std::filesystem::path corpus = std::filesystem::current_path();
-    std::filesystem::current_path(dataDirectory);
+    const fuzz::InDirectory inData(dataDirectory);
     FileManager::startup();
     CApp::hdConfig = 1;
     CDHDCache::startup();
@@ -166,7 +167,6 @@ bool OpenSampleWorld()
     TextManager::startup();
     LanguageManager::startup();
     InstallInGameWindows();
-    std::filesystem::current_path(corpus);
     return true;
 }
 
@@ -224,6 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                   CLoginScreens::Install(&screens), loginConnector = PretendToConnect,
                                   OpenSampleWorld());
     (void)prepared;
+    const fuzz::InDirectory inScratch(InputDirectory().path());
     // Each input meets a new connection, with nothing left of the input before; a relay may
     // replace it in CApp::pSock while the input runs.
     ResetTheRoad();
