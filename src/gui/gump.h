@@ -271,6 +271,14 @@ public:
     // lighter or darker.
     void AddHueLight();
     void RemoveHueLight();
+    // The scroll buttons of the options window's lists, run on the list (src/options): one row of
+    // the ignore list, of the obscene-word list, or of the macro editor's steps.
+    void ScrollEditListUp();
+    void ScrollEditListDown();
+    void ScrollUnicodeEditListUp();
+    void ScrollUnicodeEditListDown();
+    void ScrollMacroListUp();
+    void ScrollMacroListDown();
 
     // The current frame's bitmap, or null.
     std::uint16_t* CurrentFrame() const;
