@@ -8,6 +8,7 @@
 #include "gui/framedrawing.h"
 #include "gui/gumpmanager.h"
 #include "gui/gumpscreen.h"
+#include "gui/inputcontrol.h"
 #include "gui/mousemanager.h"
 #include "platform/platform.h"
 #include "render/bitmapbuffer.h"
@@ -33,8 +34,6 @@ constexpr int FIT_MARGIN = 6;
 constexpr int SCROLL_BACK = 8;
 // The entry of a hue table record the text is drawn in.
 constexpr int TEXT_RAMP_ENTRY = 1;
-constexpr int FOCUSED_ART = 2444;
-constexpr int UNFOCUSED_ART = 2443;
 // The drop-down arrows of the centred list fields, by the field's art.
 constexpr int ARROW_ART = 2437;
 constexpr int SMALL_ARROW_ART = 5009;
@@ -586,7 +585,7 @@ void CUnicodeInputControl::HandleMouseMoveAway()
 
 void CUnicodeInputControl::HandleKeyboardRelease()
 {
-    if (gumpArt == FOCUSED_ART)
-        gumpArt = UNFOCUSED_ART;
+    if (gumpArt == CInputControl::FOCUSED_ART)
+        gumpArt = CInputControl::UNFOCUSED_ART;
     RedrawFrame();
 }

@@ -27,7 +27,6 @@ constexpr int UP_BUTTON_Y = 8;
 constexpr int DOWN_BUTTON_BOTTOM_GAP = 20;
 constexpr int DRAG_DISTANCE = 5;
 constexpr const char* FRAME_TAG = "edit list frame";
-constexpr const char* NEW_PLAYER_TEXT = "(new)";
 // The art whose height (plus one) is the player list's row step.
 constexpr int ROW_STEP_ART = 5031;
 // A row above the list's top by this much brings the list up one row when it takes the keyboard.
@@ -123,7 +122,7 @@ bool ByteRows::Spare(const CInputControl* field, int playerFlag)
 {
     if (playerFlag == 0)
         return Empty(field);
-    return field->value == 0 && std::strcmp(field->text, NEW_PLAYER_TEXT) == 0;
+    return field->value == 0 && std::strcmp(field->text, CEditListGump::NEW_ROW_TEXT) == 0;
 }
 
 std::uint16_t& ByteRows::Hue(CInputControl* field)
@@ -264,7 +263,7 @@ void EditList<Rows>::AppendSpare()
 {
     if (playerFlag != 0) {
         if constexpr (std::is_same_v<Unit, char>)
-            AddString(NEW_PLAYER_TEXT, 0);
+            AddString(CEditListGump::NEW_ROW_TEXT, 0);
     } else {
         const Unit empty[1] = {0};
         AddString(empty, 0);
@@ -405,7 +404,8 @@ void EditList<Rows>::RemoveEmptiedRow()
     if (row == nullptr)
         return;
     emptiedRow = nullptr;
-    RemoveItem(row);
+    // The owner heard of the change when the row was emptied.
+    RemoveRow(row);
 }
 
 template <class Rows>
@@ -413,6 +413,14 @@ void EditList<Rows>::RemoveItem(Row* row)
 {
     if (row == nullptr)
         return;
+    RemoveRow(row);
+    if (pParent != nullptr)
+        pParent->HandleUpdate(this);
+}
+
+template <class Rows>
+void EditList<Rows>::RemoveRow(Row* row)
+{
     if (emptiedRow == row)
         emptiedRow = nullptr;
     const bool hadSpare = IsSpare(tail);
@@ -450,8 +458,6 @@ void EditList<Rows>::RemoveItem(Row* row)
     // A full list had no spare row: it gets one back.
     if (!hadSpare)
         AppendSpare();
-    if (pParent != nullptr)
-        pParent->HandleUpdate(this);
 }
 
 template <class Rows>

@@ -146,6 +146,7 @@ private:
     void AppendSpare();
     void GiveKeyboardTo(Row* row);
     void RemoveEmptiedRow();
+    void RemoveRow(Row* row);
     void ShowScrolled(Field* field);
     void MoveRows(Row* from, int dy);
     int RowStep() const;
@@ -158,6 +159,8 @@ class CEditListGump final : public EditList<ByteRows> {
 public:
     static constexpr const char* NAME = "edit list gump";
     static constexpr int PLAYER_TEXT_LENGTH = 29;
+    // The text of the spare row, into which a picked player goes.
+    static constexpr const char* NEW_ROW_TEXT = "(new)";
     // The player list at (x, y) on background art `art` (which gives its size). `a` and `b` are not
     // used. Not linked: the owner calls PutInGump(owner).
     CEditListGump(int x, int y, int a, int b, int art, int rowLimit);
