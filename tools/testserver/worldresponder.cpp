@@ -5,6 +5,7 @@
 #include <string>
 
 #include "datagen/sampleworld.h"
+#include "nameresponder.h"
 #include "wirewriter.h"
 
 namespace testserver {
@@ -19,6 +20,8 @@ constexpr std::uint8_t SPEECH = 0x03;
 constexpr std::uint8_t DEATH = 0x2C;
 constexpr std::uint8_t UNICODE_SPEECH = 0xAD;
 constexpr std::uint8_t UNICODE_TEXT = 0xAE;
+// Serials from here on are items; only mobiles have names to ask for.
+constexpr std::uint32_t FIRST_ITEM_SERIAL = 0x40000000;
 constexpr std::uint8_t USE_REQUEST = 0x06;
 constexpr std::uint8_t LOOK_REQUEST = 0x09;
 constexpr std::uint8_t OBJECT_REPORT = 0x1A;
@@ -272,6 +275,11 @@ std::vector<WirePacket> WorldResponder::AnswerWorld(const WirePacket& packet)
         return {EchoSpeech(packet)};
     case UNICODE_SPEECH:
         return {EchoUnicodeSpeech(packet)};
+    case MOBILE_NAME:
+        for (const Named& named : NAMES)
+            if (named.serial == NameRequestSerial(packet) && named.serial < FIRST_ITEM_SERIAL)
+                return {MobileNameAnswer(named.serial, named.name)};
+        return {};
     case DEATH:
         if (Field(packet, 1, 1) == RESURRECT_HERE)
             return {Writer(DEATH).U8(DEATH_SCREEN_ENDS).Fixed()};

@@ -5,9 +5,10 @@
 // leads into a wall, a tree or water of the painted world, judged from the sample world's own
 // data, not from the client's), a look with the object's name, a use of the chest with its
 // window and contents, the player's speech with its echo from the player (0x1C for 8-bit speech,
-// 0xAE for UTF-16), a resurrection with the end of the death screen, and a resynchronisation
-// request with the player's place. A monster walks a loop around a square next to the player. No
-// game rules beyond what the client needs to show its world.
+// 0xAE for UTF-16), a name request with the mobile's name (nameresponder.h), a resurrection with
+// the end of the death screen, and a resynchronisation request with the player's place. A monster
+// walks a loop around a square next to the player. No game rules beyond what the client needs to
+// show its world.
 //
 // The responder only makes packets (whole, uncompressed, as the server sends them); the test
 // server does the connection.
