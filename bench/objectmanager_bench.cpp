@@ -1,7 +1,7 @@
 // Serial lookup and server updates with 2,000 dynamic objects in the sample world: lookups and
 // updates per second, and the time of a full container listing of 200 items (it must stay under
-// 1 ms for serial lookup to remain a walk of the dynamic list). The sample data set is open, so
-// that the items' tile data and art exist as they do in a game.
+// 1 ms). The sample data set is open, so that the items' tile data and art exist as they do in a
+// game.
 
 #include <benchmark/benchmark.h>
 

@@ -161,6 +161,37 @@ std::vector<std::uint8_t> Burst(int shift)
     return stream;
 }
 
+// Times the bursts in turn, each followed by `frame` (the work up to the repainted frame), and
+// reports packets per second, the burst's and the frame's time, and each in frame copies.
+template <typename Frame>
+void TimeBursts(benchmark::State& state, SampleWorld& sample, const std::vector<std::uint8_t> (&bursts)[2], Frame frame)
+{
+    const double copySeconds = bench::FrameCopySeconds();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration burstTime{}, frameTime{};
+    int next = 1;
+    bench::FrameCopies copies(state);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        sample.Receive(bursts[next]);
+        const auto received = Clock::now();
+        frame();
+        benchmark::DoNotOptimize(sample.frame.data());
+        burstTime += received - start;
+        frameTime += Clock::now() - received;
+        next = 1 - next;
+    }
+    copies.Report();
+    const double iterations = static_cast<double>(state.iterations());
+    const double burstSeconds = std::chrono::duration<double>(burstTime).count() / iterations;
+    const double frameSeconds = std::chrono::duration<double>(frameTime).count() / iterations;
+    state.counters["packets_per_s"] = PACKETS / burstSeconds;
+    state.counters["burst_ms"] = burstSeconds * 1e3;
+    state.counters["frame_ms"] = frameSeconds * 1e3;
+    state.counters["burst_frame_copies"] = burstSeconds / copySeconds;
+    state.counters["frame_frame_copies"] = frameSeconds / copySeconds;
+}
+
 void BM_ObjectReportBurstAndFrame(benchmark::State& state)
 {
     SampleWorld sample;
@@ -177,30 +208,7 @@ void BM_ObjectReportBurstAndFrame(benchmark::State& state)
         state.SkipWithError("the burst did not place every mobile");
         return;
     }
-    const double copySeconds = bench::FrameCopySeconds();
-    using Clock = std::chrono::steady_clock;
-    Clock::duration burstTime{}, frameTime{};
-    int next = 1;
-    bench::FrameCopies copies(state);
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        sample.Receive(bursts[next]);
-        const auto received = Clock::now();
-        UpdateDirtyRects();
-        benchmark::DoNotOptimize(sample.frame.data());
-        burstTime += received - start;
-        frameTime += Clock::now() - received;
-        next = 1 - next;
-    }
-    copies.Report();
-    const double iterations = static_cast<double>(state.iterations());
-    const double burstSeconds = std::chrono::duration<double>(burstTime).count() / iterations;
-    const double frameSeconds = std::chrono::duration<double>(frameTime).count() / iterations;
-    state.counters["packets_per_s"] = PACKETS / burstSeconds;
-    state.counters["burst_ms"] = burstSeconds * 1e3;
-    state.counters["frame_ms"] = frameSeconds * 1e3;
-    state.counters["burst_frame_copies"] = burstSeconds / copySeconds;
-    state.counters["frame_frame_copies"] = frameSeconds / copySeconds;
+    TimeBursts(state, sample, bursts, UpdateDirtyRects);
 }
 BENCHMARK(BM_ObjectReportBurstAndFrame)->Unit(benchmark::kMillisecond);
 
@@ -251,30 +259,10 @@ void BM_ObjectReportBurstWithMinimap(benchmark::State& state)
     RepaintWholeFrame();
     CGumpManager::Update();
     UpdateDirtyRects();
-    const double copySeconds = bench::FrameCopySeconds();
-    using Clock = std::chrono::steady_clock;
-    Clock::duration burstTime{}, frameTime{};
-    int next = 1;
-    bench::FrameCopies copies(state);
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        sample.Receive(bursts[next]);
-        const auto received = Clock::now();
+    TimeBursts(state, sample, bursts, [] {
         CGumpManager::Update();
         UpdateDirtyRects();
-        benchmark::DoNotOptimize(sample.frame.data());
-        burstTime += received - start;
-        frameTime += Clock::now() - received;
-        next = 1 - next;
-    }
-    copies.Report();
-    const double iterations = static_cast<double>(state.iterations());
-    const double burstSeconds = std::chrono::duration<double>(burstTime).count() / iterations;
-    const double frameSeconds = std::chrono::duration<double>(frameTime).count() / iterations;
-    state.counters["burst_ms"] = burstSeconds * 1e3;
-    state.counters["frame_ms"] = frameSeconds * 1e3;
-    state.counters["burst_frame_copies"] = burstSeconds / copySeconds;
-    state.counters["frame_frame_copies"] = frameSeconds / copySeconds;
+    });
     CGumpManager::shutdown();
     gumpOpeners = GUMP_OPENERS{};
     windowHooks = WINDOW_HOOKS{};

@@ -127,6 +127,16 @@ std::string Joined(const std::vector<std::string_view>& words, std::size_t first
     return joined;
 }
 
+// A speech command's text, cut to MACRO_TEXT_CHARS; a space the cut leaves at its end goes too,
+// as a reading of the written line would drop it.
+std::string SpeechText(std::string text)
+{
+    text.resize(std::min(text.size(), static_cast<std::size_t>(MACRO_TEXT_CHARS)));
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
 template <std::size_t N>
 int IndexIn(const char* const (&names)[N], std::string_view word)
 {
@@ -289,7 +299,7 @@ void ParseCommandLine(const char* line, MACRO_ITEM* item)
     case CMD_EMOTE:
     case CMD_WHISPER:
     case CMD_YELL:
-        item->text = CopyOf(std::string_view(Joined(words, 1)).substr(0, MACRO_TEXT_CHARS));
+        item->text = CopyOf(SpeechText(Joined(words, 1)));
         break;
     case CMD_WALK:
         item->argument = IndexIn(shortdirNames, next);

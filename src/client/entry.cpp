@@ -220,6 +220,7 @@ void DeleteRunObjects(CNetInfo* netInfo)
 int ClientMain(FrameBufFactory createFrameBuf, std::span<const TickStep> tickWork)
 {
     InstallLayerHooks();
+    TakeStopSignalsAsCloseRequest();
     CApp::tickWork = tickWork;
     StartRuntimeServices();
     StartManagers();

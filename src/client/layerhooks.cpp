@@ -20,6 +20,7 @@
 #include "net/macrocommands.h"
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
+#include "net/sendpacket.h"
 #include "net/speech.h"
 #include "net/targeting.h"
 #include "options/optionhue.h"
@@ -75,6 +76,8 @@ void ResetWorld()
     drawOffsetX = 0;
     drawOffsetY = 0;
     ResetSequenceRecorder();
+    // A message request left unanswered would block every later one.
+    threadHack = 0;
     // The weather belongs to the world left: its drops would otherwise come back one a tick over
     // whatever shows next, the main menu included.
     WeatherManager::StopAllWeather();
@@ -164,16 +167,6 @@ void ShowMessageWindow(const char* text)
     CGumpManager::ErrorGump(text, nullptr, 0, 0, false);
 }
 
-template <typename Layout, typename... Fields>
-void Send(Fields... fields)
-{
-    if (CApp::pSock == nullptr)
-        return;
-    PacketStorage<Layout> packet;
-    PacketManager::MakePacket(&packet, fields...);
-    CApp::pSock->SendPacket(&packet);
-}
-
 // The target cursor of the player commands, as the windows over the world use it.
 bool TargetCursorOpen()
 {
@@ -219,7 +212,7 @@ void ShowNameInField(CInputControl* field, const char* name)
 
 void RequestMobileName(std::uint32_t serial)
 {
-    Send<PDSTRUCT_MOBNAME>(serial);
+    SendPacketOf<PDSTRUCT_MOBNAME>(serial);
 }
 
 bool TextPromptPending()
@@ -229,7 +222,7 @@ bool TextPromptPending()
 
 void AnswerTextPrompt(int ok, const char* text)
 {
-    Send<PDSTRUCT_TEXT_ENTRY>(TextEntryObjId, TextEntryId, static_cast<std::uint32_t>(ok), text);
+    SendPacketOf<PDSTRUCT_TEXT_ENTRY>(TextEntryObjId, TextEntryId, static_cast<std::uint32_t>(ok), text);
     bTextEntryHack = 0;
 }
 

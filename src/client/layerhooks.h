@@ -7,8 +7,11 @@
 
 #include "app/app.h"
 
-// Sets the platform's blit, message and repaint hooks (platformHooks) and the application
-// object's hooks (appHooks).
+// Fills every nullable hook of the lower layers: the platform's (platformHooks), the application
+// object's (appHooks), the window framework's (windowHooks, the openers and drag targets of the
+// in-game windows, the front end's screens), the step protocol's pointer (moveHooks) and the
+// sound service's view of the world (SoundManager::world). The client's installation test
+// (tests/client/installedhooks.cpp) lists those left empty until their windows exist.
 void InstallLayerHooks();
 
 // The tick's work as the client runs it, in its fixed order; the keep-alive ping comes last.

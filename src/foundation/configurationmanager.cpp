@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "foundation/ekreport.h"
 #include "foundation/filemanager.h"
@@ -17,8 +20,11 @@ namespace {
 
 constexpr long INITIAL_BUFFER_LENGTH = 1024;
 
-// Settings whose values are never written to the log as they stand.
+// Settings whose values are never written to the log or to standard error as they stand.
 constexpr const char* SECRET_NAMES[] = {"Password", "AcctPassword", "FilterPassword"};
+// What ends a key where the settings are read into the program (the configuration directives):
+// blanks or "=" before it are passed over, and it ends at the first of them after it.
+constexpr const char* KEY_DELIMITERS = " \t\n\r\f=";
 
 bool isSecretName(const char* name, std::size_t length)
 {
@@ -28,6 +34,24 @@ bool isSecretName(const char* name, std::size_t length)
     return false;
 }
 
+// The key of a line as the directives take it: the first text between blanks or "=".
+std::string_view keyOf(const char* line)
+{
+    const char* const key = line + std::strspn(line, KEY_DELIMITERS);
+    return {key, std::strcspn(key, KEY_DELIMITERS)};
+}
+
+// The length of the line up to the end of its key when that key is a password setting in any
+// form the directives accept as one ("AcctPassword x", " AcctPassword=x", "AcctPassword = x"); 0
+// for every other line.
+std::size_t secretKeyEnd(const char* line)
+{
+    const std::string_view key = keyOf(line);
+    if (!isSecretName(key.data(), key.size()))
+        return 0;
+    return static_cast<std::size_t>(key.data() + key.size() - line);
+}
+
 char* copyOf(const char* text, std::size_t length)
 {
     char* copy = EK_NEW char[length + 1];
@@ -35,6 +59,26 @@ char* copyOf(const char* text, std::size_t length)
     copy[length] = '\0';
     return copy;
 }
+
+// The store's names, folded to lower case, for the test of a new name against those stored.
+std::string folded(const char* name)
+{
+    std::string key(name);
+    for (char& c : key)
+        c = asciiLower(c);
+    return key;
+}
+
+using EntryIndex = std::unordered_map<std::string, const ConfigurationManager::Configuration*>;
+
+// Every entry by its folded name, so that a file of many settings loads in time proportional to
+// its length; the list keeps the file's order. Made with the first entry; like the entries it
+// lives until the process ends: it is never destroyed, so that nothing of it is freed after the
+// recorded heap has stopped.
+EntryIndex* entriesByName = nullptr;
+
+// The link that the next entry goes into.
+ConfigurationManager::Configuration** listEnd = nullptr;
 
 }  // namespace
 
@@ -57,7 +101,12 @@ void ConfigurationManager::Configuration::parseAndSet(const char* line)
         return;
     const char* equals = std::strchr(line, '=');
     if (equals == nullptr) {
-        EKReport::error("ConfigurationManager::Configuration::parseAndSet: cannot parse line '%s'\n", line);
+        const std::size_t secret = secretKeyEnd(line);
+        if (secret != 0)
+            EKReport::error("ConfigurationManager::Configuration::parseAndSet: cannot parse line '%.*s ***'\n",
+                            static_cast<int>(secret), line);
+        else
+            EKReport::error("ConfigurationManager::Configuration::parseAndSet: cannot parse line '%s'\n", line);
         return;
     }
     name = copyOf(line, static_cast<std::size_t>(equals - line));
@@ -72,25 +121,29 @@ void ConfigurationManager::addToList(Configuration* entry)
         delete entry;
         return;
     }
-    Configuration** tail = &configurationList;
-    for (; *tail != nullptr; tail = &(*tail)->next) {
-        if (equalsIgnoringCase((*tail)->name, entry->name)) {
-            EKReport::warning("ConfigurationManager::addToList: '%s' already in list. will not add.\n", entry->name);
-            delete[] entry->name;
-            delete[] entry->value;
-            delete entry;
-            return;
-        }
+    if (entriesByName == nullptr)
+        entriesByName = EK_NEW EntryIndex;
+    if (!entriesByName->emplace(folded(entry->name), entry).second) {
+        EKReport::warning("ConfigurationManager::addToList: '%s' already in list. will not add.\n", entry->name);
+        delete[] entry->name;
+        delete[] entry->value;
+        delete entry;
+        return;
     }
-    *tail = entry;
+    if (listEnd == nullptr)
+        listEnd = &configurationList;
+    while (*listEnd != nullptr)
+        listEnd = &(*listEnd)->next;
+    *listEnd = entry;
+    listEnd = &entry->next;
 }
 
 // The store echoes every line it reads; the values of password settings are masked.
 void ConfigurationManager::logLine(const char* line)
 {
-    const char* equals = std::strchr(line, '=');
-    if (line[0] != ';' && equals != nullptr && isSecretName(line, static_cast<std::size_t>(equals - line)))
-        EKReport::rawMessage(" %.*s=***\n", static_cast<int>(equals - line), line);
+    const std::size_t secret = line[0] != ';' ? secretKeyEnd(line) : 0;
+    if (secret != 0)
+        EKReport::rawMessage(" %.*s=***\n", static_cast<int>(secret), line);
     else
         EKReport::rawMessage(" %s\n", line);
 }
@@ -130,10 +183,10 @@ bool ConfigurationManager::loadFromFile(const char* fileName)
 
 const char* ConfigurationManager::getConfiguration(const char* name)
 {
-    for (const Configuration* entry = configurationList; entry != nullptr; entry = entry->next)
-        if (equalsIgnoringCase(entry->name, name))
-            return entry->value;
-    return nullptr;
+    if (entriesByName == nullptr)
+        return nullptr;
+    const auto found = entriesByName->find(folded(name));
+    return found != entriesByName->end() ? found->second->value : nullptr;
 }
 
 void ConfigurationManager::report()
@@ -144,7 +197,13 @@ void ConfigurationManager::report()
     }
     EKReport::rawMessage("ConfigurationManager::report: the following configurations are set:\n");
     for (const Configuration* entry = configurationList; entry != nullptr; entry = entry->next) {
-        const bool secret = isSecretName(entry->name, std::strlen(entry->name));
-        EKReport::rawMessage(" %s = %s\n", entry->name, secret ? "***" : entry->value);
+        // The entry as the line it came from, which the directives may read another way.
+        const std::string line = std::string(entry->name) + "=" + entry->value;
+        if (secretKeyEnd(line.c_str()) != 0) {
+            const std::string_view key = keyOf(line.c_str());
+            EKReport::rawMessage(" %.*s = ***\n", static_cast<int>(key.size()), key.data());
+        } else {
+            EKReport::rawMessage(" %s = %s\n", entry->name, entry->value);
+        }
     }
 }

@@ -1,5 +1,9 @@
 #include "foundation/filemanager.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -29,30 +33,35 @@ constexpr int CD_PATH_SIZE = 256;
 constexpr const char* DEFAULT_HD_PATH = "./";
 constexpr const char* DEFAULT_CD_PATH = "/mnt/cdrom/Client/";
 
-// The size the table records: 0 when it cannot be read, and a file of 2 GiB or more is recorded
-// as INT_MAX, so that no size wraps to a small or negative number.
-int fileSize(const char* path)
+// The size the table records, measured on the open stream: 0 when it cannot be read, and a file
+// of 2 GiB or more is recorded as INT_MAX, so that no size wraps to a small or negative number.
+int streamSize(std::FILE* fp)
 {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error)
+    struct stat status {};
+    if (::fstat(::fileno(fp), &status) != 0 || status.st_size < 0)
         return 0;
-    return size > static_cast<std::uintmax_t>(INT_MAX) ? INT_MAX : static_cast<int>(size);
+    return static_cast<std::uintmax_t>(status.st_size) > static_cast<std::uintmax_t>(INT_MAX)
+               ? INT_MAX
+               : static_cast<int>(status.st_size);
+}
+
+// The open flags of a stream mode ("r", "rb", "w", "a+" and so on). A file is never cut on
+// opening: only once it is known to be a regular file.
+int openFlags(const char* mode)
+{
+    const bool update = std::strchr(mode, '+') != nullptr;
+    const int access = update ? O_RDWR : (mode[0] == 'r' ? O_RDONLY : O_WRONLY);
+    if (mode[0] == 'w')
+        return access | O_CREAT;
+    if (mode[0] == 'a')
+        return access | O_CREAT | O_APPEND;
+    return access;
 }
 
 bool fileExists(const char* path)
 {
     std::error_code error;
     return std::filesystem::exists(std::filesystem::status(path, error));
-}
-
-// Something other than a regular file stands at the path (a folder, a FIFO, a device, or a link
-// to one of them).
-bool isSpecialFile(const char* path)
-{
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
 }
 
 // Joins two texts into a buffer; false, leaving the buffer as it was, when they do not fit.
@@ -214,7 +223,7 @@ std::FILE* FileManager::reopen(OpenFileInfo& record, const char* mode, const cha
                         who, record.actualName);
     std::snprintf(record.accessMode, sizeof record.accessMode, "%s", mode);
     record.fp = fp;
-    record.size = fileSize(record.actualName);
+    record.size = streamSize(fp);
     record.open = true;
     ++record.timesOpened;
     EKReport::rawMessage("FileManager::%s: file '%s' now open %d times.\n", who, record.actualName,
@@ -233,14 +242,26 @@ void FileManager::joinPath(const char* path, const char* name)
 }
 
 // Only regular files are opened: a reader given a folder, a FIFO or a device would spin on a read
-// error, block until a writer comes, or read without end.
+// error, block until a writer comes, or read without end. What was opened is examined, not the
+// name, which may change in between: the open does not wait for a FIFO's writer, and a file
+// that is not regular is closed again at once.
 std::FILE* FileManager::openStream(const char* path, const char* mode, const char* who)
 {
-    if (isSpecialFile(path)) {
+    const int descriptor = ::open(path, openFlags(mode) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return nullptr;
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
         EKReport::warning("FileManager::%s: '%s' is not a regular file; not opened.\n", who, path);
         return nullptr;
     }
-    return std::fopen(path, mode);
+    const bool madeBlocking = ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) == 0;
+    const bool cut = mode[0] != 'w' || ::ftruncate(descriptor, 0) == 0;
+    std::FILE* const fp = madeBlocking && cut ? ::fdopen(descriptor, mode) : nullptr;
+    if (fp == nullptr)
+        ::close(descriptor);
+    return fp;
 }
 
 std::FILE* FileManager::tryOpen(const char* path, const char* name, const char* mode)
@@ -336,7 +357,7 @@ void FileManager::addOpenFile(const char* givenName, const char* actualName, con
     record.fp = fp;
     record.open = true;
     record.timesOpened = 1;
-    record.size = fileSize(actualName);
+    record.size = streamSize(fp);
     record.numReads = 0;
     EKReport::rawMessage("FileManager::addOpenFile: file '%s' added to list. size is %d.\n", record.actualName,
                          record.size);

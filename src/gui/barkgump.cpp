@@ -295,6 +295,12 @@ void CBarkGump::ReAnchor()
     anchorY = anchor.y;
 }
 
+void CBarkGump::ForgetOwner(CGump* dying)
+{
+    if (pOwner == dying)
+        pOwner = nullptr;
+}
+
 bool CBarkGump::WantScreenOffset()
 {
     return Holder(pBarkObj) == nullptr;

@@ -59,6 +59,8 @@ public:
     // True unless the object is a server object held by something.
     bool WantScreenOffset() override;
     bool IsBarkGump() override { return true; }
+    // A text whose owner window is deleted stays, attached to nothing.
+    void ForgetOwner(CGump* dying) override;
     // Escape does not close texts.
     bool IsDisposable() override { return false; }
 

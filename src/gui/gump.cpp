@@ -87,14 +87,6 @@ void Merge(RECT* area, const RECT& rect)
     area->bottom = std::max(area->bottom, rect.bottom);
 }
 
-// The pixel (x, y) of a bitmap buffer, 0 outside it.
-std::uint16_t BitmapPixel(const std::uint16_t* bitmap, int x, int y)
-{
-    if (bitmap == nullptr || x < 0 || y < 0 || x >= BitmapWidth(bitmap) || y >= BitmapHeight(bitmap))
-        return 0;
-    return bitmap[BITMAP_HEADER_WORDS + static_cast<std::size_t>(y) * BitmapWidth(bitmap) + x];
-}
-
 }  // namespace
 
 bool IsLiveGump(const CGump* gump, const char* file, int line)
@@ -296,6 +288,14 @@ void CGump::RaiseAttachedTexts()
     }
 }
 
+void CGump::DeleteAttachedTexts()
+{
+    GumpWalk walk(CGumpManager::contains);
+    while (CGump* window = walk.Next())
+        if (IsAttachedText(window, this))
+            delete window;
+}
+
 void CGump::GumpToScreenCoords(int* px, int* py)
 {
     const ChainSum sum = SumChain(this, "CGump::GumpToScreenCoords");
@@ -399,6 +399,20 @@ void CGump::DrawGump(RECT* clip)
     }
     for (CGump* child = pLastChild; child != nullptr; child = child->pPrev)
         child->DrawGump(clip);
+}
+
+void CGump::DrawMinimizedFrame(RECT* clip)
+{
+    CGump* const children = pChild;
+    pChild = nullptr;
+    const int fullWidth = width, fullHeight = height, fullStride = rowStride;
+    width = rowStride = minWidth;
+    height = minHeight;
+    CGump::DrawGump(clip);
+    width = fullWidth;
+    height = fullHeight;
+    rowStride = fullStride;
+    pChild = children;
 }
 
 void CGump::HandleLButtonDown(int, int) {}

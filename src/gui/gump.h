@@ -163,6 +163,8 @@ public:
     // Links the window as the topmost child of `parent`, or as the topmost top-level window when
     // `parent` is null. `flag` has no effect.
     void PutInGump(CGump* parent, int flag = 0);
+    // Deletes every top-level overhead text attached to this window (its owner).
+    void DeleteAttachedTexts();
     // Raises the window to the top of its siblings; unless `holdFocus`, keyboard focus held
     // outside the window's direct children is released. Character creation and city choice
     // windows never move.
@@ -261,6 +263,18 @@ public:
     // The death menu's choices, run on the menu (src/ingame/deathmenugump.cpp).
     void PlayAsGhost();
     void ResurrectHere();
+    // A bulletin board's new post and scrolling, run on the board (src/ingame/bbgump.cpp).
+    void OpenNewMsg();
+    void ScrollBBoardUp();
+    void ScrollBBoardDown();
+    // A bulletin-board message window's buttons, run on the window (src/ingame/bbmsggump.cpp): the
+    // post, the reply, the deletion, the scrolling and the resize handle.
+    void PostMsg();
+    void ReplyToMsg();
+    void DeleteMsg();
+    void ScrollMsgUp();
+    void ScrollMsgDown();
+    void ResizeBBMsg();
     // The tips window's buttons, run on the window (src/ingame/tipsgump.cpp): ask for the tip
     // before or after the last one and close; the arrows do nothing.
     void PrevTip();
@@ -325,6 +339,8 @@ protected:
     // The whole-window point test of the base: inside the size and, for a transparent window,
     // on a non-zero pixel of the current frame (rows of `width` pixels); false without a frame.
     bool InFrame(int x, int y);
+    // Draws the current frame as the minimized picture, minWidth x minHeight, without the children.
+    void DrawMinimizedFrame(RECT* clip);
 
 private:
     void LinkFirst(CGump* parent);

@@ -75,12 +75,6 @@ int ArtHeight(int art)
     return h;
 }
 
-// Characters reach windows as signed values: bytes 0x80-0xFF come as -128 to -1.
-int Unsigned(int c)
-{
-    return c < 0 && c >= -128 ? c + 256 : c;
-}
-
 }  // namespace
 
 CInputControl::CInputControl(int theX, int theY, CGump*, int art, int theReadOnlyArt, unsigned char theMode,
@@ -325,7 +319,7 @@ void CInputControl::HandleChar(int key)
 {
     if (readOnly != 0)
         return;
-    const int c = Unsigned(key);
+    const int c = UnsignedChar(key);
     switch (c) {
     case KEY_TAB:
         if (pParent != nullptr)

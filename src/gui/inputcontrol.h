@@ -18,6 +18,13 @@
 
 class CDrawItem;
 
+// Characters reach windows as signed values: bytes 0x80-0xFF come as -128 to -1. This gives the
+// character's code 0-255, and leaves every other value as it is.
+inline int UnsignedChar(int c)
+{
+    return c < 0 && c >= -128 ? c + 256 : c;
+}
+
 class CInputControl : public CGump {
 public:
     static constexpr const char* NAME = "InputControl gump";

@@ -14,6 +14,7 @@
 #include "gui/windowhooks.h"
 #include "platform/platform.h"
 #include "render/bitmapbuffer.h"
+#include "render/drawmanager.h"
 #include "render/graphicmanager.h"
 #include "render/skipdrawhandler.h"
 #include "world/dynamicobj.h"
@@ -310,6 +311,13 @@ bool MouseManager::MouseIndicatesWalking()
     GetMousePos(&x, &y);
     const long dx = x - (view.screenLeft + GAME_AREA_WIDTH / 2), dy = y - (view.screenTop + GAME_AREA_HEIGHT / 2);
     return 16 * dy * dy + 9 * dx * dx < WALK_ELLIPSE;
+}
+
+void MouseManager::ScreenXY_To_MapXY(int sx, int sy, int* mx, int* my)
+{
+    const CDrawItem* const land = DrawManager::GetTerrainAtScreenLoc(sx, sy);
+    *mx = land != nullptr ? land->locX : -1;
+    *my = land != nullptr ? land->locY : -1;
 }
 
 bool MouseManager::SetMouseCursor()

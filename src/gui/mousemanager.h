@@ -98,6 +98,8 @@ public:
     static int MouseDirection(int anywhere);
     // The pointer is near enough to the centre that the player walks rather than runs.
     static bool MouseIndicatesWalking();
+    // The map cell of the land under view pixel (sx, sy), or -1, -1 where no land lies.
+    static void ScreenXY_To_MapXY(int sx, int sy, int* mx, int* my);
 
     static void SetDrawDirty(int dirty);
     static bool IsCursorDirty();

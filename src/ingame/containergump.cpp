@@ -169,6 +169,7 @@ CContainerGump::CContainerGump(int theX, int theY, CGump*, CDynamicObj* containe
 
 CContainerGump::~CContainerGump()
 {
+    DeleteAttachedTexts();
     CContainerObj* const shown = Container();
     if (shown != nullptr && !shown->IsCorpse()) {
         // Closing a container forgets its contents until the server sends them again. The items
@@ -352,20 +353,10 @@ void CContainerGump::SetHovered(CObj* item)
 void CContainerGump::DrawGump(RECT* clip)
 {
     curFrame = minimized != 0 && frames[1].pBMP != nullptr ? 1 : 0;
-    if (curFrame == 0) {
+    if (curFrame == 0)
         CGump::DrawGump(clip);
-        return;
-    }
-    const int fullWidth = width, fullHeight = height, fullStride = rowStride;
-    CGump* const children = pChild;
-    pChild = nullptr;
-    width = rowStride = minWidth;
-    height = minHeight;
-    CGump::DrawGump(clip);
-    width = fullWidth;
-    height = fullHeight;
-    rowStride = fullStride;
-    pChild = children;
+    else
+        DrawMinimizedFrame(clip);
 }
 
 bool CContainerGump::InThisGump(int px, int py)

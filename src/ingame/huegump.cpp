@@ -10,8 +10,7 @@
 #include "gui/buttongump.h"
 #include "gui/mousemanager.h"
 #include "gui/thumbgump.h"
-#include "net/clientsock.h"
-#include "net/packetmanager.h"
+#include "net/sendpacket.h"
 #include "platform/platform.h"
 #include "render/bitmapbuffer.h"
 #include "render/gumpart.h"
@@ -112,7 +111,8 @@ void CHueGump::Build()
     (EK_NEW CButtonGump(LIGHTER.left, LIGHTER.top, LIGHTER.right, LIGHTER.bottom, this, CButtonGump::REPEAT, 0,
                         &CGump::AddHueLight, 0))
         ->PutInGump(this);
-    auto* ok = EK_NEW CButtonGump(OK_X, OK_Y, this, CButtonGump::PUSH, 0, &CGump::CloseParentGump, OK_ART, OK_ART + 1, 0);
+    auto* ok =
+        EK_NEW CButtonGump(OK_X, OK_Y, this, CButtonGump::PUSH, 0, &CGump::CloseParentGump, OK_ART, OK_ART + 1, 0);
     ok->hoverArt = OK_ART + 2;
     ok->PutInGump(this);
     RedrawFrame();
@@ -120,11 +120,8 @@ void CHueGump::Build()
 
 CHueGump::~CHueGump()
 {
-    if (serverPicker && CApp::pSock != nullptr) {
-        PacketStorage<PDSTRUCT_HUEPICKER> answer;
-        PacketManager::MakePacket(&answer, serial, id, selectedHue);
-        CApp::pSock->SendPacket(&answer);
-    }
+    if (serverPicker)
+        SendPacketOf<PDSTRUCT_HUEPICKER>(serial, id, selectedHue);
     if (optionsPicker && huePickerHooks.optionsHueReturn != nullptr)
         huePickerHooks.optionsHueReturn(fCanceling ? -1 : selectedHue);
     delete[] sampleText;

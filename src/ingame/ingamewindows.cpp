@@ -4,6 +4,7 @@
 #include "gui/windowhooks.h"
 #include "ingame/containergump.h"
 #include "ingame/radargump.h"
+#include "ingame/spellicongump.h"
 #include "ingame/stackgump.h"
 #include "ingame/textgump.h"
 
@@ -48,6 +49,16 @@ bool TakeDraggedObject(CGump* window, int x, int y)
     return container != nullptr && container->TakeDraggedObject(x, y);
 }
 
+CGump* OpenSpellIcon(int x, int y, int spell)
+{
+    return EK_NEW CSpellIconGump(x, y, spell);
+}
+
+int SpellOfIcon(CGump* icon)
+{
+    return icon != nullptr && icon->IsSpellIconGump() ? static_cast<CSpellIconGump*>(icon)->spell : 0;
+}
+
 }  // namespace
 
 void InstallInGameWindows()
@@ -58,4 +69,6 @@ void InstallInGameWindows()
     gumpOpeners.radar = OpenRadar;
     windowHooks.updateRadar = UpdateRadar;
     dragTargets.takeDraggedObject = TakeDraggedObject;
+    desktopWindows.spellIcon = OpenSpellIcon;
+    desktopWindows.spellOfIcon = SpellOfIcon;
 }

@@ -8,8 +8,7 @@
 #include "gui/gumpmanager.h"
 #include "gui/mousemanager.h"
 #include "gui/thumbgump.h"
-#include "net/clientsock.h"
-#include "net/packetmanager.h"
+#include "net/sendpacket.h"
 #include "platform/platform.h"
 #include "render/bitmapbuffer.h"
 #include "render/fontmanager.h"
@@ -99,11 +98,8 @@ ProfGump::ProfGump(const char* theTitle, const std::uint16_t* theFixedText, cons
 
 ProfGump::~ProfGump()
 {
-    if (CApp::pSock == nullptr || !editable || UnicodeStrcmp(profileText, profileReceived) == 0)
-        return;
-    PacketStorage<PDSTRUCT_CHAR_PROFILE> update;
-    PacketManager::MakePacket(&update, profileText, 1, serial);
-    CApp::pSock->SendPacket(&update);
+    if (editable && UnicodeStrcmp(profileText, profileReceived) != 0)
+        SendPacketOf<PDSTRUCT_CHAR_PROFILE>(static_cast<const std::uint16_t*>(profileText), std::uint16_t{1}, serial);
 }
 
 bool ProfGump::InThisGump(int px, int py)

@@ -185,8 +185,8 @@ void CRadarGump::SampleStatics(int left, int top, bool dungeon)
             continue;
         for (int by = by0; by <= by1; ++by) {
             std::int32_t length = 0;
-            const std::uint8_t* records =
-                CDHDCache::GetCacheItem(STAIDX0_MUL, STATICS0_MUL, bx * MapManager::heightChunks + by, &length, nullptr);
+            const int block = bx * MapManager::heightChunks + by;
+            const std::uint8_t* records = CDHDCache::GetCacheItem(STAIDX0_MUL, STATICS0_MUL, block, &length, nullptr);
             ByteCursor statics(records, static_cast<std::size_t>(std::max(length, 0)));
             while (statics.Remaining() >= STATIC_BYTES) {
                 const int art = statics.U16();

@@ -24,6 +24,12 @@ constexpr int THUMB_Y = 72;
 constexpr int THUMB_END_GAP = 56;
 constexpr int BUTTONS_X = 137;
 constexpr int RESIZE_GAP = 3;
+constexpr int TEXT_LEFT = 38;
+constexpr int TEXT_TOP = 68;
+constexpr int TEXT_RIGHT_GAP = 49;
+constexpr int TEXT_BOTTOM_GAP = 78;
+constexpr int TRACK_LEFT_GAP = 48;
+constexpr int TRACK_RIGHT_GAP = 25;
 // A resized window ends at least this far above the screen's bottom.
 constexpr int SCREEN_BOTTOM_GAP = 20;
 
@@ -34,6 +40,24 @@ CScrollFrameGump::CScrollFrameGump(int theX, int theY, int theWidth, int theHeig
 {
     gumpArt = FRAME_ART;
     GetGumpDimensions(minimizedArt, &minWidth, &minHeight);
+}
+
+int CScrollFrameGump::RoundUpTo8(int value)
+{
+    return (value + 7) & ~7;
+}
+
+void CScrollFrameGump::ComputeTextRect()
+{
+    textRect.left = TEXT_LEFT;
+    textRect.top = TEXT_TOP;
+    textRect.right = width - TEXT_RIGHT_GAP - (width % 2);
+    textRect.bottom = height - TEXT_BOTTOM_GAP;
+}
+
+bool CScrollFrameGump::OnScrollTrack(int px, int py) const
+{
+    return px >= width - TRACK_LEFT_GAP && px <= width - TRACK_RIGHT_GAP && py >= textRect.top && py <= textRect.bottom;
 }
 
 int CScrollFrameGump::MinimizeArtHeight()

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "foundation/rect.h"
 #include "gui/gump.h"
 
 class CThumbGump;
@@ -39,10 +40,15 @@ public:
     // track. Nothing here.
     virtual void HandleSingleLeftClick(int x, int y);
 
+    // Widths of these windows are multiples of 8.
+    static int RoundUpTo8(int value);
+
     // The height of the minimize button's art and of the resize button's art.
     static int MinimizeArtHeight();
     static int ResizeArtHeight();
 
+    // The text area of the journal and the tips window (ComputeTextRect).
+    RECT textRect{};
     CThumbGump* thumb = nullptr;
     std::int32_t pressCounter = 0;
     std::int32_t pressed = 0;
@@ -67,6 +73,11 @@ protected:
     void MoveChildrenForSize(int oldWidth, int oldHeight);
     // Inside the current frame's rectangle (the minimized one when minimized).
     bool InFrameRect(int x, int y) const;
+    // The text area for the window's size: left 38, top 68, right 49 pixels from the right edge
+    // (50 for an odd width), bottom 78 pixels from the bottom.
+    void ComputeTextRect();
+    // A point of the scroll track beside the text area: 48 to 25 pixels from the right edge.
+    bool OnScrollTrack(int x, int y) const;
 
     std::int32_t minimizedArt;
 };

@@ -38,6 +38,8 @@ public:
     void MouseUpdate() override {}
     void HandleThumbMove(int pos, int range, CThumbGump* thumb) override;
     void HandleChar(int c) override;
+    // The keyboard left the picker: it is drawn again without its caret.
+    void HandleKeyboardRelease() override { RedrawFrame(); }
     bool UsesSkipDraw() override { return false; }
     bool IsStackGump() override { return true; }
 

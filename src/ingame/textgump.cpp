@@ -22,19 +22,8 @@ constexpr int ART_UP = 2084;
 constexpr int ART_DOWN = 2085;
 constexpr int ART_HEADING = 2090;
 constexpr int ART_RULE = 2091;
-constexpr int TEXT_LEFT = 38;
-constexpr int TEXT_TOP = 68;
-constexpr int TEXT_RIGHT_GAP = 49;
-constexpr int TEXT_BOTTOM_GAP = 78;
 constexpr int TEXT_ROOM_SLACK = 4;
-constexpr int TRACK_LEFT_GAP = 48;
-constexpr int TRACK_RIGHT_GAP = 25;
 constexpr int TRACK_CLICK_LIFT = 8;
-
-int RoundUpTo8(int value)
-{
-    return (value + 7) & ~7;
-}
 
 }  // namespace
 
@@ -61,14 +50,6 @@ CTextGump::CTextGump(int theX, int theY)
 CTextGump::~CTextGump()
 {
     EKReport::rawMessage("CTextGump::~CTextGump()\n");
-}
-
-void CTextGump::ComputeTextRect()
-{
-    textRect.left = TEXT_LEFT;
-    textRect.top = TEXT_TOP;
-    textRect.right = width - TEXT_RIGHT_GAP - (width % 2);
-    textRect.bottom = height - TEXT_BOTTOM_GAP;
 }
 
 void CTextGump::MakeChildren()
@@ -260,8 +241,7 @@ void CTextGump::StepTowardsNewest(int lines)
 
 void CTextGump::HandleSingleLeftClick(int px, int py)
 {
-    if (px < width - TRACK_LEFT_GAP || px > width - TRACK_RIGHT_GAP || py < textRect.top || py > textRect.bottom ||
-        topLine == nullptr || thumb == nullptr)
+    if (!OnScrollTrack(px, py) || topLine == nullptr || thumb == nullptr)
         return;
     lockButton->curFrame = 1;
     const int target = std::max(py - TRACK_CLICK_LIFT, thumb->travelMinY);

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-#include "foundation/rect.h"
 #include "ingame/scrollframegump.h"
 
 class CButtonGump;
@@ -56,11 +55,9 @@ public:
 
     JOURNAL_LINE* topLine = nullptr;
     std::int32_t topOffset = 0;
-    RECT textRect{};
     CButtonGump* lockButton = nullptr;
 
 private:
-    void ComputeTextRect();
     void PlaceThumb();
     void MakeChildren();
     void StepTowardsOldest(int lines);

@@ -10,8 +10,7 @@
 #include "gui/buttongump.h"
 #include "gui/mousemanager.h"
 #include "gui/thumbgump.h"
-#include "net/clientsock.h"
-#include "net/packetmanager.h"
+#include "net/sendpacket.h"
 #include "options/togglecontrol.h"
 #include "render/bitmapbuffer.h"
 #include "render/fontmanager.h"
@@ -34,21 +33,10 @@ constexpr int LABEL_FONT = 9;
 constexpr int LABEL_HUE = 648;
 constexpr int TEXT_HUE = 0;
 constexpr int WRAP_INDENT = 2;
-constexpr int TEXT_LEFT = 38;
-constexpr int TEXT_TOP = 68;
-constexpr int TEXT_RIGHT_GAP = 49;
-constexpr int TEXT_BOTTOM_GAP = 78;
-constexpr int TRACK_LEFT_GAP = 48;
-constexpr int TRACK_RIGHT_GAP = 25;
 constexpr int TRACK_CLICK_LIFT = 8;
 constexpr int TRACK_STEP_LINES = 10;
 constexpr std::uint8_t PREVIOUS_TIP = 0;
 constexpr std::uint8_t NEXT_TIP = 1;
-
-int RoundUpTo8(int value)
-{
-    return (value + 7) & ~7;
-}
 
 }  // namespace
 
@@ -79,14 +67,6 @@ CTipsGump::~CTipsGump()
         return;
     glb_fShowTips = !dontShow->state;
     saveConfigDirective(CFG_SHOW_TIPS, glb_fShowTips ? "yes" : "no");
-}
-
-void CTipsGump::ComputeTextRect()
-{
-    textRect.left = TEXT_LEFT;
-    textRect.top = TEXT_TOP;
-    textRect.right = width - TEXT_RIGHT_GAP - (width % 2);
-    textRect.bottom = height - TEXT_BOTTOM_GAP;
 }
 
 void CTipsGump::MakeChildren()
@@ -144,8 +124,7 @@ bool CTipsGump::InThisGump(int px, int py)
 
 void CTipsGump::HandleSingleLeftClick(int px, int py)
 {
-    if (px < width - TRACK_LEFT_GAP || px > width - TRACK_RIGHT_GAP || py < textRect.top || py > textRect.bottom ||
-        lineCount == 0 || thumb == nullptr)
+    if (!OnScrollTrack(px, py) || lineCount == 0 || thumb == nullptr)
         return;
     const int target = py - TRACK_CLICK_LIFT;
     const bool upwards = thumb->y > target;
@@ -185,11 +164,7 @@ void CTipsGump::HandleResize(int newWidth, int newHeight, int)
 
 void CTipsGump::RequestTip(std::uint8_t flag)
 {
-    if (CApp::pSock != nullptr) {
-        PacketStorage<PDSTRUCT_REQ_TIP> request;
-        PacketManager::MakePacket(&request, static_cast<std::uint16_t>(glb_LastTip), flag);
-        CApp::pSock->SendPacket(&request);
-    }
+    SendPacketOf<PDSTRUCT_REQ_TIP>(static_cast<std::uint16_t>(glb_LastTip), flag);
     MouseManager::SetCapture(nullptr);
     delete this;
 }

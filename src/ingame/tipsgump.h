@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-#include "foundation/rect.h"
 #include "ingame/scrollframegump.h"
 
 class CToggleControl;
@@ -49,11 +48,9 @@ public:
     std::int32_t lineCount;
     std::int32_t topLine = 0;
     char lines[MAX_LINES][LINE_BYTES] = {};
-    RECT textRect{};
     CToggleControl* dontShow = nullptr;
 
 private:
-    void ComputeTextRect();
     void MakeChildren();
     void PlaceThumb();
 };

@@ -1,11 +1,14 @@
-// The windows the server opens for an object (0x24): containers and the other windows of the
-// window manager by window id.
+// The windows the server opens for an object (0x24): containers, the spell book and the other
+// windows of the window manager by window id.
 
 #include "app/app.h"
 #include "foundation/ekreport.h"
+#include "foundation/memorymanager.h"
 #include "gui/gump.h"
 #include "gui/gumpmanager.h"
+#include "ingame/spellbookgump.h"
 #include "net/packetmanager.h"
+#include "world/containerobj.h"
 #include "world/objectmanager.h"
 #include "world/player.h"
 
@@ -27,6 +30,28 @@ CDynamicObj* FindObject(std::uint32_t serial)
     if (serial == CApp::UserID && pPlayerObject != nullptr)
         return pPlayerObject;
     return CObjectManager::GetDynamicObjById(serial);
+}
+
+// A spell book is a container: its open window repaints, else one opens. A container shown by
+// another kind of window keeps that window.
+void OpenSpellBook(CDynamicObj* object, std::uint32_t serial)
+{
+    if (object == nullptr || !object->IsContainer()) {
+        EKReport::warning("PacketManager::HandlePacket(PDSTRUCT_OPEN_GUMP*): 0x%08X is no container, so no spell "
+                          "book opens.\n",
+                          serial);
+        return;
+    }
+    CGump* const open = static_cast<CContainerObj*>(object)->pContainerGump;
+    if (open == nullptr) {
+        (EK_NEW CSpellBookGump(-1, -1, object))->PutInGump(nullptr);
+    } else if (!IsLiveGump(open, __FILE__, __LINE__) || !open->IsSpellBookGump()) {
+        EKReport::warning("PacketManager::HandlePacket(PDSTRUCT_OPEN_GUMP*): 0x%08X is shown by another window, so "
+                          "no spell book opens.\n",
+                          serial);
+    } else {
+        static_cast<CSpellBookGump*>(open)->RedrawFrame();
+    }
 }
 
 void ToggleMap(CDynamicObj* object, std::uint32_t serial, std::uint16_t id)
@@ -56,9 +81,7 @@ void PacketManager::HandlePacket(PDSTRUCT_OPEN_GUMP* packet)
     }
     CDynamicObj* const object = FindObject(serial);
     if (id == SPELL_BOOK) {
-        EKReport::warning("PacketManager::HandlePacket(PDSTRUCT_OPEN_GUMP*): the spell book of 0x%08X has no window "
-                          "yet.\n",
-                          serial);
+        OpenSpellBook(object, serial);
         return;
     }
     if (id == SMALL_MAP || id == LARGE_MAP) {

@@ -13,6 +13,7 @@
 #include "net/loginserver.h"
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
+#include "net/sendpacket.h"
 #include "platform/platform.h"
 #include "render/graphicmanager.h"
 #include "world/mobile.h"
@@ -45,16 +46,6 @@ bool ConnectToList(int backup)
     return false;
 }
 
-template <typename Layout, typename... Fields>
-void Send(Fields... fields)
-{
-    if (CApp::pSock == nullptr)
-        return;
-    PacketStorage<Layout> packet;
-    PacketManager::MakePacket(&packet, fields...);
-    CApp::pSock->SendPacket(&packet);
-}
-
 }  // namespace
 
 LoginConnector loginConnector = ConnectSocket;
@@ -85,12 +76,12 @@ void Do_AcctLogin(const char* account, const char* password, std::uint8_t key)
     CLoginScreens& screens = CLoginScreens::Current();
     screens.CloseLoginStatus();
     screens.ShowWaiting("Verifying Account... ", LoginWindow::ACCOUNT_LOGIN, false);
-    Send<PDSTRUCT_ACCT_LOGIN_REQ>(account, password, key);
+    SendPacketOf<PDSTRUCT_ACCT_LOGIN_REQ>(account, password, key);
 }
 
 void SelectGameServer(std::uint16_t value, const char* name)
 {
-    Send<PDSTRUCT_VEYLMARCH_SELECT>(value);
+    SendPacketOf<PDSTRUCT_VEYLMARCH_SELECT>(value);
     std::strncpy(curServerName, name, SERVER_NAME_BYTES - 1);
     curServerName[SERVER_NAME_BYTES - 1] = '\0';
     isConnected = 0;
@@ -101,7 +92,7 @@ void Do_PreLogin(const char* name, const char* password, int slot)
     CLoginScreens& screens = CLoginScreens::Current();
     screens.CloseLoginStatus();
     screens.ShowWaiting("Entering Veylmarch... ", LoginWindow::CHARACTER_LIST, false);
-    Send<PDSTRUCT_PRELOGIN>(name, password, static_cast<std::uint32_t>(slot));
+    SendPacketOf<PDSTRUCT_PRELOGIN>(name, password, static_cast<std::uint32_t>(slot));
 }
 
 void Do_Login()
@@ -109,11 +100,11 @@ void Do_Login()
     CLoginScreens& screens = CLoginScreens::Current();
     screens.CloseLoginStatus();
     screens.ShowWaiting("Creating character... ", LoginWindow::CITY_CHOICE, false);
-    Send<PDSTRUCT_LOGIN>(CApp::name, CApp::password, CApp::gender, CApp::s, CApp::d, CApp::i, CApp::scolor,
-                         CApp::hstyle, CApp::hcolor, CApp::facialhairstyle, CApp::facialhaircolor, CApp::skill1,
-                         CApp::skill1val, CApp::skill2, CApp::skill2val, CApp::skill3, CApp::skill3val,
-                         static_cast<std::uint8_t>(CApp::veylmarch), CApp::city,
-                         static_cast<std::uint32_t>(CApp::currentChar));
+    SendPacketOf<PDSTRUCT_LOGIN>(CApp::name, CApp::password, CApp::gender, CApp::s, CApp::d, CApp::i,
+                                 CApp::scolor, CApp::hstyle, CApp::hcolor, CApp::facialhairstyle,
+                                 CApp::facialhaircolor, CApp::skill1, CApp::skill1val, CApp::skill2, CApp::skill2val,
+                                 CApp::skill3, CApp::skill3val, static_cast<std::uint8_t>(CApp::veylmarch), CApp::city,
+                                 static_cast<std::uint32_t>(CApp::currentChar));
 }
 
 void StartGame()
@@ -154,11 +145,11 @@ void RequestMobileNames()
     for (const CMobile* mobile = CObjectManager::masterMobileList; mobile != nullptr; mobile = mobile->pNextMobile)
         if ((mobile->status & CDynamicObj::STATUS_HIDDEN) == 0 && mobile->objectType != 0 && !mobile->IsPlayer() &&
             onScreen(mobile))
-            Send<PDSTRUCT_REQ_LOOK>(mobile->serial);
+            SendPacketOf<PDSTRUCT_REQ_LOOK>(mobile->serial);
     for (const CDynamicObj* object = CObjectManager::masterDynamicObjectList; object != nullptr;
          object = object->pNextDynamic)
         if (object->IsCorpse() && onScreen(object))
-            Send<PDSTRUCT_REQ_LOOK>(object->serial);
+            SendPacketOf<PDSTRUCT_REQ_LOOK>(object->serial);
 }
 
 void SetAccountWindowTitle()

@@ -114,6 +114,7 @@ public:
     virtual void ClearDesktop();
     virtual void LoadDesktop();
 
-    // The wait cursor while the ping test blocks (MouseManager::SetWait and ReleaseWait).
+    // The wait cursor while the ping test blocks (MouseManager::SetWait and ReleaseWait, each
+    // followed by asking for the plain pointer, which the wait overrides).
     virtual void SetWaitCursor(bool waiting);
 };

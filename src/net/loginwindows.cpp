@@ -126,10 +126,13 @@ void CLoginWindows::RedrawSpeechLine()
         CApp::pInputWindow->DrawTextLine();
 }
 
+// The cursor mode is asked again at once, so that the cursor shows the wait while the test blocks
+// the main loop and the plain pointer once it ends.
 void CLoginWindows::SetWaitCursor(bool waiting)
 {
     if (waiting)
         MouseManager::SetWait();
     else
         MouseManager::ReleaseWait();
+    MouseManager::SetMouseMode(MOUSE_POINTER);
 }

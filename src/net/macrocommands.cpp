@@ -16,6 +16,7 @@
 #include "net/loginroad.h"
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
+#include "net/sendpacket.h"
 #include "net/spellcasting.h"
 #include "platform/platform.h"
 #include "world/mobile.h"
@@ -59,16 +60,6 @@ enum GumpKind : int {
     KIND_BACKPACK = 7,
     KIND_OVERVIEW = 8,
 };
-
-template <typename Layout, typename... Fields>
-void Send(Fields... fields)
-{
-    if (CApp::pSock == nullptr)
-        return;
-    PacketStorage<Layout> packet;
-    PacketManager::MakePacket(&packet, fields...);
-    CApp::pSock->SendPacket(&packet);
-}
 
 void SendNumbered(int type, int number)
 {
@@ -240,17 +231,17 @@ void MacroOpenGump(int kind)
         CGumpManager::OpenGump(nullptr, OPTIONS_ID, nullptr, 0);
         break;
     case KIND_PAPERDOLL:
-        Send<PDSTRUCT_REQ_OBJUSE>(player | PAPERDOLL_BIT);
+        SendPacketOf<PDSTRUCT_REQ_OBJUSE>(player | PAPERDOLL_BIT);
         break;
     case KIND_STATUS:
         CGumpManager::OpenGump(pPlayerObject, STATUS_ID, nullptr, 0);
-        Send<PDSTRUCT_CLIENTQUERY>(QUERY_STATUS, player);
+        SendPacketOf<PDSTRUCT_CLIENTQUERY>(QUERY_STATUS, player);
         break;
     case KIND_JOURNAL:
         CGumpManager::OpenGump(nullptr, JOURNAL_ID, nullptr, 0);
         break;
     case KIND_SKILLS:
-        Send<PDSTRUCT_CLIENTQUERY>(QUERY_SKILLS, player);
+        SendPacketOf<PDSTRUCT_CLIENTQUERY>(QUERY_SKILLS, player);
         skillsRequestHack = 1;
         break;
     case KIND_SPELLBOOK:
@@ -264,7 +255,7 @@ void MacroOpenGump(int kind)
         break;
     case KIND_BACKPACK:
         if (const CDynamicObj* backpack = Backpack())
-            Send<PDSTRUCT_REQ_OBJUSE>(backpack->serial);
+            SendPacketOf<PDSTRUCT_REQ_OBJUSE>(backpack->serial);
         break;
     case KIND_OVERVIEW:
         CGumpManager::OpenGump(nullptr, MINIMAP_ID, nullptr, 0);

@@ -31,6 +31,11 @@ extern int bTextEntryHack;
 extern std::uint32_t TextEntryObjId;
 extern std::uint32_t TextEntryId;
 
+// A bulletin-board message body was asked for (1 while the answer is awaited) and the serial of
+// the message it replies to (0 for a thread's first message), which the body's window replies to.
+extern int threadHack;
+extern std::uint32_t threadHackId;
+
 // The window layout asked for the skill list: its answer opens the skills window.
 extern int skillsRequestHack;
 

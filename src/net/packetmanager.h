@@ -101,6 +101,13 @@ public:
     // A character's profile (handleprofile.cpp).
     static void HandlePacket(PDSTRUCT_CHAR_PROFILE* packet);
 
+    // Books: the header opens or renames a book, the pages fill it (handlebooks.cpp).
+    static void HandlePacket(PDSTRUCT_BOOKHDR* packet);
+    static void HandlePacket(PDSTRUCT_BOOKPAGE* packet);
+
+    // Bulletin boards: the board, its message summaries and a message's body (handleboards.cpp).
+    static void HandlePacket(PDSTRUCT_BBOARD* packet);
+
     // The player's death (handlestatus.cpp).
     static void HandlePacket(PDSTRUCT_DEATH* packet);
 

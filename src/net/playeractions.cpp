@@ -2,9 +2,7 @@
 
 #include <cstring>
 
-#include "app/app.h"
-#include "net/clientsock.h"
-#include "net/packetmanager.h"
+#include "net/sendpacket.h"
 
 namespace {
 
@@ -15,11 +13,7 @@ constexpr const char* TEST_MARK = "(test)";
 
 void DoHelpRequest()
 {
-    if (CApp::pSock == nullptr)
-        return;
-    PacketStorage<PDSTRUCT_REQUEST_ASSIST> request;
-    PacketManager::MakePacket(&request, HELP_TYPE, "");
-    CApp::pSock->SendPacket(&request);
+    SendPacketOf<PDSTRUCT_REQUEST_ASSIST>(HELP_TYPE, "");
 }
 
 bool CheckTestServer(const char* name)

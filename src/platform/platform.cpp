@@ -4,6 +4,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -32,6 +34,13 @@ namespace {
 
 constexpr std::uint32_t DOUBLE_CLICK_MILLISECONDS = 250;
 constexpr int SECONDS_PER_HOUR = 3600;
+constexpr int STOP_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Installed without SA_RESTART, so that the signal also ends the main loop's idle wait at once.
+extern "C" void TakeStopSignal(int)
+{
+    programShutdown = 1;
+}
 
 ClockSource clockSource{nullptr, nullptr};
 
@@ -139,3 +148,12 @@ void SwitchToWindowedMode() {}
 void SetFullScreenMode(int) {}
 
 void setWindowText(const char*) {}
+
+void TakeStopSignalsAsCloseRequest()
+{
+    struct sigaction action {};
+    action.sa_handler = TakeStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : STOP_SIGNALS)
+        ::sigaction(signal, &action, nullptr);
+}

@@ -13,8 +13,14 @@
 
 class FrameBuf;
 
-// Nonzero ends the main loop. The mouse thread reads it too, so it is atomic.
+// Nonzero ends the main loop. The mouse thread and the stop signals' handler reach it too, so it
+// is atomic.
 extern std::atomic<int> programShutdown;
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler sets programShutdown");
+
+// SIGTERM, SIGINT and SIGHUP become the window's close request from now on: they set
+// programShutdown, so that the main loop ends and the program shuts down in its normal order.
+void TakeStopSignalsAsCloseRequest();
 
 // Held by the frame blit and by every window-system call that may meet the mouse thread, which
 // draws the cursor into the window under it.

@@ -7,6 +7,7 @@
 // display converts every destination pixel whose source pixel was not 0, right after the pixel
 // operation wrote it; copies from buffer to buffer convert nothing.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "render/pixelops.h"
@@ -25,6 +26,13 @@ inline int BitmapHeight(const std::uint16_t* buffer)
 inline std::uint16_t* BitmapPixels(std::uint16_t* buffer)
 {
     return buffer + BITMAP_HEADER_WORDS;
+}
+// The pixel (x, y) of a bitmap buffer, 0 outside it (and for a null buffer).
+inline std::uint16_t BitmapPixel(const std::uint16_t* buffer, int x, int y)
+{
+    if (buffer == nullptr || x < 0 || y < 0 || x >= BitmapWidth(buffer) || y >= BitmapHeight(buffer))
+        return 0;
+    return buffer[BITMAP_HEADER_WORDS + static_cast<std::size_t>(y) * BitmapWidth(buffer) + x];
 }
 
 // A cleared buffer from MemoryManager::GetMem under `tag`; sizes are cut to 0-65535. Null, with

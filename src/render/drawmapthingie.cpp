@@ -8,6 +8,7 @@
 #include "world/player.h"
 
 CDrawItem* DrawMapThingie::table[DrawMapThingie::RING_SIZE][DrawMapThingie::RING_SIZE] = {};
+CDrawItem* DrawMapThingie::tails[DrawMapThingie::RING_SIZE][DrawMapThingie::RING_SIZE] = {};
 std::int32_t DrawMapThingie::mapXCorner = -128;
 std::int32_t DrawMapThingie::mapYCorner = -128;
 std::int32_t DrawMapThingie::xCorner = 0;
@@ -77,6 +78,9 @@ void DrawMapThingie::startup()
     for (auto& row : table)
         for (CDrawItem*& head : row)
             head = nullptr;
+    for (auto& row : tails)
+        for (CDrawItem*& tail : row)
+            tail = nullptr;
     xCorner = yCorner = 0;
     mapXCorner = mapYCorner = START_CORNER;
 }
@@ -149,20 +153,21 @@ void DrawMapThingie::ClearRow(int y)
         ClearLoc(x, y);
 }
 
+// A cell's list stays sorted, so "goes after `at`" holds for a stretch from its head and fails
+// from there to its end: the place is found from the tail, where a new item of the highest key
+// (every one of a pile of items reported on one cell) goes at once.
 void DrawMapThingie::LinkSorted(CDrawItem* item, int x, int y)
 {
     item->cellX = static_cast<std::uint8_t>(x & RING_MASK);
     item->cellY = static_cast<std::uint8_t>(y & RING_MASK);
     CDrawItem*& head = table[item->cellY][item->cellX];
+    CDrawItem*& tail = tails[item->cellY][item->cellX];
     const bool land = item->IsTerrain();
-    CDrawItem* before = nullptr;
-    CDrawItem* at = head;
-    while (at != nullptr) {
-        if (at->sortKey > item->sortKey || (at->sortKey == item->sortKey && land && !at->IsTerrain()))
-            break;
-        before = at;
-        at = at->next;
-    }
+    CDrawItem* before = tail;
+    while (before != nullptr &&
+           (before->sortKey > item->sortKey || (before->sortKey == item->sortKey && land && !before->IsTerrain())))
+        before = before->prev;
+    CDrawItem* const at = before != nullptr ? before->next : head;
     item->prev = before;
     item->next = at;
     if (before != nullptr)
@@ -171,6 +176,8 @@ void DrawMapThingie::LinkSorted(CDrawItem* item, int x, int y)
         head = item;
     if (at != nullptr)
         at->prev = item;
+    else
+        tail = item;
 }
 
 bool DrawMapThingie::Unlink(CDrawItem* item)
@@ -185,6 +192,8 @@ bool DrawMapThingie::Unlink(CDrawItem* item)
     }
     if (item->next != nullptr)
         item->next->prev = item->prev;
+    else
+        tails[item->cellY][item->cellX] = item->prev;
     item->next = item->prev = nullptr;
     return true;
 }

@@ -56,9 +56,10 @@ public:
     static std::int32_t yCorner;
 
 private:
-    // The head of each ring cell's list, bottom first; null for an empty cell. Only LinkSorted,
-    // Unlink and the clearing change the lists.
+    // The head of each ring cell's list, bottom first, and its last item; null for an empty cell.
+    // Only LinkSorted, Unlink and the clearing change the lists.
     static CDrawItem* table[RING_SIZE][RING_SIZE];
+    static CDrawItem* tails[RING_SIZE][RING_SIZE];
 };
 
 // The back-to-front order of the cells of the view: offsets (row << 6 | column) from the ring

@@ -11,7 +11,6 @@
 #include "foundation/ekreport.h"
 #include "foundation/filemanager.h"
 #include "foundation/memorymanager.h"
-#include "foundation/obscenefilter.h"
 #include "foundation/unicode.h"
 #include "platform/platform.h"
 #include "render/bitmapbuffer.h"
@@ -25,6 +24,11 @@ CFont* FontManager::fontList[FontManager::NUM_FONTS] = {};
 namespace {
 
 constexpr const char* FONTS_FILE = "fonts.mul";
+constexpr std::size_t GLYPH_HEADER_BYTES = 3;
+// The most "fonts.mul" can hold: 25 fonts of 224 glyphs, each of 255 x 255 pixels.
+constexpr std::size_t MAX_GLYPH_BYTES = GLYPH_HEADER_BYTES + 255 * 255 * sizeof(std::uint16_t);
+constexpr std::size_t MAX_FONTS_FILE_BYTES =
+    FontManager::NUM_FONTS * (1 + static_cast<std::size_t>(CFont::NUM_GLYPHS) * MAX_GLYPH_BYTES);
 constexpr const char* GLYPH_TAG = "font glyph";
 constexpr int LAST_CHAR = CFont::FIRST_CHAR + CFont::NUM_GLYPHS - 1;
 constexpr char DOT = '.';
@@ -68,24 +72,6 @@ Metrics Measure(const CFont& font, std::string_view text)
         metrics.descent = std::max(metrics.descent, descent);
     }
     return metrics;
-}
-
-// The text as it is drawn: masked by the obscene-word filter unless suppressFilter is set. A
-// masked copy lives in one buffer reused by every call, valid until the next.
-const char* DrawnForm(const char* text)
-{
-    if (suppressFilter != 0 || !ObsceneWordsListed())
-        return text;
-    static std::string masked;
-    masked.assign(text);
-    FilterObsceneText(masked.data());
-    return masked.c_str();
-}
-
-void MaskForDrawing(std::string& text)
-{
-    if (suppressFilter == 0 && ObsceneWordsListed())
-        FilterObsceneText(text.data());
 }
 
 // One glyph into the drawing area (the clip already cut to the destination buffer).
@@ -137,8 +123,6 @@ public:
     {
     }
 
-    // The text being cut, before the first line is taken (to mask it for drawing).
-    std::string& Work() { return work; }
     // The line handed out last was the last one.
     bool AtEnd() const { return done; }
 
@@ -212,22 +196,99 @@ void DrawEllipsis(const CFont& font, int x, int y, int hue, std::size_t length, 
         x += DrawGlyph(font, x, y, hue, DOT, pixels, bufW, area);
 }
 
-CFont* ReadFontAt(ByteCursor& file, int number)
-{
-    CFont* font = CFont::Read(file);
-    if (font == nullptr)
-        EKReport::warning("FontManager::LoadFonts: '%s' ends inside font %d; it and the fonts after it are left "
-                          "out.\n",
-                          FONTS_FILE, number);
-    return font;
-}
-
 void FreeFonts()
 {
     for (CFont*& font : FontManager::fontList) {
         delete font;
         font = nullptr;
     }
+}
+
+// The glyph records of a font are taken a record part at a time, each as a cursor of its own:
+// `next(count)` answers the next `count` bytes, or a cursor holding fewer when the bytes end.
+template <typename NextBytes>
+CFont* ReadGlyphs(NextBytes next)
+{
+    CFont* font = EK_NEW CFont;
+    for (int i = 0; i < CFont::NUM_GLYPHS; ++i) {
+        ByteCursor header = next(GLYPH_HEADER_BYTES);
+        const int width = header.U8(), height = header.U8(), descent = header.U8();
+        const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                                  sizeof(std::uint16_t);
+        ByteCursor colours = header.Ok() ? next(bytes) : ByteCursor(nullptr, 0);
+        if (!header.Ok() || colours.Remaining() != bytes) {
+            delete font;
+            return nullptr;
+        }
+        font->descent[i] = descent;
+        if (width == 0)
+            continue;
+        std::uint16_t* g = CreateBitmapBuffer(width, height, GLYPH_TAG);
+        for (std::size_t p = 0; p < bytes / sizeof(std::uint16_t); ++p)
+            BitmapPixels(g)[p] = colours.U16();
+        font->glyph[i] = g;
+    }
+    return font;
+}
+
+// The bytes of an image in memory.
+auto InMemory(ByteCursor& records)
+{
+    return [&records](std::size_t count) {
+        const std::uint8_t* const bytes = records.Take(count);
+        return ByteCursor(bytes, bytes != nullptr ? count : 0);
+    };
+}
+
+// The bytes of the open fonts file, read as the fonts need them and never past its end, so that
+// a file however large costs no more than the fonts it holds. Each cursor lies in one buffer,
+// valid until the next call.
+class FontFileBytes {
+public:
+    FontFileBytes(std::FILE* fp, std::size_t size) : fp(fp), left(size) {}
+
+    ByteCursor operator()(std::size_t count)
+    {
+        if (count > left)
+            count = left;
+        left -= count;
+        chunk.resize(count);
+        const int got = count > 0 ? FileManager::read(chunk.data(), 1, static_cast<int>(count), fp) : 0;
+        return ByteCursor(chunk.data(), static_cast<std::size_t>(std::max(got, 0)));
+    }
+
+private:
+    std::FILE* fp;
+    std::size_t left;
+    std::vector<std::uint8_t> chunk;
+};
+
+// Per font a presence byte and, when it is not 0, its glyph records. A font cut short by the end
+// of the bytes, and all after it, stay absent (logged); false then.
+template <typename NextBytes>
+bool ReadFontList(NextBytes next)
+{
+    FreeFonts();
+    for (int number = 0; number < FontManager::NUM_FONTS; ++number) {
+        ByteCursor presence = next(1);
+        const std::uint8_t present = presence.U8();
+        if (!presence.Ok()) {
+            EKReport::warning("FontManager::LoadFonts: '%s' ends before font %d; the fonts from there on are "
+                              "absent.\n",
+                              FONTS_FILE, number);
+            return false;
+        }
+        if (present == 0)
+            continue;
+        FontManager::fontList[number] = ReadGlyphs(next);
+        if (FontManager::fontList[number] == nullptr) {
+            EKReport::warning("FontManager::LoadFonts: '%s' ends inside font %d; it and the fonts after it are "
+                              "left out.\n",
+                              FONTS_FILE, number);
+            return false;
+        }
+    }
+    return true;
 }
 
 // The line walk shared by the line drawers: plot(x, y) for every pixel from (x1, y1) to (x2, y2).
@@ -292,25 +353,7 @@ CFont::~CFont()
 
 CFont* CFont::Read(ByteCursor& records)
 {
-    CFont* font = EK_NEW CFont;
-    for (int i = 0; i < NUM_GLYPHS; ++i) {
-        const int width = records.U8(), height = records.U8(), descent = records.U8();
-        const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-        const std::uint8_t* pixels = records.Take(count * sizeof(std::uint16_t));
-        if (!records.Ok()) {
-            delete font;
-            return nullptr;
-        }
-        font->descent[i] = descent;
-        if (width == 0)
-            continue;
-        std::uint16_t* g = CreateBitmapBuffer(width, height, GLYPH_TAG);
-        ByteCursor colours(pixels, count * sizeof(std::uint16_t));
-        for (std::size_t p = 0; p < count; ++p)
-            BitmapPixels(g)[p] = colours.U16();
-        font->glyph[i] = g;
-    }
-    return font;
+    return ReadGlyphs(InMemory(records));
 }
 
 const std::uint16_t* CFont::Glyph(int c) const
@@ -350,33 +393,20 @@ int FontManager::LoadFonts()
     std::FILE* fp = FileManager::open(FONTS_FILE, "rb");
     if (fp == nullptr)
         EKReport::fatal("FontManager::LoadFonts: cannot open '%s'.\n", FONTS_FILE);
-    const int size = std::max(FileManager::getOpenFileSize(fp), 0);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    const int got = FileManager::read(bytes.data(), 1, size, fp);
+    const auto size = static_cast<std::size_t>(std::max(FileManager::getOpenFileSize(fp), 0));
+    if (size > MAX_FONTS_FILE_BYTES)
+        EKReport::warning("FontManager::LoadFonts: '%s' is larger than the %zu bytes that 25 fonts can hold; only "
+                          "what its fonts take is read.\n",
+                          FONTS_FILE, MAX_FONTS_FILE_BYTES);
+    (void)ReadFontList(FontFileBytes(fp, size));
     FileManager::close(fp);
-    (void)ReadFonts(bytes.data(), static_cast<std::size_t>(std::max(got, 0)));
     return 1;
 }
 
 bool FontManager::ReadFonts(const std::uint8_t* bytes, std::size_t size)
 {
-    FreeFonts();
     ByteCursor file(bytes, size);
-    for (int number = 0; number < NUM_FONTS; ++number) {
-        const std::uint8_t present = file.U8();
-        if (!file.Ok()) {
-            EKReport::warning("FontManager::LoadFonts: '%s' ends before font %d; the fonts from there on are "
-                              "absent.\n",
-                              FONTS_FILE, number);
-            return false;
-        }
-        if (present == 0)
-            continue;
-        fontList[number] = ReadFontAt(file, number);
-        if (fontList[number] == nullptr)
-            return false;
-    }
-    return true;
+    return ReadFontList(InMemory(file));
 }
 
 bool FontManager::PatchFont(int font, const std::uint8_t* data, std::size_t length)
@@ -554,7 +584,7 @@ int FontManager::DrawStringBuf(int x, int y, int font, int hue, const char* text
         return 0;
     }
     if (text != nullptr)
-        DrawLineOfText(*f, x, y, hue, DrawnForm(text), pixels, bufW, BitmapDrawArea(pixels, bufW, clip));
+        DrawLineOfText(*f, x, y, hue, text, pixels, bufW, BitmapDrawArea(pixels, bufW, clip));
     return 1;
 }
 
@@ -566,7 +596,6 @@ int FontManager::DrawStringBufWrap(int x, int y, int font, int hue, const char* 
         return 0;
     const RECT area = BitmapDrawArea(pixels, bufW, clip);
     LineBreaker lines(font, text, wrapWidth, indent);
-    MaskForDrawing(lines.Work());
     std::string_view line;
     int dropped = 0, drawnHeight = 0;
     while (lines.Next(line, dropped)) {
@@ -587,9 +616,8 @@ int FontManager::DrawStringBufEllips(int x, int y, int font, int hue, const char
     }
     if (text == nullptr)
         return 1;
-    const char* drawn = DrawnForm(text);
-    DrawEllipsis(*f, x, y, hue, std::strlen(drawn), [drawn](std::size_t i) { return CharAt(drawn, i); }, pixels,
-                 bufW, BitmapDrawArea(pixels, bufW, clip));
+    DrawEllipsis(*f, x, y, hue, std::strlen(text), [text](std::size_t i) { return CharAt(text, i); }, pixels, bufW,
+                 BitmapDrawArea(pixels, bufW, clip));
     return 1;
 }
 
@@ -603,9 +631,8 @@ int FontManager::DrawStringBufEllips(int x, int y, int font, int hue, const std:
     }
     if (text == nullptr)
         return 1;
-    const std::uint16_t* drawn = UnicodeDrawnForm(text);
-    const auto charOf = [drawn](std::size_t i) { return drawn[i] <= LAST_CHAR ? static_cast<int>(drawn[i]) : 0; };
-    DrawEllipsis(*f, x, y, hue, static_cast<std::size_t>(UnicodeStrlen(drawn)), charOf, pixels, bufW,
+    const auto charOf = [text](std::size_t i) { return text[i] <= LAST_CHAR ? static_cast<int>(text[i]) : 0; };
+    DrawEllipsis(*f, x, y, hue, static_cast<std::size_t>(UnicodeStrlen(text)), charOf, pixels, bufW,
                  BitmapDrawArea(pixels, bufW, clip));
     return 1;
 }

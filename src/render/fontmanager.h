@@ -20,8 +20,8 @@
 // `bufW` its row length; a draw stays inside `clip` (the whole buffer when null) and inside the
 // buffer, whatever the clip says. Hues are hue numbers, 0 for none (see HueManager).
 //
-// While suppressFilter is 0 the drawn text (never the measured one) is passed through the
-// obscene-word filter first; text fields set it while they draw what the player types.
+// 8-bit text is drawn as given: the obscene-word filter masks received speech where it arrives
+// and UTF-16 text where it is drawn (unicodefont.h), not the program's own 8-bit texts.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +29,8 @@
 #include "foundation/bytecursor.h"
 #include "foundation/rect.h"
 
-// Nonzero: draw text exactly as given, without masking listed obscene words.
+// Nonzero: UTF-16 text is drawn exactly as given, without masking listed obscene words (text
+// fields set it while they draw what the player types).
 extern int suppressFilter;
 
 // Sets suppressFilter for its lifetime: text fields draw what the player types unmasked, since the

@@ -95,7 +95,7 @@ void CDynamicObj::ReleaseAttachments()
 
 void CDynamicObj::Identify(std::uint32_t theSerial, std::uint16_t graphic, std::int8_t theIncrement, int listed)
 {
-    serial = theSerial;
+    CObjectManager::SetSerial(this, theSerial);
     objectType = graphic & GRAPHIC_MASK;
     increment = theIncrement;
     if (listed == 0)

@@ -231,7 +231,7 @@ bool CMobile::CanFreelyHelp() const
 
 void CMobile::HandleDeathAnim(std::uint32_t corpseSerial, int form)
 {
-    serial |= DEAD_SERIAL_BIT;
+    CObjectManager::SetSerial(this, serial | DEAD_SERIAL_BIT);
     ExpectCorpse(corpseSerial, serial, direction, form);
     for (const DEATH_ANIMATION& death : DEATH_ANIMATIONS) {
         if (objectType <= death.lastBody) {

@@ -15,6 +15,7 @@
 #include "world/mobileanims.h"
 #include "world/movemanager.h"
 #include "world/objectmanager.h"
+#include "world/objecttexts.h"
 #include "world/player.h"
 #include "world/tiledata.h"
 
@@ -152,8 +153,10 @@ bool MoveMobile(CMobile* mobile)
     if (left) {
         mobile->FixDrawVals();
         mobile->AddToDrawList();
-        if (moved)
+        if (moved) {
             mobile->DirtyLights();
+            ObjectTexts::FollowObject(mobile);
+        }
     }
     return false;
 }

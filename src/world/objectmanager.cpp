@@ -9,6 +9,7 @@
 #include "world/mobileanims.h"
 #include "world/multi.h"
 #include "world/player.h"
+#include "world/serialindex.h"
 #include "world/tiledata.h"
 #include "world/verdata.h"
 #include "foundation/assertion.h"
@@ -91,6 +92,14 @@ void Unlink(T*& head, T*& end, T* object, T* T::*nextLink, T* T::*prevLink)
 // The animation list keeps no end.
 CObj* animListEnd = nullptr;
 
+// The dynamic list's objects by serial. Objects still listed at the end outlive the manager, so the
+// index is never destroyed: nothing of it is freed after the recorded heap has stopped.
+SerialIndex& Serials()
+{
+    static SerialIndex* const index = EK_NEW SerialIndex;
+    return *index;
+}
+
 }  // namespace
 
 void CObjectManager::startup()
@@ -98,6 +107,7 @@ void CObjectManager::startup()
     EKReport::message("CObjectManager::startup: begin.\n");
     masterObjectList = masterObjectListEnd = nullptr;
     masterDynamicObjectList = masterDynamicObjectListEnd = nullptr;
+    Serials().Clear();
     masterMobileList = nullptr;
     masterLightList = masterLightListEnd = nullptr;
     masterFoliageList = masterFoliageListEnd = nullptr;
@@ -159,10 +169,7 @@ void CObjectManager::ReleaseWorld()
 
 CDynamicObj* CObjectManager::GetDynamicObjById(std::uint32_t serial)
 {
-    for (CDynamicObj* object = masterDynamicObjectList; object != nullptr; object = object->pNextDynamic)
-        if (object->serial == serial)
-            return object;
-    return nullptr;
+    return Serials().Find(serial);
 }
 
 bool CObjectManager::IsMap(int graphic)
@@ -296,6 +303,12 @@ void CObjectManager::PushDynamic(CDynamicObj* object)
     PushAtHead(masterDynamicObjectList, masterDynamicObjectListEnd, object, &CDynamicObj::pNextDynamic,
                &CDynamicObj::pPrevDynamic);
     object->inDynamicList = 1;
+    Serials().Add(object);
+}
+
+void CObjectManager::SetSerial(CDynamicObj* object, std::uint32_t serial)
+{
+    Serials().Rename(object, serial);
 }
 
 void CObjectManager::RemoveDynamic(CDynamicObj* object)
@@ -307,6 +320,7 @@ void CObjectManager::RemoveDynamic(CDynamicObj* object)
     Unlink(masterDynamicObjectList, masterDynamicObjectListEnd, object, &CDynamicObj::pNextDynamic,
            &CDynamicObj::pPrevDynamic);
     object->inDynamicList = 0;
+    Serials().Remove(object);
 }
 
 void CObjectManager::PushMobile(CMobile* mobile)

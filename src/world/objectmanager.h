@@ -13,8 +13,9 @@
 //   animList                world objects whose graphic's tile data has the animation flag
 // A container's contents list reuses the world link of its members.
 //
-// Serial lookup walks the dynamic list from its head, so the object made last for a serial is
-// the one found.
+// Serial lookup answers what a walk of the dynamic list from its head would find, the object
+// pushed last of those with the serial, through an index beside the list (SerialIndex), which
+// the pushes, removals and SetSerial keep.
 
 #include <cstdint>
 
@@ -100,6 +101,8 @@ public:
     static void RemoveFromWorld(CObj* object);
     static void PushDynamic(CDynamicObj* object);
     static void RemoveDynamic(CDynamicObj* object);
+    // Sets a dynamic object's serial, by which GetDynamicObjById finds it from then on.
+    static void SetSerial(CDynamicObj* object, std::uint32_t serial);
     static void PushMobile(CMobile* mobile);
     static void RemoveMobile(CMobile* mobile);
 

@@ -4,6 +4,7 @@
 #include "gui/unicodebarkgump.h"
 #include "ingame/textmanager.h"
 #include "world/barkinfo.h"
+#include "world/obj.h"
 
 namespace {
 
@@ -46,6 +47,16 @@ bool ObjectTexts::IsNonDisposable(const CBarkGump* text)
 void ObjectTexts::Delete(CBarkGump* text)
 {
     delete text;
+}
+
+void ObjectTexts::FollowObject(CObj* object)
+{
+    CBarkGump* const newest = object->pBarks;
+    if (newest == nullptr)
+        return;
+    for (CBarkGump* text = newest; text != nullptr; text = text->pNextBark)
+        text->ReAnchor();
+    newest->ReshiftBarkList();
 }
 
 void ObjectTexts::DeleteChain(CBarkGump*& newest)

@@ -30,6 +30,9 @@ public:
     static bool IsNonDisposable(const CBarkGump* text);
     // Deletes a text; it leaves its chain.
     static void Delete(CBarkGump* text);
+    // The texts over `object` follow it to where it is drawn now, newest to oldest, and their
+    // stack is laid again; nothing when it has none.
+    static void FollowObject(CObj* object);
     // Deletes every text of the chain whose newest is `newest` (which ends null), without
     // re-laying the chain after each.
     static void DeleteChain(CBarkGump*& newest);

@@ -4,8 +4,11 @@
 #include "gui/draggump.h"
 #include "gui/gumpmanager.h"
 #include "gui/missilegump.h"
+#include "ingame/bbgump.h"
+#include "ingame/bblinegump.h"
 #include "ingame/containergump.h"
 #include "ingame/radargump.h"
+#include "ingame/spellbookgump.h"
 #include "world/containerobj.h"
 
 CDynamicObj* pSpellBookObj = nullptr;
@@ -28,10 +31,18 @@ void ObjectWindows::ForgetShownObject(CGump* window)
         window->pObj = nullptr;
 }
 
-void ObjectWindows::CloseShownWindow(CGump* window, bool)
+void ObjectWindows::CloseShownWindow(CGump* window, bool mayBeBoardLine)
 {
-    if (Live(window))
-        delete window;
+    if (!Live(window))
+        return;
+    if (mayBeBoardLine && window->IsBBLineGump()) {
+        CBBLineGump* const line = static_cast<CBBLineGump*>(window);
+        if (CBBGump* const board = line->Board()) {
+            board->RemoveLine(line);
+            return;
+        }
+    }
+    delete window;
 }
 
 void ObjectWindows::ForgetPressedObject(const CDynamicObj* object)
@@ -57,7 +68,13 @@ void ObjectWindows::CloseTopLevelWindowsOf(const CDynamicObj* object)
 
 void ObjectWindows::ContainerGained(CGump* window, CContainerObj*, CDynamicObj* object)
 {
-    if (CContainerGump* container = AsContainerWindow(window))
+    if (!Live(window))
+        return;
+    if (window->IsSpellBookGump())
+        static_cast<CSpellBookGump*>(window)->RedrawFrame();
+    else if (window->IsBBGump())
+        static_cast<CBBGump*>(window)->AskForSummary(object);
+    else if (CContainerGump* container = AsContainerWindow(window))
         container->AddToGump(object);
 }
 
@@ -76,7 +93,12 @@ void ObjectWindows::RedrawContainerWindows(const CContainerObj* container, const
 
 void ObjectWindows::RedrawPaperdolls(const CMobile*) {}
 
-void ObjectWindows::RedrawSpellBook(const CContainerObj*) {}
+void ObjectWindows::RedrawSpellBook(const CContainerObj* container)
+{
+    CGump* const window = container->pContainerGump;
+    if (Live(window) && window->IsSpellBookGump())
+        static_cast<CSpellBookGump*>(window)->RedrawFrame();
+}
 
 // Marked only: a burst of world changes rebuilds the minimap once, before the next frame.
 void ObjectWindows::RedrawRadar()

@@ -3,9 +3,9 @@
 // the windows that show it (containers, paperdolls, vendors, spell books, bulletin boards, maps,
 // trades, the minimap) or opens a window of the pick-up. Each hook is named for what the world
 // model needs to happen; the window classes themselves live in the in-game windows and answer
-// through these hooks. The container windows and the amount picker are reached; the hooks of
-// windows still to come (paperdolls, vendors, spell books, boards, maps, trades, the minimap) do
-// nothing and answer null.
+// through these hooks. The container windows, the spell book, the bulletin boards and the amount
+// picker are reached; the hooks of windows still to come (paperdolls, vendors, maps, trades, the
+// minimap) do nothing and answer null.
 
 #include <cstdint>
 

@@ -143,6 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{KEY_F1, 0, 0, 0, Items("1:0:line", 10)}, {KEY_F2, 0, 0, 0, {"18:0:"}}}},
         FileCase{"AnOverlongSayKeeps127Characters", "F1 0 0 0\nSay " + std::string(300, 'x') + "\n########\n",
                  {{KEY_F1, 0, 0, 0, {"1:0:" + std::string(127, 'x')}}}},
+        FileCase{"ACutAtASpaceLeavesNoSpaceAtTheEnd", "F1 0 0 0\nSay " + std::string(126, 'x') + " y\n########\n",
+                 {{KEY_F1, 0, 0, 0, {"1:0:" + std::string(126, 'x')}}}},
         FileCase{"UnknownCommandsAreEmptyItems", "F1 0 0 0\nDance now\nBow \n########\n",
                  {{KEY_F1, 0, 0, 0, {"0:0:", "18:0:"}}}},
         FileCase{"TheLastLineOfTheFileIsNotACommand", "F1 0 0 0\nBow \nSalute \n",

@@ -6,13 +6,15 @@
 // (reports, once the loop runs, every hook of the lower layers left empty), and the closes in the
 // sample world, which the player enters at the first pass, with the program's own tick: "chest"
 // (the chest's window open with its items), "own-container" (a container window of the player
-// itself), "sequence" (an effect sequence playing its missile).
+// itself), "sequence" (an effect sequence playing its missile), and "SIGTERM", "SIGINT" or
+// "SIGHUP" (that signal is raised at the first pass).
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +57,12 @@ bool InTheWorld()
 {
     return Is("chest") || Is("own-container") || Is("sequence");
 }
+
+struct NAMED_SIGNAL {
+    const char* name;
+    int number;
+};
+constexpr NAMED_SIGNAL STOP_SIGNALS[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
 
 // The player of the sample world's road.
 constexpr std::uint32_t PLAYER = 0x100;
@@ -177,6 +185,9 @@ private:
         }
         if (InTheWorld())
             EnterTheSampleWorld();
+        for (const auto& [name, number] : STOP_SIGNALS)
+            if (Is(name))
+                std::raise(number);
     }
 
     void TakeEvents()

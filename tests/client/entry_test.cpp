@@ -323,4 +323,17 @@ TEST(ClientEntry, WindowsCloseBeforeWhatTheyShowAtTheEnd)
     }
 }
 
+// A stop signal ends the run as the window's close does: the loop ends at once, the objects of the
+// run are deleted and the exit chain stops every service, the log to its last line.
+TEST(ClientEntry, StopSignalsCloseTheProgramInItsNormalOrder)
+{
+    for (const char* signal : {"SIGTERM", "SIGINT", "SIGHUP"}) {
+        const ProgramRun run = runIn(INSTALLED, {ENTRY_PROBE, signal});
+        EXPECT_EQ(run.result.exitCode, 0) << signal << run.result.err;
+        EXPECT_LE(numberAfter(run.result.out, "frame buffer deleted after "), 2) << signal;
+        expectInOrder(run.result.out, {"speech line deleted, socket deleted\n", "returned 0\n"});
+        expectInOrder(run.log(), SHUT_DOWN);
+    }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "gui/barkgump.h"
 #include "gui/scrollchoicegump.h"
 #include "gui/windowhooks.h"
+#include "ingame/huegump.h"
 #include "net/clientsock.h"
 #include "net/loginscreens.h"
 #include "net/targeting.h"
@@ -48,6 +49,7 @@ const HOOK_TABLE HOOK_TABLES[] = {
     Hooks("continueWaitingSequence", continueWaitingSequence),
     Hooks("barkJournalHook", barkJournalHook),
     Hooks("barkJournalUnicodeHook", barkJournalUnicodeHook),
+    Hooks("huePickerHooks", huePickerHooks),
 };
 
 // A hook left empty on purpose: the windows or commands that will fill it do not exist yet. Take
@@ -66,8 +68,6 @@ const LEFT_EMPTY LEFT_EMPTY_ON_PURPOSE[] = {
     EMPTY("gumpOpeners", GUMP_OPENERS, paperdoll, "the paperdoll"),
     EMPTY("gumpOpeners", GUMP_OPENERS, shop, "the vendor windows"),
     EMPTY("gumpOpeners", GUMP_OPENERS, options, "the options window"),
-    EMPTY("desktopWindows", DESKTOP_WINDOWS, spellIcon, "the spell icons"),
-    EMPTY("desktopWindows", DESKTOP_WINDOWS, spellOfIcon, "the spell icons"),
     EMPTY("desktopWindows", DESKTOP_WINDOWS, fighting, "the combat style window"),
     EMPTY("desktopWindows", DESKTOP_WINDOWS, chatSplits, "the chat window"),
     EMPTY("dragTargets", DRAG_TARGETS, paperdollLayerAt, "the paperdoll"),

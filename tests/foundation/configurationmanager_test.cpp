@@ -91,6 +91,34 @@ TEST(ConfigurationManager, PasswordValuesNeverReachTheLog)
     EXPECT_NE(log.find(" AcctID=bob\n"), std::string::npos);
 }
 
+// Every form that the program takes as a password, however it is spaced, is masked in the log
+// and on standard error (where a line without "=" is reported).
+TEST(ConfigurationManager, EveryFormOfAPasswordLineIsMasked)
+{
+    for (const char* line : {"AcctPassword hunter2\n", " AcctPassword=hunter2\n", "AcctPassword = hunter2\n",
+                             "=acctpassword=hunter2\n", "\fPassword hunter2 = more\n"}) {
+        const Loaded loaded = load(line, "");
+        EXPECT_EQ(loaded.result.exitCode, 0) << line;
+        EXPECT_EQ(loaded.log().find("hunter2"), std::string::npos) << line << loaded.log();
+        EXPECT_EQ(loaded.result.err.find("hunter2"), std::string::npos) << line << loaded.result.err;
+        EXPECT_NE(loaded.log().find("assword=***"), std::string::npos) << line;
+    }
+}
+
+// Names are looked up and refused as duplicates by an index: a file of many keys loads whole and in
+// its order, the first of two names differing in case winning.
+TEST(ConfigurationManager, ManyKeysLoadInTheirOrderAndTheFirstOfEachNameWins)
+{
+    std::string file;
+    for (int n = 0; n < 5000; ++n)
+        file += "K" + std::to_string(n) + "=" + std::to_string(n) + "\n";
+    file += "k17=again\nLAST=1\n";
+    const Loaded loaded = load(file, "k0,K4999,k17,last,K5000");
+    EXPECT_EQ(loaded.result.exitCode, 0);
+    EXPECT_EQ(loaded.result.out, "k0=0\nK4999=4999\nk17=17\nlast=1\nK5000=(null)\n");
+    EXPECT_NE(loaded.log().find(" K4998 = 4998\n K4999 = 4999\n LAST = 1\n"), std::string::npos);
+}
+
 TEST(ConfigurationManager, LoadingBeforeTheStartOrWithoutTheFileIsFatal)
 {
     const ektest::TempDir dir;

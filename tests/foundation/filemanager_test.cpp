@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "foundation/filemanager.h"
 #include "support/testsupport.h"
@@ -229,6 +238,47 @@ TEST_F(FileManagerTest, OnlyRegularFilesAreOpened)
                                    "' is not a regular file; not opened.\n"))
             << entry.what;
     }
+}
+
+// A name is swapped between a file and a FIFO while the service opens it (a new name for each
+// open, as the service opens a name once): whatever stands there at the moment of the open, the
+// open never waits for a writer. An open that did is let go after ten seconds by writing to
+// every FIFO made, and the test fails.
+TEST_F(FileManagerTest, ANameSwappedForAFifoNeverHoldsTheOpen)
+{
+    constexpr int ATTEMPTS = 300;
+    const auto nameOf = [](int attempt) { return "swapped" + std::to_string(attempt) + ".cfg"; };
+    std::atomic<int> attempt{0};
+    std::atomic<bool> heldOpen{false};
+    std::thread swapper([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::vector<std::string> fifos;
+        for (int round = 0; attempt < ATTEMPTS; ++round) {
+            const std::string name = dir.file(nameOf(attempt));
+            const std::string next = name + ".next";
+            if (round % 2 == 0) {
+                ektest::writeFile(next, "Sound=on\n");
+            } else {
+                fifos.push_back(dir.file("fifo" + std::to_string(round)));
+                ::mkfifo(fifos.back().c_str(), 0600);
+                ::link(fifos.back().c_str(), next.c_str());
+            }
+            std::rename(next.c_str(), name.c_str());
+            if (std::chrono::steady_clock::now() < deadline)
+                continue;
+            for (const std::string& fifo : fifos) {
+                const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                heldOpen = heldOpen || writer >= 0;
+                if (writer >= 0)
+                    ::close(writer);
+            }
+        }
+    });
+    for (; attempt < ATTEMPTS; ++attempt)
+        if (std::FILE* fp = FileManager::open(nameOf(attempt).c_str(), "rb"))
+            FileManager::close(fp);
+    swapper.join();
+    EXPECT_FALSE(heldOpen);
 }
 
 TEST_F(FileManagerTest, AFolderAtTheFirstPathLeavesTheFileOnALaterPathToBeFound)

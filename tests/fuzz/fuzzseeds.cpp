@@ -4,6 +4,7 @@
 // sample world), in each target's input layout (see the comment atop each target). The same build
 // always writes the same bytes.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -397,6 +398,76 @@ Packet ContentsItem(Packet packet, std::uint32_t serial, std::uint16_t graphic, 
     return packet.U32(serial).U16(graphic).U8(0).U16(1).U16(x).U16(y).U32(container).U16(0);
 }
 
+// A text after its length byte, which counts its closing 0.
+Packet& Counted(Packet& packet, const char* text)
+{
+    return packet.U8(static_cast<std::uint32_t>(std::strlen(text) + 1)).Text(text).U8(0);
+}
+
+// The books, the board and the spell book: a book opened, renamed and filled, its pages out of
+// range and past the packet, a title without its end; a board opened, a message put into it and
+// summarised, its body (asked for or not) with too many picture pairs and lines, texts longer
+// than their lengths say; a spell book opened for a container and for an item, with spells whose
+// amounts name none.
+void WriteReadingSeeds(const fs::path& folder)
+{
+    using namespace netinput;
+    namespace item = world::item;
+    const int x = world::START_X, y = world::START_Y;
+    const std::uint32_t book = ITEM | 60, board = ITEM | 61, message = ITEM | 62, reply = ITEM | 63;
+    const std::uint32_t spellbook = ITEM | 64;
+    const auto header = [](std::uint32_t serial, int writable, int pages, const char* title) {
+        return Packet(0x93, false).U32(serial).U8(writable).U16(pages).Text(title).Zeros(60 - std::strlen(title))
+            .Text("Orrin").Zeros(25);
+    };
+    Packet pages(0x66);
+    pages.U32(book).U16(4).U16(1).U16(2).Text("one").U8(0).Text("two").U8(0).U16(0).U16(1).Text("zero").U8(0);
+    pages.U16(9).U16(1).Text("nine").U8(0).U16(2).U16(40);
+    for (int line = 0; line < 40; ++line)
+        pages.Text("a line").U8(0);
+    Packet summary(0x71);
+    Counted(Counted(Counted(summary.U8(1).U32(board).U32(message).U32(0), "Ann"), "Market"), "Day 3");
+    Packet replySummary(0x71);
+    Counted(Counted(Counted(replySummary.U8(1).U32(board).U32(reply).U32(message), "Orrin"), "RE: Market"), "Day 4");
+    Packet body(0x71);
+    Counted(Counted(Counted(body.U8(2).U32(board).U32(message), "Ann"), "Market"), "Day 3");
+    body.U16(world::body::HUMAN).U16(0x21).U8(60);
+    for (int pair = 0; pair < 60; ++pair)
+        body.U16(item::SHIRT).U16(pair);
+    body.U8(90);
+    for (int line = 0; line < 90; ++line)
+        Counted(body, "a line of the body");
+    const Bytes reading = Stream({
+        ObjectReport(book, item::BOOK, x + 1, y),
+        ObjectReport(board, item::BULLETIN_BOARD, x - 1, y),
+        ObjectReport(spellbook, item::SPELLBOOK, x, y + 1),
+        header(book, 1, 5, "Tales").Whole(),
+        header(book, 0, 9, "Other tales").Whole(),
+        pages.Whole(),
+        pages.Whole(9),
+        Packet(0x93, false).U32(book).U8(0).U16(3).Text(std::string(90, 'x').c_str()).Whole(),
+        Packet(0x71).U8(0).U32(board).Text("Town board").Zeros(20).Whole(),
+        ContentsItem(ContentsItem(Packet(0x3C).U16(2), message, item::BOARD_MESSAGE, 0, 0, board), reply,
+                     item::BOARD_MESSAGE, 0, 0, board).Whole(),
+        summary.Whole(),
+        replySummary.Whole(),
+        Packet(0x71).U8(1).U32(board).U32(reply).U32(0).U8(200).Text("short").Whole(),
+        body.Whole(),
+        body.Whole(40),
+        Packet(0x71).U8(9).U32(board).Whole(),
+        ContentsItem(ContentsItem(ContentsItem(Packet(0x3C).U16(3), ITEM | 65, item::SPELL, 0, 0, spellbook),
+                                  ITEM | 66, item::SPELL, 0, 0, spellbook),
+                     ITEM | 67, item::SPELL, 0, 0, spellbook).Whole(),
+        Packet(0x24, false).U32(spellbook).U16(0xFFFF).Whole(),
+        Packet(0x24, false).U32(spellbook).U16(0xFFFF).Whole(),
+        Packet(0x24, false).U32(book).U16(0xFFFF).Whole(),
+        header(spellbook, 1, 3, "Spells").Whole(),
+        Packet(0x1D, false).U32(reply).Whole(),
+        Packet(0x1D, false).U32(board).Whole(),
+    });
+    Write(folder, "world_reading", Seed(PLAIN).Rest(reading));
+}
+
 // The tips and notices, the hue picker and the profile: a tip of carriage returns and a word too
 // long for a line, a notice, a text length past the packet; hue pickers of a good graphic and of
 // 65535; profiles without terminators, of an odd byte count and with 5,000 units.
@@ -547,6 +618,7 @@ void WriteNetInputSeeds(const fs::path& folder)
         Packet(0x2C, false).U8(1).Whole(),
     });
     Write(folder, "world_speech", Seed(PLAIN).Rest(speech));
+    WriteReadingSeeds(folder);
     WritePlayerWindowSeeds(folder);
 }
 

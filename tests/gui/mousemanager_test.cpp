@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "datagen/artpictures.h"
 #include "gui/helpgump.h"
 #include "guitest.h"
 #include "render/bitmapbuffer.h"
+#include "render/drawmanager.h"
 #include "render/skipdrawhandler.h"
 #include "support/testsupport.h"
+#include "worldframe.h"
 #include "world/dynamicobj.h"
 #include "world/player.h"
 
@@ -344,6 +347,35 @@ TEST_F(Mouse, TheWindowUnderThePointerHearsMovesAndWhenThePointerLeaves)
     MouseManager::Update();
     EXPECT_EQ(window->aways, 1);
     EXPECT_EQ(CGumpManager::mouseonGump, nullptr);
+}
+
+// A view position turns into the map cell of the land drawn there.
+class PointerOverTheLand : public rendertest::WorldFrame {
+protected:
+    static constexpr int WIDTH = rendertest::WorldFrame::WIDTH, HEIGHT = rendertest::WorldFrame::HEIGHT;
+};
+
+TEST_F(PointerOverTheLand, AViewPixelAnswersTheCellOfTheLandUnderIt)
+{
+    EnterAt(sample::START_X, sample::START_Y, sample::START_Z);
+    struct Case {
+        int x, y;
+    };
+    for (const Case& c : {Case{WIDTH / 2, HEIGHT / 2}, Case{30, 40}, Case{WIDTH - 20, HEIGHT - 30}}) {
+        const CDrawItem* const land = DrawManager::GetTerrainAtScreenLoc(c.x, c.y);
+        ASSERT_NE(land, nullptr) << c.x << "," << c.y;
+        int mx = 0, my = 0;
+        MouseManager::ScreenXY_To_MapXY(c.x, c.y, &mx, &my);
+        EXPECT_EQ(mx, land->locX) << c.x << "," << c.y;
+        EXPECT_EQ(my, land->locY) << c.x << "," << c.y;
+    }
+    // The player's own cell lies under the middle of the view, near its feet.
+    int mx = 0, my = 0;
+    MouseManager::ScreenXY_To_MapXY(WIDTH / 2, HEIGHT / 2, &mx, &my);
+    EXPECT_LE(std::abs(mx - sample::START_X) + std::abs(my - sample::START_Y), 2);
+    MouseManager::ScreenXY_To_MapXY(-5000, -5000, &mx, &my);
+    EXPECT_EQ(mx, -1);
+    EXPECT_EQ(my, -1);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/barkgump.h"
 #include "gui/draggump.h"
+#include "gui/gumpmanager.h"
 #include "ingame/containergump.h"
 #include "ingame/stackgump.h"
 #include "loopbackworld.h"
@@ -306,6 +308,26 @@ TEST_F(ChestWindow, ClosingTheWindowForgetsTheContentsSubContainersWithThem)
     EXPECT_EQ(CObjectManager::GetDynamicObjById(BACKPACK), nullptr);
     EXPECT_EQ(CObjectManager::GetDynamicObjById(0x40000505), nullptr);
     EXPECT_EQ(CObjectManager::GetDynamicObjById(CHEST), chest) << "the chest itself stays";
+}
+
+// The "You see:" labels over the chest's items go with its window; a text of another window that
+// closes stays, owned by nothing.
+TEST_F(ChestWindow, ClosingTheWindowDeletesTheTextsAttachedToIt)
+{
+    CBarkGump* const label = CBarkGump::Create(arrows, "20 arrows", 946, 3, window, 0);
+    ASSERT_NE(label, nullptr);
+    auto* other = EK_NEW CGump(0, 0, nullptr, nullptr, 0, 10, 10);
+    other->PutInGump(nullptr);
+    CBarkGump* const kept = CBarkGump::Create(nullptr, "kept", 946, 3, other, 0);
+    ASSERT_NE(kept, nullptr);
+    delete other;
+    EXPECT_EQ(kept->pOwner, nullptr);
+    window->HandleRButtonUp(5, 5);
+    int texts = 0;
+    for (CGump* g = CGumpManager::contains; g != nullptr; g = g->pNext)
+        texts += g->IsBarkGump() ? 1 : 0;
+    EXPECT_EQ(texts, 1);
+    EXPECT_EQ(CGumpManager::contains, kept);
 }
 
 TEST_F(ChestWindow, TheChestArtAlternatesItsLidPictures)

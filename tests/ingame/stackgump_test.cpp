@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "gui/thumbgump.h"
 #include "guitest.h"
 #include "ingame/stackgump.h"
+#include "render/bitmapbuffer.h"
 #include "world/dynamicobj.h"
 #include "world/objectmanager.h"
 
@@ -53,6 +56,21 @@ TEST_F(AmountPicker, OpensWithThePilesAmountAndTheKeyboard)
     EXPECT_STREQ(picker->text, "250");
     EXPECT_EQ(CGumpManager::pKybdCaptureGump, picker);
     EXPECT_EQ(pile->windows[CStackGump::PILE_WINDOW], picker);
+}
+
+// The caret goes when the keyboard leaves the picker.
+TEST_F(AmountPicker, LosingTheKeyboardRedrawsItWithoutTheCaret)
+{
+    const auto frame = [this] {
+        const std::uint16_t* pixels = BitmapPixels(picker->frames[0].pBMP);
+        return std::vector<std::uint16_t>(pixels, pixels + picker->rowStride * picker->height);
+    };
+    const std::vector<std::uint16_t> focused = frame();
+    CGumpManager::ReleaseKybdCapture();
+    const std::vector<std::uint16_t> released = frame();
+    EXPECT_NE(released, focused);
+    picker->RedrawFrame();
+    EXPECT_EQ(frame(), released);
 }
 
 class Typing : public AmountPicker, public testing::WithParamInterface<TypingCase> {};

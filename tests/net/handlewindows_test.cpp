@@ -1,12 +1,14 @@
 // The open-window packet 0x24: a container's window of the art the server names, raised instead of
 // opened again; nothing for an art that does not exist, for an object that is not a container or
-// for a serial that names nothing.
+// for a serial that names nothing. Window id 0xFFFF opens a spell book for a container, repaints
+// the one open, and opens nothing for an item or a container shown by another window.
 
 #include <gtest/gtest.h>
 
 #include "gui/gump.h"
 #include "gui/gumpmanager.h"
 #include "gui/windowhooks.h"
+#include "ingame/spellbookgump.h"
 #include "world/containerobj.h"
 #include "render/gumpart.h"
 #include "worldpackets.h"
@@ -79,6 +81,39 @@ TEST_F(OpenWindowPacket, NothingOpensForMissingArtAnItemOrAnUnknownSerial)
     Dispatch(cut);
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(CGumpManager::contains, nullptr);
+}
+
+TEST_F(OpenWindowPacket, ASpellBookOpensForAContainerOnceAndRepaintsAfter)
+{
+    auto* book = EK_NEW CContainerObj(0x40000602, datagen::world::item::SPELLBOOK, 0, 1);
+    book->ToWorld(Coords(CENTRE_X - 1, CENTRE_Y, 0));
+    Dispatch(Open(0x40000602, 0xFFFF));
+    CGump* window = CGumpManager::contains;
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsSpellBookGump());
+    EXPECT_EQ(book->pContainerGump, window);
+    auto* spell = NewDynamicObj(0x40000603, datagen::world::item::SPELL, 0);
+    spell->amount = 4;
+    spell->ToContainer(book, Coords(0, 0, 0));
+    Dispatch(Open(0x40000602, 0xFFFF));
+    EXPECT_EQ(book->pContainerGump, window);
+    EXPECT_EQ(static_cast<CSpellBookGump*>(window)->spellCount, 1);
+    EXPECT_EQ(window->pNext, nullptr) << "one window";
+}
+
+TEST_F(OpenWindowPacket, NoSpellBookOpensForAnItemOrAContainerShownByItsWindow)
+{
+    Dispatch(Open(ORB, 0xFFFF));
+    Dispatch(Open(0x40000999, 0xFFFF));
+    EXPECT_EQ(CGumpManager::contains, nullptr);
+    Dispatch(Open(CHEST, 9));
+    ASSERT_EQ(opened, 1);
+    // As a container window registers itself with its container.
+    chest->pContainerGump = CGumpManager::contains;
+    Dispatch(Open(CHEST, 0xFFFF));
+    EXPECT_EQ(CGumpManager::contains->pNext, nullptr);
+    EXPECT_FALSE(CGumpManager::contains->IsSpellBookGump());
+    chest->pContainerGump = nullptr;
 }
 
 }  // namespace

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app.h"
 #include "gui/buttongump.h"
 #include "gui/guitest.h"
+#include "gui/mousemanager.h"
 #include "gui/scrollchoicegump.h"
 #include "gui/waitinggump.h"
 #include "net/clientsock.h"
@@ -18,6 +21,8 @@
 #include "net/loginroad.h"
 #include "net/loginwindows.h"
 #include "net/netglobals.h"
+#include "net/pingtest.h"
+#include "net/udpsocket.h"
 
 namespace {
 
@@ -159,6 +164,35 @@ TEST_F(LoginWindows, ClosingTheChooserAbandonsTheLogin)
     EXPECT_FALSE(CApp::pSock->IsOpen());
     EXPECT_EQ(CGumpManager::pLoginStatusGump, nullptr);
     EXPECT_EQ(CGumpManager::modalGump, nullptr);
+}
+
+// The sort by connection blocks the main loop while it pings: the wait cursor shows meanwhile,
+// the plain pointer after it.
+TEST_F(LoginWindows, ThePingTestShowsTheWaitCursorWhileItBlocks)
+{
+    CUdpSocket server;
+    ASSERT_TRUE(server.Open());
+    ASSERT_TRUE(server.Bind(0));
+    ReplaceGameServerList(1);
+    CApp::serverIPs[0] = 0x7F000001u;
+    std::atomic<int> modeWhileTesting{-1};
+    std::thread answering([&] {
+        for (int answered = 0; answered < PING_PASSES && server.WaitReadable(3000);) {
+            std::uint8_t datagram[PING_DATAGRAM_BYTES];
+            std::uint32_t ip = 0;
+            std::uint16_t port = 0;
+            if (server.ReceiveFrom(datagram, sizeof datagram, &ip, &port) != PING_DATAGRAM_BYTES)
+                continue;
+            if (answered++ == 0)
+                modeWhileTesting = MouseManager::GetCurMode();
+            server.SendTo(datagram, sizeof datagram, ip, port);
+        }
+    });
+    TestPings(0, server.LocalPort());
+    answering.join();
+    EXPECT_EQ(modeWhileTesting, MOUSE_WAIT);
+    EXPECT_EQ(MouseManager::GetCurMode(), MOUSE_POINTER);
+    EXPECT_EQ(MouseManager::ctWaitCursor, 0);
 }
 
 }  // namespace

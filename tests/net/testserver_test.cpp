@@ -1,8 +1,10 @@
 // The scripted test server itself: its scenario format and its program.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "foundation/memorymanager.h"
 #include "net/clientsock.h"
@@ -209,6 +211,36 @@ TEST(TestServerReport, NeverShowsAPassword)
     ASSERT_EQ(server.Packets().size(), 6u);
     const auto& login = server.Packets()[0].bytes;
     EXPECT_EQ(std::string(login.begin() + 31, login.begin() + 38), "hunter2");
+}
+
+// Served again, the road is played once more for each client that comes back: a play cut short (the
+// client left before its end) and one played whole are followed by a third that waits.
+TEST(TestServerServe, PlaysTheScenarioAgainAfterEachEnd)
+{
+    testserver::Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(testserver::ParseScenario("listen login\naccept login\nseed\nexpect 80\nexpect 80\n", scenario, error))
+        << error;
+    testserver::TestServer server(std::move(scenario));
+    ASSERT_TRUE(server.Listen()) << server.Failure();
+    std::vector<bool> plays;
+    std::thread serving(
+        [&] { server.Serve(4000, [&plays](int, bool whole, const std::string&) { plays.push_back(whole); }); });
+    for (const int logins : {1, 2}) {
+        const std::unique_ptr<CClientSock> sock(EK_NEW CClientSock);
+        ASSERT_EQ(sock->Connect(0x7F000001u, server.Port("login")), 1);
+        for (int n = 0; n < logins; ++n)
+            Send<PDSTRUCT_ACCT_LOGIN_REQ>(*sock, "traveller", "hunter2", std::uint8_t{7});
+        sock->ForceAllSend();
+        // The first client goes away before the play's end.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    serving.join();
+    ASSERT_GE(plays.size(), 3u);
+    EXPECT_FALSE(plays[0]);
+    EXPECT_TRUE(plays[1]);
+    EXPECT_EQ(server.Packets().size(), 3u);
+    EXPECT_EQ(server.Seeds().size(), 2u);
 }
 
 }  // namespace

@@ -298,4 +298,125 @@ TEST_F(WorldEntry, TheChestIsFilledWhenUsedAndATargetRequestCanFollow)
     EXPECT_TRUE(worldtest::WorldListsConsistent());
 }
 
+WirePacket PickUp(std::uint32_t serial, std::uint16_t amount)
+{
+    return {0x07,
+            static_cast<std::uint8_t>(serial >> 24),
+            static_cast<std::uint8_t>(serial >> 16),
+            static_cast<std::uint8_t>(serial >> 8),
+            static_cast<std::uint8_t>(serial),
+            static_cast<std::uint8_t>(amount >> 8),
+            static_cast<std::uint8_t>(amount)};
+}
+
+WirePacket DropAt(std::uint32_t serial, std::uint16_t x, std::uint16_t y, std::int8_t z, std::uint32_t container)
+{
+    WirePacket drop = {0x08};
+    for (int shift = 24; shift >= 0; shift -= 8)
+        drop.push_back(static_cast<std::uint8_t>(serial >> shift));
+    drop.insert(drop.end(), {static_cast<std::uint8_t>(x >> 8), static_cast<std::uint8_t>(x),
+                             static_cast<std::uint8_t>(y >> 8), static_cast<std::uint8_t>(y),
+                             static_cast<std::uint8_t>(z)});
+    for (int shift = 24; shift >= 0; shift -= 8)
+        drop.push_back(static_cast<std::uint8_t>(container >> shift));
+    return drop;
+}
+
+constexpr std::uint32_t ON_THE_GROUND = 0xFFFFFFFF;
+constexpr std::uint32_t HUMANS_BACKPACK = 0x40000205;
+
+// What the client sees of the server's answers to its pick-ups and drops: a dropped item lies where
+// it was dropped, a pile taken in part leaves the rest behind, and what cannot be moved, or a drop
+// where the server takes nothing, is refused with the item back in its place.
+class ItemMoves : public WorldEntry {
+protected:
+    ItemMoves() { Enter(false); }
+    void Send(const std::vector<WirePacket>& answers)
+    {
+        for (const WirePacket& packet : answers)
+            Dispatch(packet);
+    }
+    std::vector<WirePacket> OpenTheChest()
+    {
+        return server.Answer({0x06, 0x40, 0x00, 0x01, 0x02});
+    }
+
+    WorldResponder server{PLAYER, false};
+};
+
+TEST_F(ItemMoves, CoinsDroppedOnTheGroundLieThereAndTheDropIsConfirmed)
+{
+    EXPECT_TRUE(server.Answer(PickUp(WorldResponder::COINS, 0)).empty());
+    const std::vector<WirePacket> answers =
+        server.Answer(DropAt(WorldResponder::COINS, world::START_X - 1, world::START_Y + 2, 0, ON_THE_GROUND));
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0][0], 0x1A);
+    EXPECT_EQ(answers[1], (WirePacket{0x29}));
+    Send(answers);
+    const CDynamicObj* coins = Find(WorldResponder::COINS);
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->locX, world::START_X - 1);
+    EXPECT_EQ(coins->locY, world::START_Y + 2);
+    EXPECT_EQ(coins->amount, 250);
+    EXPECT_EQ(coins->containedBy, nullptr);
+}
+
+TEST_F(ItemMoves, APileTakenInPartLeavesTheRestAndGoesWhereItIsDroppedInTheChest)
+{
+    Send(OpenTheChest());
+    const std::vector<WirePacket> rest = server.Answer(PickUp(WorldResponder::CHEST_COINS, 100));
+    ASSERT_EQ(rest.size(), 1u);
+    EXPECT_EQ(rest[0][0], 0x25);
+    Send(rest);
+    const std::uint32_t restSerial = static_cast<std::uint32_t>(rest[0][1]) << 24 | rest[0][2] << 16 |
+                                     rest[0][3] << 8 | rest[0][4];
+    ASSERT_NE(Find(restSerial), nullptr);
+    EXPECT_EQ(Find(restSerial)->amount, 150);
+    Send(server.Answer(DropAt(WorldResponder::CHEST_COINS, 70, 70, 0, WorldResponder::CHEST)));
+    const CDynamicObj* dropped = Find(WorldResponder::CHEST_COINS);
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(dropped->amount, 100);
+    EXPECT_EQ(dropped->locX, 70);
+    EXPECT_EQ(dropped->containedBy, Container(WorldResponder::CHEST));
+    // Opened again, the chest lists both piles where they lie now.
+    Send(OpenTheChest());
+    EXPECT_EQ(ContentsCount(Container(WorldResponder::CHEST)), 5);
+    EXPECT_EQ(Find(restSerial)->amount, 150);
+    EXPECT_TRUE(worldtest::WorldListsConsistent());
+}
+
+TEST_F(ItemMoves, WhatCannotBeMovedAndASecondPickUpAreRefused)
+{
+    EXPECT_EQ(server.Answer(PickUp(WorldResponder::CHEST, 0)), std::vector<WirePacket>{WirePacket({0x27, 0x00})});
+    EXPECT_EQ(server.Answer(PickUp(WorldResponder::HUMAN, 0)), std::vector<WirePacket>{WirePacket({0x27, 0x00})});
+    EXPECT_TRUE(server.Answer(PickUp(WorldResponder::COINS, 0)).empty());
+    EXPECT_EQ(server.Answer(PickUp(0x40000301, 0)), std::vector<WirePacket>{WirePacket({0x27, 0x04})});
+}
+
+TEST_F(ItemMoves, ADropWhereTheServerTakesNothingPutsTheItemBack)
+{
+    EXPECT_TRUE(server.Answer(PickUp(WorldResponder::COINS, 0)).empty());
+    const std::vector<WirePacket> answers = server.Answer(DropAt(WorldResponder::COINS, 10, 10, 0, HUMANS_BACKPACK));
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[1], (WirePacket{0x28, 0, 0, 0, 0}));
+    Send(answers);
+    const CDynamicObj* coins = Find(WorldResponder::COINS);
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->locX, world::START_X + 2);
+    EXPECT_EQ(coins->locY, world::START_Y + 1);
+    EXPECT_EQ(coins->containedBy, nullptr);
+}
+
+TEST_F(ItemMoves, TheChestsItemsAreNamedWhenLookedAt)
+{
+    for (const auto& [serial, name] : {std::pair{0x40000303u, "arrows"}, std::pair{0x40000302u, "loaves of bread"},
+                                       std::pair{WorldResponder::CHEST_COINS, "gold coins"}}) {
+        const std::vector<WirePacket> answer = server.Answer(
+            {0x09, static_cast<std::uint8_t>(serial >> 24), static_cast<std::uint8_t>(serial >> 16),
+             static_cast<std::uint8_t>(serial >> 8), static_cast<std::uint8_t>(serial)});
+        ASSERT_EQ(answer.size(), 1u) << name;
+        EXPECT_EQ(TextOf(answer[0], 44), name);
+    }
+}
+
 }  // namespace

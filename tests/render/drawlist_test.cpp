@@ -99,6 +99,36 @@ TEST_F(DrawList, EqualKeysKeepTheirOrderAndFlagsMoveTheKey)
     EXPECT_EQ(a->screenColumn, X + 2 + MapManager::mapWidth - Y);
 }
 
+// Items of mixed heights, land among them, enter and leave one cell in a shuffled order: the cell
+// holds them exactly where a walk from its head to the first greater key would have put each.
+TEST_F(DrawList, ACellKeepsTheOrderOfItsKeysThroughInsertionsAndRemovals)
+{
+    std::vector<CDrawItem*> model;
+    const auto insertIntoModel = [&model](CDrawItem* item) {
+        const bool land = item->IsTerrain();
+        auto at = std::find_if(model.begin(), model.end(), [&](const CDrawItem* other) {
+            return other->sortKey > item->sortKey || (other->sortKey == item->sortKey && land && !other->IsTerrain());
+        });
+        model.insert(at, item);
+    };
+    const auto removeFromBoth = [&model](std::size_t at) {
+        model[at]->RemoveFromDrawList();
+        model.erase(model.begin() + static_cast<long>(at));
+    };
+    for (int n = 0; n < 80; ++n) {
+        const int z = (n * 7) % 5;
+        CDrawItem* item = n % 6 == 0 ? static_cast<CDrawItem*>(Land(X + 2, Y, z + 1))
+                                     : static_cast<CDrawItem*>(Static(n % 3 == 0 ? TALL : PLAIN, X + 2, Y, z));
+        insertIntoModel(item);
+        if (n % 9 == 8)
+            removeFromBoth(model.size() - 1);  // the cell's last item
+        if (n % 13 == 12)
+            removeFromBoth(model.size() / 2);
+        ASSERT_EQ(CellItems(X + 2, Y), std::vector<const CDrawItem*>(model.begin(), model.end())) << n;
+    }
+    EXPECT_TRUE(RingConsistent());
+}
+
 TEST_F(DrawList, ThePlayersStepListsItAheadAndRemovalFindsItThere)
 {
     pPlayerObject->direction = 2;  // east

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <climits>
 #include <cstring>
 #include <string>
@@ -395,18 +397,20 @@ TEST_F(TestFonts, AMissingFontDrawsNothingAndAnswersZero)
     EXPECT_EQ(canvas.CountNonZero(), 0);
 }
 
-TEST_F(TestFonts, ListedObsceneWordsAreMaskedWhenDrawnUnlessTheFilterIsSuppressed)
+// The word filter is for received speech and UTF-16 text: the program's 8-bit texts are drawn as
+// they stand, listed words and all.
+TEST_F(TestFonts, ListedObsceneWordsAreDrawnAsTheyStandIn8BitText)
 {
     texttest::DrawingSettings::ListObsceneWord("ab");
-    Canvas masked(20, 6);
-    // "ab" becomes "*!", which the test font cannot draw: the string ends after 'x'.
-    FontManager::DrawStringBuf(0, 4, TEST_FONT, 0, "xaby", masked.Pixels(), masked.Width(), nullptr);
-    EXPECT_EQ(masked.LastColumn(), 2);
-    EXPECT_EQ(FontManager::GetStringWidth(TEST_FONT, 4, "xaby"), 16);
-    suppressFilter = 1;
-    Canvas typed(20, 6);
-    FontManager::DrawStringBuf(0, 4, TEST_FONT, 0, "xaby", typed.Pixels(), typed.Width(), nullptr);
-    EXPECT_EQ(typed.LastColumn(), 14);
+    Canvas drawn(20, 6);
+    FontManager::DrawStringBuf(0, 4, TEST_FONT, 0, "xaby", drawn.Pixels(), drawn.Width(), nullptr);
+    EXPECT_EQ(drawn.LastColumn(), 14);
+    Canvas wrapped(20, 6);
+    FontManager::DrawStringBufWrap(0, 0, TEST_FONT, 0, "xaby", 100, wrapped.Pixels(), wrapped.Width(), nullptr, 0, 0);
+    EXPECT_EQ(wrapped.LastColumn(), 14);
+    Canvas ellipsis(20, 6);
+    FontManager::DrawStringBufEllips(0, 4, TEST_FONT, 0, "xaby", ellipsis.Pixels(), ellipsis.Width(), nullptr);
+    EXPECT_EQ(ellipsis.LastColumn(), 14);
 }
 
 TEST_F(TestFonts, APatchReplacesAFontWithAnUnhuedOne)
@@ -602,6 +606,46 @@ TEST_F(SampleFonts, ShutDownFreesTheFontsAndUnmapsTheUnicodeFonts)
     EXPECT_FALSE(FontManager::ValidFont(0));
     EXPECT_EQ(unicodeFontLoaded, 0);
     EXPECT_EQ(verDataReceivers.font, nullptr);
+}
+
+// A "fonts.mul" of 4 GiB, its fonts at the start and nothing after them: the fonts load and the file
+// is named, but nothing beyond what the fonts take is read.
+TEST(FontsFile, AFileLargerThanItsFontsCanHoldIsNamedAndReadOnlyAsFarAsItsFonts)
+{
+    const ektest::TempDir dir;
+    const datagen::Bytes image = TestFontsImage();
+    ektest::writeFile(dir.file("fonts.mul"), std::string(image.begin(), image.end()));
+    std::filesystem::resize_file(dir.file("fonts.mul"), std::uintmax_t{1} << 32);
+    const ektest::ScopedChdir cwd(dir.path());
+    FileManager::shutdown();
+    FileManager::startup();
+    const ektest::LogWatch watch;
+    FontManager::LoadFonts();
+    EXPECT_TRUE(FontManager::ValidFont(TEST_FONT));
+    EXPECT_TRUE(FontManager::ValidFont(SECOND_FONT));
+    EXPECT_EQ(FontManager::GetCharWidth(TEST_FONT, 'a'), 4);
+    EXPECT_TRUE(watch.contains("EKReport::warning: FontManager::LoadFonts: 'fonts.mul' is larger than the 728296825 "
+                               "bytes that 25 fonts can hold; only what its fonts take is read.\n"));
+    FontManager::shutdown();
+    FileManager::shutdown();
+}
+
+// The same file cut inside its second font keeps the first one.
+TEST(FontsFile, AFileCutInsideAFontKeepsTheFontsBeforeIt)
+{
+    const ektest::TempDir dir;
+    const datagen::Bytes image = TestFontsImage();
+    ektest::writeFile(dir.file("fonts.mul"), std::string(image.begin(), image.end() - 30));
+    const ektest::ScopedChdir cwd(dir.path());
+    FileManager::shutdown();
+    FileManager::startup();
+    const ektest::LogWatch watch;
+    FontManager::LoadFonts();
+    EXPECT_TRUE(FontManager::ValidFont(TEST_FONT));
+    EXPECT_FALSE(FontManager::ValidFont(SECOND_FONT));
+    EXPECT_TRUE(watch.contains("ends inside font " + std::to_string(SECOND_FONT)));
+    FontManager::shutdown();
+    FileManager::shutdown();
 }
 
 TEST(FontsFileDeathTest, AMissingFontsFileIsFatal)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 
 #include "datagen/sampleworld.h"
@@ -91,6 +93,37 @@ TEST(GumpWriter, ButtonStatesLookDifferent)
         EXPECT_NE(normal.pixels, pressed.pixels) << up;
         EXPECT_NE(normal.pixels, hover.pixels) << up;
     }
+}
+
+// A text field's states (normal, empty, hover, selected) look different from one another, and
+// the chosen or focused state is the one with the bright border; the play and delete dialogs'
+// password field is a field, not a button.
+TEST(GumpWriter, FieldStatesLookDifferentAndTheSelectedOneStandsOut)
+{
+    struct States {
+        int normal, empty, hover, selected;
+    };
+    const States fields[] = {{1055, 1041, 1042, 1056}, {1057, 1043, 1044, 1058}, {1116, 0, 1117, 1118},
+                             {1128, 0, 1129, 1130},    {1141, 0, 1142, 1143},    {2443, 0, 0, 2444}};
+    // The bright yellow of a selected field's border, as the file holds it (555).
+    const std::uint32_t yellow = (31u << 10) | (27u << 5) | 6u;
+    for (const States& field : fields) {
+        std::set<std::vector<std::uint32_t>> looks;
+        int states = 0;
+        for (const int id : {field.normal, field.empty, field.hover, field.selected}) {
+            if (id == 0)
+                continue;
+            const GumpImage image = DecodeGump(id);
+            ASSERT_FALSE(image.pixels.empty()) << id;
+            looks.insert(image.pixels);
+            ++states;
+            const bool bright = std::count(image.pixels.begin(), image.pixels.end(), yellow) > 0;
+            EXPECT_EQ(bright, id == field.selected) << id;
+        }
+        EXPECT_EQ(static_cast<int>(looks.size()), states) << field.normal;
+    }
+    EXPECT_EQ(DecodeGump(1141).width, 200u);
+    EXPECT_NE(DecodeGump(1141).pixels, DecodeGump(1147).pixels);
 }
 
 TEST(GumpWriter, PaperdollFiguresAreTransparentAroundTheBody)

@@ -10,6 +10,8 @@
 
 #include "app/app.h"
 #include "app/settings.h"
+#include "gui/barkgump.h"
+#include "gui/gumpmanager.h"
 #include "platform/soundmanager.h"
 #include "render/graphicmanager.h"
 #include "world/corpse.h"
@@ -84,6 +86,24 @@ TEST_F(MobileMotion, AOneCellStepPlaysItsFramesWithOffsetsTowardsTheCellLeft)
     EXPECT_EQ(m->numSteps, 0);
     EXPECT_EQ(m->walkFrame, 4) << "the walk frame advances every tick of the step";
     m->Release();
+}
+
+// What a mobile says stays over it while it walks: each frame of a step carries its texts along.
+TEST_F(MobileMotion, TheTextsOverAWalkingMobileFollowItFrameByFrame)
+{
+    CGumpManager::startup();
+    CMobile* m = At(0x200, 0, 0);
+    CBarkGump* const text = CBarkGump::Create(m, "hello", 946, 3, nullptr, 0);
+    ASSERT_NE(text, nullptr);
+    Step(m, 1, 1, 0, 3);  // south: straight down the screen
+    for (int tick = 0; tick < 4; ++tick) {
+        const int before = m->rect.top, textBefore = text->unclampedY;
+        Tick();
+        EXPECT_NE(m->rect.top, before) << tick;
+        EXPECT_EQ(text->unclampedY - textBefore, m->rect.top - before) << tick;
+    }
+    m->Release();
+    CGumpManager::shutdown();
 }
 
 TEST_F(MobileMotion, TheOffsetsPointBackAlongEachDirection)

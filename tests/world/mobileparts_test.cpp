@@ -137,7 +137,7 @@ TEST_F(ExpectedCorpses, ThePlayerIsNeverReleasedByAHandOver)
     UnexpectCorpse(ItemSerial(9), 0, 0);
     EXPECT_NE(pPlayerObject, nullptr);
     EXPECT_TRUE(expectedCorpses.empty());
-    pPlayerObject->serial = PLAYER_SERIAL;
+    pPlayerObject->Identify(PLAYER_SERIAL, pPlayerObject->objectType, pPlayerObject->increment);
 }
 
 TEST(HueRule, ReportedHuesAreMadeValid)

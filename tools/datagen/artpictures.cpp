@@ -478,6 +478,14 @@ Canvas ItemPicture(std::uint16_t graphic)
         return Mast();
     case item::TILLER:
         return Tiller();
+    case item::BOOK:
+        return Blob(Rgb(22, 6, 6), 7, 5, 2);
+    case item::BLANK_BOOK:
+        return Blob(Rgb(26, 24, 18), 7, 5, 2);
+    case item::SPELLBOOK:
+        return Blob(Rgb(6, 8, 26), 7, 5, 2);
+    case item::BULLETIN_BOARD:
+        return Sign("BOARD", Rgb(16, 10, 4));
     default:
         return Unknown();
     }

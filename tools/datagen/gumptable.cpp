@@ -3,6 +3,7 @@
 // placeholder of a plausible size, so that every window the client opens finds its art.
 
 #include <algorithm>
+#include <utility>
 
 #include "datagen/sampleworld.h"
 
@@ -24,6 +25,14 @@ public:
         Add(id, width, height, K::Button, label);
         Add(id + 1, width, height, K::ButtonPressed, label);
         Add(id + 2, width, height, K::ButtonHover, label);
+    }
+    // A text field's pictures by state; an id of 0 is a state the field has not.
+    void FieldStates(int normal, int empty, int hover, int selected, int width, int height)
+    {
+        for (const auto& [id, kind] : {std::pair{normal, K::Field}, std::pair{empty, K::FieldEmpty},
+                                      std::pair{hover, K::FieldHover}, std::pair{selected, K::FieldSelected}})
+            if (id != 0)
+                Add(id, width, height, kind);
     }
     void Range(int first, int last, int width, int height, GumpKind kind, std::string_view label = {})
     {
@@ -93,8 +102,8 @@ void FrontEndGumps(GumpList& list)
     list.Buttons(1285, 90, 22, "CREDITS");
 
     list.Add(gump::ACCOUNT_LOGIN, 384, 160, K::Panel, "ACCOUNT LOGIN");
-    list.Range(1041, 1044, 180, 20, K::Field);
-    list.Range(1055, 1058, 180, 20, K::Field);
+    list.FieldStates(1055, 1041, 1042, 1056, 180, 20);  // the account
+    list.FieldStates(1057, 1043, 1044, 1058, 180, 20);  // the password
     list.Buttons(1045, 70, 22, "CANCEL");
     list.Buttons(1048, 60, 22, "OK");
     list.Add(1051, 16, 16, K::Check, "OFF");
@@ -108,9 +117,11 @@ void FrontEndGumps(GumpList& list)
     list.Buttons(1107, 80, 22, "NEW");
     list.Buttons(1110, 80, 22, "CANCEL");
     list.Buttons(1113, 80, 22, "PLAY");
-    list.Range(1116, 1130, 190, 18, K::Field);
+    for (int line = 1116; line <= 1128; line += 3)
+        list.FieldStates(line, 0, line + 1, line + 2, 190, 18);
     list.Add(gump::LOGIN_MESSAGE_BOX, 400, 230, K::Panel);
-    list.Buttons(1141, 80, 22, "OK");
+    // The password field of the play and delete dialogs.
+    list.FieldStates(1141, 0, 1142, 1143, 200, 22);
     list.Buttons(1144, 80, 22, "CANCEL");
     list.Buttons(1147, 80, 22, "OK");
     list.Add(1226, 220, 300, K::Panel, "CHOOSE");
@@ -181,7 +192,10 @@ void InGameGumps(GumpList& list)
     list.Add(2080, 300, 36, K::Piece, "JOURNAL");
     list.Range(2081, 2082, 300, 20, K::Piece);
     list.Add(2083, 300, 36, K::Piece);
-    list.Range(2084, 2106, 20, 20, K::Icon);
+    list.Range(2084, 2100, 20, 20, K::Icon);
+    // The rule the spell book and the bulletin-board message tile across their pages.
+    list.Add(2101, 20, 3, K::Piece);
+    list.Range(2102, 2106, 20, 20, K::Icon);
     list.Add(2110, 160, 120, K::Panel, "COMBAT");
     list.Range(2117, 2118, 14, 14, K::Icon);
     list.Add(2131, 20, 20, K::Icon);
@@ -191,7 +205,7 @@ void InGameGumps(GumpList& list)
     list.Add(2150, 300, 240, K::Panel, "TRADE");
     list.Range(2151, 2154, 20, 20, K::Icon);
     list.Range(2160, 2162, 240, 280, K::Panel, "VENDOR");
-    list.Add(2170, 380, 300, K::Panel, "BULLETIN BOARD");
+    list.Add(2170, 380, 350, K::Panel, "BULLETIN BOARD");
     list.Add(2179, 20, 20, K::Icon);
     list.Add(2220, 360, 210, K::Panel, "SPELLBOOK");
     list.Range(2221, 2240, 20, 20, K::Icon);
@@ -230,13 +244,25 @@ void InGameGumps(GumpList& list)
                effect::BOLT_HEIGHT, K::Bolt);
 }
 
+// The books' corners, the bulletin-board message buttons and one icon per spell (each showing its
+// spell's number; 2240 is the first spell's and the measure of them all).
+void BookAndSpellGumps(GumpList& list)
+{
+    list.Add(511, 30, 30, K::Icon, "CORNER");
+    list.Add(512, 30, 30, K::Icon, "CORNER");
+    list.Add(2180, 60, 20, K::Button, "REPLY");
+    list.Add(2181, 60, 20, K::Button, "DELETE");
+    list.Add(2182, 60, 20, K::Button, "POST");
+    list.Range(2241, 2303, 20, 20, K::Icon, "SPELL");
+}
+
 // The macro and filter pages of the options window: the text fields (the macro key's, its
 // focused look, a step's command and argument, the filter passwords), the two editable lists with
 // their row separators (the obscene words on 2431 over 2430, the ignored players on 2433 over
 // 2434), their buttons, and the row step of the player list (5031).
 void MacroFilterGumps(GumpList& list)
 {
-    list.Range(2443, 2444, 100, 22, K::Field);
+    list.FieldStates(2443, 0, 0, 2444, 100, 22);
     list.Add(2445, 110, 18, K::Field);
     list.Add(2446, 140, 18, K::Field);
     list.Add(2440, 120, 22, K::Field);
@@ -286,6 +312,7 @@ const std::vector<Gump>& Gumps()
         FrontEndGumps(list);
         CharacterCreationGumps(list);
         InGameGumps(list);
+        BookAndSpellGumps(list);
         TipsMapProfileHueGumps(list);
         return list.Take();
     }();

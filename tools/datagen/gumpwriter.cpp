@@ -85,11 +85,20 @@ void Button(Canvas& picture, const Gump& gump)
                         gump.kind == GumpKind::ButtonHover ? Rgb(31, 31, 12) : WHITE);
 }
 
+// A sunken well whose border tells its state: grey when normal, dimmer while empty, blue under
+// the pointer, and a wider yellow one with a lighter well while it has the keyboard or is chosen.
 void Field(Canvas& picture, const Gump& gump)
 {
-    Bevel(picture, Rgb(3, 3, 5), false);
-    const std::uint16_t border = gump.id % 4 == 1 ? Rgb(14, 14, 16) : (gump.id % 4 == 2 ? Rgb(22, 22, 24) : Rgb(28, 24, 6));
-    picture.FrameRect(1, 1, picture.Width() - 1, picture.Height() - 1, 1, border);
+    const bool selected = gump.kind == GumpKind::FieldSelected;
+    Bevel(picture, selected ? Rgb(5, 5, 8) : Rgb(3, 3, 5), false);
+    std::uint16_t border = Rgb(16, 16, 18);
+    if (gump.kind == GumpKind::FieldEmpty)
+        border = Rgb(9, 9, 11);
+    if (gump.kind == GumpKind::FieldHover)
+        border = Rgb(12, 20, 30);
+    if (selected)
+        border = Rgb(31, 27, 6);
+    picture.FrameRect(1, 1, picture.Width() - 1, picture.Height() - 1, selected ? 2 : 1, border);
 }
 
 void Check(Canvas& picture, const Gump& gump)
@@ -192,6 +201,9 @@ void Icon(Canvas& picture, const Gump& gump)
         return;
     }
     Bevel(picture, colour, true);
+    // A spell's icon shows its spell's number (the icons begin at 2240 with spell 0).
+    if (gump.label == "SPELL")
+        picture.CentredText(picture.Width() / 2, (picture.Height() - 7) / 2, std::to_string(gump.id - 2240), BLACK);
 }
 
 // A figure of the paperdoll and of the creation portrait, on a transparent background: the body
@@ -256,6 +268,9 @@ Canvas GumpPicture(const Gump& gump)
         Button(picture, gump);
         break;
     case GumpKind::Field:
+    case GumpKind::FieldEmpty:
+    case GumpKind::FieldHover:
+    case GumpKind::FieldSelected:
         Field(picture, gump);
         break;
     case GumpKind::Check:

@@ -125,6 +125,12 @@ const std::vector<ItemTile>& ItemTiles()
         {item::MAST, BLOCKING | ARTICLE_A, FIXED, 0, 0, WALL_HEIGHT, "mast"},
         {item::TILLER, BLOCKING, FIXED, 0, 0, 10, "tiller"},
         {item::HOUSE_SIGN, ARTICLE_A, FIXED, 0, 0, 0, "house sign"},
+        {item::BOOK, ARTICLE_A, 1, 0, 0, 1, "book"},
+        {item::BLANK_BOOK, ARTICLE_A, 1, 0, 0, 1, "blank book"},
+        {item::SPELLBOOK, CONTAINER | ARTICLE_A, 3, 0, 0, 1, "spellbook"},
+        {item::SPELL, 0, 0, 0, 0, 0, "spell"},
+        {item::BULLETIN_BOARD, CONTAINER | ARTICLE_A, FIXED, 0, 0, 10, "bulletin board"},
+        {item::BOARD_MESSAGE, 0, 0, 0, 0, 0, "message"},
     };
     static const std::vector<ItemTile> withHair = [] {
         std::vector<ItemTile> all = tiles;

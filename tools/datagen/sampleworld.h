@@ -112,10 +112,15 @@ constexpr int CAMPFIRE_FRAMES = 4;
 constexpr std::uint16_t LIGHTNING_FIRST = 3616; // art 20000-20009, drawing only
 constexpr int LIGHTNING_FRAMES = 10;
 constexpr std::uint16_t ORB = 3630;          // "the orb"
+constexpr std::uint16_t BOARD_MESSAGE = 3636; // a message on a bulletin board, never drawn
+constexpr std::uint16_t SPELL = 3637;         // a spell in a spell book (amount: spell + 1), never drawn
 constexpr std::uint16_t CHEST = 3650;
 constexpr std::uint16_t BACKPACK = 3701;     // a container worn on layer 21
 constexpr std::uint16_t GOLD_COIN = 3821;    // generic art: 3821, 3822 and 3823 for growing piles
+constexpr std::uint16_t SPELLBOOK = 3834;    // a container of spells
 constexpr std::uint16_t ARROW = 3903;        // "an arrow" / "arrows"
+constexpr std::uint16_t BOOK = 4082;         // a book to read
+constexpr std::uint16_t BLANK_BOOK = 4083;   // a book to write in
 constexpr std::uint16_t BREAD = 4155;        // "a loaf of bread" / "loaves of bread"
 constexpr std::uint16_t STOOL = 4604;        // a seat for every facing
 constexpr std::uint16_t THRONE = 4634;       // a seat for facing 0 whose back covers the sitter
@@ -126,6 +131,7 @@ constexpr std::uint16_t SHIRT = 5399;        // layer 5, grey: a partial hue col
 constexpr std::uint16_t HAT = 5444;          // layer 6, red
 constexpr std::uint16_t SWORD = 3937;        // layer 1 (the right hand), yellow
 constexpr std::uint16_t SHIELD = 7026;       // layer 2 (the left hand), green
+constexpr std::uint16_t BULLETIN_BOARD = 7774; // a container of messages
 constexpr std::uint16_t HORSE = 16031;       // layer 25: the mount
 constexpr std::uint16_t CURSOR_FIRST = 8275; // art 24659-24697: the 39 cursor pictures
 constexpr int CURSOR_COUNT = 39;
@@ -533,7 +539,10 @@ enum class GumpKind {
     Button,         // a push button: up, pressed and hover pictures are three kinds
     ButtonPressed,
     ButtonHover,
-    Field,          // a text field's background
+    Field,          // a text field's background, in its normal state
+    FieldEmpty,     // the same with nothing typed in it
+    FieldHover,     // the same under the pointer
+    FieldSelected,  // the same holding the keyboard, or the line chosen in a list
     Check,          // a check box; its label "ON" or "OFF"
     Piece,          // a piece of a frame drawn from several pieces
     Icon,           // a small picture: arrows, marks, thumbs

@@ -1,5 +1,7 @@
 #include "effectsteps.h"
 
+#include "wirewriter.h"
+
 #include <array>
 #include <limits>
 
@@ -12,24 +14,6 @@ constexpr std::uint8_t WEATHER = 0x65;
 constexpr std::uint8_t SUNLIGHT = 0x4F;
 constexpr std::uint8_t KIND_FLIGHT = 0;
 constexpr std::uint8_t KIND_AT_PLACE = 2;
-
-class PacketBytes {
-public:
-    explicit PacketBytes(std::uint8_t type) { bytes.push_back(type); }
-    PacketBytes& U8(long value) { return Put(value, 1); }
-    PacketBytes& U16(long value) { return Put(value, 2); }
-    PacketBytes& U32(long value) { return Put(value, 4); }
-    std::vector<std::uint8_t> Take() { return std::move(bytes); }
-
-private:
-    PacketBytes& Put(long value, int width)
-    {
-        for (int i = width - 1; i >= 0; --i)
-            bytes.push_back(static_cast<std::uint8_t>(static_cast<unsigned long>(value) >> (8 * i)));
-        return *this;
-    }
-    std::vector<std::uint8_t> bytes;
-};
 
 // Reads `count` numbers, each within [low, high].
 template <std::size_t N>
@@ -55,10 +39,10 @@ bool Missile(std::istream& rest, std::vector<std::uint8_t>& packet, std::string&
     const bool explode = static_cast<bool>(rest >> word);
     if (explode && word != "explode")
         return why = "missile takes explode or nothing after the speed", false;
-    PacketBytes b(EFFECT);
+    Writer b(EFFECT);
     b.U8(KIND_FLIGHT).U32(0).U32(0).U16(v[0]).U16(v[1]).U16(v[2]).U8(v[3]).U16(v[4]).U16(v[5]).U8(v[6]);
     b.U8(v[7]).U8(0).U8(0).U8(0).U8(0).U8(explode ? 1 : 0);
-    packet = b.Take();
+    packet = b.Fixed();
     return true;
 }
 
@@ -67,10 +51,10 @@ bool Effect(std::istream& rest, std::vector<std::uint8_t>& packet, std::string& 
     std::array<long, 6> v{};
     if (!ReadNumbers(rest, v, {U16_RANGE, U16_RANGE, U16_RANGE, Z_RANGE, U8_RANGE, U8_RANGE}))
         return why = "effect needs a graphic, a place, a speed and a duration", false;
-    PacketBytes b(EFFECT);
+    Writer b(EFFECT);
     b.U8(KIND_AT_PLACE).U32(0).U32(0).U16(v[0]).U16(v[1]).U16(v[2]).U8(v[3]).U16(0).U16(0).U8(0);
     b.U8(v[4]).U8(v[5]).U8(0).U8(0).U8(0).U8(0);
-    packet = b.Take();
+    packet = b.Fixed();
     return true;
 }
 
@@ -82,7 +66,7 @@ bool Weather(std::istream& rest, std::vector<std::uint8_t>& packet, std::string&
     long temperature = 0;
     if (rest >> temperature && (temperature < I8_RANGE.first || temperature > I8_RANGE.second))
         return why = "bad temperature", false;
-    packet = PacketBytes(WEATHER).U8(v[0]).U8(v[1]).U8(temperature).Take();
+    packet = Writer(WEATHER).U8(v[0]).U8(v[1]).U8(temperature).Fixed();
     return true;
 }
 
@@ -91,7 +75,7 @@ bool Light(std::istream& rest, std::vector<std::uint8_t>& packet, std::string& w
     std::array<long, 1> v{};
     if (!ReadNumbers(rest, v, {U8_RANGE}))
         return why = "light needs a level", false;
-    packet = PacketBytes(SUNLIGHT).U8(v[0]).Take();
+    packet = Writer(SUNLIGHT).U8(v[0]).Fixed();
     return true;
 }
 

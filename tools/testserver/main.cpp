@@ -1,9 +1,12 @@
-// The scripted test server: testserver SCENARIO-FILE [TIMEOUT-MS]
+// The scripted test server: testserver [--again] SCENARIO-FILE [TIMEOUT-MS]
 // Prints "listen NAME PORT" for every listener once they are open, then plays the scenario and
 // prints every seed and packet as it arrives (password fields masked), and "ok" or "failed:
-// REASON". Exit status 0 when the whole scenario was played.
+// REASON". Exit status 0 when the whole scenario was played. With --again it plays the scenario
+// again each time a play ends, until the time is up, printing "play N ok" or "play N failed:
+// REASON" after each; its exit status is then 0.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -11,8 +14,13 @@
 
 int main(int argc, char** argv)
 {
+    const bool again = argc > 1 && std::strcmp(argv[1], "--again") == 0;
+    if (again) {
+        --argc;
+        ++argv;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: testserver SCENARIO-FILE [TIMEOUT-MS]\n");
+        std::fprintf(stderr, "usage: testserver [--again] SCENARIO-FILE [TIMEOUT-MS]\n");
         return 2;
     }
     std::ifstream file(argv[1]);
@@ -43,6 +51,16 @@ int main(int argc, char** argv)
         std::fputs(line.c_str(), stdout);
         std::fflush(stdout);
     });
+    if (again) {
+        server.Serve(timeout, [](int play, bool whole, const std::string& why) {
+            if (whole)
+                std::printf("play %d ok\n", play);
+            else
+                std::printf("play %d failed: %s\n", play, why.c_str());
+            std::fflush(stdout);
+        });
+        return 0;
+    }
     const bool played = server.Run(timeout);
     if (played)
         std::printf("ok\n");

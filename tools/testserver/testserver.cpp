@@ -158,6 +158,23 @@ bool TestServer::Run(int timeoutMilliseconds)
     return played;
 }
 
+void TestServer::Serve(int timeoutMilliseconds,
+                       const std::function<void(int play, bool whole, const std::string& why)>& ended)
+{
+    constexpr auto PAUSE = std::chrono::milliseconds(50);
+    const std::int64_t end = NowMilliseconds() + timeoutMilliseconds;
+    for (int play = 1; NowMilliseconds() < end; ++play) {
+        const bool whole = Run(static_cast<int>(end - NowMilliseconds()));
+        ended(play, whole, failure);
+        CloseCurrent();
+        failure.clear();
+        compressing = false;
+        nextUnexpected = packets.size();
+        // A play that fails at once (a listener gone) does not spin.
+        std::this_thread::sleep_for(PAUSE);
+    }
+}
+
 std::string TestServer::Report() const
 {
     std::string text;

@@ -40,6 +40,11 @@ public:
 
     // Plays the steps; false with Failure() at the first that fails or when the time is up.
     bool Run(int timeoutMilliseconds);
+    // Plays the steps again and again until the time is up, each play from the first step after
+    // the last one ended, played whole or not (the client cancelled, went back to its main menu or
+    // lost its link), so that the road stays open to a client that comes back. `ended` hears of
+    // each play: its number, whether it was played whole and why not.
+    void Serve(int timeoutMilliseconds, const std::function<void(int play, bool whole, const std::string& why)>& ended);
 
     const std::vector<ReceivedPacket>& Packets() const { return packets; }
     const std::vector<std::uint32_t>& Seeds() const { return seeds; }

@@ -26,6 +26,8 @@ public:
             bytes.push_back(i < length ? static_cast<std::uint8_t>(text[i]) : 0);
         return *this;
     }
+    // A text after its length byte, which counts the closing 0.
+    Writer& CountedText(const char* text) { return U8(static_cast<std::uint32_t>(std::strlen(text) + 1)).Text(text); }
     // The packet of a fixed-length type.
     WirePacket Fixed() const { return bytes; }
     // The packet of a variable-length type: its total length after the type byte.

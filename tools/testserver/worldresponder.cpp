@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "datagen/sampleworld.h"
 #include "nameresponder.h"
+#include "serverpackets.h"
 #include "wirewriter.h"
 
 namespace testserver {
@@ -23,8 +25,9 @@ constexpr std::uint8_t UNICODE_TEXT = 0xAE;
 // Serials from here on are items; only mobiles have names to ask for.
 constexpr std::uint32_t FIRST_ITEM_SERIAL = 0x40000000;
 constexpr std::uint8_t USE_REQUEST = 0x06;
+constexpr std::uint8_t PICK_UP_REQUEST = 0x07;
+constexpr std::uint8_t DROP_REQUEST = 0x08;
 constexpr std::uint8_t LOOK_REQUEST = 0x09;
-constexpr std::uint8_t OBJECT_REPORT = 0x1A;
 constexpr std::uint8_t TEXT = 0x1C;
 constexpr std::uint8_t PLACE_PLAYER = 0x20;
 constexpr std::uint8_t REFUSE_STEP = 0x21;
@@ -86,27 +89,13 @@ constexpr Worn HUMAN_WEARS[] = {
     {0x40000205, world::item::BACKPACK, 21, 0},
 };
 
-struct ChestItem {
-    std::uint32_t serial;
-    std::uint16_t graphic;
-    std::uint16_t amount;
-    std::uint16_t x;
-    std::uint16_t y;
-};
-constexpr ChestItem CHEST_HOLDS[] = {
-    {0x40000301, world::item::ORB, 1, 40, 50},
-    {0x40000302, world::item::BREAD, 3, 70, 60},
-    {0x40000303, world::item::ARROW, 20, 90, 80},
-    {WorldResponder::CHEST_COINS, world::item::GOLD_COIN, COIN_AMOUNT, 60, 120},
-};
-
 struct Named {
     std::uint32_t serial;
     std::uint16_t graphic;
     const char* name;
 };
+// What cannot be moved; the movable items carry their names with them (ItemMoves).
 constexpr Named NAMES[] = {
-    {WorldResponder::COINS, world::item::GOLD_COIN, "gold coins"},
     {WorldResponder::CHEST, world::item::CHEST, "a wooden chest"},
     {WorldResponder::HOUSE, world::item::HOUSE_SIGN, "a house"},
     {WorldResponder::HUMAN, world::body::HUMAN, "Tamsin"},
@@ -114,7 +103,6 @@ constexpr Named NAMES[] = {
     {WorldResponder::MONSTER, MONSTER_BODY, "a monster"},
 };
 
-// Big-endian fields, written apart from the client's codec.
 std::uint32_t CellKey(int x, int y)
 {
     return static_cast<std::uint32_t>(y) * world::MAP_WIDTH + static_cast<std::uint32_t>(x);
@@ -152,19 +140,20 @@ std::vector<std::uint32_t> BlockedCells()
     return cells;
 }
 
-int LandHeight(int x, int y)
+// The coins on the ground beside the player and what the chest holds.
+std::vector<ItemMoves::ITEM> MovableItems()
 {
-    return world::LandAt(x, y).z;
-}
-
-// 0x1A of an item standing at a cell; an amount is sent when it is above 1.
-WirePacket ItemReport(std::uint32_t serial, std::uint16_t graphic, std::uint16_t amount, int x, int y)
-{
-    Writer packet(OBJECT_REPORT);
-    packet.U32(serial | (amount > 1 ? 0x80000000u : 0u)).U16(graphic);
-    if (amount > 1)
-        packet.U16(amount);
-    return packet.U16(x).U16(y).U8(LandHeight(x, y)).Variable();
+    const int coinsX = world::START_X + COINS_DX, coinsY = world::START_Y + COINS_DY;
+    return {
+        {WorldResponder::COINS, world::item::GOLD_COIN, COIN_AMOUNT, ItemMoves::ON_THE_GROUND,
+         static_cast<std::uint16_t>(coinsX), static_cast<std::uint16_t>(coinsY),
+         static_cast<std::int8_t>(LandHeight(coinsX, coinsY)), "gold coins"},
+        {0x40000301, world::item::ORB, 1, WorldResponder::CHEST, 40, 50, 0, "a glowing orb"},
+        {0x40000302, world::item::BREAD, 3, WorldResponder::CHEST, 70, 60, 0, "loaves of bread"},
+        {0x40000303, world::item::ARROW, 20, WorldResponder::CHEST, 90, 80, 0, "arrows"},
+        {WorldResponder::CHEST_COINS, world::item::GOLD_COIN, COIN_AMOUNT, WorldResponder::CHEST, 60, 120, 0,
+         "gold coins"},
+    };
 }
 
 WirePacket DressedMobile(std::uint32_t serial, std::uint16_t body, int x, int y, std::uint8_t direction,
@@ -208,7 +197,8 @@ WorldResponder::WorldResponder(std::uint32_t player, bool target, bool dies, con
       playerZ(world::START_Z),
       facing(SOUTH),
       blockedCells(BlockedCells()),
-      commands(player)
+      commands(player),
+      items(MovableItems(), {CHEST})
 {
 }
 
@@ -240,6 +230,8 @@ std::vector<WirePacket> WorldResponder::Enter() const
     };
     wear(PLAYER_FACIAL_HAIR, character.facialHair, world::hair::FACIAL_LAYER, character.facialHairHue);
     wear(PLAYER_HAIR, character.hair, world::hair::LAYER, character.hairHue);
+    for (WirePacket& thing : books.Enter())
+        packets.push_back(std::move(thing));
     if (targetRequest)
         packets.push_back(Writer(TARGET).U8(0).U32(TARGET_REQUEST).U8(0).U32(0).U16(0).U16(0).U16(0).U16(0).Fixed());
     if (death)
@@ -259,6 +251,8 @@ std::vector<WirePacket> WorldResponder::AnswerWorld(const WirePacket& packet)
 {
     if (packet.empty())
         return {};
+    if (std::vector<WirePacket> answers; books.Answer(packet, answers))
+        return answers;
     switch (packet[0]) {
     case WALK_REQUEST:
         return Walk(static_cast<std::uint8_t>(Field(packet, 1, 1)), static_cast<std::uint8_t>(Field(packet, 2, 1)));
@@ -271,6 +265,10 @@ std::vector<WirePacket> WorldResponder::AnswerWorld(const WirePacket& packet)
     }
     case USE_REQUEST:
         return Use(Field(packet, 1, 4));
+    case PICK_UP_REQUEST:
+        return items.PickUp(packet);
+    case DROP_REQUEST:
+        return items.Drop(packet);
     case SPEECH:
         return {EchoSpeech(packet)};
     case UNICODE_SPEECH:
@@ -348,27 +346,33 @@ WirePacket WorldResponder::Placement() const
 
 WirePacket WorldResponder::LookAnswer(std::uint32_t serial) const
 {
-    for (const Named& named : NAMES)
-        if (named.serial == serial)
-            return Writer(TEXT)
-                .U32(serial)
-                .U16(named.graphic)
-                .U8(LABEL_MODE)
-                .U16(LOOK_HUE)
-                .U16(LOOK_FONT)
-                .Text(named.name, NAME_WIDTH)
-                .Text(named.name)
-                .Variable();
-    return {};
+    Named named{serial, 0, nullptr};
+    if (const ItemMoves::ITEM* item = items.Find(serial))
+        named = {serial, item->graphic, item->name};
+    for (const Named& fixed : NAMES)
+        if (fixed.serial == serial)
+            named = fixed;
+    if (named.name == nullptr)
+        return {};
+    return Writer(TEXT)
+        .U32(serial)
+        .U16(named.graphic)
+        .U8(LABEL_MODE)
+        .U16(LOOK_HUE)
+        .U16(LOOK_FONT)
+        .Text(named.name, NAME_WIDTH)
+        .Text(named.name)
+        .Variable();
 }
 
 std::vector<WirePacket> WorldResponder::Use(std::uint32_t serial) const
 {
     if (serial != CHEST)
         return {};
+    const std::vector<ItemMoves::ITEM> held = items.In(CHEST);
     Writer contents(CONTENTS);
-    contents.U16(std::size(CHEST_HOLDS));
-    for (const ChestItem& item : CHEST_HOLDS)
+    contents.U16(static_cast<std::uint32_t>(held.size()));
+    for (const ItemMoves::ITEM& item : held)
         contents.U32(item.serial).U16(item.graphic).U8(0).U16(item.amount).U16(item.x).U16(item.y).U32(CHEST).U16(0);
     return {Writer(OPEN_WINDOW).U32(CHEST).U16(CONTAINER_WINDOW).Fixed(), contents.Variable()};
 }

@@ -4,11 +4,11 @@
 // house, and then answers what the client sends: every walk request in order (refused when it
 // leads into a wall, a tree or water of the painted world, judged from the sample world's own
 // data, not from the client's), a look with the object's name, a use of the chest with its
-// window and contents, the player's speech with its echo from the player (0x1C for 8-bit speech,
-// 0xAE for UTF-16), a name request with the mobile's name (nameresponder.h), a resurrection with
-// the end of the death screen, and a resynchronisation request with the player's place. A monster
-// walks a loop around a square next to the player. No game rules beyond what the client needs to
-// show its world.
+// window and contents, a pick-up and a drop of the items that can be moved (itemmoves.h), the
+// player's speech with its echo from the player (0x1C for 8-bit speech, 0xAE for UTF-16), a name
+// request with the mobile's name (nameresponder.h), a resurrection with the end of the death
+// screen, and a resynchronisation request with the player's place. A monster walks a loop around a
+// square next to the player. No game rules beyond what the client needs to show its world.
 //
 // The responder only makes packets (whole, uncompressed, as the server sends them); the test
 // server does the connection.
@@ -16,8 +16,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "bookresponder.h"
 #include "characterentry.h"
 #include "commandresponder.h"
+#include "itemmoves.h"
 
 namespace testserver {
 
@@ -50,12 +52,14 @@ public:
                    const ENTERED_CHARACTER& character = {});
 
     // The packets of the world entry: the player placed (0x20) and dressed (0x2E for its hair and
-    // facial hair), the objects around it, the
-    // target request when one was asked for and the player's death when it was.
+    // facial hair), the objects around it (the books, the board and the spell book among them),
+    // the target request when one was asked for and the player's death when it was.
     std::vector<WirePacket> Enter() const;
     // The answers to one whole packet of the client: the world's, then the player commands'
     // (commandresponder.h).
     std::vector<WirePacket> Answer(const WirePacket& packet);
+    // The books, the board and the spell book, with what the client wrote and posted.
+    const BookResponder& Books() const { return books; }
     // The monster's next step of its loop.
     WirePacket MonsterStep();
 
@@ -90,7 +94,9 @@ private:
     bool awaitingSequenceZero = false;
     int monsterStep = 0;
     std::vector<std::uint32_t> blockedCells;  // y * MAP_WIDTH + x, sorted
+    BookResponder books;
     CommandResponder commands;
+    ItemMoves items;
 };
 
 }  // namespace testserver
