@@ -1,12 +1,15 @@
 // Mobiles on screen in a 640 x 480 view of the sample world at the crossroads: 30 dressed people,
 // riders among them, walking in place so that every frame shows new animation frames, the whole
-// view repainted with the lighting on; and one picking query over that scene. Each is reported
-// with its ratio to a plain copy of a 640 x 480 frame measured in the same run (frame_copies). In
-// an optimised build the repaint must stay under 3 ms and one query under 20 us.
+// view repainted with the lighting on; the same with a crowd of 300 filling the view; and one
+// picking query over the scene of 30. Each is reported with its ratio to a plain copy of a
+// 640 x 480 frame measured in the same run (frame_copies). In an optimised build the repaint of
+// 30 must stay under 3 ms and one query under 20 us.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -29,6 +32,7 @@ constexpr int WIDTH = 640;
 constexpr int HEIGHT = 480;
 constexpr int MOBILES = 30;
 constexpr int MOBILES_PER_ROW = 6;
+constexpr int CROWD = 300;
 
 // What the people wear: graphic and layer.
 struct WORN {
@@ -38,15 +42,46 @@ struct WORN {
 constexpr WORN CLOTHES[] = {{world::item::SHIRT, 5}, {world::item::HAT, 6}, {world::item::SWORD, 1},
                             {world::item::SHIELD, 2}};
 
-// The sample world with the player at the crossroads, 30 dressed people around it (every fifth a
+struct CELL_OFFSET {
+    int dx;
+    int dy;
+};
+
+// Rows of six on the diagonals around the player, one cell and a half apart on screen.
+std::vector<CELL_OFFSET> RowsOfSix()
+{
+    std::vector<CELL_OFFSET> cells;
+    for (int i = 0; i < MOBILES; ++i) {
+        const int row = i / MOBILES_PER_ROW - 2, column = i % MOBILES_PER_ROW - 3;
+        cells.push_back({column * 2 + row, -column * 2 + row});
+    }
+    return cells;
+}
+
+// One person on each of the `count` cells nearest the player on screen, the player's own left free.
+std::vector<CELL_OFFSET> Crowd(int count)
+{
+    std::vector<CELL_OFFSET> cells;
+    for (int dy = -15; dy <= 15; ++dy)
+        for (int dx = -15; dx <= 15; ++dx)
+            if ((dx != 0 || dy != 0) && std::abs(dx - dy) <= 15 && std::abs(dx + dy) <= 10)
+                cells.push_back({dx, dy});
+    std::stable_sort(cells.begin(), cells.end(), [](const CELL_OFFSET& a, const CELL_OFFSET& b) {
+        return std::abs(a.dx - a.dy) + std::abs(a.dx + a.dy) < std::abs(b.dx - b.dy) + std::abs(b.dx + b.dy);
+    });
+    cells.resize(static_cast<std::size_t>(count));
+    return cells;
+}
+
+// The sample world with the player at the crossroads, dressed people around it (every fifth a
 // rider), and a 640 x 480 frame drawn into as the ring.
 class MobilesScene : public bench::SampleWorldScene {
 public:
-    MobilesScene() : SampleWorldScene(world::START_X, world::START_Y)
+    explicit MobilesScene(const std::vector<CELL_OFFSET>& cells) : SampleWorldScene(world::START_X, world::START_Y)
     {
         if (!ok)
             return;
-        AddPeople(world::START_X, world::START_Y);
+        AddPeople(world::START_X, world::START_Y, cells);
         darkness = 6;
         DrawManager::CalcPopAltitude();
     }
@@ -69,16 +104,15 @@ public:
     std::vector<CMobile*> people;
 
 private:
-    void AddPeople(int x, int y)
+    void AddPeople(int x, int y, const std::vector<CELL_OFFSET>& cells)
     {
         std::uint32_t serial = 0x1000;
-        for (int i = 0; i < MOBILES; ++i) {
-            // Rows of six on the diagonals around the player, one cell and a half apart on screen.
-            const int row = i / MOBILES_PER_ROW - 2, column = i % MOBILES_PER_ROW - 3;
+        for (std::size_t n = 0; n < cells.size(); ++n) {
+            const int i = static_cast<int>(n);
             auto* person = EK_NEW CMobile(serial++, i % 2 == 0 ? world::body::HUMAN : world::body::HUMAN_FEMALE, 0);
             person->direction = static_cast<std::uint8_t>(i % 8);
             person->walkFrame = i;
-            person->ToWorld(Coords(x + column * 2 + row, y - column * 2 + row, 0));
+            person->ToWorld(Coords(x + cells[n].dx, y + cells[n].dy, 0));
             for (const WORN& worn : CLOTHES)
                 Wear(person, serial++, worn.graphic, worn.layer);
             if (i % 5 == 0)
@@ -98,9 +132,9 @@ private:
 
 };
 
-void BM_RepaintWithThirtyMobiles(benchmark::State& state)
+void RepaintAnimated(benchmark::State& state, const std::vector<CELL_OFFSET>& cells)
 {
-    MobilesScene scene;
+    MobilesScene scene(cells);
     if (!scene.ok) {
         state.SkipWithError("the sample world could not be written");
         return;
@@ -113,12 +147,23 @@ void BM_RepaintWithThirtyMobiles(benchmark::State& state)
     }
     copies.Report();
 }
+
+void BM_RepaintWithThirtyMobiles(benchmark::State& state)
+{
+    RepaintAnimated(state, RowsOfSix());
+}
 BENCHMARK(BM_RepaintWithThirtyMobiles)->Unit(benchmark::kMillisecond);
+
+void BM_RepaintWithThreeHundredMobiles(benchmark::State& state)
+{
+    RepaintAnimated(state, Crowd(CROWD));
+}
+BENCHMARK(BM_RepaintWithThreeHundredMobiles)->Unit(benchmark::kMillisecond);
 
 // Points over the whole view, on people, on what they wear and on the land between them.
 void BM_PickOnePoint(benchmark::State& state)
 {
-    MobilesScene scene;
+    MobilesScene scene(RowsOfSix());
     if (!scene.ok) {
         state.SkipWithError("the sample world could not be written");
         return;

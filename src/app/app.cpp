@@ -339,7 +339,7 @@ void CApp::LoadPlayerFile()
         appHooks.loadPlayerFile();
 }
 
-const char* CApp::get_HDpath(const char* fileName)
+const char* CApp::find_HDpath(const char* fileName)
 {
     for (int n = 0; const char* path = FileManager::getSearchPath(n); ++n) {
         const char* found = FileManager::exists(path, fileName);
@@ -352,6 +352,13 @@ const char* CApp::get_HDpath(const char* fileName)
         EKReport::rawMessage("CApp::get_HDpath: found '%s'.\n", hdPathBuffer);
         return hdPathBuffer;
     }
+    return nullptr;
+}
+
+const char* CApp::get_HDpath(const char* fileName)
+{
+    if (const char* found = find_HDpath(fileName))
+        return found;
     EKReport::fatal("CApp::get_HDpath: currently no code support for this hardware version of the client. '%s' "
                     "was not found on any search path.\n",
                     fileName);
@@ -393,6 +400,7 @@ void SeedRandom(unsigned int seed)
 void OutOfMemoryFunc()
 {
     std::fputs("Out of memory. Exiting.\n", stderr);
+    EKReport::flush();
     std::_Exit(1);
 }
 

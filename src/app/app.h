@@ -94,6 +94,8 @@ public:
     // The path of a data file found on the file service's search paths; fatal when none has it.
     // Valid until the next call.
     static const char* get_HDpath(const char* name);
+    // As get_HDpath, but null when no search path has the file.
+    static const char* find_HDpath(const char* name);
     // The name under the configured CD path; valid until the next call.
     static const char* get_CDpath(const char* name);
     // Called by the frame drawing every frame: refreshes the speech line under the setting

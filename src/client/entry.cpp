@@ -243,6 +243,8 @@ int ClientMain(FrameBufFactory createFrameBuf, std::span<const TickStep> tickWor
     cursorThread.Start();
     LanguageManager::startup();
     EKReport::rawMessage("Main Program Loop. Start.\n");
+    // The whole start-up is on disk before play begins.
+    EKReport::flush();
 
     RunMainLoop(schedule);
 

@@ -15,6 +15,8 @@
 #include "ingame/ingamewindows.h"
 #include "ingame/mapgump.h"
 #include "ingame/textmanager.h"
+#include "options/chatgump.h"
+#include "net/chatprotocol.h"
 #include "net/clientsock.h"
 #include "net/keepalive.h"
 #include "net/macrocommands.h"
@@ -226,6 +228,26 @@ void AnswerTextPrompt(int ok, const char* text)
     bTextEntryHack = 0;
 }
 
+// The chat buttons and the layout file: an open chat window is raised, else the server is asked
+// to open chat.
+void RequestChat()
+{
+    if (ChatGump* const chat = TheChatGump()) {
+        chat->MoveToTop(0);
+        return;
+    }
+    SendChatOpen(nullptr);
+}
+
+void ChatSplits(CGump* window, std::int32_t* leftRight, std::int32_t* topBottom)
+{
+    if (!window->IsChatGump())
+        return;
+    const auto* chat = static_cast<const ChatGump*>(window);
+    *leftRight = chat->leftRightDistance;
+    *topBottom = chat->topBottomDistance;
+}
+
 // What the sound service reads of the world: the sound index of the data cache, the player's
 // place and the map's distances.
 const std::uint8_t* SoundIndexEntry(int id)
@@ -276,6 +298,8 @@ void InstallLayerHooks()
     InstallInGameWindows();
     huePickerHooks.optionsHueReturn = HandleOptionsHueReturn;
     windowHooks.inWorld = InWorld;
+    windowHooks.sendChatOpen = RequestChat;
+    desktopWindows.chatSplits = ChatSplits;
     windowHooks.objectUnderPoint = HoveredServerObject;
     moveHooks.pointerIndicatesWalking = MouseManager::MouseIndicatesWalking;
     SoundManager::world = SoundWorld{

@@ -14,6 +14,7 @@ char EKReport::textBuffer[EKReport::TEXT_BUFFER_SIZE] = {};
 std::FILE* EKReport::textFile = nullptr;
 
 namespace {
+constexpr std::size_t LOG_BUFFER_BYTES = 64 * 1024;
 constexpr int FLAGS_FATAL = 31;
 constexpr int FLAGS_ERROR = 15;
 constexpr int FLAGS_WARNING = 5;
@@ -38,6 +39,8 @@ std::FILE* createLogFile(const char* name, bool& replacedLink)
     std::FILE* file = std::fopen(name, "wx");
     if (file == nullptr)
         return nullptr;
+    // The start-up alone writes thousands of lines; they reach the file in large writes.
+    std::setvbuf(file, nullptr, _IOFBF, LOG_BUFFER_BYTES);
     // Created as the umask allows; nobody but the user may write it.
     fs::permissions(name, fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove | fs::perm_options::nofollow, error);
@@ -182,8 +185,17 @@ void EKReport::outputText(const char* prefix, const char* text)
         std::fprintf(stderr, "%s%s", prefix, text);
     if ((flags & FLAG_FILE) != 0 && textFile != nullptr) {
         std::fprintf(textFile, "%s%s", prefix, text);
-        std::fflush(textFile);
+        // What goes to standard error too (errors and fatal lines) is on disk at once, with every
+        // line before it.
+        if ((flags & FLAG_STDERR) != 0)
+            std::fflush(textFile);
     }
+}
+
+void EKReport::flush()
+{
+    if (textFile != nullptr)
+        std::fflush(textFile);
 }
 
 int EKReport::getApplicationNumber()

@@ -1,7 +1,8 @@
 #pragma once
 // The program's one log. Every diagnostic goes through here: a fixed level prefix, the formatted
 // text (cut to 2046 characters; callers bring their own line end), written to standard error,
-// to "EKReport%d.log" in the working directory, or both, and flushed at once.
+// to "EKReport%d.log" in the working directory, or both. The file is written through a buffer,
+// flushed by every error and fatal line, by flush and when the log stops.
 //
 // Outside text (names, file names, server text) is always passed as a "%s" argument, never as
 // the format.
@@ -32,6 +33,11 @@ public:
     static void outputText(const char* prefix, const char* text);
 
     static int getApplicationNumber();
+
+    // Writes out what the log file's buffer holds: before the process ends without stopping the
+    // log, when a phase whose lines someone may be waiting for is over (the start-up), and before
+    // the process reads its own log.
+    static void flush();
 
 #ifdef EK_FUZZ_BUILD
     // Fuzz builds only: a fatal line, once written, is handed to this hook (with its formatted

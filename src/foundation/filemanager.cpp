@@ -201,6 +201,11 @@ FileManager::OpenFileInfo* FileManager::findByName(const char* name)
     return nullptr;
 }
 
+bool FileManager::knows(const char* name)
+{
+    return findByName(name) != nullptr;
+}
+
 FileManager::OpenFileInfo* FileManager::findOpenStream(std::FILE* fp)
 {
     for (int i = 0; i < numOpenFiles; ++i)

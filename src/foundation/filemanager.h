@@ -50,6 +50,10 @@ public:
     // file larger than that, or than MAX_LOAD_BYTES, is refused.
     static int load(const char* name, char*& buffer, int capacity = 0);
 
+    // Whether a file of that name was opened before (open then reopens it from where it was
+    // found).
+    static bool knows(const char* name);
+
     // The found path (in a buffer shared by the service, valid until its next call) or null.
     static const char* exists(const char* path, const char* file);
     // The entry of `directory` whose name equals `name` ignoring case, as a path in the shared

@@ -52,6 +52,19 @@ bool isThreeLetters(const char* code)
     return code[3] == '\0';
 }
 
+// The folder listings of the preload, held by the sections' loading while it lasts (also when a
+// malformed file ends it early).
+class StartListings {
+public:
+    StartListings() { LanguageSection::listedFolders = &listings; }
+    ~StartListings() { LanguageSection::listedFolders = nullptr; }
+    StartListings(const StartListings&) = delete;
+    StartListings& operator=(const StartListings&) = delete;
+
+private:
+    FolderListings listings;
+};
+
 void preLoadSection(const char* name)
 {
     LanguageManager::loadSection(name, LanguageManager::getFileExtension(), name, false, false);
@@ -176,10 +189,13 @@ void LanguageManager::setLanguageDefaults()
     EKReport::rawMessage("LanguageManager::setLanguageDefaults: stop...\n");
 }
 
+// An installation may lack most of the standard sections: each folder is listed once for all of
+// them, and a missing one costs one warning instead of a search of every path and folder.
 void LanguageManager::preLoad()
 {
     EKReport::rawMessage("LanguageManager::preLoad.\n");
     EKReport::rawMessage("LanguageManager::preLoad: user language set to '%s'.\n", getFileExtension());
+    const StartListings listings;
     for (const char* name : STANDARD_SECTIONS)
         preLoadSection(name);
     char name[16];

@@ -46,6 +46,9 @@ LoadedFile loadFirstFound(const char* file)
             found.name += file;
             found.name += ".";
             found.name += code;
+            FolderListings* listings = LanguageSection::listedFolders;
+            if (listings != nullptr && !listings->MayBeFound(found.name.chars()))
+                continue;
             char* bytes = nullptr;
             found.size = FileManager::load(found.name, bytes);
             found.bytes.reset(bytes);
@@ -57,6 +60,8 @@ LoadedFile loadFirstFound(const char* file)
 }
 
 }  // namespace
+
+FolderListings* LanguageSection::listedFolders = nullptr;
 
 bool LanguageSection::load(const char* file)
 {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "foundation/folderlistings.h"
 #include "foundation/iff.h"
 #include "foundation/simstr.h"
 #include "foundation/usimstr.h"
@@ -21,6 +22,10 @@ public:
     // "language/", then the same with the default language's code. False, with a warning, when
     // none can be read; a malformed file stops the program.
     bool load(const char* file);
+
+    // While set (the language start-up), a name that the listings show on no search path is not
+    // tried at all; null otherwise.
+    static FolderListings* listedFolders;
 
     // True when the file name matches and the language and section name are either those the
     // file's INFO chunk gives or those the section was asked for under (each ignoring case).

@@ -8,6 +8,7 @@
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
 #include "frontend/acctlogingump.h"
+#include "frontend/credithandler.h"
 #include "gui/gumpmanager.h"
 #include "gui/inputcontrol.h"
 #include "gui/mapaligneddumbgump.h"
@@ -231,7 +232,9 @@ void CGump::RunSetup()
 
 void CGump::Credits()
 {
-    EKReport::message("CGump::Credits: there is no credits roll to show; the main menu stays.\n");
+    CreditHandler roll;
+    if (!roll.ShowCredits())
+        EKReport::message("CGump::Credits: there is no credits roll to show; the main menu stays.\n");
 }
 
 void CGump::QuitGame()

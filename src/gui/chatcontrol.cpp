@@ -35,7 +35,10 @@ ChatControl::ChatControl() : CGump(0, 0, nullptr, nullptr, CONTROL_FRAMES, 1, 1)
     SetSize(1, 1, FRAME_TAG);
 }
 
-ChatControl::ChatControl(int x, int y, int width, int height) : CGump(x, y, nullptr, nullptr, 0, width, height) {}
+ChatControl::ChatControl(int x, int y, int width, int height, int frames)
+    : CGump(x, y, nullptr, nullptr, frames, width, height)
+{
+}
 
 void ChatControl::SetSize(int newWidth, int newHeight, const char* tag)
 {

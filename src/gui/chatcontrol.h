@@ -54,9 +54,9 @@ public:
 protected:
     // A control of 1 x 1 at (0, 0) with its one cleared frame.
     ChatControl();
-    // A window of width x height at (x, y) without frames of its own (a window built from
-    // controls).
-    ChatControl(int x, int y, int width, int height);
+    // A window of width x height at (x, y) built from controls, with `frames` empty frame slots
+    // of its own (none by default).
+    ChatControl(int x, int y, int width, int height, int frames = 0);
 
     // The parent as a chat control, or null when there is none or it is not one.
     ChatControl* ParentControl() const;

@@ -68,6 +68,12 @@ int Length(const std::uint16_t* text)
     return text != nullptr ? UnicodeStrlen(text) : 0;
 }
 
+// Line colours are 15-bit: a 565 display gets them converted.
+int DisplayColour(int colour)
+{
+    return use565 ? convert555To565(static_cast<std::uint16_t>(colour & COLOUR_BITS_555)) : colour;
+}
+
 // A typed character as a UTF-16 unit: the key route hands bytes 0x80-0xFF over as -128 to -1.
 std::uint16_t TypedUnit(int key)
 {
@@ -117,12 +123,22 @@ void ChatTextBox::Unlink(Line* line)
 
 void ChatTextBox::Measure(Line& line) const
 {
+    const Shown shown(*this, line);
     int w = 0, h = 0;
     if (wrap)
-        UnicodeCalcInfoWrap(line.text, TextWidth(), &w, &h, nullptr);
+        UnicodeCalcInfoWrap(shown.text, TextWidth(), &w, &h, nullptr);
     else
-        UnicodeCalcInfo(line.text, &w, &h, nullptr);
+        UnicodeCalcInfo(shown.text, &w, &h, nullptr);
     line.height = std::max(h, MIN_LINE_HEIGHT);
+}
+
+ChatTextBox::Shown::Shown(const ChatTextBox& box, const Line& line) : text(line.text)
+{
+    if (!box.masked || line.text == nullptr)
+        return;
+    stars.assign(static_cast<std::size_t>(line.length), MASK_UNIT);
+    stars.push_back(0);
+    text = stars.data();
 }
 
 void ChatTextBox::ReportView()
@@ -300,12 +316,14 @@ void ChatTextBox::PaintLines(std::uint16_t* pixels, const RECT& clip)
     for (const Line* line = last; line != nullptr; line = line->prev) {
         top -= line->height;
         if (top < height) {
+            const int colour = DisplayColour(line->colour), nameColour = DisplayColour(line->nameColour);
+            const Shown shown(*this, *line);
             if (wrap)
-                UnicodeDrawTextWrapColorRange(pixels, TextWidth(), width, line->text, MARGIN, top, line->colour, &clip,
-                                              line->nameColour, line->rangeStart, line->rangeEnd);
+                UnicodeDrawTextWrapColorRange(pixels, TextWidth(), width, shown.text, MARGIN, top, colour, &clip,
+                                              nameColour, line->rangeStart, line->rangeEnd);
             else
-                UnicodeDrawTextColorRange(pixels, width, line->text, MARGIN, top, line->colour, &clip,
-                                          line->nameColour, line->rangeStart, line->rangeEnd);
+                UnicodeDrawTextColorRange(pixels, width, shown.text, MARGIN, top, colour, &clip, nameColour,
+                                          line->rangeStart, line->rangeEnd);
         }
         if (top < 0)
             break;
@@ -320,8 +338,9 @@ void ChatTextBox::PaintCaret(std::uint16_t* pixels, const RECT& clip)
     if (top >= height || top + last->height <= 0)
         return;
     int endX = 0, endY = 0;
-    UnicodeGetStringWrapEndXY(std::min(cursor, last->length), last->text, TextWidth(), &endX, &endY);
-    UnicodeDrawText(pixels, width, CARET, MARGIN + endX, top + endY, CARET_COLOUR, &clip);
+    const Shown shown(*this, *last);
+    UnicodeGetStringWrapEndXY(std::min(cursor, last->length), shown.text, TextWidth(), &endX, &endY);
+    UnicodeDrawText(pixels, width, CARET, MARGIN + endX, top + endY, DisplayColour(CARET_COLOUR), &clip);
 }
 
 void ChatTextBox::PaintHighlight(std::uint16_t* pixels, const RECT& clip)
@@ -418,10 +437,18 @@ int ChatTextBox::GetLastLineWidth()
 {
     if (last == nullptr)
         return 0;
+    const int w = TextWidthInBoxFont(last->text);
+    return w != 0 ? w + 2 * MARGIN : 0;
+}
+
+int ChatTextBox::TextWidthInBoxFont(const std::uint16_t* text)
+{
+    if (text == nullptr)
+        return 0;
     const BoxFont font;
     int w = 0;
-    UnicodeCalcInfo(last->text, &w, nullptr, nullptr);
-    return w != 0 ? w + 2 * MARGIN : 0;
+    UnicodeCalcInfo(text, &w, nullptr, nullptr);
+    return w;
 }
 
 void ChatTextBox::AppendInput(const std::uint16_t* text, Origin origin)

@@ -15,6 +15,7 @@
 // caller's Unicode font state back.
 
 #include <cstdint>
+#include <vector>
 
 #include "gui/chatcontrol.h"
 
@@ -90,6 +91,8 @@ public:
     const std::uint16_t* GetInputText() const;
     int GetLastLineHeight() const;
     int GetLastLineWidth();
+    // The width of `text` on one line in the box font (0 for null).
+    static int TextWidthInBoxFont(const std::uint16_t* text);
     // Append `text` to the newest line, or replace its text, keeping the input limit. A client
     // text ending in "$" submits the line without it, as Enter does; a server text never does.
     void AppendInput(const std::uint16_t* text, Origin origin);
@@ -119,8 +122,19 @@ public:
     std::int32_t background;
     Line* last = nullptr;   // the newest line
     Line* first = nullptr;  // the oldest line
+    // A masked box shows and measures every unit of its lines as MASK_UNIT (a password's box);
+    // the texts themselves are kept and reported as they are.
+    bool masked = false;
+    static constexpr std::uint16_t MASK_UNIT = '*';
 
 private:
+    // The units a line is drawn and measured as: its text, or as many MASK_UNIT in a masked box.
+    struct Shown {
+        Shown(const ChatTextBox& box, const Line& line);
+        const std::uint16_t* text;
+        std::vector<std::uint16_t> stars;
+    };
+
     int TextWidth() const { return width - 2 * MARGIN; }
     bool AtBottom() const { return scrollPos == scrollRange; }
     // Measures a line in the box font (the font already selected).

@@ -263,6 +263,14 @@ public:
     // The death menu's choices, run on the menu (src/ingame/deathmenugump.cpp).
     void PlayAsGhost();
     void ResurrectHere();
+    // The chat window's resize handles, run on the window (src/options/chatgump.cpp): the whole
+    // window, and its two splits.
+    void ResizeChat();
+    void ResizeChatInternals();
+    // The course window's Edit and Clear, run on the window (src/frontend/coursegump.cpp): ask
+    // the server to switch edit mode; remove every pin.
+    void ToggleEdit();
+    void ClearPath();
     // A bulletin board's new post and scrolling, run on the board (src/ingame/bbgump.cpp).
     void OpenNewMsg();
     void ScrollBBoardUp();

@@ -54,8 +54,8 @@ struct WINDOW_HOOKS {
     // The player is in the world of a game server (the login confirmation came); null answers
     // false.
     bool (*inWorld)() = nullptr;
-    // Asks the server to open chat with an empty chat name (packet 0xB5) when the connection is
-    // open; null sends nothing.
+    // Raises the open chat window, or else asks the server to open chat with an empty chat name
+    // (packet 0xB5) when the connection is open; null sends nothing.
     void (*sendChatOpen)() = nullptr;
 };
 extern WINDOW_HOOKS windowHooks;

@@ -1,15 +1,21 @@
-// The windows the server opens for an object (0x24): containers, the spell book and the other
-// windows of the window manager by window id.
+// The windows the server opens for an object: containers, the spell book and the other windows of
+// the window manager by window id (0x24), and the course window of a map item (0x90) with the pin
+// commands that keep it current (0x56).
 
 #include "app/app.h"
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
+#include "frontend/coursegump.h"
 #include "gui/gump.h"
 #include "gui/gumpmanager.h"
 #include "ingame/spellbookgump.h"
+#include "ingame/textmanager.h"
 #include "net/packetmanager.h"
+#include "render/gumpart.h"
 #include "world/containerobj.h"
+#include "world/mapobj.h"
 #include "world/objectmanager.h"
+#include "world/objectwindows.h"
 #include "world/player.h"
 
 namespace {
@@ -24,6 +30,10 @@ constexpr std::uint16_t PLAIN_ART = 500;
 constexpr std::uint16_t PLAIN_ART_2 = 501;
 constexpr std::uint32_t MAP_OPEN = 1;
 constexpr std::uint32_t MAP_CLOSE = 0;
+// The course window's commands of 0x56 beyond the pin commands.
+constexpr std::uint8_t EDIT_MODE = 7;
+constexpr std::uint8_t EDIT_DENIED = 8;
+constexpr int MESSAGE_FONT = 3;
 
 CDynamicObj* FindObject(std::uint32_t serial)
 {
@@ -94,4 +104,61 @@ void PacketManager::HandlePacket(PDSTRUCT_OPEN_GUMP* packet)
         CGumpManager::OpenGump(object, id, nullptr, 0);
     else if (object != nullptr && object->IsContainer())
         CGumpManager::OpenGump(object, id, nullptr, 1);
+}
+
+void PacketManager::HandlePacket(PDSTRUCT_OPEN_COURSEGUMP* packet)
+{
+    int offset = 0;
+    std::uint32_t serial = 0;
+    std::uint16_t art = 0;
+    std::uint16_t area[4] = {};
+    std::uint16_t mapWidth = 0, mapHeight = 0;
+    GetFromPacket(packet, &offset, &serial);
+    GetFromPacket(packet, &offset, &art);
+    for (std::uint16_t& corner : area)
+        GetFromPacket(packet, &offset, &corner);
+    GetFromPacket(packet, &offset, &mapWidth);
+    GetFromPacket(packet, &offset, &mapHeight);
+    if (PacketIsBad(packet, "PacketManager::HandlePacket(PDSTRUCT_OPEN_COURSEGUMP*)"))
+        return;
+    CDynamicObj* const object = CObjectManager::GetDynamicObjById(serial);
+    if (object == nullptr || !object->IsMap() || art < CCourseGump::RESIZABLE_ART || GumpArtSize(art).width == 0)
+        return;
+    auto* const map = static_cast<CMapObj*>(object);
+    // One window a map: a new course replaces the one shown.
+    if (map->pMapGump != nullptr)
+        ObjectWindows::DeleteMapWindow(map->pMapGump);
+    auto* window = EK_NEW CCourseGump(0, 0, art, map, area[0], area[1], area[2], area[3], mapWidth, mapHeight);
+    window->PutInGump(nullptr);
+}
+
+void PacketManager::HandlePacket(PDSTRUCT_MAP_COMMAND* packet)
+{
+    int offset = 0;
+    std::uint32_t serial = 0;
+    std::uint8_t command = 0, value = 0;
+    std::int16_t x = 0, y = 0;
+    GetFromPacket(packet, &offset, &serial);
+    GetFromPacket(packet, &offset, &command);
+    GetFromPacket(packet, &offset, &value);
+    GetFromPacket(packet, &offset, &x);
+    GetFromPacket(packet, &offset, &y);
+    if (PacketIsBad(packet, "PacketManager::HandlePacket(PDSTRUCT_MAP_COMMAND*)"))
+        return;
+    CDynamicObj* const object = CObjectManager::GetDynamicObjById(serial);
+    if (object == nullptr || !object->IsMap())
+        return;
+    auto* const map = static_cast<CMapObj*>(object);
+    CGump* const shown = map->pMapGump;
+    if (shown == nullptr || !IsLiveGump(shown, __FILE__, __LINE__) || !shown->IsCourseGump())
+        return;
+    auto* const course = static_cast<CCourseGump*>(shown);
+    if (command >= CMapObj::PIN_APPEND && command <= CMapObj::PIN_CLEAR) {
+        map->HandleCommand(command, value, x + CCourseGump::MAP_LEFT, y + CCourseGump::MAP_TOP);
+        course->RedrawFrame();
+    } else if (command == EDIT_MODE) {
+        course->SetEditMode(value == 1);
+    } else if (command == EDIT_DENIED) {
+        TextManager::ShowTextMessage(0, MESSAGE_FONT, "Request to edit denied.");
+    }
 }

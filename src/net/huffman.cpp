@@ -56,6 +56,19 @@ struct LookupEntry {
 constexpr int LOOKUP_SIZE = 1 << HUFFMAN_MAX_BITS;
 LookupEntry lookup[LOOKUP_SIZE];
 
+// The same windows read for every code that lies whole inside them, up to three bytes: the short
+// codes of the commonest bytes (0x00 takes two bits) then cost one lookup for several. An end
+// symbol ends a window's bytes; a window that starts with it has none. Packed in one word: bits
+// 0-5 the bits the window's codes take (a shift count as it stands), 6-7 their number of bytes
+// (0 for the end symbol), 8-31 the bytes, first in the lowest.
+using MultiEntry = std::uint32_t;
+constexpr MultiEntry MULTI_LENGTH_MASK = 0x3F;
+constexpr int MULTI_COUNT_SHIFT = 6;
+constexpr MultiEntry MULTI_COUNT_MASK = 0x3;
+constexpr int MULTI_BYTES_SHIFT = 8;
+constexpr int MULTI_MAX_BYTES = 3;
+MultiEntry multiLookup[LOOKUP_SIZE];
+
 HUFFMAN_NODE* NewInnerNode()
 {
     HUFFMAN_NODE* node = &nodes[usedNodes++];
@@ -90,6 +103,32 @@ void BuildLookup()
     }
 }
 
+MultiEntry MultiEntryOf(int window)
+{
+    const LookupEntry first = lookup[window];
+    if (first.symbol == HUFFMAN_END_OF_PACKET)
+        return first.length;
+    MultiEntry bytes = 0;
+    int used = 0, count = 0;
+    while (count < MULTI_MAX_BYTES) {
+        // The bits after `used`, top-aligned; past the window they read as zeros, so the code
+        // found counts only when it ends inside the window.
+        const LookupEntry next = lookup[(window << used) & (LOOKUP_SIZE - 1)];
+        if (next.symbol == HUFFMAN_END_OF_PACKET || used + next.length > HUFFMAN_MAX_BITS)
+            break;
+        bytes |= MultiEntry{next.symbol} << (MULTI_BYTES_SHIFT + 8 * count);
+        used += next.length;
+        ++count;
+    }
+    return bytes | static_cast<MultiEntry>(count) << MULTI_COUNT_SHIFT | static_cast<MultiEntry>(used);
+}
+
+void BuildMultiLookup()
+{
+    for (int window = 0; window < LOOKUP_SIZE; ++window)
+        multiLookup[window] = MultiEntryOf(window);
+}
+
 }  // namespace
 
 void LoadHuffmanInfo()
@@ -101,12 +140,14 @@ void LoadHuffmanInfo()
     for (int symbol = 0; symbol < HUFFMAN_SYMBOLS; ++symbol)
         AddCode(symbol);
     BuildLookup();
+    BuildMultiLookup();
 }
 
 namespace {
 
-// Symbols decoded after one refill without looking at the bits left: the refill leaves at least
-// 56 bits, and five codes (an end symbol with its skip included) take at most 55.
+// Windows (or symbols) decoded after one refill without looking at the bits left: the refill leaves
+// at least 56 bits, and five windows of codes (an end symbol with its skip included) take at most
+// 55.
 constexpr int SYMBOLS_PER_REFILL = 5;
 constexpr int REFILLED_BITS = 56;
 static_assert(SYMBOLS_PER_REFILL * HUFFMAN_MAX_BITS <= REFILLED_BITS);
@@ -139,9 +180,7 @@ struct BitReader {
     }
 
     // Takes the code at the top of the bits: writes its byte, or skips to the byte boundary after
-    // the end symbol. Needs the whole code in the bits. `fewBitsUsed`: the code and its skip
-    // cannot use all 64 bits (true between refills).
-    template <bool fewBitsUsed>
+    // the end symbol. Needs the whole code in the bits.
     void Take(LookupEntry entry, std::uint8_t* output, int& top)
     {
         int used = entry.length;
@@ -150,15 +189,66 @@ struct BitReader {
         else
             output[top++] = static_cast<std::uint8_t>(entry.symbol);
         // A shift by 64 would keep the bits; only the end symbol can use every bit held.
-        if constexpr (fewBitsUsed)
-            bits <<= used;
-        else
-            bits = used < 64 ? bits << used : 0;
+        bits = used < 64 ? bits << used : 0;
         available -= used;
     }
 
     LookupEntry Peek() const { return lookup[bits >> (64 - HUFFMAN_MAX_BITS)]; }
+
 };
+
+// Takes every code of the window at the top of `bits`, or the end symbol with its skip, writing the
+// window's bytes at `out` (room for three) and answering how many. Needs the whole window in the
+// bits.
+int TakeWindow(std::uint64_t& bits, int& available, std::uint8_t* out)
+{
+    const MultiEntry entry = multiLookup[bits >> (64 - HUFFMAN_MAX_BITS)];
+    // The shift first: it is what the next window waits for.
+    const int used = static_cast<int>(entry & MULTI_LENGTH_MASK);
+    bits <<= used;
+    available -= used;
+    if ((entry & MULTI_COUNT_MASK << MULTI_COUNT_SHIFT) == 0) {
+        const int skip = available & 7;
+        bits <<= skip;
+        available -= skip;
+        return 0;
+    }
+    // A second byte is there for a count of 2 or 3 (bit 1 of the count), a third for 3.
+    out[0] = static_cast<std::uint8_t>(entry >> MULTI_BYTES_SHIFT);
+    if ((entry & 2 << MULTI_COUNT_SHIFT) != 0) {
+        out[1] = static_cast<std::uint8_t>(entry >> (MULTI_BYTES_SHIFT + 8));
+        if ((entry & 1 << MULTI_COUNT_SHIFT) != 0)
+            out[2] = static_cast<std::uint8_t>(entry >> (MULTI_BYTES_SHIFT + 16));
+    }
+    return static_cast<int>(entry >> MULTI_COUNT_SHIFT & MULTI_COUNT_MASK);
+}
+
+// Far from both ends, a refill of eight bytes feeds several windows that need no checks. Kept in
+// locals and pointers, so that the compiler holds the whole state in registers.
+void DecodeFarFromTheEnds(BitReader& reader, const std::uint8_t* input, int count, std::uint8_t* output, int& top,
+                          int capacity)
+{
+    constexpr int ROOM = SYMBOLS_PER_REFILL * MULTI_MAX_BYTES;
+    std::uint64_t bits = reader.bits;
+    int available = reader.available;
+    const std::uint8_t* in = input + reader.next;
+    const std::uint8_t* const inputEnd = input + count;
+    std::uint8_t* out = output + top;
+    std::uint8_t* const outputEnd = output + capacity;
+    while (inputEnd - in >= 8 && outputEnd - out >= ROOM) {
+        std::uint64_t word;
+        std::memcpy(&word, in, sizeof word);
+        bits |= __builtin_bswap64(word) >> available;
+        in += (63 - available) >> 3;
+        available |= REFILLED_BITS;
+        for (int n = 0; n < SYMBOLS_PER_REFILL; ++n)
+            out += TakeWindow(bits, available, out);
+    }
+    reader.bits = bits;
+    reader.available = available;
+    reader.next = static_cast<int>(in - input);
+    top = static_cast<int>(out - output);
+}
 
 }  // namespace
 
@@ -170,12 +260,7 @@ int HuffmanDecode(const std::uint8_t* input, int count, int* inputSkip, std::uin
         return 0;
     BitReader reader{std::uint64_t{input[0]} << (REFILLED_BITS + *inputSkip), 8 - *inputSkip, 1};
     int top = *outputTop;
-    // Far from both ends, a refill of eight bytes feeds several symbols that need no checks.
-    while (reader.next + 8 <= count && top + SYMBOLS_PER_REFILL <= outputCapacity) {
-        reader.RefillWord(input);
-        for (int n = 0; n < SYMBOLS_PER_REFILL; ++n)
-            reader.Take<true>(reader.Peek(), output, top);
-    }
+    DecodeFarFromTheEnds(reader, input, count, output, top, outputCapacity);
     while (top < outputCapacity) {
         if (reader.available < HUFFMAN_MAX_BITS) {
             if (reader.next + 8 <= count)
@@ -186,7 +271,7 @@ int HuffmanDecode(const std::uint8_t* input, int count, int* inputSkip, std::uin
         const LookupEntry entry = reader.Peek();
         if (entry.length > reader.available)
             break;
-        reader.Take<false>(entry, output, top);
+        reader.Take(entry, output, top);
     }
     *outputTop = top;
     const std::int64_t consumed = std::int64_t{reader.next} * 8 - reader.available;

@@ -27,7 +27,7 @@ struct HUFFMAN_NODE {
 // storage for the whole program.
 extern HUFFMAN_NODE* huffmanRoot;
 
-// Builds the decoding tree, and the lookup table derived from it, unless they exist.
+// Builds the decoding tree, and the lookup tables derived from it, unless they exist.
 void LoadHuffmanInfo();
 
 // Decodes the compressed `input` (count bytes, the first `*inputSkip` bits of byte 0 already

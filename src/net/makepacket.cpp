@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "foundation/languagemanager.h"
 #include "foundation/unicode.h"
+#include "net/chatprotocol.h"
 #include "net/clientsock.h"
 #include "net/packetmanager.h"
 
@@ -427,4 +428,25 @@ void PacketManager::MakePacket(PDSTRUCT_REQ_TIP* packet, std::uint16_t tip, std:
 {
     InitPacket(packet, PDSTRUCT_REQ_TIP::TYPE);
     AddFieldsToPacket(packet, tip, flag);
+}
+
+void PacketManager::MakePacket(PDSTRUCT_CHAT_TEXT* packet, const std::uint16_t* text)
+{
+    constexpr char CHAT_LANGUAGE[] = "ENU";
+    InitPacket(packet, PDSTRUCT_CHAT_TEXT::TYPE);
+    AddToPacket(packet, CHAT_LANGUAGE, static_cast<int>(sizeof CHAT_LANGUAGE));
+    AddUnicodeToPacket(packet, text, text != nullptr ? UnicodeStrlen(text) : 0);
+    AddToPacket(packet, std::uint16_t{0});
+}
+
+void PacketManager::MakePacket(PDSTRUCT_CHAT_OPEN* packet, const std::uint16_t* name)
+{
+    InitPacket(packet, PDSTRUCT_CHAT_OPEN::TYPE);
+    AddToPacket(packet, std::uint8_t{0});
+    int units = 0;
+    while (name != nullptr && units < CHAT_NAME_UNITS && name[units] != 0)
+        ++units;
+    AddUnicodeToPacket(packet, name, units);
+    AddZerosToPacket(packet, 2 * (CHAT_NAME_UNITS - units));
+    AddToPacket(packet, std::uint16_t{0});
 }

@@ -94,6 +94,13 @@ public:
 
     // Windows the server opens (handlewindows.cpp).
     static void HandlePacket(PDSTRUCT_OPEN_GUMP* packet);
+    static void HandlePacket(PDSTRUCT_OPEN_COURSEGUMP* packet);
+    static void HandlePacket(PDSTRUCT_MAP_COMMAND* packet);
+
+    // Chat (handlechat.cpp).
+    static void HandlePacket(PDSTRUCT_CHAT_MSG* packet);
+    static void HandlePacket(PDSTRUCT_CHAT_TEXT* packet);
+    static void HandlePacket(PDSTRUCT_CHAT_OPEN* packet);
     // The tip of the day and the notices (handletips.cpp).
     static void HandlePacket(PDSTRUCT_MESSAGE* packet);
     // The server's hue picker (handlehues.cpp).
@@ -215,6 +222,11 @@ public:
     static void MakePacket(PDSTRUCT_CHAR_PROFILE* packet, std::uint32_t serial);
     static void MakePacket(PDSTRUCT_CHAR_PROFILE* packet, const std::uint16_t* text, std::uint16_t editable,
                            std::uint32_t serial);
+
+    // Chat. The text, its command letter first, after the language tag "ENU" and a 0 byte, then
+    // a 0 unit; the open request with the chat name (null: empty) cut to 30 units and 0-padded.
+    static void MakePacket(PDSTRUCT_CHAT_TEXT* packet, const std::uint16_t* text);
+    static void MakePacket(PDSTRUCT_CHAT_OPEN* packet, const std::uint16_t* name);
 
 private:
     static DispatchObserver dispatchObserver;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "foundation/ekreport.h"
 #include "platform/framebuf.h"
 
 std::atomic<int> programShutdown{0};
@@ -101,8 +102,10 @@ void ErrorMessage(const char* text, const char* caption, int fatal)
 {
     std::fprintf(stderr, "%s: %s\n", caption, text);
     std::fflush(stderr);
-    if (fatal != 0)
+    if (fatal != 0) {
+        EKReport::flush();
         std::_Exit(EXIT_FAILURE);
+    }
 }
 
 std::uint32_t GetDoubleClickTime()

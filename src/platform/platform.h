@@ -102,6 +102,12 @@ std::uint32_t GetDoubleClickTime();
 // while no frame exists.
 void DoMainBlit();
 
+// What a loop of its own (the credits roll) takes from the main window's event queue.
+enum class PendingEvent { NONE, KEY_PRESS, OTHER };
+// Takes one pending event of the main window off the queue, with glb_MouseRedrawSection held,
+// and says whether it was a key press; NONE while no event waits or no window is open.
+PendingEvent TakePendingEvent();
+
 // Resizes the main window to width x height (x and y are ignored); nothing while it is closed.
 void ResizeMainWindow(int x, int y, int width, int height);
 // The size of the display the main window is on; false, leaving both untouched, while no window

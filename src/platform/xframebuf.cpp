@@ -1009,6 +1009,18 @@ bool GetDisplaySize(int* displayWidth, int* displayHeight)
     return true;
 }
 
+PendingEvent TakePendingEvent()
+{
+    if (activeSession == nullptr)
+        return PendingEvent::NONE;
+    const std::lock_guard<std::mutex> lock(glb_MouseRedrawSection);
+    if (XPending(activeSession->display) == 0)
+        return PendingEvent::NONE;
+    XEvent event;
+    XNextEvent(activeSession->display, &event);
+    return event.type == KeyPress ? PendingEvent::KEY_PRESS : PendingEvent::OTHER;
+}
+
 void ResizeMainWindow(int, int, int newWidth, int newHeight)
 {
     if (activeSession == nullptr || newWidth <= 0 || newHeight <= 0)

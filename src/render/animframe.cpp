@@ -113,21 +113,6 @@ std::uint16_t Shaded(std::uint16_t beneath, std::uint16_t c)
     return static_cast<std::uint16_t>(l[(beneath >> 10) & 31] << 10 | l[(beneath >> 5) & 31] << 5 | l[beneath & 31]);
 }
 
-// What lands on `beneath` for a palette colour under the hue word; `ramp` is null without a hue.
-std::uint16_t Painted(std::uint16_t beneath, std::uint16_t c, int hueWord, const std::uint16_t* ramp)
-{
-    if (ramp == nullptr)
-        return c;
-    const bool shade = (hueWord & SHADE_BIT) != 0, partial = (hueWord & PARTIAL_BIT) != 0;
-    if (!shade && !partial)
-        return ramp[(c >> 10) & 31];
-    if (!shade)
-        return IsGrey(c) ? ramp[(c >> 10) & 31] : c;
-    if (!partial)
-        return Shaded(beneath, c);
-    return IsGrey(c) ? Shaded(beneath, c) : c;
-}
-
 // The first column of a run in view coordinates.
 int FirstColumn(int mirror, int vx, const ANIM_RUN& run)
 {
@@ -144,7 +129,8 @@ int AnimEntryNumber(int body, int action, int direction)
 
 namespace {
 
-bool ReadFrame(const ANIM_RECORD& record, int frame, ANIM_FRAME& out)
+// Checks the frame's runs unless `checked` says they were found sound before.
+bool ReadFrame(const ANIM_RECORD& record, int frame, ANIM_FRAME& out, bool checked = false)
 {
     if (frame < 0 || frame >= record.frameCount)
         return false;
@@ -158,12 +144,59 @@ bool ReadFrame(const ANIM_RECORD& record, int frame, ANIM_FRAME& out)
     frameBytes.Skip(offset);
     const int centreX = frameBytes.I16(), centreY = frameBytes.I16();
     const int width = frameBytes.I16(), height = frameBytes.I16();
-    if (!frameBytes.Ok() || !RunsAreSound(frameBytes, centreX, width))
+    if (!frameBytes.Ok() || (!checked && !RunsAreSound(frameBytes, centreX, width)))
         return false;
     out = {record.bytes, frameBytes.Position(), record.bytes + record.length, centreX, centreY, width, height,
            record.frameCount};
     return true;
 }
+
+// The frame draws every mobile's frames again each time, and checking a frame's runs costs as
+// much as drawing them: frames found sound are remembered by entry (the first 64 of each) while
+// the data files give the same bytes for the entry (same place, same length, same mapping of the
+// files), in a table that an entry shares with the entries of its slot.
+class SoundFrames {
+public:
+    bool Known(int entry, const ANIM_RECORD& record, int frame) const
+    {
+        const SLOT& slot = slots[SlotOf(entry)];
+        return frame < FRAMES_KEPT && slot.Holds(entry, record) && (slot.frames >> frame & 1) != 0;
+    }
+
+    void Remember(int entry, const ANIM_RECORD& record, int frame)
+    {
+        if (frame >= FRAMES_KEPT)
+            return;
+        SLOT& slot = slots[SlotOf(entry)];
+        if (!slot.Holds(entry, record))
+            slot = {entry, record.bytes, record.length, CDHDCache::Generation(), 0};
+        slot.frames |= std::uint64_t{1} << frame;
+    }
+
+private:
+    static constexpr int FRAMES_KEPT = 64;
+    static constexpr std::size_t NUM_SLOTS = 4096;
+
+    struct SLOT {
+        int entry = -1;
+        const std::uint8_t* bytes = nullptr;
+        std::size_t length = 0;
+        std::uint32_t generation = 0;
+        std::uint64_t frames = 0;
+
+        bool Holds(int theEntry, const ANIM_RECORD& record) const
+        {
+            return entry == theEntry && bytes == record.bytes && length == record.length &&
+                   generation == CDHDCache::Generation();
+        }
+    };
+
+    static std::size_t SlotOf(int entry) { return static_cast<std::size_t>(entry) % NUM_SLOTS; }
+
+    SLOT slots[NUM_SLOTS];
+};
+
+SoundFrames soundFrames;
 
 }  // namespace
 
@@ -182,7 +215,14 @@ int ReadAnimFrameCount(const std::uint8_t* record, std::size_t length)
 bool FindAnimFrame(int entry, int frame, ANIM_FRAME& out)
 {
     ANIM_RECORD record;
-    return FindAnimRecord(entry, record) && ReadFrame(record, frame, out);
+    if (!FindAnimRecord(entry, record))
+        return false;
+    const bool known = soundFrames.Known(entry, record, frame);
+    if (!ReadFrame(record, frame, out, known))
+        return false;
+    if (!known)
+        soundFrames.Remember(entry, record, frame);
+    return true;
 }
 
 int AnimFrameCount(int entry)
@@ -202,46 +242,101 @@ RECT AnimFrameRect(const ANIM_FRAME& frame, int ax, int ay, bool mirror)
     return r;
 }
 
-AnimRuns::AnimRuns(const ANIM_FRAME& frame) : at(frame.runs), end(frame.end) {}
+namespace {
 
-bool AnimRuns::Next(ANIM_RUN& run)
+// How the pixels of a frame land, decided once per frame rather than per pixel (Painted).
+enum class Paint { Colour, Hue, PartialHue, Shade, PartialShade };
+
+Paint PaintOf(int hueWord, const std::uint16_t* ramp)
 {
-    ByteCursor cursor(at, static_cast<std::size_t>(end - at));
-    const std::uint32_t header = cursor.U32();
-    if (!cursor.Ok() || header == ANIM_FRAME_END)
-        return false;
-    run.x = Signed10(header >> 22);
-    run.y = Signed10(header >> 12);
-    run.length = static_cast<int>(header & 0xFFF);
-    run.pixels = cursor.Take(static_cast<std::size_t>(run.length));
-    if (run.pixels == nullptr)
-        return false;
-    at = cursor.Position();
-    return true;
+    if (ramp == nullptr)
+        return Paint::Colour;
+    const bool shade = (hueWord & SHADE_BIT) != 0, partial = (hueWord & PARTIAL_BIT) != 0;
+    if (shade)
+        return partial ? Paint::PartialShade : Paint::Shade;
+    return partial ? Paint::PartialHue : Paint::Hue;
 }
+
+template <Paint paint>
+std::uint16_t PaintedAs(std::uint16_t beneath, std::uint16_t c, const std::uint16_t* ramp)
+{
+    if constexpr (paint == Paint::Colour)
+        return c;
+    else if constexpr (paint == Paint::Hue)
+        return ramp[(c >> 10) & 31];
+    else if constexpr (paint == Paint::PartialHue)
+        return IsGrey(c) ? ramp[(c >> 10) & 31] : c;
+    else if constexpr (paint == Paint::Shade)
+        return Shaded(beneath, c);
+    else
+        return IsGrey(c) ? Shaded(beneath, c) : c;
+}
+
+// The part of a run inside the clip's columns: run pixels [first, last) land from column `left`.
+struct RUN_SPAN {
+    int first;
+    int last;
+    int left;
+};
+
+RUN_SPAN ClippedSpan(int start, int length, const RECT& clip)
+{
+    const int first = std::max(0, clip.left - start);
+    const int last = std::min(length, clip.right - start);
+    return {first, last, start + first};
+}
+
+template <Paint paint, bool mirrored>
+void PaintRuns(int vx, int vy, const RECT& clip, const ANIM_FRAME& frame, const std::uint16_t* ramp)
+{
+    AnimRuns runs(frame);
+    for (ANIM_RUN run; runs.Next(run);) {
+        const int row = vy + run.y;
+        if (row >= clip.bottom)
+            return;
+        if (row < clip.top)
+            continue;
+        std::uint16_t* line = GraphicManager::pMainBitmap + static_cast<std::ptrdiff_t>(row) * screenWidth;
+        const RUN_SPAN span = ClippedSpan(FirstColumn(mirrored ? 1 : 0, vx, run), run.length, clip);
+        std::uint16_t* out = line + span.left;
+        for (int i = span.first; i < span.last; ++i, ++out) {
+            const std::uint8_t value = mirrored ? run.pixels[run.length - 1 - i] : run.pixels[i];
+            *out = PaintedAs<paint>(*out, PaletteColour(frame.palette, value), ramp);
+        }
+    }
+}
+
+template <Paint paint>
+void PaintFrame(int mirror, int vx, int vy, const RECT& clip, const ANIM_FRAME& frame, const std::uint16_t* ramp)
+{
+    if (mirror != 0)
+        PaintRuns<paint, true>(vx, vy, clip, frame, ramp);
+    else
+        PaintRuns<paint, false>(vx, vy, clip, frame, ramp);
+}
+
+}  // namespace
 
 void DrawAnimFrame(int mirror, int hueWord, int x, int y, const RECT* clip, const ANIM_FRAME& frame)
 {
     const int vx = x - theScreenX, vy = y - theScreenY;
     const std::uint16_t* ramp = HueManager::Ramp(HueManager::HueIndex(hueWord));
-    AnimRuns runs(frame);
-    for (ANIM_RUN run; runs.Next(run);) {
-        const int row = vy + run.y;
-        if (row >= clip->bottom)
-            return;
-        if (row < clip->top)
-            continue;
-        std::uint16_t* line = GraphicManager::pMainBitmap + static_cast<std::ptrdiff_t>(row) * screenWidth;
-        const int first = FirstColumn(mirror, vx, run);
-        for (int i = 0; i < run.length; ++i) {
-            const int column = first + i;
-            if (column >= clip->right)
-                break;
-            if (column < clip->left)
-                continue;
-            const std::uint8_t value = mirror != 0 ? run.pixels[run.length - 1 - i] : run.pixels[i];
-            line[column] = Painted(line[column], PaletteColour(frame.palette, value), hueWord, ramp);
-        }
+    switch (PaintOf(hueWord, ramp)) {
+    case Paint::Colour:
+        PaintFrame<Paint::Colour>(mirror, vx, vy, *clip, frame, ramp);
+        break;
+    case Paint::Hue:
+        PaintFrame<Paint::Hue>(mirror, vx, vy, *clip, frame, ramp);
+        break;
+    case Paint::PartialHue:
+        PaintFrame<Paint::PartialHue>(mirror, vx, vy, *clip, frame, ramp);
+        break;
+    case Paint::Shade:
+        PaintFrame<Paint::Shade>(mirror, vx, vy, *clip, frame, ramp);
+        break;
+    case Paint::PartialShade:
+        PaintFrame<Paint::PartialShade>(mirror, vx, vy, *clip, frame, ramp);
+        break;
     }
 }
 
@@ -260,7 +355,8 @@ void DrawAnimShadow(int mirror, int x, int y, const RECT* clip, const ANIM_FRAME
             continue;
         std::uint16_t* line = GraphicManager::pMainBitmap + static_cast<std::ptrdiff_t>(row) * screenWidth;
         const int first = FirstColumn(mirror, vx, run) - half;
-        for (int column = std::max(first, clip->left); column < first + run.length && column < clip->right; ++column)
+        const int left = std::max(first, clip->left), right = std::min(first + run.length, clip->right);
+        for (int column = left; column < right; ++column)
             line[column] = static_cast<std::uint16_t>((line[column] & 0x7BDE) >> 1);
     }
 }

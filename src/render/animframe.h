@@ -16,9 +16,12 @@
 // columns of its rectangle), and the end marker present. Readers of the runs still stop at the
 // record's end.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
+#include "foundation/littleendian.h"
 #include "foundation/rect.h"
 
 class CMobile;
@@ -73,14 +76,38 @@ struct ANIM_RUN {
     const std::uint8_t* pixels;
 };
 
-// The runs of a frame in file order, up to the end marker or the record's end.
+// The runs of a frame in file order, up to the end marker or the record's end. Inline: the
+// drawing of every frame walks its runs.
 class AnimRuns {
 public:
-    explicit AnimRuns(const ANIM_FRAME& frame);
+    explicit AnimRuns(const ANIM_FRAME& frame) : at(frame.runs), end(frame.end) {}
+
     // The next run; false at the end.
-    bool Next(ANIM_RUN& run);
+    bool Next(ANIM_RUN& run)
+    {
+        constexpr std::ptrdiff_t HEADER_BYTES = 4;
+        if (end - at < HEADER_BYTES)
+            return false;
+        const std::uint32_t header = LoadU32LE(at);
+        const int length = static_cast<int>(header & 0xFFF);
+        if (header == ANIM_FRAME_END || end - at - HEADER_BYTES < length)
+            return false;
+        run.x = Signed10(header >> 22);
+        run.y = Signed10(header >> 12);
+        run.length = length;
+        run.pixels = at + HEADER_BYTES;
+        at = run.pixels + length;
+        return true;
+    }
 
 private:
+    // A signed 10-bit field of a run header.
+    static int Signed10(std::uint32_t bits)
+    {
+        const int value = static_cast<int>(bits & 0x3FF);
+        return value >= 0x200 ? value - 0x400 : value;
+    }
+
     const std::uint8_t* at;
     const std::uint8_t* end;
 };
@@ -88,7 +115,13 @@ private:
 // The palette colour of a pixel value (little-endian, on any address).
 inline std::uint16_t PaletteColour(const std::uint8_t* palette, std::uint8_t value)
 {
-    return static_cast<std::uint16_t>(palette[2 * value] | palette[2 * value + 1] << 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint16_t colour = 0;
+        std::memcpy(&colour, palette + 2 * value, sizeof(colour));
+        return colour;
+    } else {
+        return static_cast<std::uint16_t>(palette[2 * value] | palette[2 * value + 1] << 8);
+    }
 }
 
 // Draws a frame with its anchor at world pixel (x, y) into GraphicManager::pMainBitmap (rows of

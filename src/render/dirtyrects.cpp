@@ -189,9 +189,13 @@ void DirtyRect(const RECT* rect)
     DirtyRect_Internal(&lower);
 }
 
-void DirtyRect_Internal(const RECT* rect)
+namespace {
+
+// Adds a rectangle that overlaps none of the listed ones before `from`: the parts of a rectangle
+// outside the first one it overlaps overlap none before that one either, so their search goes on
+// from there.
+void AddDisjoint(const RECT& r, int from)
 {
-    const RECT r = *rect;
     if (fScreenInvalid != 0 || OutsideView(r) || IsEmpty(r))
         return;
     const int limit = removingGhostObjects != 0 ? MAX_DIRTY_RECTS : DIRTY_RECT_LIMIT;
@@ -199,32 +203,32 @@ void DirtyRect_Internal(const RECT* rect)
         InvalidateScreen();
         return;
     }
-    const RECT* const begin = dirty_rects;
+    const RECT* const begin = dirty_rects + from;
     const RECT* const end = dirty_rects + num_dirty_rects;
     const RECT* const found = std::find_if(begin, end, [&](const RECT& e) { return Overlap(r, e); });
     if (found == end) {
         dirty_rects[num_dirty_rects++] = r;
         return;
     }
-    // Only the parts outside the overlapped rectangle are new; it may move while they are added.
+    // Only the parts outside the overlapped rectangle are new; the list may grow while they are added.
     const RECT e = *found;
+    const int next = static_cast<int>(found - dirty_rects) + 1;
     const int top = std::max(r.top, e.top), bottom = std::min(r.bottom, e.bottom);
-    if (e.left > r.left) {
-        const RECT piece{r.left, top, e.left, bottom};
-        DirtyRect_Internal(&piece);
-    }
-    if (e.right < r.right) {
-        const RECT piece{e.right, top, r.right, bottom};
-        DirtyRect_Internal(&piece);
-    }
-    if (e.top > r.top) {
-        const RECT piece{r.left, r.top, r.right, e.top};
-        DirtyRect_Internal(&piece);
-    }
-    if (e.bottom < r.bottom) {
-        const RECT piece{r.left, e.bottom, r.right, r.bottom};
-        DirtyRect_Internal(&piece);
-    }
+    if (e.left > r.left)
+        AddDisjoint({r.left, top, e.left, bottom}, next);
+    if (e.right < r.right)
+        AddDisjoint({e.right, top, r.right, bottom}, next);
+    if (e.top > r.top)
+        AddDisjoint({r.left, r.top, r.right, e.top}, next);
+    if (e.bottom < r.bottom)
+        AddDisjoint({r.left, e.bottom, r.right, r.bottom}, next);
+}
+
+}  // namespace
+
+void DirtyRect_Internal(const RECT* rect)
+{
+    AddDisjoint(*rect, 0);
 }
 
 // The rectangles before the wrap and those after it are drawn in one walk of the draw list each.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "foundation/ekreport.h"
 #include "platform/platform.h"
@@ -26,6 +27,12 @@ bool Touches(const RECT& item, const RECT& world)
 {
     return item.top <= world.bottom && item.bottom >= world.top && item.left <= world.right &&
            item.right >= world.left;
+}
+
+void GrowBounds(RECT& bounds, const RECT& r)
+{
+    bounds = {std::min(bounds.left, r.left), std::min(bounds.top, r.top), std::max(bounds.right, r.right),
+              std::max(bounds.bottom, r.bottom)};
 }
 
 bool IsFoliageObject(const CDrawItem* item)
@@ -75,23 +82,35 @@ void DrawManager::DrawScreenRects(RECT* rects, int count)
     if (count <= 0)
         return;
     SetSkipDest(GraphicManager::pMainBitmap, screenWidth);
-    RECT bounds = rects[0];
+    static std::vector<RECT> worldRects;
+    worldRects.resize(static_cast<std::size_t>(count));
+    RECT worldBounds = DrawMapThingie::NO_BOUNDS;
     for (int i = 0; i < count; ++i) {
-        bounds = {std::min(bounds.left, rects[i].left), std::min(bounds.top, rects[i].top),
-                  std::max(bounds.right, rects[i].right), std::max(bounds.bottom, rects[i].bottom)};
         if (popTerrain != 0)
             ClearViewRect(rects[i]);
+        const RECT& r = rects[i];
+        worldRects[static_cast<std::size_t>(i)] = {r.left + theScreenX, r.top + theScreenY, r.right + theScreenX,
+                                                   r.bottom + theScreenY};
+        GrowBounds(worldBounds, worldRects[static_cast<std::size_t>(i)]);
     }
-    const auto toWorld = [](const RECT& r) {
-        return RECT{r.left + theScreenX, r.top + theScreenY, r.right + theScreenX, r.bottom + theScreenY};
+    const auto touchesAny = [&](const RECT& r) {
+        return Touches(r, worldBounds) && std::any_of(worldRects.begin(), worldRects.end(),
+                                                      [&](const RECT& world) { return Touches(r, world); });
     };
-    const RECT worldBounds = toWorld(bounds);
-    for (int i = 0; i < muchevilsize; ++i)
-        for (CDrawItem* item = DrawMapThingie::OrderCell(muchevil[i]); item != nullptr; item = item->next) {
-            if (!Touches(item->rect, worldBounds))
-                continue;
-            for (int r = 0; r < count; ++r)
-                if (count == 1 || Touches(item->rect, toWorld(rects[r])))
-                    DrawItem(item, &rects[r]);
+    for (int i = 0; i < muchevilsize; ++i) {
+        const int entry = muchevil[i];
+        if (!touchesAny(DrawMapThingie::OrderCellBounds(entry)))
+            continue;
+        // The whole cell is walked, so its bounds are measured again on the way (after drawing,
+        // which may change a rectangle).
+        RECT measured = DrawMapThingie::NO_BOUNDS;
+        for (CDrawItem* item = DrawMapThingie::OrderCell(entry); item != nullptr; item = item->next) {
+            if (Touches(item->rect, worldBounds))
+                for (int r = 0; r < count; ++r)
+                    if (Touches(item->rect, worldRects[static_cast<std::size_t>(r)]))
+                        DrawItem(item, &rects[r]);
+            GrowBounds(measured, item->rect);
         }
+        DrawMapThingie::SetOrderCellBounds(entry, measured);
+    }
 }

@@ -8,6 +8,7 @@
 #include "world/player.h"
 
 CDrawItem* DrawMapThingie::table[DrawMapThingie::RING_SIZE][DrawMapThingie::RING_SIZE] = {};
+RECT DrawMapThingie::bounds[DrawMapThingie::RING_SIZE][DrawMapThingie::RING_SIZE] = {};
 CDrawItem* DrawMapThingie::tails[DrawMapThingie::RING_SIZE][DrawMapThingie::RING_SIZE] = {};
 std::int32_t DrawMapThingie::mapXCorner = -128;
 std::int32_t DrawMapThingie::mapYCorner = -128;
@@ -78,6 +79,9 @@ void DrawMapThingie::startup()
     for (auto& row : table)
         for (CDrawItem*& head : row)
             head = nullptr;
+    for (auto& row : bounds)
+        for (RECT& cell : row)
+            cell = NO_BOUNDS;
     for (auto& row : tails)
         for (CDrawItem*& tail : row)
             tail = nullptr;
@@ -160,6 +164,7 @@ void DrawMapThingie::LinkSorted(CDrawItem* item, int x, int y)
 {
     item->cellX = static_cast<std::uint8_t>(x & RING_MASK);
     item->cellY = static_cast<std::uint8_t>(y & RING_MASK);
+    bounds[item->cellY][item->cellX] = UNKNOWN_BOUNDS;
     CDrawItem*& head = table[item->cellY][item->cellX];
     CDrawItem*& tail = tails[item->cellY][item->cellX];
     const bool land = item->IsTerrain();
@@ -195,7 +200,14 @@ bool DrawMapThingie::Unlink(CDrawItem* item)
     else
         tails[item->cellY][item->cellX] = item->prev;
     item->next = item->prev = nullptr;
+    bounds[item->cellY][item->cellX] = UNKNOWN_BOUNDS;
     return true;
+}
+
+void DrawMapThingie::RectChanged(const CDrawItem* item)
+{
+    if (item->inList != 0)
+        bounds[item->cellY][item->cellX] = UNKNOWN_BOUNDS;
 }
 
 bool IsNoDrawObj(unsigned short graphic)

@@ -6,8 +6,17 @@
 //
 // An item remembers the ring cell it was linked into, so that taking it out never depends on state
 // (position, step, cell shift) that may have changed since.
+//
+// Each ring cell also keeps the bounds of what it draws: the union of its items' rectangles in world
+// pixels, so that a repaint passes over the cells that cannot touch its rectangles without loading
+// their items. Every change of a cell's list, and every change of an item's rectangle outside its
+// listing (RectChanged), makes the cell's bounds unknown, which meets every rectangle, until the
+// next repaint that walks the cell measures them again.
 
+#include <climits>
 #include <cstdint>
+
+#include "foundation/rect.h"
 
 class CDrawItem;
 
@@ -41,13 +50,24 @@ public:
     // is not that cell's head, it is left as it is and false is answered.
     [[nodiscard]] static bool Unlink(CDrawItem* item);
 
+    // The bounds of an empty cell (meeting nothing) and of a cell not measured since it changed
+    // (meeting everything).
+    static constexpr RECT NO_BOUNDS{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    static constexpr RECT UNKNOWN_BOUNDS{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    // The bounds of the ring cell of an entry of the diagonal order, and their measure by a walk
+    // of the whole cell.
+    static const RECT& OrderCellBounds(int entry) { return bounds[OrderRow(entry)][OrderColumn(entry)]; }
+    static void SetOrderCellBounds(int entry, const RECT& measured)
+    {
+        bounds[OrderRow(entry)][OrderColumn(entry)] = measured;
+    }
+    // A listed item's rectangle was changed outside its listing (by its drawing).
+    static void RectChanged(const CDrawItem* item);
+
     // The head (the bottom item) of the ring cell of map cell (x, y); null for an empty cell.
     static CDrawItem* Cell(int x, int y) { return table[y & RING_MASK][x & RING_MASK]; }
     // The ring cell of an entry of the diagonal order.
-    static CDrawItem* OrderCell(int entry)
-    {
-        return table[((entry >> 6) + yCorner) & RING_MASK][((entry & RING_MASK) + xCorner) & RING_MASK];
-    }
+    static CDrawItem* OrderCell(int entry) { return table[OrderRow(entry)][OrderColumn(entry)]; }
 
     // Map cell of the ring's first column and row, and the same modulo 64.
     static std::int32_t mapXCorner;
@@ -56,10 +76,15 @@ public:
     static std::int32_t yCorner;
 
 private:
+    static int OrderRow(int entry) { return ((entry >> 6) + yCorner) & RING_MASK; }
+    static int OrderColumn(int entry) { return ((entry & RING_MASK) + xCorner) & RING_MASK; }
+
     // The head of each ring cell's list, bottom first, and its last item; null for an empty cell.
     // Only LinkSorted, Unlink and the clearing change the lists.
     static CDrawItem* table[RING_SIZE][RING_SIZE];
     static CDrawItem* tails[RING_SIZE][RING_SIZE];
+    // The bounds of each ring cell, indexed like the table.
+    static RECT bounds[RING_SIZE][RING_SIZE];
 };
 
 // The back-to-front order of the cells of the view: offsets (row << 6 | column) from the ring

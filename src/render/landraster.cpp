@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/platform.h"
 #include "render/graphicmanager.h"
@@ -35,10 +34,7 @@ const bool rowTablesBuilt = [] {
 }();
 
 struct PlainCopy {
-    void operator()(std::uint16_t* dst, const std::uint16_t* src, int count) const
-    {
-        std::memcpy(dst, src, static_cast<std::size_t>(count) * sizeof(std::uint16_t));
-    }
+    void operator()(std::uint16_t* dst, const std::uint16_t* src, int count) const { CopyPixels(dst, src, count); }
 };
 
 struct GreyCopy {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "render/drawmapthingie.h"
 #include "render/effectart.h"
 #include "render/graphicmanager.h"
 #include "render/objectdrawing.h"
@@ -241,6 +242,7 @@ void DrawStanding(CMobile& m, RECT* clip, bool player)
     m.frameCount = static_cast<std::uint16_t>(body.frameCount);
     if (body.state == PieceLookup::EmptyFrame) {
         m.rect = {a.ax, a.ay, a.ax, a.ay};
+        DrawMapThingie::RectChanged(&m);
         return;
     }
     const int mirror = fMirror[m.direction & 7];

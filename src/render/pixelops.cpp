@@ -1,6 +1,5 @@
 #include "render/pixelops.h"
 
-#include <cstring>
 #include <iterator>
 
 #include "app/settings.h"
@@ -123,8 +122,7 @@ constexpr std::uint16_t Source(std::uint16_t s, std::uint16_t)
 
 void pixcpy(std::uint16_t* dst, const std::uint16_t* src, int count)
 {
-    if (count > 0)
-        std::memcpy(dst, src, static_cast<std::size_t>(count) * sizeof(std::uint16_t));
+    CopyPixels(dst, src, count);
 }
 
 void tp_pixcpy(std::uint16_t* dst, const std::uint16_t* src, int count)

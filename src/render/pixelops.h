@@ -13,6 +13,7 @@
 // Ramp entries are chosen by (pixel >> 10) & 31, so a stray bit 15 cannot index past a ramp.
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/pixellayout.h"
 
@@ -20,6 +21,28 @@
 extern std::int32_t drawSkipParam;
 
 using PixelOp = void (*)(std::uint16_t* dst, const std::uint16_t* src, int count);
+
+// The opaque copy of pixcpy, inline for the blitters' short runs: blocks of eight pixels, which
+// the compiler turns into single moves, the last block laid over the end of the run instead of a
+// pixel-by-pixel tail (fewer branches to mispredict on runs of every length). Source and
+// destination must not overlap.
+inline void CopyPixels(std::uint16_t* dst, const std::uint16_t* src, int count)
+{
+    constexpr int BLOCK = 8, HALF_BLOCK = 4, PAIR = 2;
+    if (count >= BLOCK) {
+        for (int i = 0; i < count - BLOCK; i += BLOCK)
+            std::memcpy(dst + i, src + i, BLOCK * sizeof(std::uint16_t));
+        std::memcpy(dst + count - BLOCK, src + count - BLOCK, BLOCK * sizeof(std::uint16_t));
+    } else if (count >= HALF_BLOCK) {
+        std::memcpy(dst, src, HALF_BLOCK * sizeof(std::uint16_t));
+        std::memcpy(dst + count - HALF_BLOCK, src + count - HALF_BLOCK, HALF_BLOCK * sizeof(std::uint16_t));
+    } else if (count >= PAIR) {
+        std::memcpy(dst, src, PAIR * sizeof(std::uint16_t));
+        std::memcpy(dst + count - PAIR, src + count - PAIR, PAIR * sizeof(std::uint16_t));
+    } else if (count == 1) {
+        dst[0] = src[0];
+    }
+}
 
 // Plain and transparent copies.
 void pixcpy(std::uint16_t* dst, const std::uint16_t* src, int count);

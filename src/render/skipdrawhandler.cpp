@@ -3,6 +3,7 @@
 #include <bit>
 #include <vector>
 
+#include "app/settings.h"
 #include "foundation/ekreport.h"
 #include "render/reportfilter.h"
 #include "world/dhdcache.h"
@@ -41,18 +42,55 @@ bool RowIsValid(const std::uint16_t* words, std::size_t numWords, std::size_t po
 
 ReportFilter refusedArt;
 
-// A run-length record found sound, by art number.
+// A record found sound, by art number. While the art files are read straight from their mappings,
+// a record stays where it was found until the files or the patches change (the data-file
+// generation) or the patches are switched on or off, so the frame, which looks art up for every
+// item it draws, finds it there again without a lookup. Through the disk cache only the check is
+// saved: the record is looked up each time and must come back at the same place with the same
+// length.
 struct SOUND_RECORD {
     const std::uint8_t* record = nullptr;
     std::size_t length = 0;
     std::uint32_t generation = 0;
+    bool patched = false;
 
     bool Matches(const std::uint8_t* at, std::size_t bytes) const
     {
         return record == at && length == bytes && generation == CDHDCache::Generation();
     }
+
+    bool StillInPlace() const
+    {
+        return record != nullptr && generation == CDHDCache::Generation() && patched == bUseVerData &&
+               CDHDCache::IsHardDiskFile(ARTIDX_MUL) && CDHDCache::IsHardDiskFile(ART_MUL);
+    }
 };
+// By art number: the records found sound as run-length art, and those found sound as land tiles
+// (any art number can be asked for as either).
 std::vector<SOUND_RECORD> soundArt;
+std::vector<SOUND_RECORD> soundLand;
+
+const SOUND_RECORD* SoundRecord(const std::vector<SOUND_RECORD>& sound, int n)
+{
+    const auto slot = static_cast<std::size_t>(n);
+    return slot < sound.size() ? &sound[slot] : nullptr;
+}
+
+void RememberSound(std::vector<SOUND_RECORD>& sound, int n, const std::uint8_t* record, std::size_t length)
+{
+    const auto slot = static_cast<std::size_t>(n);
+    if (slot >= sound.size())
+        sound.resize(slot + 1);
+    sound[slot] = {record, length, CDHDCache::Generation(), bUseVerData};
+}
+
+// The record of art n where it was last found sound, or null when it must be looked up.
+const std::uint16_t* RecordInPlace(const std::vector<SOUND_RECORD>& sound, int n)
+{
+    const SOUND_RECORD* known = n >= 0 ? SoundRecord(sound, n) : nullptr;
+    return known != nullptr && known->StillInPlace() ? reinterpret_cast<const std::uint16_t*>(known->record)
+                                                     : nullptr;
+}
 
 void ReportRefusedArt(const char* who, int n)
 {
@@ -104,29 +142,34 @@ void SkipDrawHandler::startup()
 
 void SkipDrawHandler::shutdown() {}
 
-// The frame looks art up for every item it draws: a record is checked run by run once, and found
-// sound again while the data files give the same bytes for it (same place, same length, same
-// mapping of the files).
+// A run-length record is checked run by run once (SOUND_RECORD).
 const std::uint16_t* SkipDrawHandler::GetArtAddress(int n)
 {
     if (n < FIRST_ITEM_ART)
         return GetLandTileAddress(n);
+    if (const std::uint16_t* art = RecordInPlace(soundArt, n))
+        return art;
     return CheckedArt("SkipDrawHandler::GetArtAddress", n, [n](const std::uint8_t* record, std::size_t length) {
-        const auto slot = static_cast<std::size_t>(n - FIRST_ITEM_ART);
-        if (slot < soundArt.size() && soundArt[slot].Matches(record, length))
+        const SOUND_RECORD* known = SoundRecord(soundArt, n);
+        if (known != nullptr && known->Matches(record, length))
             return true;
         if (!IsValidArtRecord(record, length))
             return false;
-        if (slot >= soundArt.size())
-            soundArt.resize(slot + 1);
-        soundArt[slot] = {record, length, CDHDCache::Generation()};
+        RememberSound(soundArt, n, record, length);
         return true;
     });
 }
 
 const std::uint16_t* SkipDrawHandler::GetLandTileAddress(int n)
 {
-    return CheckedArt("SkipDrawHandler::GetLandTileAddress", n, IsLandTile);
+    if (const std::uint16_t* tile = RecordInPlace(soundLand, n))
+        return tile;
+    return CheckedArt("SkipDrawHandler::GetLandTileAddress", n, [n](const std::uint8_t* record, std::size_t length) {
+        if (!IsLandTile(record, length))
+            return false;
+        RememberSound(soundLand, n, record, length);
+        return true;
+    });
 }
 
 std::uint16_t SkipDrawHandler::GetPixel(const std::uint16_t* art, int x, int y)
@@ -171,21 +214,45 @@ void SetSkipDest(std::uint16_t* dest, int width)
     drawSkipDestWidth = width;
 }
 
+namespace {
+
+// The opaque copy, the most common operation of the world's art, is inlined into the run walk.
+struct InlineCopy {
+    void operator()(std::uint16_t* dst, const std::uint16_t* src, int count) const { CopyPixels(dst, src, count); }
+};
+
+// The record's header and the destination's pitch are kept in locals, as in DrawSkipRuns.
+template <typename Emit>
+void DrawWholeRecord(Emit emit, const std::uint16_t* art, int x, int y)
+{
+    const int height = ArtHeight(art);
+    const std::ptrdiff_t pitch = drawSkipDestWidth;
+    const skipdraw::RecordRows rows(art);
+    std::uint16_t* row = drawSkipDestPtr + static_cast<std::ptrdiff_t>(y) * pitch + x;
+    for (int r = 0; r < height; ++r, row += pitch) {
+        skipdraw::ForEachRunFrom(rows.FirstRun(r), [&](int start, int count, const std::uint16_t* pixels) {
+            emit(row + start, pixels, count);
+            return true;
+        });
+    }
+}
+
+}  // namespace
+
 void DoDrawSkip(PixelOp op, const std::uint16_t* art, const RECT* clip, int x, int y)
 {
-    DrawSkipRuns(art, clip, x, y, op);
+    if (op == pixcpy)
+        DrawSkipRuns(art, clip, x, y, InlineCopy{});
+    else
+        DrawSkipRuns(art, clip, x, y, op);
 }
 
 void DoDrawSkip_NoClip(PixelOp op, const std::uint16_t* art, int x, int y)
 {
     if (art == nullptr)
         return;
-    const int height = ArtHeight(art);
-    std::uint16_t* row = drawSkipDestPtr + static_cast<std::ptrdiff_t>(y) * drawSkipDestWidth + x;
-    for (int r = 0; r < height; ++r, row += drawSkipDestWidth) {
-        skipdraw::ForEachRun(art, r, [&](int start, int count, const std::uint16_t* pixels) {
-            op(row + start, pixels, count);
-            return true;
-        });
-    }
+    if (op == pixcpy)
+        DrawWholeRecord(InlineCopy{}, art, x, y);
+    else
+        DrawWholeRecord(op, art, x, y);
 }

@@ -99,26 +99,39 @@ namespace skipdraw {
 constexpr std::size_t ROW_TABLE_WORD = 4;
 constexpr std::size_t RUN_HEADER_WORDS = 2;
 
-inline const std::uint16_t* FirstRunOf(const std::uint16_t* art, int row)
-{
-    const std::size_t height = art[3];
-    return art + ROW_TABLE_WORD + height + art[ROW_TABLE_WORD + static_cast<std::size_t>(row)];
-}
+// The row table and the run data of a record, read once for a walk over many rows: the copies
+// may write through any type, so the compiler would read the record's header again after every
+// run.
+class RecordRows {
+public:
+    explicit RecordRows(const std::uint16_t* art) : table(art + ROW_TABLE_WORD), runs(table + art[3]) {}
+    const std::uint16_t* FirstRun(int row) const { return runs + table[row]; }
 
-// Calls visit(start x, count, pixels) for each run of a row until it answers false.
+private:
+    const std::uint16_t* table;
+    const std::uint16_t* runs;
+};
+
+// Calls visit(start x, count, pixels) for each run of the row that starts at `run` until it
+// answers false.
 template <typename Visit>
-void ForEachRun(const std::uint16_t* art, int row, Visit visit)
+void ForEachRunFrom(const std::uint16_t* run, Visit visit)
 {
-    const std::uint16_t* run = FirstRunOf(art, row);
     int x = 0;
-    while (run[1] != 0) {
+    for (int count = run[1]; count != 0; count = run[1]) {
         x += run[0];
-        const int count = run[1];
         if (!visit(x, count, run + RUN_HEADER_WORDS))
             return;
         x += count;
         run += RUN_HEADER_WORDS + static_cast<std::size_t>(count);
     }
+}
+
+// The same for row `row` of a record.
+template <typename Visit>
+void ForEachRun(const std::uint16_t* art, int row, Visit visit)
+{
+    ForEachRunFrom(RecordRows(art).FirstRun(row), visit);
 }
 
 // Hands one run of a row to `emit`, cut to the columns [left, right) of the record.
@@ -155,9 +168,12 @@ void DrawSkipRuns(const std::uint16_t* art, const RECT* clip, int x, int y, Emit
         return;
     const int top = clip->top > y ? clip->top - y : 0;
     const int bottom = clip->bottom < y + height ? clip->bottom - y : height;
-    std::uint16_t* row = drawSkipDestPtr + static_cast<std::ptrdiff_t>(y + top) * drawSkipDestWidth + x;
-    for (int r = top; r < bottom; ++r, row += drawSkipDestWidth) {
-        skipdraw::ForEachRun(art, r, [&](int start, int count, const std::uint16_t* pixels) {
+    // The destination's pitch in a local too, for the same reason as RecordRows.
+    const std::ptrdiff_t pitch = drawSkipDestWidth;
+    const skipdraw::RecordRows rows(art);
+    std::uint16_t* row = drawSkipDestPtr + static_cast<std::ptrdiff_t>(y + top) * pitch + x;
+    for (int r = top; r < bottom; ++r, row += pitch) {
+        skipdraw::ForEachRunFrom(rows.FirstRun(r), [&](int start, int count, const std::uint16_t* pixels) {
             if (start >= right)
                 return false;
             skipdraw::EmitClippedRun(emit, row, start, count, pixels, left, right);

@@ -1,7 +1,8 @@
 #include "render/thelightthingie.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
+#include <vector>
 
 #include "app/app.h"
 #include "app/settings.h"
@@ -131,52 +132,49 @@ bool IsEmpty(const RECT& r)
     return r.right <= r.left || r.bottom <= r.top;
 }
 
-// Every 555 colour at one level, in the display's format; rebuilt when the level or format
-// changes, so that a block no light reaches costs one lookup per pixel.
-class LevelTable {
-public:
-    const std::uint16_t* For(int level)
-    {
-        if (level != builtLevel || use565 != built565) {
-            for (int p = 0; p < 32768; ++p)
-                table[static_cast<std::size_t>(p)] = Darken(static_cast<std::uint16_t>(p), llight[level].data());
-            builtLevel = level;
-            built565 = use565;
-        }
-        return table.data();
-    }
-
-    static std::uint16_t Darken(std::uint16_t p, const std::uint8_t* l)
-    {
-        const int r = (p >> 10) & 31, g = (p >> 5) & 31, b = p & 31;
-        if (use565)
-            return static_cast<std::uint16_t>(l[r] << 11 | l[g] << 6 | l[b]);
-        return static_cast<std::uint16_t>(l[r] << 10 | l[g] << 5 | l[b]);
-    }
-
-private:
-    std::array<std::uint16_t, 32768> table{};
-    int builtLevel = -1;
-    bool built565 = false;
-};
-
-LevelTable levelTable;
+// A level darkens every component c to c x (32 - level) / 32, rounded down: the light table's
+// rule (render/lighttables.h) computed instead of looked up, so that the loops below vectorise.
+// On a 565 display the result takes the 565 places.
+// Every step is kept to 16 bits (31 x 32 fits), so that the vectorised loops work on 16-bit lanes.
+template <bool is565>
+std::uint16_t Darken(std::uint16_t p, int level)
+{
+    const auto keep = static_cast<std::uint16_t>(NUM_LIGHT_LEVELS - level);
+    const auto part = [keep](std::uint16_t c) {
+        return static_cast<std::uint16_t>(static_cast<std::uint16_t>((c & 31) * keep) >> 5);
+    };
+    const std::uint16_t r = part(static_cast<std::uint16_t>(p >> 10)), g = part(static_cast<std::uint16_t>(p >> 5)),
+                        b = part(p);
+    if constexpr (is565)
+        return static_cast<std::uint16_t>(r << 11 | g << 6 | b);
+    else
+        return static_cast<std::uint16_t>(r << 10 | g << 5 | b);
+}
+static_assert(NUM_LIGHT_LEVELS == 32, "the rule divides by 32 with a shift");
 
 std::uint16_t* ViewRow(int y)
 {
     return GraphicManager::pMainBitmap + static_cast<std::ptrdiff_t>(y) * screenWidth;
 }
 
+// A block that no light reaches keeps its pixels at level 0 on a 555 display.
+template <bool is565>
+void DarkenEvenly(const RECT& tile, int level)
+{
+    const int width = tile.right - tile.left;
+    for (int y = tile.top; y < tile.bottom; ++y) {
+        std::uint16_t* row = ViewRow(y) + tile.left;
+        for (int x = 0; x < width; ++x)
+            row[x] = Darken<is565>(row[x], level);
+    }
+}
+
 void LightEvenly(const RECT& tile, int level)
 {
-    if (level == 0 && !use565)
-        return;
-    const std::uint16_t* table = levelTable.For(level);
-    for (int y = tile.top; y < tile.bottom; ++y) {
-        std::uint16_t* row = ViewRow(y);
-        for (int x = tile.left; x < tile.right; ++x)
-            row[x] = table[row[x] & 0x7FFF];
-    }
+    if (use565)
+        DarkenEvenly<true>(tile, level);
+    else if (level != 0)
+        DarkenEvenly<false>(tile, level);
 }
 
 // Takes one light's map off the levels of a tile.
@@ -186,21 +184,50 @@ void AddLight(const LIGHT_AREA& area, const RECT& tile, std::int8_t* levels)
     if (IsEmpty(lit))
         return;
     const int mapWidth = area.rect.right - area.rect.left;
+    const int width = lit.right - lit.left;
     for (int y = lit.top; y < lit.bottom; ++y) {
         const std::int8_t* map = area.map + (y - area.rect.top) * mapWidth + (lit.left - area.rect.left);
         std::int8_t* level = levels + (y - tile.top) * LIGHT_TILE_WIDTH + (lit.left - tile.left);
-        for (int x = lit.left; x < lit.right; ++x, ++map, ++level)
-            *level = static_cast<std::int8_t>(std::clamp(*level - *map, 0, MAX_LEVEL));
+        for (int x = 0; x < width; ++x)
+            level[x] = static_cast<std::int8_t>(std::clamp(level[x] - map[x], 0, MAX_LEVEL));
+    }
+}
+
+template <bool is565>
+void DarkenByLevels(const RECT& tile, const std::int8_t* levels)
+{
+    const int width = tile.right - tile.left;
+    for (int y = tile.top; y < tile.bottom; ++y) {
+        std::uint16_t* row = ViewRow(y) + tile.left;
+        const std::int8_t* level = levels + (y - tile.top) * LIGHT_TILE_WIDTH;
+        for (int x = 0; x < width; ++x)
+            row[x] = Darken<is565>(row[x], level[x]);
     }
 }
 
 void ApplyLevels(const RECT& tile, const std::int8_t* levels)
 {
-    for (int y = tile.top; y < tile.bottom; ++y) {
-        std::uint16_t* row = ViewRow(y);
-        const std::int8_t* level = levels + (y - tile.top) * LIGHT_TILE_WIDTH;
-        for (int x = tile.left; x < tile.right; ++x, ++level)
-            row[x] = LevelTable::Darken(row[x], llight[*level].data());
+    if (use565)
+        DarkenByLevels<true>(tile, levels);
+    else
+        DarkenByLevels<false>(tile, levels);
+}
+
+// The lights that shine on a rectangle, in the order of the light list, found once for all its
+// blocks.
+std::vector<LIGHT_AREA> shiningLights;
+
+void FindShiningLights(const RECT& rect)
+{
+    shiningLights.clear();
+    for (const CObj* light = CObjectManager::masterLightList; light != nullptr; light = light->pNextLight) {
+        LIGHT_AREA area;
+        if (!GetLightArea(light, area) || IsEmpty(Intersection(area.rect, rect)))
+            continue;
+        const CObj* holder = HolderOf(light);
+        if (holder->inList == 0 || holder->IsPopped() || IsOccluded(holder))
+            continue;
+        shiningLights.push_back(area);
     }
 }
 
@@ -208,12 +235,8 @@ void LightTile(const RECT& tile, int start)
 {
     std::int8_t levels[LIGHT_TILE_WIDTH * LIGHT_TILE_HEIGHT];
     bool lit = false;
-    for (const CObj* light = CObjectManager::masterLightList; light != nullptr; light = light->pNextLight) {
-        LIGHT_AREA area;
-        if (!GetLightArea(light, area) || IsEmpty(Intersection(area.rect, tile)))
-            continue;
-        const CObj* holder = HolderOf(light);
-        if (holder->inList == 0 || holder->IsPopped() || IsOccluded(holder))
+    for (const LIGHT_AREA& area : shiningLights) {
+        if (IsEmpty(Intersection(area.rect, tile)))
             continue;
         if (!lit) {
             std::fill(std::begin(levels), std::end(levels), static_cast<std::int8_t>(start));
@@ -279,6 +302,7 @@ bool GetLightArea(const CObj* light, LIGHT_AREA& area)
 void DoLighting(const RECT* rect)
 {
     const int start = StartingLightLevel();
+    FindShiningLights(*rect);
     for (int top = rect->top; top < rect->bottom; top += LIGHT_TILE_HEIGHT)
         for (int left = rect->left; left < rect->right; left += LIGHT_TILE_WIDTH)
             LightTile({left, top, std::min(left + LIGHT_TILE_WIDTH, rect->right),

@@ -138,6 +138,7 @@ std::uint8_t* CDHDCache::cacheBase = nullptr;
 CacheItem* CDHDCache::masterCacheItems = nullptr;
 CacheItem* CDHDCache::freeCacheItems = nullptr;
 CacheItem* CDHDCache::cacheLookup[NUM_DATA_FILES][CACHE_BUCKETS] = {};
+bool CDHDCache::cacheLookupUsed = false;
 
 const char* FindDataFileOnHardDisk(const char* name)
 {
@@ -151,7 +152,7 @@ const char* FindDataFileOnHardDisk(const char* name)
 void CDHDCache::startup()
 {
     EKReport::message("CDHDCache::startup(): begin.\n");
-    std::fill(&cacheLookup[0][0], &cacheLookup[0][0] + NUM_DATA_FILES * CACHE_BUCKETS, nullptr);
+    ClearCacheLookup();
     std::fill(std::begin(cdFiles), std::end(cdFiles), nullptr);
     std::fill(std::begin(cdData), std::end(cdData), nullptr);
     std::fill(std::begin(IsHDFile), std::end(IsHDFile), false);
@@ -171,7 +172,7 @@ void CDHDCache::shutdown()
     delete[] masterCacheItems;
     masterCacheItems = nullptr;
     freeCacheItems = nullptr;
-    std::fill(&cacheLookup[0][0], &cacheLookup[0][0] + NUM_DATA_FILES * CACHE_BUCKETS, nullptr);
+    ClearCacheLookup();
     if (cacheFile != nullptr)
         cacheFile->Close();
     cacheBase = nullptr;
@@ -557,8 +558,18 @@ int CDHDCache::GetUnusedHeader()
     return block;
 }
 
+// Only the disk cache fills the lookups; a run from the mappings alone never clears them again.
+void CDHDCache::ClearCacheLookup()
+{
+    if (!cacheLookupUsed)
+        return;
+    std::fill(&cacheLookup[0][0], &cacheLookup[0][0] + NUM_DATA_FILES * CACHE_BUCKETS, nullptr);
+    cacheLookupUsed = false;
+}
+
 void CDHDCache::AddToCacheLookup(int block, int pinned)
 {
+    cacheLookupUsed = true;
     CacheItem* item = freeCacheItems;
     freeCacheItems = item->next;
     const CacheBlockHeader& header = blockHeader[block];

@@ -154,9 +154,13 @@ public:
     // warning).
     static std::int32_t CacheMegabytes(std::int32_t setting);
 
-    // Changes whenever the files are mapped or unmapped, so that what was learnt about the bytes
-    // behind a record's address can be forgotten.
+    // Changes whenever the files are mapped or unmapped and whenever DataChanged is called, so
+    // that what was learnt about the bytes behind a record's address, or about where a record
+    // lies, can be forgotten.
     static std::uint32_t Generation() { return generation; }
+    // The records served changed without a new mapping: the patch file's records were taken in or
+    // dropped, or the bytes of a mapped file were written again.
+    static void DataChanged() { ++generation; }
     // The file is read straight from its hard-disk mapping (else through the disk cache).
     static bool IsHardDiskFile(FileNumber file) { return IsHDFile[file]; }
     static DISK_CACHE_LAYOUT DiskCacheLayout()
@@ -171,6 +175,8 @@ private:
     // the hard disk.
     static CMMF* cdFiles[NUM_DATA_FILES];
     static std::uint32_t generation;
+    // Whether a cached item was looked up since the lookups were last cleared.
+    static bool cacheLookupUsed;
     static const std::uint8_t* cdData[NUM_DATA_FILES];
     static bool IsHDFile[NUM_DATA_FILES];
 
@@ -204,6 +210,7 @@ private:
     static void SetMRU(int block);
     static int GetUnusedHeader();
     static void AddToCacheLookup(int block, int pinned);
+    static void ClearCacheLookup();
     static void RemoveFromCacheLookup(FileNumber file, int key);
     static std::uint8_t* BlockAddress(int block);
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/settings.h"
 #include "foundation/bytecursor.h"
 #include "foundation/ekreport.h"
 #include "world/dhdcache.h"
@@ -66,11 +67,37 @@ bool OnSurface(int x)
     return x < MapManager::SURFACE_WIDTH;
 }
 
+// The block the last cell came from. Making land reads each cell and its neighbours, a score of
+// reads in the same block: while the map is read straight from its mapping, the block stays where
+// it was found until the files or the patches change, so it is found again without a lookup.
+struct LAST_BLOCK {
+    int number = -1;
+    const std::uint8_t* bytes = nullptr;
+    std::uint32_t generation = 0;
+    bool patched = false;
+
+    bool Holds(int block) const
+    {
+        return block == number && bytes != nullptr && generation == CDHDCache::Generation() &&
+               patched == bUseVerData && CDHDCache::IsHardDiskFile(MAP0_MUL);
+    }
+};
+LAST_BLOCK lastBlock;
+
+const std::uint8_t* BlockBytes(int block)
+{
+    if (lastBlock.Holds(block))
+        return lastBlock.bytes;
+    const std::uint8_t* bytes = CDHDCache::GetCacheItem(MAP0_MUL, block);
+    lastBlock = {block, bytes, CDHDCache::Generation(), bUseVerData};
+    return bytes;
+}
+
 // A cell of the map, known to lie inside it; a block the files do not give is tile 0 at height 0.
 LandCell CellAt(int x, int y)
 {
     const int block = (x / MapManager::BLOCK_SIZE) * MapManager::heightChunks + y / MapManager::BLOCK_SIZE;
-    const std::uint8_t* bytes = CDHDCache::GetCacheItem(MAP0_MUL, block);
+    const std::uint8_t* bytes = BlockBytes(block);
     if (bytes == nullptr)
         return {0, 0};
     const int cell = (y % MapManager::BLOCK_SIZE) * MapManager::BLOCK_SIZE + x % MapManager::BLOCK_SIZE;

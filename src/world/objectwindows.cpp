@@ -1,6 +1,7 @@
 #include "world/objectwindows.h"
 
 #include "foundation/memorymanager.h"
+#include "frontend/coursegump.h"
 #include "gui/draggump.h"
 #include "gui/gumpmanager.h"
 #include "gui/missilegump.h"
@@ -10,6 +11,7 @@
 #include "ingame/radargump.h"
 #include "ingame/spellbookgump.h"
 #include "world/containerobj.h"
+#include "world/mapobj.h"
 
 CDynamicObj* pSpellBookObj = nullptr;
 
@@ -140,11 +142,21 @@ void ObjectWindows::DeleteEffectWindows(const CMobile* mobile)
 
 void ObjectWindows::CancelTrade(CMobile*) {}
 
-void ObjectWindows::DeleteMapWindow(CGump*) {}
-
-bool ObjectWindows::RaiseMapWindow(const CMapObj*)
+void ObjectWindows::DeleteMapWindow(CGump* window)
 {
-    return false;
+    if (!Live(window))
+        return;
+    if (window->IsCourseGump())
+        static_cast<CCourseGump*>(window)->ForgetMap();
+    delete window;
+}
+
+bool ObjectWindows::RaiseMapWindow(const CMapObj* map)
+{
+    if (map == nullptr || !Live(map->pMapGump))
+        return false;
+    map->pMapGump->MoveToTop(0);
+    return true;
 }
 
 CGump* ObjectWindows::OpenAmountPicker(CDynamicObj* pile)

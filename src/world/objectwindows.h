@@ -3,9 +3,9 @@
 // the windows that show it (containers, paperdolls, vendors, spell books, bulletin boards, maps,
 // trades, the minimap) or opens a window of the pick-up. Each hook is named for what the world
 // model needs to happen; the window classes themselves live in the in-game windows and answer
-// through these hooks. The container windows, the spell book, the bulletin boards and the amount
-// picker are reached; the hooks of windows still to come (paperdolls, vendors, maps, trades, the
-// minimap) do nothing and answer null.
+// through these hooks. The container windows, the spell book, the bulletin boards, the amount
+// picker and the course windows of maps are reached; the hooks of windows still to come
+// (paperdolls, vendors, trades, the minimap) do nothing and answer null.
 
 #include <cstdint>
 
@@ -63,9 +63,9 @@ public:
     // A trade with the mobile is cancelled (the trade cancel goes to the server) and its window
     // deleted.
     static void CancelTrade(CMobile* mobile);
-    // Deletes a map item's window.
+    // Deletes a map item's window, which forgets the map item first and never touches it again.
     static void DeleteMapWindow(CGump* window);
-    // Raises the open window of a map item; false when none is open.
+    // Raises the open window of a map item (its course window); false when none is open.
     static bool RaiseMapWindow(const CMapObj* map);
 
     // Opens the amount picker for a pile and lets it follow the pointer; null when it cannot.

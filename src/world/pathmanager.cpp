@@ -1,6 +1,8 @@
 #include "world/pathmanager.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -146,12 +148,12 @@ public:
     void Push(NODE* node)
     {
         node->open = 1;
-        ENTRY entry{node->f, node->order, node};
+        const ENTRY entry{KeyOf(*node), node};
         std::size_t at = heap.size();
         heap.push_back(entry);
         while (at > 0) {
             const std::size_t parent = (at - 1) / 2;
-            if (!Before(entry, heap[parent]))
+            if (entry.key >= heap[parent].key)
                 break;
             heap[at] = heap[parent];
             at = parent;
@@ -178,23 +180,29 @@ public:
 
 private:
     struct ENTRY {
-        float f;
-        std::uint32_t order;
+        std::uint64_t key;
         NODE* node;
     };
 
-    static bool Before(const ENTRY& a, const ENTRY& b) { return a.f < b.f || (a.f == b.f && a.order > b.order); }
+    // The order of the heap as one number: f is never negative, and the bits of a float that is
+    // not negative order as the float does; below them the order counted down, so that among
+    // equal f the newest node comes first.
+    static std::uint64_t KeyOf(const NODE& node)
+    {
+        return std::uint64_t{std::bit_cast<std::uint32_t>(node.f)} << 32 | (UINT32_MAX - node.order);
+    }
 
     void SinkFromTop(const ENTRY& entry)
     {
+        const std::size_t size = heap.size();
         std::size_t at = 0;
         for (;;) {
             std::size_t child = 2 * at + 1;
-            if (child >= heap.size())
+            if (child >= size)
                 break;
-            if (child + 1 < heap.size() && Before(heap[child + 1], heap[child]))
+            if (child + 1 < size && heap[child + 1].key < heap[child].key)
                 ++child;
-            if (!Before(heap[child], entry))
+            if (heap[child].key >= entry.key)
                 break;
             heap[at] = heap[child];
             at = child;
@@ -216,6 +224,9 @@ public:
         std::uint32_t first;
         std::int32_t count;
         NODE* nodes;  // chained through sameCell
+        // Whether a step's reach from the cell depends on the step's direction: only the edges of
+        // stretched land differ by direction.
+        bool directional;
     };
 
     void Begin(int sx, int sy, int limit)
@@ -274,7 +285,9 @@ public:
     }
 
 private:
-    static constexpr int GRID_SIDE = 256;
+    // Cells beyond the grid are found through the hash table: a grid that most searches fill
+    // little costs its clearing at every search.
+    static constexpr int GRID_SIDE = 128;
 
     std::int32_t* GridSlot(int x, int y)
     {
@@ -288,7 +301,10 @@ private:
     {
         CollisionInfo list[MAX_COLLISION_RECORDS];
         const int count = GetCollisionInfoArray(list, x, y, mode);
-        cells.push_back({static_cast<std::uint32_t>(records.size()), count, nullptr});
+        const bool directional = std::any_of(list, list + count, [](const CollisionInfo& r) {
+            return r.object != nullptr && r.object->IsTexTerr();
+        });
+        cells.push_back({static_cast<std::uint32_t>(records.size()), count, nullptr, directional});
         records.insert(records.end(), list, list + count);
         SortForStep(list, count);
         records.insert(records.end(), list, list + count + 1);
@@ -407,9 +423,11 @@ void GenerateSuccessors(NODE* node, const GOAL& goal)
     for (int d = 0; d < NUM_DIRECTIONS; ++d)
         around[d] = searchCells.IndexOf(node->x + dx[d], node->y + dy[d]);
     const int source = searchCells.IndexOf(node->x, node->y);
+    const SearchCells::CELL& from = searchCells.Cell(source);
     STEP_REACH reach[NUM_DIRECTIONS];
     for (int d = 0; d < NUM_DIRECTIONS; ++d)
-        reach[d] = StepReach(searchCells.Gathered(source), searchCells.Cell(source).count, node->z, d);
+        reach[d] = d == 0 || from.directional ? StepReach(searchCells.Gathered(source), from.count, node->z, d)
+                                              : reach[0];
     const auto standingHeight = [&](int d) {
         return StandingHeight(searchCells.Sorted(around[d]), searchCells.Cell(around[d]).count + 1,
                               std::max(node->z, reach[d].floor), reach[d]);

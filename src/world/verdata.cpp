@@ -4,6 +4,7 @@
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
 #include "platform/mmf.h"
+#include "world/dhdcache.h"
 #include "foundation/bytecursor.h"
 
 VerDataReceivers verDataReceivers;
@@ -15,6 +16,8 @@ PATCH_ENTRY* verLookup[NUM_DATA_FILES][VERDATA_BUCKETS] = {};
 namespace {
 
 constexpr const char* VERDATA_FILE_NAME = "verdata.mul";
+// The patches in the lookup chains: without any, freeing has no chain to walk.
+int chainedPatches = 0;
 
 std::int32_t verDataSize = 0;
 
@@ -54,6 +57,7 @@ void AddPatch(const VERDATA_ENTRY& entry)
         return Skipped(entry, "is shorter than a record of its file");
     PATCH_ENTRY*& chain = verLookup[entry.fileId][entry.index & (VERDATA_BUCKETS - 1)];
     chain = EK_NEW PATCH_ENTRY{entry.index, entry.offset, entry.length, entry.extra, chain};
+    ++chainedPatches;
 }
 
 // Hands a checked block to its table's receiver.
@@ -171,6 +175,7 @@ void LoadVersionFile()
         return;
     verDataSize = versionFile->GetSize();
     ApplyEntries();
+    CDHDCache::DataChanged();
 }
 
 const PATCH_ENTRY* FindPatch(FileNumber file, int index)
@@ -184,16 +189,21 @@ const PATCH_ENTRY* FindPatch(FileNumber file, int index)
 
 void FreeVersionFile()
 {
-    for (auto& row : verLookup)
+    for (auto& row : verLookup) {
+        if (chainedPatches == 0)
+            break;
         for (PATCH_ENTRY*& chain : row)
             while (chain != nullptr) {
                 PATCH_ENTRY* next = chain->next;
                 delete chain;
                 chain = next;
+                --chainedPatches;
             }
+    }
     delete versionFile;
     versionFile = nullptr;
     verData = nullptr;
     verDataSize = 0;
     numVerItems = 0;
+    CDHDCache::DataChanged();
 }

@@ -36,6 +36,17 @@ const ektest::TempDir& Outside()
 
 const std::string START_LINES = "EKReport::message: EKReport: created file 'EKReport0.log' for writing.\n";
 
+TEST(EKReport, LinesReachTheFileAtAnErrorAFlushAndTheEnd)
+{
+    const ProbeRun run = runProbe("buffered");
+    ASSERT_EQ(run.result.exitCode, 0);
+    EXPECT_EQ(run.result.out, "0101");
+    const std::string log = run.log();
+    EXPECT_NE(log.find("EKReport::warning: held back\nEKReport::error: written out\nEKReport::message: later\nat "
+                       "the end\n"),
+              std::string::npos);
+}
+
 TEST(EKReport, LineBeforeStartOpensTheLogWithItsStartLines)
 {
     const ProbeRun run = runProbe("log-before-start");

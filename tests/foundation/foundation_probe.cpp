@@ -121,6 +121,35 @@ int configLookups(const char* arguments)
     return 0;
 }
 
+// Whether the log file on disk holds a text yet: "1" or "0" on standard output.
+void printWhetherLogHolds(const char* text)
+{
+    std::FILE* file = std::fopen("EKReport0.log", "rb");
+    char contents[4096] = {};
+    if (file != nullptr) {
+        const std::size_t got = std::fread(contents, 1, sizeof contents - 1, file);
+        contents[got] = '\0';
+        std::fclose(file);
+    }
+    std::printf("%d", std::strstr(contents, text) != nullptr ? 1 : 0);
+}
+
+// Lines wait in the log's buffer until an error line, a flush or the end of the process.
+int bufferedLines(const char*)
+{
+    EKReport::start();
+    EKReport::warning("held back\n");
+    printWhetherLogHolds("held back");
+    EKReport::error("written out\n");
+    printWhetherLogHolds("held back");
+    EKReport::message("later\n");
+    printWhetherLogHolds("later");
+    EKReport::flush();
+    printWhetherLogHolds("later");
+    EKReport::rawMessage("at the end\n");
+    return 0;
+}
+
 int configBeforeStart(const char*)
 {
     ConfigurationManager::loadFromFile("ek.cfg");
@@ -146,6 +175,7 @@ constexpr Scenario SCENARIOS[] = {
     {"heap-release-after-shutdown", heapReleaseAfterShutdown},
     {"config", configLookups},
     {"config-before-start", configBeforeStart},
+    {"buffered", bufferedLines},
 };
 
 }  // namespace

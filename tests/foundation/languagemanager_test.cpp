@@ -165,33 +165,49 @@ TEST(LanguageManager, UserLanguageFromTheSettingsStore)
     }
 }
 
+// A missing standard section is known from one listing of each folder: it costs one warning, no
+// open and no folder scan of its own.
 TEST(LanguageManager, StartupPreloadsTheStandardSections)
 {
     LanguageScene scene;
     scene.writeSection("intro.enu", "enu", {"Welcome"}, "", "intro");
     scene.writeSection("language/skill46.enu", "enu", {"Last skill"}, "", "skill46");
+    // Found only by the case-blind lookup.
+    scene.writeSection("GT_5000.ENU", "enu", {"Tip"}, "", "gt_5000");
     const ektest::LogWatch watch;
     LanguageScene::start("enu");
     const std::string log = watch.text();
     EXPECT_NE(log.find("EKReport::message: LanguageManager::startup: begin.\n"), std::string::npos);
-    const char* order[] = {"LanguageManager::setLanguageDefaults: start...\n",
-                           "LanguageManager::setLanguageDefaults: stop...\n",
-                           "LanguageManager::findSupportedLanguages.\n",
-                           "LanguageManager::preLoad.\n",
-                           "LanguageManager::preLoad: user language set to 'enu'.\n",
-                           "filename='intro.enu'",
-                           "filename='gt_0000.enu'",
-                           "filename='options.enu'",
-                           "filename='1gen.enu'",
-                           "filename='6gen.enu'",
-                           "filename='skill01.enu'",
-                           "filename='language/skill46.enu'",
-                           "LanguageManager::startup: user language set to 'enu'.\n"};
+    const auto missing = [](const char* file) {
+        return std::string("EKReport::warning: LanguageSection::load: cannot load from file '") + file + "'.\n";
+    };
+    const std::string order[] = {"LanguageManager::setLanguageDefaults: start...\n",
+                                 "LanguageManager::setLanguageDefaults: stop...\n",
+                                 "LanguageManager::findSupportedLanguages.\n",
+                                 "LanguageManager::preLoad.\n",
+                                 "LanguageManager::preLoad: user language set to 'enu'.\n",
+                                 "filename='intro.enu'",
+                                 missing("gt_0000"),
+                                 "filename='gt_5000.enu'",
+                                 missing("options"),
+                                 missing("1gen"),
+                                 missing("6gen"),
+                                 missing("skill01"),
+                                 "filename='language/skill46.enu'",
+                                 "LanguageManager::startup: user language set to 'enu'.\n"};
     std::size_t at = 0;
-    for (const char* step : order) {
+    for (const std::string& step : order) {
         at = log.find(step, at);
         ASSERT_NE(at, std::string::npos) << step;
     }
+    const std::string preload = log.substr(log.find("LanguageManager::preLoad.\n"));
+    EXPECT_EQ(preload.find(missing("gt_0000")), preload.rfind(missing("gt_0000")));
+    EXPECT_EQ(preload.find("filename='gt_0000.enu'"), std::string::npos);
+    EXPECT_EQ(preload.find("filename='language/skill01.enu'"), std::string::npos);
+    // The one case-blind search of the preload is the open that found the tip section.
+    EXPECT_NE(preload.find("'fuzzy find'"), std::string::npos);
+    EXPECT_EQ(preload.find("'fuzzy find'"), preload.rfind("'fuzzy find'"));
+    EXPECT_EQ(firstText(LanguageManager::loadSection("gt_5000", "enu", "gt_5000", false, false)), "Tip");
 
     const ektest::LogWatch later;
     EXPECT_EQ(firstText(LanguageManager::loadSection("intro", "enu", "intro", false, true)), "Welcome");

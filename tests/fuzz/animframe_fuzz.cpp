@@ -7,6 +7,10 @@
 // the record. The record is entry 0 of the animation files, served by the data file cache from
 // the mapping with the rest of the mapping poisoned, and is also read from a heap block of exactly
 // its length.
+//
+// The data files are mapped once for the whole run: each input writes its record again into the
+// mapped animation files (a data file of a fixed size, its record at the start), and the cache is
+// told that the bytes behind its mappings changed.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -27,6 +31,8 @@ namespace {
 
 constexpr std::size_t HEADER_BYTES = 4;
 constexpr int SIDE = 64;
+// The size of the mapped animation data file; a longer record is not run.
+constexpr std::size_t ANIM_FILE_BYTES = 64 * 1024;
 
 const fuzz::ScratchDirectory& Directory()
 {
@@ -34,27 +40,32 @@ const fuzz::ScratchDirectory& Directory()
     return directory;
 }
 
-// Every data file exists (a maximum install needs them all); only the animations matter.
-bool Prepare()
-{
-    for (const CACHE_INFO& info : cacheInfo) {
-        const std::vector<std::uint8_t> empty(info.recordSize > 0 ? static_cast<std::size_t>(info.recordSize) : 1);
-        Directory().write(info.name, empty.data(), empty.size());
-    }
-    FileManager::startup();
-    FileManager::addSearchPath(Directory().path().c_str(), true, false);
-    CApp::hdConfig = 1;
-    return true;
-}
-
-// The record as entry 0 of the animation files.
+// The record as entry 0 of the animation files, written into the files the cache has mapped.
 void WriteAnimation(const std::uint8_t* record, std::size_t length)
 {
     std::uint8_t index[INDEX_ENTRY_BYTES] = {};
     for (int i = 0; i < 4; ++i)
         index[4 + i] = static_cast<std::uint8_t>(length >> (8 * i));
     Directory().write("anim.idx", index, sizeof index);
-    Directory().write("anim.mul", record, length);
+    Directory().writeAt("anim.mul", ANIM_FILE_BYTES, 0, record, length);
+    CDHDCache::DataChanged();
+}
+
+// Every data file exists (a maximum install needs them all); only the animations matter. The
+// cache maps them once.
+bool Prepare()
+{
+    for (const CACHE_INFO& info : cacheInfo) {
+        const std::vector<std::uint8_t> empty(info.recordSize > 0 ? static_cast<std::size_t>(info.recordSize) : 1);
+        Directory().write(info.name, empty.data(), empty.size());
+    }
+    WriteAnimation(nullptr, 0);
+    FileManager::startup();
+    FileManager::addSearchPath(Directory().path().c_str(), true, false);
+    CApp::hdConfig = 1;
+    CDHDCache::startup();
+    CDHDCache::Init();
+    return true;
 }
 
 void Paint(const ANIM_FRAME& frame, const std::uint8_t* place)
@@ -82,22 +93,18 @@ void Paint(const ANIM_FRAME& frame, const std::uint8_t* place)
 void ThroughTheCache(const std::uint8_t* place, const std::uint8_t* record, std::size_t length, int frameNumber)
 {
     WriteAnimation(record, length);
-    CDHDCache::startup();
-    CDHDCache::Init();
     std::int32_t served = 0;
     const std::uint8_t* item = CDHDCache::GetCacheItem(ANIM_IDX, ANIM_MUL, 0, &served, nullptr);
     std::unique_ptr<fuzz::PoisonedAround> guard;
     if (item != nullptr) {
         if (static_cast<std::size_t>(served) != length)
             fuzz::Fail("the entry served is not the record");
-        guard = std::make_unique<fuzz::PoisonedAround>(item, length, item, length);
+        guard = std::make_unique<fuzz::PoisonedAround>(item, ANIM_FILE_BYTES, item, length);
     }
     (void)AnimFrameCount(0);
     ANIM_FRAME frame;
     if (FindAnimFrame(0, frameNumber, frame))
         Paint(frame, place);
-    guard.reset();
-    CDHDCache::shutdown();
 }
 
 }  // namespace
@@ -106,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const bool prepared = Prepare();
     (void)prepared;
-    if (size < HEADER_BYTES)
+    if (size < HEADER_BYTES || size - HEADER_BYTES > ANIM_FILE_BYTES)
         return 0;
     const std::uint8_t* record = data + HEADER_BYTES;
     const std::size_t length = size - HEADER_BYTES;

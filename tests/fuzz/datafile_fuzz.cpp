@@ -1,11 +1,14 @@
 // Fuzz target of the data files read whole at start-up, as a damaged or hostile installation could
 // hold them: the patch file (applied through the real receivers of the tile data, the animation
 // data, the hues and the fonts), the regions file, the tile data, the animation data, the hues and the
-// animation info; the Targa pictures of character creation; and the keyboard macros.
+// animation info; the Targa pictures of character creation; the keyboard macros; the credits
+// roll's "credits.dat" and the course window's world picture "mzuderip.rle".
 //
 // Input: byte 0 chooses the file (low nibble: 0 "verdata.mul", 1 "regions.mul", 2 "tiledata.mul",
 // 3 "animdata.mul", 4 "hues.mul", 5 "animinfo.mul", 6 a Targa picture, read into a bitmap of the
-// size its header gives when both sides are at most 64, else of 8 x 8, 7 "macros.txt"); for the three files of
+// size its header gives when both sides are at most 64, else of 8 x 8, 7 "macros.txt", 8
+// "credits.dat", 9 "mzuderip.rle", drawn by a course window whose world rectangle and map size
+// are the next six 16-bit numbers); for the three files of
 // groups a 16-bit group number follows, and the rest of the input is written from that group on
 // (zeros before it), the file ending there unless bit 4 of byte 0 asks for the file's whole size.
 // For the others the rest is the file. Every patch entry kept and every block handed to a table lies inside the patch
@@ -14,7 +17,7 @@
 // terminated and formatted into their buffer, and the animation info of the file's bytes; a picture
 // read has no transparent pixel, one refused leaves its bitmap as it was; macros of at most ten
 // commands of the table, texts of at most 127 characters, which the writer writes and the reader
-// reads back the same.
+// reads back the same; credit lines of at most 255 units in a font of 0-2, with at most 32 songs.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -26,10 +29,14 @@
 #include "app/macrofile.h"
 #include "app/settings.h"
 #include "foundation/filemanager.h"
+#include "foundation/memorymanager.h"
+#include "frontend/coursegump.h"
+#include "frontend/creditdata.h"
 #include "fuzzsupport.h"
 #include "gui/targatobuf.h"
 #include "platform/keymap.h"
 #include "platform/mmf.h"
+#include "platform/platform.h"
 #include "render/bitmapbuffer.h"
 #include "render/fontmanager.h"
 #include "render/graphicmanager.h"
@@ -64,6 +71,8 @@ enum Kind {
     ANIM_INFO_FILE,
     TARGA_FILE,
     MACRO_FILE_KIND,
+    CREDITS_FILE,
+    COURSE_PICTURE,
     NUM_KINDS
 };
 constexpr std::uint8_t WHOLE_FILE = 0x10;
@@ -138,6 +147,8 @@ bool Prepare()
     animCrap::startup();
     HueManager::startup();
     KeySetup();
+    screenWidth = GAME_AREA_WIDTH;
+    screenHeight = GAME_AREA_HEIGHT;
     verDataReceivers = {Checked<PatchTileDataGroup>, Checked<animCrap::PatchGroup>, Checked<HueManager::PatchGroup>,
                         Checked<FontManager::PatchFont>};
     return true;
@@ -306,6 +317,38 @@ void LoadMacroFile(const std::uint8_t* file, std::size_t size)
     CApp::FreeMacros();
 }
 
+void LoadCredits(const std::uint8_t* file, std::size_t size)
+{
+    CCreditData credits;
+    if (!credits.Parse(file, size))
+        return;
+    for (int i = 0; i < credits.GetNumCredits(); ++i) {
+        const CreditLine* line = credits.GetLine(i);
+        if (line->text.getLength() > CCreditData::MAX_LINE_CHARS)
+            fuzz::Fail("a credit line longer than a line of the file");
+        if (line->font < 0 || line->font > CCreditData::MAX_FONT)
+            fuzz::Fail("a credit line in a font that does not exist");
+    }
+    if (credits.Songs().GetNumSongs() > CSongList::MAX_SONGS)
+        fuzz::Fail("more songs than the list holds");
+}
+
+// The map size is held small enough that a run stays quick.
+void DrawCoursePicture(fuzz::InputParts& input)
+{
+    constexpr int MAX_MAP_SIDE = 300;
+    int area[4] = {};
+    for (int& corner : area)
+        corner = input.number();
+    const int mapWidth = input.number() % MAX_MAP_SIDE, mapHeight = input.number() % MAX_MAP_SIDE;
+    std::size_t size = 0;
+    const std::uint8_t* file = input.rest(size);
+    Scratch().write(CCourseGump::PICTURE_FILE, file, size);
+    auto* course = EK_NEW CCourseGump(0, 0, CCourseGump::RESIZABLE_ART, nullptr, area[0], area[1], area[2], area[3],
+                                      mapWidth, mapHeight);
+    delete course;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -316,6 +359,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t choice = input.byte();
     const auto kind = static_cast<Kind>((choice & 0x0F) % NUM_KINDS);
     const bool whole = (choice & WHOLE_FILE) != 0;
+    if (kind == COURSE_PICTURE) {
+        DrawCoursePicture(input);
+        return 0;
+    }
     const int group = kind == TILE_DATA_FILE || kind == ANIM_DATA_FILE || kind == HUES_FILE ? input.number() : 0;
     std::size_t fileSize = 0;
     const std::uint8_t* file = input.rest(fileSize);
@@ -340,6 +387,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case MACRO_FILE_KIND:
         LoadMacroFile(file, fileSize);
+        break;
+    case CREDITS_FILE:
+        LoadCredits(file, fileSize);
         break;
     default:
         LoadAnimInfo(file, fileSize);

@@ -514,6 +514,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const bool prepared = Prepare();
     (void)prepared;
+    const fuzz::InDirectory onTheHardDisk(HardDisk().path());
     fuzz::InputParts input(data, size);
     const std::uint8_t choice = input.byte();
     const auto kind = static_cast<Kind>((choice & 0x0F) % NUM_KINDS);

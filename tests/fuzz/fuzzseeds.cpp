@@ -39,7 +39,7 @@ constexpr int WINDOW_BLOCKS = 6;
 // The input kinds of the targets (byte 0 of an input).
 namespace datafile {
 constexpr std::uint8_t PATCHES = 0, REGIONS = 1, TILEDATA = 2, ANIMDATA = 3, HUES = 4, ANIMINFO = 5, TARGA = 6,
-                       MACROS = 7, WHOLE_FILE = 0x10;
+                       MACROS = 7, CREDITS = 8, COURSE_PICTURE = 9, WHOLE_FILE = 0x10;
 }
 namespace datapairs {
 constexpr std::uint8_t TEXTURES = 0, STATICS = 1, MULTIS = 2, LIGHTS = 3, MAP = 4, SKILLS = 5, FROM_CD = 0x10,
@@ -184,6 +184,24 @@ void WriteDataFileSeeds(const SampleFiles& files, const fs::path& folder)
 
     for (const datagen::TargaKind& kind : datagen::TargaKinds())
         Write(folder, std::string("targa_") + kind.file, Seed(datafile::TARGA).Rest(files.Read(kind.file)));
+}
+
+// The credits file, and the course window's world picture over the painted region: the sample's
+// first rows (as much as a fuzz input holds) and a small picture of mixed runs.
+void WriteFrontEndFileSeeds(const SampleFiles& files, const fs::path& folder)
+{
+    Write(folder, "credits_sample", Seed(datafile::CREDITS).Rest(files.Read("credits.dat")));
+    const auto course = [](int x1, int y1, int x2, int y2, int width, int height) {
+        return Seed(datafile::COURSE_PICTURE).Number(x1).Number(y1).Number(x2).Number(y2).Number(width).Number(height);
+    };
+    Write(folder, "course_picture_sample",
+          course(0, 0, 5120, 4096, 100, 80).Rest(Slice(files.Read("mzuderip.rle"), 0, 60000)));
+    datagen::ByteWriter small;
+    small.U32(64);
+    small.U32(64);
+    for (int run = 0; run < 200; ++run)
+        small.U8(static_cast<std::uint32_t>((run % 2 == 0 ? 0x80 : 0) | (run % 7 + 3)));
+    Write(folder, "course_picture_small", course(800, 600, 2400, 1800, 120, 90).Rest(small.Data()));
 }
 
 // The 6 x 6 map blocks around a cell, column by column, as the data-pair target lays them out.
@@ -398,6 +416,88 @@ Packet ContentsItem(Packet packet, std::uint32_t serial, std::uint16_t graphic, 
     return packet.U32(serial).U16(graphic).U8(0).U16(1).U16(x).U16(y).U32(container).U16(0);
 }
 
+// The chat's messages (0xB2) of every kind, its texts (0xB3) and the server's 0xB5, with hostile
+// ones (no terminator, a long parameter, fewer bytes than the fixed fields, no class digit); a map
+// item with its course window, pins, edit mode, a refusal, a fixed chart and the map released.
+void WriteChatAndCourseSeeds(const fs::path& folder)
+{
+    using namespace netinput;
+    const auto units = [](Packet packet, const std::u16string& text, bool terminated = true) {
+        for (const char16_t unit : text)
+            packet.U16(unit);
+        if (terminated)
+            packet.U16(0);
+        return packet;
+    };
+    const auto message = [&units](int type, const std::u16string& first, const std::u16string& second = u"") {
+        return units(units(Packet(0xB2).U16(static_cast<std::uint32_t>(type)).Text("ENU").U8(0), first), second)
+            .Whole();
+    };
+    const auto chatText = [&units](int colourClass, const std::u16string& text) {
+        return units(Packet(0xB3).Text("ENU").U8(0).U16(static_cast<std::uint32_t>(colourClass)), text).Whole();
+    };
+    const Bytes chat = Stream({
+        message(1003, u""),
+        message(1003, u""),
+        message(1005, u"Wanderer"),
+        message(1005, u"Scribe"),
+        message(1000, u"Lobby"),
+        message(1000, u"Guild Hall", u"1"),
+        message(1000, u"Lobby", u"1"),
+        message(1009, u"Lobby"),
+        message(1006, u"0Tamsin"),
+        message(1006, u"1Ravenna"),
+        message(1006, u"2Quill"),
+        message(37, u"0Tamsin", u"well met"),
+        message(38, u"1Ravenna", u"waves"),
+        message(39, u"2Quill", u"psst"),
+        message(37, u"", u"no class"),
+        message(41, u"Ann", u"100%"),
+        message(3, u"Quill"),
+        message(1007, u"Ravenna"),
+        message(1001, u"Guild Hall"),
+        message(1008, u""),
+        message(2000, u"odd"),
+        chatText(5, u"The caravan leaves at dawn."),
+        chatText(77, u"an odd class"),
+        units(Packet(0xB2).U16(37).Text("ENU").U8(0), u"0Endless", false).Whole(),
+        message(37, u"0" + std::u16string(1500, u'n'), std::u16string(1500, u'm')),
+        Packet(0xB2).U16(1).Text("EN").Whole(),
+        Packet(0xB5, false).Zeros(63).Whole(),
+        message(1004, u""),
+        message(1000, u"after the window"),
+    });
+    Write(folder, "world_chat", Seed(PLAIN).Rest(chat));
+
+    const int x = world::START_X, y = world::START_Y;
+    const std::uint32_t map = ITEM | 60;
+    const auto command = [map](int what, int pin, int px, int py) {
+        return Packet(0x56, false).U32(map).U8(what).U8(pin).U16(px).U16(py).Whole();
+    };
+    const auto open = [map](int art, int width, int height) {
+        return Packet(0x90, false).U32(map).U16(art).U16(864).U16(864).U16(1312).U16(1312).U16(width).U16(height)
+            .Whole();
+    };
+    const Bytes course = Stream({
+        ObjectReport(map, world::item::MAP_ITEM, x, y + 3),
+        open(5021, 224, 224),
+        command(1, 0, 40, 60),
+        command(1, 0, 100, 90),
+        command(2, 1, 70, 70),
+        command(3, 9, 10, 10),
+        command(3, 0, 0xFFFF, 0x8000),
+        command(4, 1, 0, 0),
+        command(7, 1, 0, 0),
+        command(8, 0, 0, 0),
+        command(5, 0, 0, 0),
+        command(9, 0, 0, 0),
+        open(5025, 60000, 60000),
+        open(5000, 10, 10),
+        open(60000, 10, 10),
+        Packet(0x1D, false).U32(map).Whole(),
+        command(1, 0, 1, 1),
+    });
+    Write(folder, "world_course", Seed(PLAIN).Rest(course));
 // A text after its length byte, which counts its closing 0.
 Packet& Counted(Packet& packet, const char* text)
 {
@@ -620,6 +720,7 @@ void WriteNetInputSeeds(const fs::path& folder)
     Write(folder, "world_speech", Seed(PLAIN).Rest(speech));
     WriteReadingSeeds(folder);
     WritePlayerWindowSeeds(folder);
+    WriteChatAndCourseSeeds(folder);
 }
 
 }  // namespace
@@ -633,6 +734,7 @@ int main(int argc, char** argv)
     const fs::path root = argv[1];
     const SampleFiles files;
     WriteDataFileSeeds(files, root / "datafile");
+    WriteFrontEndFileSeeds(files, root / "datafile");
     WriteDataPairSeeds(files, root / "datapairs");
     WriteLanguageSeeds(files, root / "language");
     WriteAnimFrameSeeds(files, root / "anim_frames");

@@ -49,6 +49,15 @@ void ThrowOnMalformedFile(const char* text)
     throw FatalDiagnostic{};
 }
 
+// Inputs become files thousands of times a second: in memory (/dev/shm) where the system has
+// it, since a disk file system writes a file rewritten from empty through to the disk at its
+// close.
+std::string ScratchParent()
+{
+    std::error_code error;
+    return std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm" : "/tmp";
+}
+
 std::size_t PageEnd(std::size_t offset)
 {
     const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
@@ -59,7 +68,7 @@ std::size_t PageEnd(std::size_t offset)
 
 ScratchDirectory::ScratchDirectory(const char* label)
 {
-    std::string pattern = std::string("/tmp/ekfuzz-") + label + ".XXXXXX";
+    std::string pattern = ScratchParent() + "/ekfuzz-" + label + ".XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr)
         Fail("cannot make the scratch directory");
     root = pattern;
@@ -87,6 +96,17 @@ void ScratchDirectory::writeAt(const std::string& name, std::size_t total, std::
     std::filesystem::resize_file(path, std::max(total, offset + size), error);
     if (!out || error)
         Fail("cannot write a file of the input");
+}
+
+InDirectory::InDirectory(const std::string& path) : previous(std::filesystem::current_path().string())
+{
+    std::filesystem::current_path(path);
+}
+
+InDirectory::~InDirectory()
+{
+    std::error_code ignored;
+    std::filesystem::current_path(previous, ignored);
 }
 
 void ScratchDirectory::remove(const std::string& name) const

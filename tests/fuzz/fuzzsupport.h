@@ -9,12 +9,12 @@
 
 namespace fuzz {
 
-// A fresh directory under /tmp, removed with its contents when the process exits. The working
-// directory stays where libFuzzer keeps its corpus; readers find the files through the file
-// service's search paths.
+// A fresh directory under /dev/shm (or /tmp without it), removed with its contents when the
+// process exits. The working directory stays where libFuzzer keeps its corpus; readers find the
+// files through the file service's search paths.
 class ScratchDirectory {
 public:
-    // `label` names the directory ("/tmp/ekfuzz-<label>.XXXXXX").
+    // `label` names the directory ("ekfuzz-<label>.XXXXXX").
     explicit ScratchDirectory(const char* label);
 
     const std::string& path() const { return root; }
@@ -28,6 +28,20 @@ public:
 
 private:
     std::string root;
+};
+
+// The working directory moved to a folder for the object's lifetime, and back. Files the client
+// finds on its hard-disk path ("./") are then found at once, not after a search of libFuzzer's
+// corpus folder; libFuzzer writes its corpus only while no input runs.
+class InDirectory {
+public:
+    explicit InDirectory(const std::string& path);
+    ~InDirectory();
+    InDirectory(const InDirectory&) = delete;
+    InDirectory& operator=(const InDirectory&) = delete;
+
+private:
+    std::string previous;
 };
 
 // The parts of an input, read front to back: single bytes, 16-bit little-endian numbers, parts

@@ -5,8 +5,9 @@
 // world, the effects and the environment (effects, moving objects, actions, the sequence
 // recorder, sounds, weather, light, the game clock), whose effects then run a few ticks, and the
 // server's texts, the windows it opens for objects (the minimap among them), the tips and
-// notices, the hue picker, the profile and the death packet, with the sample world's fonts, the
-// journal and the in-game windows.
+// notices, the hue picker, the profile and the death packet, the chat (its window, drop-down lists
+// and dialogs in the sample "chat" texts) and the course window of a map item, with the sample
+// world's fonts, the journal and the in-game windows.
 //
 // Input: byte 0 chooses the stream (bit 0: compressed, as from a game server; bit 1: the relay's
 // connections succeed without reaching the network, else they fail) and the sizes of the reads
@@ -21,6 +22,7 @@
 #include "datagen/dataset.h"
 #include "datagen/sampleworld.h"
 #include "foundation/filemanager.h"
+#include "foundation/languagemanager.h"
 #include "foundation/memorymanager.h"
 #include "foundation/pointermanager.h"
 #include "gui/barkgump.h"
@@ -162,6 +164,7 @@ bool OpenSampleWorld()
     // The Unicode fonts are mapped while the data set's directory is the working directory.
     LoadUnicodeFonts();
     TextManager::startup();
+    LanguageManager::startup();
     InstallInGameWindows();
     std::filesystem::current_path(corpus);
     return true;

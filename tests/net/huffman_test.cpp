@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "foundation/memorymanager.h"
 #include "net/huffman.h"
@@ -131,7 +133,7 @@ int DecodeBitByBit(const Bytes& input, int& skip, Bytes& output, int& top, int c
 TEST(Huffman, FastDecoderKeepsTheWholeContractOfTheBitByBitOne)
 {
     std::mt19937 random(11);
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 10000; ++round) {
         // Any bytes are a stream of codes, the code being complete; some rounds are mostly the
         // end symbol's short code and zeros, which skip to byte boundaries often.
         Bytes input(random() % 120);
@@ -153,6 +155,53 @@ TEST(Huffman, FastDecoderKeepsTheWholeContractOfTheBitByBitOne)
         // Nothing is written past the capacity.
         ASSERT_EQ(actual, expected) << "round " << round;
     }
+}
+
+// Appends a code's bits, most significant first, to a stream of bits.
+void AppendCode(std::vector<bool>& bits, int symbol)
+{
+    const HUFFMAN_CODE& code = huffmanEncoding[symbol];
+    for (int bit = static_cast<int>(code.bitCount) - 1; bit >= 0; --bit)
+        bits.push_back(((code.code >> bit) & 1) != 0);
+}
+
+Bytes Packed(const std::vector<bool>& bits)
+{
+    Bytes bytes((bits.size() + 7) / 8, 0);
+    for (std::size_t i = 0; i < bits.size(); ++i)
+        if (bits[i])
+            bytes[i / 8] |= static_cast<std::uint8_t>(0x80 >> (i % 8));
+    return bytes;
+}
+
+// Every code, from every bit of its first byte, followed by short and long codes: the input cut
+// after every byte and the output room cut after every byte decode as the bit-by-bit decoder does.
+TEST(Huffman, EveryCodeFromEveryBitCutAnywhereDecodesAsBitByBit)
+{
+    constexpr int FOLLOWING[] = {0x00, 0x00, 0xA6, 0x00, HUFFMAN_END_OF_PACKET, 0x01, 0x00, 0x00, 0x00, 0xFF};
+    for (int symbol = 0; symbol < HUFFMAN_SYMBOLS; ++symbol)
+        for (int skip = 0; skip < 8; ++skip) {
+            std::vector<bool> bits(static_cast<std::size_t>(skip), true);
+            AppendCode(bits, symbol);
+            // Long enough for the decoder's fast part, which needs eight bytes of input ahead.
+            for (int repeat = 0; repeat < 4; ++repeat)
+                for (const int next : FOLLOWING)
+                    AppendCode(bits, next);
+            const Bytes stream = Packed(bits);
+            for (std::size_t cut = 1; cut <= stream.size(); ++cut)
+                for (const int capacity : {0, 1, 2, 3, 7, 15, 16, 17, 31, 45}) {
+                    const Bytes input(stream.begin(), stream.begin() + static_cast<long>(cut));
+                    Bytes expected(static_cast<std::size_t>(capacity) + 1, 0xEE), actual = expected;
+                    int expectedSkip = skip, actualSkip = skip, expectedTop = 0, actualTop = 0;
+                    const int expectedUsed = DecodeBitByBit(input, expectedSkip, expected, expectedTop, capacity);
+                    const int actualUsed = HuffmanDecode(input.data(), static_cast<int>(input.size()), &actualSkip,
+                                                         actual.data(), &actualTop, capacity);
+                    ASSERT_EQ(actualUsed, expectedUsed) << symbol << " " << skip << " " << cut << " " << capacity;
+                    ASSERT_EQ(actualSkip, expectedSkip) << symbol << " " << skip << " " << cut << " " << capacity;
+                    ASSERT_EQ(actualTop, expectedTop) << symbol << " " << skip << " " << cut << " " << capacity;
+                    ASSERT_TRUE(actual == expected) << symbol << " " << skip << " " << cut << " " << capacity;
+                }
+        }
 }
 
 TEST(Huffman, BitsAfterTheEndOfPacketAreIgnored)

@@ -40,6 +40,11 @@ const SHOPITEM secondItem{27, 0x40000002, 0, 1, const_cast<SHOPITEM*>(&thirdItem
 const SHOPITEM firstItem{26, 0x40000001, 0, 3, const_cast<SHOPITEM*>(&secondItem)};
 const char* const postLines[] = {"a", "bc"};
 const char* const pageLines[] = {"one", "two"};
+const std::uint16_t chatLine[] = {'a', 'h', 'i', 0};
+const std::uint16_t chatName[] = {'A', 'n', 'n', 0};
+// 31 units: the request keeps 30.
+const std::uint16_t longChatName[] = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'a', 'b', 'c', 'd', 'e', 'f',
+                                      'g', 'h', 'i', 'j', 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 0};
 
 struct Golden {
     const char* name;
@@ -151,6 +156,15 @@ const Golden goldens[] = {
      [] { return Build<PDSTRUCT_HUEPICKER>(0x40000800u, std::uint16_t{0x0099}, std::uint16_t{0x0480}); },
      "95 40000800 0099 0480"},
     {"REQ_TIP", [] { return Build<PDSTRUCT_REQ_TIP>(std::uint16_t{5}, std::uint8_t{1}); }, "a7 0005 01"},
+    {"CHAT_TEXT", [] { return Build<PDSTRUCT_CHAT_TEXT>(chatLine); }, "b3 000f \"ENU\" 00 0061 0068 0069 0000"},
+    {"CHAT_TEXT empty", [] { return Build<PDSTRUCT_CHAT_TEXT>(static_cast<const std::uint16_t*>(nullptr)); },
+     "b3 0009 \"ENU\" 00 0000"},
+    {"CHAT_OPEN", [] { return Build<PDSTRUCT_CHAT_OPEN>(chatName); }, "b5 00 0041 006e 006e z54 0000"},
+    {"CHAT_OPEN cut to 30 units", [] { return Build<PDSTRUCT_CHAT_OPEN>(longChatName); },
+     "b5 00 0061 0062 0063 0064 0065 0066 0067 0068 0069 006a 0061 0062 0063 0064 0065 0066 0067 0068 0069 006a "
+     "0061 0062 0063 0064 0065 0066 0067 0068 0069 006a 0000"},
+    {"CHAT_OPEN without a name", [] { return Build<PDSTRUCT_CHAT_OPEN>(static_cast<const std::uint16_t*>(nullptr)); },
+     "b5 00 z60 0000"},
 };
 
 TEST(MakePacket, EveryBuilderMatchesItsGoldenBytes)

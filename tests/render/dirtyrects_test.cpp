@@ -17,6 +17,8 @@
 #include "render/gumpart.h"
 #include "testserver.h"
 #include "world/dynamicobj.h"
+#include "world/mobile.h"
+#include "world/obj.h"
 #include "worldframe.h"
 
 namespace {
@@ -254,6 +256,44 @@ TEST_F(DirtyWorld, MovingAnItemRepaintsOnlyItsOldAndNewRectangles)
     EXPECT_LE(changed.box.bottom, std::max(oldView.bottom, newView.bottom));
     EXPECT_EQ(Compare(after, FullRepaint()).count, 0);
     chest->Release();
+}
+
+// A tall post and a person reach up over the cells behind their own. A repaint of a rectangle
+// that only those cells' land lies under must still draw them, before and after a walk of the
+// draw list has measured the cells' bounds, and after the person moved.
+TEST_F(DirtyWorld, ARepaintDrawsWhatReachesInFromANeighbouringCell)
+{
+    EnterAt(sample::START_X, sample::START_Y, 0);
+    CObj* post = NewStaticObj(sample::item::WALL_POST);
+    post->ToWorld(Coords(sample::START_X + 2, sample::START_Y + 2, 0));
+    auto* person = EK_NEW CMobile(0x2000, sample::body::HUMAN, 0);
+    person->ToWorld(Coords(sample::START_X - 2, sample::START_Y + 1, 0));
+    const auto repaintTopOf = [this](const CDrawItem* tall) {
+        // The top rows of the picture, two cells and more above the cell's own diamond.
+        const RECT top{tall->rect.left - theScreenX, tall->rect.top - theScreenY, tall->rect.right - theScreenX,
+                       tall->rect.top - theScreenY + 8};
+        for (int y = top.top; y < top.bottom; ++y)
+            for (int x = top.left; x < top.right; ++x)
+                frame[static_cast<std::size_t>((drawOffset + y * screenWidth + x) % (screenWidth * screenHeight))] =
+                    0x1234;
+        DirtyRect(&top);
+        UpdateDirtyRects();
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const CDrawItem* tall : {static_cast<const CDrawItem*>(post), static_cast<const CDrawItem*>(person)}) {
+            repaintTopOf(tall);
+            const Picture repainted = View();
+            EXPECT_EQ(Compare(repainted, FullRepaint()).count, 0) << round;
+        }
+    ASSERT_GE(post->rect.bottom - post->rect.top, 2 * 44);
+    person->RemoveFromDrawList();
+    person->locY = static_cast<std::int16_t>(person->locY - 1);
+    person->AddToDrawList();
+    UpdateDirtyRects();
+    repaintTopOf(person);
+    const Picture repainted = View();
+    EXPECT_EQ(Compare(repainted, FullRepaint()).count, 0);
+    delete person;
 }
 
 TEST_F(DirtyWorld, UnderABackgroundPictureTheWorldIsNotDrawn)

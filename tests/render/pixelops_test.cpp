@@ -144,6 +144,25 @@ TEST(PixelOps, LongRunsEqualPixelByPixel)
     }
 }
 
+// Runs of every length up to past the copies' block sizes write their own pixels as one at a time
+// would, and nothing on either side of them.
+TEST(PixelOps, RunsOfEveryLengthWriteExactlyTheirPixels)
+{
+    TestHue hue;
+    constexpr int GUARD = 9, LONGEST = 41;
+    std::vector<std::uint16_t> src(LONGEST);
+    for (std::size_t i = 0; i < src.size(); ++i)
+        src[i] = static_cast<std::uint16_t>(i % 7 == 0 ? 0 : (i * 0x0843 + 0x0210) & 0x7FFF);
+    for (const PixelOp op : EVERY_OP)
+        for (int count = 1; count <= LONGEST; ++count) {
+            std::vector<std::uint16_t> run(LONGEST + 2 * GUARD, 0x2A5A), single = run;
+            op(run.data() + GUARD, src.data(), count);
+            for (int i = 0; i < count; ++i)
+                op(&single[static_cast<std::size_t>(GUARD + i)], &src[static_cast<std::size_t>(i)], 1);
+            EXPECT_EQ(run, single) << count;
+        }
+}
+
 struct UnhuedCase {
     PixelOp hued;
     PixelOp unhued;

@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "app/settings.h"
+#include "world/datafiles.h"
+#include "datagen/sampleworld.h"
 #include "render/pixelops.h"
 #include "render/skipdrawhandler.h"
 #include "renderdata.h"
 #include "rendertest.h"
+#include "world/dhdcache.h"
+#include "world/verdata.h"
 
 namespace {
 
@@ -347,6 +352,36 @@ TEST_F(GetArtAddress, ALandTileNeedsAllItsPixels)
     EXPECT_EQ(SkipDrawHandler::GetLandTileAddress(testart::LAND_SHORT), nullptr);
     // Item art read as a land tile: the sample record is far shorter than a tile.
     EXPECT_EQ(SkipDrawHandler::GetLandTileAddress(testart::SAMPLE), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Art found sound is found again where it lay while the files and the patches stay as they were,
+// and looked up anew when the patches are taken in, dropped or switched on and off. The patch file
+// hides the hidden sign.
+TEST(ArtFoundAgain, FollowsThePatchesAndTheirSwitch)
+{
+    const int n = static_cast<int>(datagen::world::ItemArtNumber(datagen::world::item::HIDDEN_SIGN));
+    const auto lookedUp = [n] {
+        std::int32_t length = 0;
+        return reinterpret_cast<const std::uint16_t*>(CDHDCache::GetCacheItem(ARTIDX_MUL, ART_MUL, n, &length, nullptr));
+    };
+    datatest::OpenDataFiles files(datatest::SharedSample().path(), {});
+    EXPECT_EQ(SkipDrawHandler::GetArtAddress(n), nullptr);
+    FreeVersionFile();
+    const std::uint16_t* shown = SkipDrawHandler::GetArtAddress(n);
+    EXPECT_NE(shown, nullptr);
+    EXPECT_EQ(shown, lookedUp());
+    EXPECT_EQ(SkipDrawHandler::GetArtAddress(n), shown);
+    LoadVersionFile();
+    EXPECT_EQ(SkipDrawHandler::GetArtAddress(n), nullptr);
+    bUseVerData = false;
+    EXPECT_NE(SkipDrawHandler::GetArtAddress(n), nullptr);
+    EXPECT_EQ(SkipDrawHandler::GetArtAddress(n), lookedUp());
+    bUseVerData = true;
+    EXPECT_EQ(SkipDrawHandler::GetArtAddress(n), nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "foundation/ekreport.h"
+
 namespace ektest {
 
 namespace {
@@ -134,10 +136,12 @@ std::string logPath()
 
 }  // namespace
 
-LogWatch::LogWatch() : path(logPath()), start(readFile(logPath()).size()) {}
+// The log is written through a buffer: what this process wrote is flushed before it is read.
+LogWatch::LogWatch() : path(logPath()), start((EKReport::flush(), readFile(logPath()).size())) {}
 
 std::string LogWatch::text() const
 {
+    EKReport::flush();
     const std::string all = readFile(path);
     return all.size() > start ? all.substr(start) : std::string();
 }

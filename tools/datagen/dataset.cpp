@@ -4,6 +4,7 @@
 #include "datagen/animwriter.h"
 #include "datagen/artwriter.h"
 #include "datagen/fontwriter.h"
+#include "datagen/frontendfileswriter.h"
 #include "datagen/gumpwriter.h"
 #include "datagen/helppages.h"
 #include "datagen/hueswriter.h"
@@ -52,6 +53,7 @@ bool WriteDataSet(const std::string& directory, const DataSetOptions& options, s
     WriteSkills(out);
     WriteLanguageFiles(out);
     WriteTargaPictures(out);
+    WriteFrontEndFiles(out);
     WriteHelpPages(out);
     error = out.Error();
     return out.Ok();

@@ -58,6 +58,44 @@ private:
     std::vector<Gump> gumps;
 };
 
+// The chat window and its pieces: borders 2700 (horizontal) and 2701 (vertical), the resize
+// handle 2703, the arrows 2704-2707, close 2708/2709, minimize 2710/2711, the box edge and track
+// 2712, the thumb 2713, OK 2714/2715, and the minimized pictures 2642 (plain) and 2643 (a private
+// message waits).
+void ChatGumps(GumpList& list)
+{
+    list.Range(2700, 2702, 16, 16, K::Piece);
+    list.Add(2703, 16, 16, K::Icon);
+    list.Add(2704, 12, 12, K::Icon, "UP");
+    list.Add(2705, 12, 12, K::Icon, "UP");
+    list.Add(2706, 12, 12, K::Icon, "DOWN");
+    list.Add(2707, 12, 12, K::Icon, "DOWN");
+    list.Add(2708, 16, 16, K::Button, "X");
+    list.Add(2709, 16, 16, K::ButtonPressed, "X");
+    list.Add(2710, 16, 16, K::Button, "_");
+    list.Add(2711, 16, 16, K::ButtonPressed, "_");
+    list.Add(2712, 12, 16, K::Piece);
+    list.Add(2713, 12, 10, K::Icon, "THUMB");
+    list.Add(2714, 32, 16, K::Button, "OK");
+    list.Add(2715, 32, 16, K::ButtonPressed, "OK");
+    list.Add(2642, 64, 20, K::Button, "CHAT");
+    list.Add(2643, 64, 20, K::ButtonHover, "CHAT!");
+}
+
+// The course window of a map item: the Edit toggle 5016 (off) and 5017 (on), Clear 5018, the pin
+// 5020, the parchment 5021 (its frame is FRAME_COURSE) and a chart of its own size 5025.
+void CourseGumps(GumpList& list)
+{
+    list.Add(5016, 50, 18, K::Button, "EDIT");
+    list.Add(5017, 50, 18, K::ButtonPressed, "EDITING");
+    list.Add(5018, 50, 18, K::Button, "CLEAR");
+    list.Add(5019, 20, 20, K::Icon);
+    list.Add(5020, 12, 12, K::Icon, "PIN");
+    list.Add(5021, 20, 20, K::Icon);
+    // A course window of a fixed picture: a chart without the world picture.
+    list.Add(5025, 240, 200, K::Panel, "SEA CHART");
+}
+
 void FrameworkGumps(GumpList& list)
 {
     list.Range(gump::TOOLTIP_FIRST, gump::TOOLTIP_FIRST + gump::TOOLTIP_PIECES - 1, gump::TOOLTIP_PIECE,
@@ -72,7 +110,7 @@ void FrameworkGumps(GumpList& list)
     list.Add(5009, 200, 20, K::Field);
     list.Range(2435, 2438, 12, 12, K::Icon, "ARROW");
     list.Range(250, 257, 16, 16, K::Icon, "SCROLL");
-    list.Range(2700, 2714, 16, 16, K::Piece, "CHAT");
+    ChatGumps(list);
     list.Add(1227, 12, 16, K::Icon, "THUMB");
     list.Range(2360, 2362, 12, 12, K::Icon, "MARK");
     list.Buttons(2363, 60, 20, "ZONE");
@@ -212,7 +250,6 @@ void InGameGumps(GumpList& list)
     list.Add(2320, 300, 200, K::Panel, "MENU");
     list.Add(2330, 230, 200, K::Panel, "CONTAINER");
     list.Range(2510, 2511, 20, 20, K::Icon);
-    list.Range(2642, 2643, 16, 16, K::Piece);
     list.Add(60, 230, 200, K::Panel, "BACKPACK");
     // The chest's window (art 9) and its two alternating lid pictures, drawn at (45, 30) of it.
     list.Add(9, 180, 220, K::Panel, "CHEST");
@@ -231,7 +268,7 @@ void InGameGumps(GumpList& list)
     list.Add(5000, 540, 420, K::Panel, "OPTIONS");
     list.Add(5001, 80, 24, K::Panel);
     list.Range(5002, 5003, 20, 20, K::Icon);
-    list.Range(5016, 5021, 20, 20, K::Icon);
+    CourseGumps(list);
     list.Range(5042, 5043, 20, 20, K::Icon);
     list.Add(5050, 20, 20, K::Icon, "GHOST");
     list.Add(5051, 20, 20, K::Icon, "GHOST");

@@ -192,9 +192,10 @@ void Cap(Canvas& picture, const Gump& gump)
 void Icon(Canvas& picture, const Gump& gump)
 {
     const std::uint16_t colour = Rgb(10 + gump.id % 20, 31 - gump.id % 17, 8 + gump.id % 13);
-    if (gump.label == "ARROW") {
+    // "ARROW" pictures point up at odd ids and down at even ones; "UP" and "DOWN" say it.
+    if (gump.label == "ARROW" || gump.label == "UP" || gump.label == "DOWN") {
         const double w = picture.Width(), h = picture.Height();
-        const bool up = gump.id % 2 == 1;
+        const bool up = gump.label == "UP" || (gump.label == "ARROW" && gump.id % 2 == 1);
         picture.FillPolygon(up ? std::vector<Point>{{w / 2, 1}, {w - 1, h - 1}, {1, h - 1}}
                                : std::vector<Point>{{1, 1}, {w - 1, 1}, {w / 2, h - 1}},
                             colour);

@@ -35,11 +35,14 @@ const std::vector<std::string>& IntroTexts();
 Bytes LanguageCodesFile();
 Bytes ChatSectionFile();
 Bytes IntroSectionFile();
+// An English section of 8-bit texts without the optional chunks.
+Bytes TextSectionFile(std::string_view section, const std::vector<std::string>& texts);
 // A section of 8-bit texts with their colours, fonts and positions (the COLR, FONT and POSN
 // chunks), without frames or keys.
 Bytes PlacedSectionFile(std::string_view section, const std::vector<LanguageText>& texts);
 
-// Writes "language/langcode.iff", "language/chat.enu" and "language/intro.enu".
+// Writes "language/langcode.iff", "language/chat.enu", "language/intro.enu" and, first, the
+// other sections the client asks for at its start (datagen/clientsections.h).
 void WriteLanguageFiles(OutputDir& out);
 
 }  // namespace datagen

@@ -64,6 +64,7 @@ void OutputDir::WriteSparse(std::string_view name, std::uint64_t totalSize, cons
 {
     if (!Ok())
         return;
+    written.emplace(name);
     const std::string path = PathOf(name);
     if (auto parent = std::filesystem::path(path).parent_path(); !parent.empty()) {
         std::error_code ignored;

@@ -3,6 +3,7 @@
 // the first failure is kept, so a writer can write all its files and the caller checks once.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,8 @@ public:
     void WriteSparse(std::string_view name, std::uint64_t totalSize, const std::vector<Piece>& pieces);
 
     std::string PathOf(std::string_view name) const;
+    // Whether a file of that name was written through this object.
+    bool Wrote(std::string_view name) const { return written.contains(std::string(name)); }
     bool Ok() const { return error.empty(); }
     // The first failure, with the file it concerns; empty while everything went well.
     const std::string& Error() const { return error; }
@@ -37,6 +40,7 @@ private:
 
     std::string directory;
     std::string error;
+    std::set<std::string> written;
 };
 
 }  // namespace datagen

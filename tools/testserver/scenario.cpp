@@ -160,8 +160,8 @@ bool ParseArguments(Step& step, std::istringstream& rest, std::string& why)
     case StepKind::World:
         if (!(rest >> first) || !ParseHexNumber(first, step.value))
             return why = "world needs the player's serial", false;
-        if (rest >> step.name && step.name != "target" && step.name != "death")
-            return why = "world takes only the option target or death", false;
+        if (rest >> step.name && step.name != "target" && step.name != "death" && step.name != "chat")
+            return why = "world takes only the option target, death or chat", false;
         return true;
     }
     return false;

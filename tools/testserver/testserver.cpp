@@ -441,7 +441,7 @@ bool TestServer::RunWorld(const Step& step)
 {
     if (current.descriptor < 0 || !current.seeded)
         return Fail(step, "no seeded connection");
-    WorldResponder responder(step.value, step.name == "target", step.name == "death", entered);
+    WorldResponder responder(step.value, step.name == "target", step.name == "death", entered, step.name == "chat");
     for (const WirePacket& packet : responder.Enter())
         if (!SendBytes(packet))
             return ClientLeftOrFail(step);

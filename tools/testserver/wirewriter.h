@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace testserver {
@@ -25,6 +26,13 @@ public:
         for (std::size_t i = 0; i < field; ++i)
             bytes.push_back(i < length ? static_cast<std::uint8_t>(text[i]) : 0);
         return *this;
+    }
+    // A UTF-16 text, big-endian, and its 0 unit.
+    Writer& Unicode(const std::u16string& text)
+    {
+        for (const char16_t unit : text)
+            U16(unit);
+        return U16(0);
     }
     // A text after its length byte, which counts the closing 0.
     Writer& CountedText(const char* text) { return U8(static_cast<std::uint32_t>(std::strlen(text) + 1)).Text(text); }

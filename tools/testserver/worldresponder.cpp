@@ -187,7 +187,8 @@ void LoopPosition(int step, int& x, int& y, std::uint8_t& direction)
 
 }  // namespace
 
-WorldResponder::WorldResponder(std::uint32_t player, bool target, bool dies, const ENTERED_CHARACTER& entered)
+WorldResponder::WorldResponder(std::uint32_t player, bool target, bool dies, const ENTERED_CHARACTER& entered,
+                               bool chatName)
     : playerSerial(player),
       character(entered),
       targetRequest(target),
@@ -198,6 +199,7 @@ WorldResponder::WorldResponder(std::uint32_t player, bool target, bool dies, con
       facing(SOUTH),
       blockedCells(BlockedCells()),
       commands(player),
+      chat(chatName),
       items(MovableItems(), {CHEST})
 {
 }
@@ -230,8 +232,8 @@ std::vector<WirePacket> WorldResponder::Enter() const
     };
     wear(PLAYER_FACIAL_HAIR, character.facialHair, world::hair::FACIAL_LAYER, character.facialHairHue);
     wear(PLAYER_HAIR, character.hair, world::hair::LAYER, character.hairHue);
-    for (WirePacket& thing : books.Enter())
-        packets.push_back(std::move(thing));
+    for (const std::vector<WirePacket>& side : {books.Enter(), course.Enter(), chat.Enter()})
+        packets.insert(packets.end(), side.begin(), side.end());
     if (targetRequest)
         packets.push_back(Writer(TARGET).U8(0).U32(TARGET_REQUEST).U8(0).U32(0).U16(0).U16(0).U16(0).U16(0).Fixed());
     if (death)
@@ -242,8 +244,9 @@ std::vector<WirePacket> WorldResponder::Enter() const
 std::vector<WirePacket> WorldResponder::Answer(const WirePacket& packet)
 {
     std::vector<WirePacket> answers = AnswerWorld(packet);
-    for (WirePacket& answer : commands.Answer(packet))
-        answers.push_back(std::move(answer));
+    for (std::vector<WirePacket> side : {commands.Answer(packet), chat.Answer(packet), course.Answer(packet)})
+        for (WirePacket& answer : side)
+            answers.push_back(std::move(answer));
     return answers;
 }
 

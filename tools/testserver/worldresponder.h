@@ -7,8 +7,10 @@
 // window and contents, a pick-up and a drop of the items that can be moved (itemmoves.h), the
 // player's speech with its echo from the player (0x1C for 8-bit speech, 0xAE for UTF-16), a name
 // request with the mobile's name (nameresponder.h), a resurrection with the end of the death
-// screen, and a resynchronisation request with the player's place. A monster walks a loop around a
-// square next to the player. No game rules beyond what the client needs to show its world.
+// screen, and a resynchronisation request with the player's place; the chat (chatresponder.h) and
+// a map item with its course (courseresponder.h) answer their own packets. A monster walks a loop
+// around a square next to the player. No game rules beyond what the client needs to show its
+// world.
 //
 // The responder only makes packets (whole, uncompressed, as the server sends them); the test
 // server does the connection.
@@ -18,7 +20,9 @@
 
 #include "bookresponder.h"
 #include "characterentry.h"
+#include "chatresponder.h"
 #include "commandresponder.h"
+#include "courseresponder.h"
 #include "itemmoves.h"
 
 namespace testserver {
@@ -48,15 +52,16 @@ public:
 
     // `targetRequest`: a target request follows the population; `death`: the player is killed
     // after it (0x2C). The player has the body of `character` and wears its hair and facial hair.
+    // `chatName`: the chat asks for a chat name at the world entry (ChatResponder).
     WorldResponder(std::uint32_t playerSerial, bool targetRequest, bool death = false,
-                   const ENTERED_CHARACTER& character = {});
+                   const ENTERED_CHARACTER& character = {}, bool chatName = false);
 
     // The packets of the world entry: the player placed (0x20) and dressed (0x2E for its hair and
     // facial hair), the objects around it (the books, the board and the spell book among them),
     // the target request when one was asked for and the player's death when it was.
     std::vector<WirePacket> Enter() const;
     // The answers to one whole packet of the client: the world's, then the player commands'
-    // (commandresponder.h).
+    // (commandresponder.h), the chat's and the map item's.
     std::vector<WirePacket> Answer(const WirePacket& packet);
     // The books, the board and the spell book, with what the client wrote and posted.
     const BookResponder& Books() const { return books; }
@@ -96,6 +101,8 @@ private:
     std::vector<std::uint32_t> blockedCells;  // y * MAP_WIDTH + x, sorted
     BookResponder books;
     CommandResponder commands;
+    ChatResponder chat;
+    CourseResponder course;
     ItemMoves items;
 };
 
