@@ -340,7 +340,7 @@ bool setTableDirective(Directive dir, char* value)
         return true;
     }
     if (const NumberSetting* setting = findSetting(NUMBER_SETTINGS, dir)) {
-        *setting->target = std::clamp(parseNumber(value), setting->minimum, setting->maximum);
+        *setting->target = LimitDirectiveNumber(dir, parseNumber(value));
         return true;
     }
     if (const ColourSetting* setting = findSetting(COLOUR_SETTINGS, dir)) {
@@ -355,8 +355,10 @@ bool setTableDirective(Directive dir, char* value)
     }
     for (std::size_t level = 0; level < std::size(HIGHLIGHT_SETTINGS); ++level)
         if (HIGHLIGHT_SETTINGS[level] == dir) {
-            // The lowest bit keeps a configured black apart from "not given".
-            HighlightColorFixup[level + 1] = GetColorVal(value) | 1;
+            // A hue number (negative) is kept as it is; a colour gets its lowest bit, which keeps a
+            // configured black apart from "not given".
+            const std::int32_t colour = GetColorVal(value);
+            HighlightColorFixup[level + 1] = colour < 0 ? colour : colour | 1;
             return true;
         }
     return false;
@@ -461,28 +463,6 @@ void setSpecialDirective(Directive dir, char* value)
     }
 }
 
-// The directives whose value also goes to a second place (the help window's and the tool tips'
-// live settings), after the table has stored it.
-void mirrorDirective(Directive dir)
-{
-    switch (dir) {
-    case CFG_TOOL_TIP_FONT:
-        toolTipGumpFontNumber = toolTipFont;
-        break;
-    case CFG_POPUP_HELP_PRE_DELAY:
-        helpGumpSettings.preDelay = static_cast<std::uint32_t>(popupHelpPreDelay);
-        break;
-    case CFG_POPUP_HELP_TEXT_COLOR:
-        helpGumpSettings.helpTextColor = popupHelpTextColor;
-        break;
-    case CFG_POPUP_HELP_TEXT_FONT:
-        helpGumpSettings.helpTextFontNumber = popupHelpTextFont;
-        break;
-    default:
-        break;
-    }
-}
-
 // The popup-help words, whose true and false forms act differently.
 bool setPopupHelpDirective(Directive dir, const char* value)
 {
@@ -516,17 +496,6 @@ bool setPopupHelpDirective(Directive dir, const char* value)
     }
 }
 
-// The directive of a line's first token, CFG_UNKNOWN when the line has none.
-Directive lineDirective(const char* line)
-{
-    const char* key = line + std::strspn(line, KEY_DELIMITERS);
-    const std::size_t length = std::strcspn(key, KEY_DELIMITERS);
-    if (length == 0)
-        return CFG_UNKNOWN;
-    const std::string token(key, length);
-    return getDirType(token.c_str());
-}
-
 // Splits a line into key and value in place; false when either is missing.
 bool splitLine(char* line, char*& key, char*& value)
 {
@@ -549,23 +518,25 @@ struct LineSpan {
     std::size_t end = 0;
 };
 
-// Every line is examined, the last one included, and the first of the directive's is taken.
+// Every line is examined, the last one included, and the last of the directive's is taken: a
+// later line overrides an earlier one when the file is read.
 LineSpan findDirectiveLine(std::string_view content, Directive dir)
 {
+    LineSpan found;
     for (std::size_t start = 0; start < content.size();) {
         const TextLine line = ReadLineAt(content, start);
-        if (lineDirective(std::string(line.text).c_str()) == dir)
-            return {true, start, line.next};
+        if (ConfigLineDirective(line.text) == dir)
+            found = {true, start, line.next};
         start = line.next;
     }
-    return LineSpan{};
+    return found;
 }
 
 // A crash while the new file is written leaves the old one whole. A rewrite that cannot begin
 // ends the program, as it always has; an append that cannot is an error.
 void writeConfigFile(const std::string& content, bool appending)
 {
-    const FileWriteResult result = WriteWholeFile(CONFIG_FILE, content, PRIVATE_FILE_MODE);
+    const FileWriteResult result = WriteConfigFile(content);
     if (result == FileWriteResult::NOT_CREATED && !appending)
         EKReport::fatal("saveConfigDirective: cannot open 'ek.cfg'. why? mode is 'wb'.\n");
     if (result == FileWriteResult::NOT_CREATED)
@@ -634,12 +605,12 @@ void saveConfigDirective(Directive dir, const char* value)
         return;
     }
     // A value received from a server must not be able to add settings of its own.
-    const std::string safeValue(value, std::strcspn(value, VALUE_DELIMITERS));
+    const std::string safeValue(ConfigValueText(value));
 
     // The file is read whole, then rewritten whole: a folder, a special file or a file over the
     // limit at the name is neither read nor replaced.
     std::string content;
-    if (ReadWholeFile(CONFIG_FILE, FileManager::MAX_TEXT_FILE_BYTES, content) == FileReadResult::REFUSED) {
+    if (ReadConfigFile(content) == FileReadResult::REFUSED) {
         EKReport::error("saveConfigDirective: cannot open 'ek.cfg'.\n");
         return;
     }
@@ -652,6 +623,68 @@ void saveConfigDirective(Directive dir, const char* value)
         return;
     }
     writeConfigFile(content.substr(0, span.start) + line + "\r\n" + content.substr(span.end), false);
+}
+
+void mirrorDirective(Directive dir)
+{
+    switch (dir) {
+    case CFG_TOOL_TIP_FONT:
+        toolTipGumpFontNumber = toolTipFont;
+        break;
+    case CFG_POPUP_HELP_PRE_DELAY:
+        helpGumpSettings.preDelay = static_cast<std::uint32_t>(popupHelpPreDelay);
+        break;
+    case CFG_POPUP_HELP_TEXT_COLOR:
+        helpGumpSettings.helpTextColor = popupHelpTextColor;
+        break;
+    case CFG_POPUP_HELP_TEXT_FONT:
+        helpGumpSettings.helpTextFontNumber = popupHelpTextFont;
+        break;
+    default:
+        break;
+    }
+}
+
+std::int32_t LimitDirectiveNumber(Directive dir, std::int32_t value)
+{
+    const NumberSetting* setting = findSetting(NUMBER_SETTINGS, dir);
+    return setting != nullptr ? std::clamp(value, setting->minimum, setting->maximum) : value;
+}
+
+std::string_view ConfigLineKey(std::string_view line)
+{
+    const std::size_t start = line.find_first_not_of(KEY_DELIMITERS);
+    if (start == std::string_view::npos)
+        return {};
+    const std::size_t end = line.find_first_of(KEY_DELIMITERS, start);
+    return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+Directive ConfigLineDirective(std::string_view line)
+{
+    const std::string_view key = ConfigLineKey(line);
+    return key.empty() ? CFG_UNKNOWN : getDirType(std::string(key).c_str());
+}
+
+std::string_view ConfigValueText(std::string_view value)
+{
+    return value.substr(0, value.find_first_of(VALUE_DELIMITERS));
+}
+
+std::string ConfigFilePath()
+{
+    const char* found = FileManager::foundPath(CONFIG_FILE);
+    return found != nullptr ? found : CONFIG_FILE;
+}
+
+FileReadResult ReadConfigFile(std::string& content)
+{
+    return ReadWholeFile(ConfigFilePath().c_str(), FileManager::MAX_TEXT_FILE_BYTES, content);
+}
+
+FileWriteResult WriteConfigFile(std::string_view content)
+{
+    return WriteWholeFile(ConfigFilePath().c_str(), content, PRIVATE_FILE_MODE);
 }
 
 bool IsSafeSettingValue(const char* value)

@@ -8,6 +8,10 @@
 // unscrambled before it is stored. Text values are cut to their arrays.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/safefile.h"
 
 // The settings, numbered as in the file format's key table; CFG_UNKNOWN is a key not in it.
 enum Directive : std::int32_t {
@@ -155,10 +159,35 @@ void setCfgDirective(Directive dir, char* value, int skipLoginServers);
 // component the top five bits are kept.
 std::int32_t GetColorVal(const char* text);
 
-// Writes one setting back into "ek.cfg" in the working directory: the first line of that key is
-// replaced (ending in CR LF), or "key=value" and LF is appended when there is none. The value is
-// cut at its first CR, LF, tab or form feed, so that it cannot add lines. The file is rewritten
-// through a temporary file and a rename, with mode 0600 (it may hold scrambled passwords).
+// After a directive's value was stored: the live settings that mirror it (the popup help's and
+// the tool tips') take it too. Nothing for a directive without a mirror.
+void mirrorDirective(Directive dir);
+// A number for a directive limited as the reader limits it (the pre-delays to at least 100, the
+// tool-tip and popup-help fonts to 0-2); other numbers unchanged.
+std::int32_t LimitDirectiveNumber(Directive dir, std::int32_t value);
+
+// The key of a settings line as the reader takes it: its first token, delimited by space, tab,
+// LF, CR, form feed or "=" (leading delimiters skipped); empty for a line without one.
+std::string_view ConfigLineKey(std::string_view line);
+// The directive of a line's key, CFG_UNKNOWN for a line without a known key.
+Directive ConfigLineDirective(std::string_view line);
+// A value as it may be written: cut at its first CR, LF, tab or form feed, so that it cannot add
+// lines or end early when read back.
+std::string_view ConfigValueText(std::string_view value);
+
+// The settings file the program started from: the path where the file service found "ek.cfg",
+// or "ek.cfg" in the working folder when it was never opened. Every writer writes there.
+std::string ConfigFilePath();
+// The whole settings file at ConfigFilePath, read for a rewrite (a folder, a special file or a
+// file over the text limit is refused).
+[[nodiscard]] FileReadResult ReadConfigFile(std::string& content);
+// Replaces the settings file by `content` through a temporary file, flushed and renamed over it,
+// with mode 0600 (it holds scrambled passwords): a failure leaves the old file whole.
+[[nodiscard]] FileWriteResult WriteConfigFile(std::string_view content);
+
+// Writes one setting back into the settings file: the last line of that key (the one the reader
+// obeys) is replaced (ending in CR LF), or "key=value" and LF is appended when there is none.
+// The value is cut by ConfigValueText.
 void saveConfigDirective(Directive dir, const char* value);
 // True when a value from outside the settings (a name a server gave, what a player typed) holds
 // no control character, so that written with saveConfigDirective it cannot begin a line of its own.

@@ -8,6 +8,11 @@ bool fFullScrn = false;
 char fullScreenResStr[FULL_SCREEN_RES_BYTES] = "640x480";
 bool frameCounter = false;
 
+char gamePlayWindowSizeStr[FULL_SCREEN_RES_BYTES] = "640x480";
+char languageStr[FULL_SCREEN_RES_BYTES] = "English";
+bool translationServer = true;
+bool translationServerAutomatic = true;
+
 std::uint32_t userCentralIP = 0;
 std::uint16_t userCentralPort = 0;
 bool autoLogIn = false;

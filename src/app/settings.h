@@ -19,6 +19,13 @@ extern bool fFullScrn;
 extern char fullScreenResStr[FULL_SCREEN_RES_BYTES];
 extern bool frameCounter;  // redraw the speech line every frame (a frame-rate prefix)
 
+// Settings the options window shows and writes to "ek.cfg" that nothing reads back: the reader
+// ignores their keys, so each starts here at every start.
+extern char gamePlayWindowSizeStr[FULL_SCREEN_RES_BYTES];
+extern char languageStr[FULL_SCREEN_RES_BYTES];
+extern bool translationServer;
+extern bool translationServerAutomatic;
+
 // Network and login.
 extern std::uint32_t userCentralIP;  // first number in the top byte
 extern std::uint16_t userCentralPort;

@@ -74,16 +74,22 @@ unsigned short* ReadLineUnicode(std::FILE* file)
     return word;
 }
 
-TextLine ReadLineAt(std::string_view text, std::size_t start)
+TextLine ReadWholeLineAt(std::string_view text, std::size_t start)
 {
     std::size_t end = start;
     while (end < text.size() && !isLineEnd(static_cast<unsigned char>(text[end])))
         ++end;
-    const std::string_view line = text.substr(start, std::min<std::size_t>(end - start, READ_LINE_CHARS - 1));
+    const std::string_view line = text.substr(start, end - start);
     if (end == text.size())
         return {line, end};
     const std::size_t next = end + 1;
     if (next < text.size() && pairsWith(text[end], static_cast<unsigned char>(text[next])))
         return {line, next + 1};
     return {line, next};
+}
+
+TextLine ReadLineAt(std::string_view text, std::size_t start)
+{
+    const TextLine whole = ReadWholeLineAt(text, start);
+    return {whole.text.substr(0, READ_LINE_CHARS - 1), whole.next};
 }

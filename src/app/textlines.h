@@ -29,3 +29,5 @@ struct TextLine {
 };
 // The line of `text` that begins at `start` (at most text.size()).
 TextLine ReadLineAt(std::string_view text, std::size_t start);
+// As ReadLineAt, with every character of the line, however long.
+TextLine ReadWholeLineAt(std::string_view text, std::size_t start);

@@ -5,7 +5,9 @@
 #include "gui/gumpmanager.h"
 #include "gui/inputwindow.h"
 #include "gui/mousemanager.h"
+#include "net/combatmode.h"
 #include "platform/framebuf.h"
+#include "world/player.h"
 
 void ClientInputTargets::MouseLButtonDown(std::int16_t x, std::int16_t y)
 {
@@ -32,20 +34,20 @@ void ClientInputTargets::MouseMove(std::int16_t x, std::int16_t y)
     HandleMouseMove(x, y);
 }
 
-// War mode is asked for by the player commands of the network layer and kept on the player
-// object of the world model; until both exist no request is pending, the player is at peace and
-// nothing is asked.
 int ClientInputTargets::CombatRequestPending()
 {
-    return -1;
+    return combatRequestPending;
 }
 
 bool ClientInputTargets::PlayerInWarMode()
 {
-    return false;
+    return pPlayerObject != nullptr && pPlayerObject->warMode != 0;
 }
 
-void ClientInputTargets::ToggleCombat(int) {}
+void ClientInputTargets::ToggleCombat(int mode)
+{
+    ::ToggleCombat(mode);
+}
 
 // The macro-key field is a field of the options window, which is still to come; until then no
 // window holding the focus is that field.

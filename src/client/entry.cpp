@@ -124,6 +124,8 @@ void StartManagers()
 
 void LoadStartData()
 {
+    // The settings that name highlight colours were read after the hues were loaded.
+    HueManager::ResolveHighlightColours();
     CApp::readLists();
     CDHDCache::Init();
     LoadVersionFile();

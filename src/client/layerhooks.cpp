@@ -26,6 +26,7 @@
 #include "net/speech.h"
 #include "net/targeting.h"
 #include "options/optionhue.h"
+#include "options/optionsgump.h"
 #include "platform/framebuf.h"
 #include "platform/platform.h"
 #include "platform/soundmanager.h"
@@ -297,6 +298,7 @@ void InstallLayerHooks()
     InstallFrontEnd();
     InstallInGameWindows();
     huePickerHooks.optionsHueReturn = HandleOptionsHueReturn;
+    gumpOpeners.options = [] { return static_cast<CGump*>(OpenOptionsGump()); };
     windowHooks.inWorld = InWorld;
     windowHooks.sendChatOpen = RequestChat;
     desktopWindows.chatSplits = ChatSplits;

@@ -201,6 +201,12 @@ FileManager::OpenFileInfo* FileManager::findByName(const char* name)
     return nullptr;
 }
 
+const char* FileManager::foundPath(const char* name)
+{
+    const OpenFileInfo* record = findByName(name);
+    return record != nullptr ? record->actualName : nullptr;
+}
+
 bool FileManager::knows(const char* name)
 {
     return findByName(name) != nullptr;

@@ -59,6 +59,9 @@ public:
     // The entry of `directory` whose name equals `name` ignoring case, as a path in the shared
     // buffer, or null.
     static const char* fuzzyFind(const char* directory, const char* name);
+    // The path a name was found at when it was first opened (the service's record of it, which
+    // every later open of the name uses), or null when the name was never opened.
+    static const char* foundPath(const char* name);
 
     static void reportOpenFiles();
 

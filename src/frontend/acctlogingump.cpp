@@ -11,11 +11,11 @@
 #include "frontend/mainmenugump.h"
 #include "gui/gumpmanager.h"
 #include "gui/inputcontrol.h"
+#include "gui/togglecontrol.h"
 #include "net/clientsock.h"
 #include "net/loginroad.h"
 #include "net/loginscreens.h"
 #include "net/netglobals.h"
-#include "options/togglecontrol.h"
 #include "platform/platform.h"
 
 namespace {

@@ -327,6 +327,34 @@ bool CGump::InFrame(int px, int py)
     return !IsTransparent() || BitmapPixel(frame, px, py) != 0;
 }
 
+bool CGump::OnCurrentFramePixel(int px, int py)
+{
+    return BitmapPixel(CurrentFrame(), px, py) != 0;
+}
+
+void CGump::DrawCurrentFrame(RECT* clip)
+{
+    const std::uint16_t* frame = CurrentFrame();
+    if (frame == nullptr)
+        return;
+    int left = 0, top = 0;
+    GumpToScreenCoords(&left, &top);
+    const RECT rect{left, top, left + BitmapWidth(frame), top + BitmapHeight(frame)};
+    if (RectsMeet(rect, *clip))
+        GumpScreen::CopyPixels(tp_pixcpy, frame + BITMAP_HEADER_WORDS, BitmapWidth(frame), BitmapWidth(frame),
+                               BitmapHeight(frame), clip, rect.left, rect.top);
+}
+
+void CGump::DrawChildrenOfForm(RECT* clip, bool othersWhileMinimized)
+{
+    for (CGump* child = pLastChild; child != nullptr; child = child->pPrev) {
+        const bool shown = child->IsButtonGump() ? static_cast<CButtonGump*>(child)->shownWhileMinimized == minimized
+                                                 : (minimized != 0) == othersWhileMinimized;
+        if (shown)
+            child->DrawGump(clip);
+    }
+}
+
 bool CGump::InThisGump(int px, int py)
 {
     if (UsesSkipDraw()) {
@@ -399,20 +427,6 @@ void CGump::DrawGump(RECT* clip)
     }
     for (CGump* child = pLastChild; child != nullptr; child = child->pPrev)
         child->DrawGump(clip);
-}
-
-void CGump::DrawMinimizedFrame(RECT* clip)
-{
-    CGump* const children = pChild;
-    pChild = nullptr;
-    const int fullWidth = width, fullHeight = height, fullStride = rowStride;
-    width = rowStride = minWidth;
-    height = minHeight;
-    CGump::DrawGump(clip);
-    width = fullWidth;
-    height = fullHeight;
-    rowStride = fullStride;
-    pChild = children;
 }
 
 void CGump::HandleLButtonDown(int, int) {}

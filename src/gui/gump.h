@@ -293,6 +293,47 @@ public:
     // lighter or darker.
     void AddHueLight();
     void RemoveHueLight();
+    // The server's menus and query, each run on its own window (src/ingame/objpickergump.cpp,
+    // stringpickergump.cpp, stringquerygump.cpp): the item menu's strip slides one picture; the
+    // text menu's OK and Cancel; the query's OK and Cancel. OK, Cancel and a finished slide may
+    // delete the window.
+    void ScrollObjPickerLeft();
+    void ScrollObjPickerRight();
+    void FinishStringPicker();
+    void CancelStringPicker();
+    void String_OK();
+    void String_Cancel();
+    // The paperdoll's buttons, run on the doll (src/ingame/paperdollgump.cpp): the doll's mobile's
+    // status window raised or opened and its status asked for; war or peace asked for (the
+    // player's doll only); the journal; the skill list asked for, whose answer opens the skills
+    // window; the chat window raised or asked for; the options window; the call for help; the
+    // question whether to leave for the main menu.
+    void RequestMobileStat();
+    void ToggleCombatMode();
+    void OpenTextGump();
+    void OpenSkillsGump();
+    void OpenChatGump();
+    void OpenOptions();
+    void CallGM();
+    void LogOut();
+    // The combat style window's buttons, run on the window (src/ingame/fightinggump.cpp): a slider
+    // knob one pixel along; the values taken and sent, the window kept or closed; the second
+    // choice turned on.
+    void MoreAggressive();
+    void LessAggressive();
+    void MoreRetreat();
+    void LessRetreat();
+    void ApplyStrategy();
+    void OkayStrategy();
+    void DefaultStrategy();
+    // The skills window's buttons, run on the window (src/ingame/skillgump.cpp): one row up or
+    // down; a new group; the skill of the pressed Use button (its value) used, and kept as the
+    // last skill used; the resize handle opened.
+    void ScrollSkillUp();
+    void ScrollSkillDown();
+    void NewSkillGroup();
+    void UseSkill();
+    void ResizeSkills();
     // The scroll buttons of the options window's lists, run on the list (src/options): one row of
     // the ignore list, of the obscene-word list, or of the macro editor's steps.
     void ScrollEditListUp();
@@ -347,8 +388,15 @@ protected:
     // The whole-window point test of the base: inside the size and, for a transparent window,
     // on a non-zero pixel of the current frame (rows of `width` pixels); false without a frame.
     bool InFrame(int x, int y);
-    // Draws the current frame as the minimized picture, minWidth x minHeight, without the children.
-    void DrawMinimizedFrame(RECT* clip);
+    // For windows whose frames differ in size (a full and a minimized picture): the point lies on
+    // a non-zero pixel of the current frame, measured by the frame's own size; and the current
+    // frame copied transparently at the window's place within `clip`, children left to the caller.
+    bool OnCurrentFramePixel(int x, int y);
+    void DrawCurrentFrame(RECT* clip);
+    // The children lowest first, those of the window's present form: a button when its
+    // shown-while-minimized flag equals the minimized state, any other child only while the
+    // window is minimized (`othersWhileMinimized`) or only while it is not.
+    void DrawChildrenOfForm(RECT* clip, bool othersWhileMinimized);
 
 private:
     void LinkFirst(CGump* parent);

@@ -18,6 +18,7 @@
 #include "render/bitmapbuffer.h"
 #include "render/gumpart.h"
 #include "world/containerobj.h"
+#include "world/skillgroups.h"
 
 CGump* CGumpManager::contains = nullptr;
 CGump* CGumpManager::lastcontent = nullptr;
@@ -47,6 +48,7 @@ CGump* CGumpManager::pAcctLoginGump = nullptr;
 CGump* CGumpManager::pCourseGump = nullptr;
 CGump* CGumpManager::pCharStatGump = nullptr;
 CGump* CGumpManager::pInitSkillGump = nullptr;
+MOBILE_STATUS CGumpManager::newmobileStat;
 GumpWalk* GumpWalk::innermost = nullptr;
 
 std::uint16_t waitingFontHack = 2;
@@ -288,6 +290,9 @@ void CGumpManager::startup()
     fLoggingIn = 1;
     pNullBarks = nullptr;
     helpTextGump = toolTipTranslation = nullptr;
+    newmobileStat = MOBILE_STATUS{};
+    fLoadingDesktop = 0;
+    LoadSkillGroups();
     for (CGump** single : {&pRadarGump, &pLoginGump, &pCharCreationGump, &pSkillGump, &pFightGump, &pChatGump,
                            &pLoginStatusGump, &pCityChoiceGump, &pHintGump, &pSafetyDepositBox, &pMainMenuGump,
                            &pAcctLoginGump, &pCourseGump, &pCharStatGump, &pInitSkillGump})

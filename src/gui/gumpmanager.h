@@ -11,6 +11,7 @@
 
 #include "foundation/rect.h"
 #include "gui/desktop.h"
+#include "gui/mobilestatus.h"
 #include "world/coords.h"
 
 class CBarkGump;
@@ -152,6 +153,9 @@ public:
     static CGump* pCourseGump;
     static CGump* pCharStatGump;
     static CGump* pInitSkillGump;
+    // The status the last full status packet (0x11) reported, for whichever mobile it named;
+    // cleared at start-up.
+    static MOBILE_STATUS newmobileStat;
     // The layout file's queue of records waiting for their windows, in file order.
     static DESKTOP_ITEM desktopItems[MAX_DESKTOP_ITEMS];
     static std::int32_t numDesktopItems;

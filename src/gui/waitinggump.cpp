@@ -44,30 +44,6 @@ int ArtHeight(int art)
     return h;
 }
 
-// The Unicode settings of a message box's text, the process-wide ones put back after.
-class MessageFont {
-public:
-    MessageFont() : font(UnicodeGetFontNum()), space(UnicodeGetSpaceWidth()), antiAliasing(UnicodeAntiAliasing)
-    {
-        UnicodeSetFontNum(UNICODE_FONT);
-        UnicodeSetSpaceWidth(UNICODE_SPACE_WIDTH);
-        UnicodeSetAntiAliasing(false);
-    }
-    ~MessageFont()
-    {
-        UnicodeSetFontNum(font);
-        UnicodeSetSpaceWidth(space);
-        UnicodeSetAntiAliasing(antiAliasing);
-    }
-    MessageFont(const MessageFont&) = delete;
-    MessageFont& operator=(const MessageFont&) = delete;
-
-private:
-    int font;
-    int space;
-    bool antiAliasing;
-};
-
 }  // namespace
 
 CWaitingGump::CWaitingGump(int theX, int theY, const char* given, CGump* owner, int cancel, int theLoginStyle,
@@ -184,7 +160,7 @@ void CWaitingGump::DrawText(std::uint16_t* pixels)
     const RECT& area = loginStyle != 0 ? LOGIN_TEXT_AREA : PLAIN_TEXT_AREA;
     const int wrap = loginStyle != 0 ? LOGIN_WRAP : PLAIN_WRAP;
     if (unicode) {
-        const MessageFont messageFont;
+        const UnicodeFontScope messageFont(UNICODE_FONT, UNICODE_SPACE_WIDTH, false);
         UnicodeDrawTextWrap(pixels, wrap, width, wideText, area.left, area.top, UnicodeTextColour(TEXT_HUE), &area);
         return;
     }

@@ -355,8 +355,8 @@ void CContainerGump::DrawGump(RECT* clip)
     curFrame = minimized != 0 && frames[1].pBMP != nullptr ? 1 : 0;
     if (curFrame == 0)
         CGump::DrawGump(clip);
-    else
-        DrawMinimizedFrame(clip);
+    else if (active != 0)
+        DrawCurrentFrame(clip);
 }
 
 bool CContainerGump::InThisGump(int px, int py)

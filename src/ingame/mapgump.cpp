@@ -351,6 +351,11 @@ void CMapGump::SetOnMobile(CMobile* mobile)
         mobile->Dirty();
 }
 
+void CMapGump::ForgetMarkedMobile()
+{
+    SetOnMobile(nullptr);
+}
+
 void CMapGump::SetOnObj(CDrawItem* item)
 {
     if (item == onObj)

@@ -60,6 +60,9 @@ public:
     void HandleDoubleLeftClick(CObj* object);
     void HandleLeftDragStart(int x, int y);
     void HandleDoubleRightClick(int x, int y);
+    // The mobile marked under the pointer is no longer marked, and is repainted (war mode is
+    // being asked to change).
+    void ForgetMarkedMobile();
 
     std::uint32_t rememberedSerial = 0;
     std::int32_t dragging = 0;

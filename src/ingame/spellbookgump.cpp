@@ -294,10 +294,10 @@ void CSpellBookGump::DrawMarkers(bool left, int secondY, std::uint16_t* pixels)
 void CSpellBookGump::DrawGump(RECT* clip)
 {
     curFrame = minimized != 0 ? 1 : 0;
-    if (minimized != 0)
-        DrawMinimizedFrame(clip);
-    else
+    if (minimized == 0)
         CGump::DrawGump(clip);
+    else if (active != 0)
+        DrawCurrentFrame(clip);
 }
 
 bool CSpellBookGump::InThisGump(int px, int py)

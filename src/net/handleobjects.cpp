@@ -15,6 +15,7 @@
 #include "ingame/textmanager.h"
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
+#include "net/packetserials.h"
 #include "net/targeting.h"
 #include "world/combatmanager.h"
 #include "world/containerobj.h"
@@ -55,24 +56,9 @@ constexpr const char* getObjFailedStrings[GETOBJ_FAILED_TEXTS] = {
     "You are already holding an item.",
 };
 
-bool IsPlayerSerial(std::uint32_t serial)
-{
-    return serial == CApp::UserID;
-}
-
 bool IsMobileSerial(std::uint32_t serial)
 {
     return (serial & CDynamicObj::ITEM_SERIAL_BIT) == 0;
-}
-
-// The mobile a serial names: the player for the account's serial, else a listed mobile; null
-// for none or for an object that is not a mobile.
-CMobile* FindMobile(std::uint32_t serial)
-{
-    if (IsPlayerSerial(serial))
-        return pPlayerObject;
-    CDynamicObj* found = CObjectManager::GetDynamicObjById(serial);
-    return found != nullptr && found->IsMobile() ? static_cast<CMobile*>(found) : nullptr;
 }
 
 // The player's status byte from the server: the player is re-listed around the change so that

@@ -1,6 +1,6 @@
 // The windows the server opens for an object: containers, the spell book and the other windows of
-// the window manager by window id (0x24), and the course window of a map item (0x90) with the pin
-// commands that keep it current (0x56).
+// the window manager by window id (0x24), a mobile's paperdoll (0x88), and the course window of a
+// map item (0x90) with the pin commands that keep it current (0x56).
 
 #include "app/app.h"
 #include "foundation/ekreport.h"
@@ -8,9 +8,12 @@
 #include "frontend/coursegump.h"
 #include "gui/gump.h"
 #include "gui/gumpmanager.h"
+#include "ingame/paperdollgump.h"
 #include "ingame/spellbookgump.h"
 #include "ingame/textmanager.h"
 #include "net/packetmanager.h"
+#include "net/packetserials.h"
+#include "platform/platform.h"
 #include "render/gumpart.h"
 #include "world/containerobj.h"
 #include "world/mapobj.h"
@@ -104,6 +107,37 @@ void PacketManager::HandlePacket(PDSTRUCT_OPEN_GUMP* packet)
         CGumpManager::OpenGump(object, id, nullptr, 0);
     else if (object != nullptr && object->IsContainer())
         CGumpManager::OpenGump(object, id, nullptr, 1);
+}
+
+// A mobile's doll opens at the top right corner, sized by the art the server names for it (the
+// player's, or another mobile's); an open one is raised.
+void PacketManager::HandlePacket(PDSTRUCT_OPEN_PAPERDOLL* packet)
+{
+    constexpr const char* WHERE = "PacketManager::HandlePacket(PDSTRUCT_OPEN_PAPERDOLL*)";
+    int offset = 0;
+    std::uint32_t serial = 0;
+    char title[CPaperdollGump::TITLE_BYTES + 1] = {};
+    std::uint8_t flags = 0;
+    GetFromPacket(packet, &offset, &serial);
+    GetFromPacket(packet, &offset, title, CPaperdollGump::TITLE_BYTES);
+    GetFromPacket(packet, &offset, &flags);
+    if (PacketIsBad(packet, WHERE))
+        return;
+    CMobile* const mobile = FindMobile(serial);
+    if (mobile == nullptr)
+        return;
+    if (CGump* open = CGumpManager::GumpIsOpen(mobile, 1, 0, CGumpManager::contains)) {
+        open->MaximizeParentGump();
+        open->MoveToTop(0);
+        return;
+    }
+    const int art = mobile->IsPlayer() ? CPaperdollGump::OWN_WINDOW_ART : CPaperdollGump::OTHER_WINDOW_ART;
+    const GumpSize size = GumpArtSize(art);
+    if (size.width <= 0 || !PaperdollArtExists()) {
+        EKReport::warning("%s: the paperdoll's art is missing; nothing is opened.\n", WHERE);
+        return;
+    }
+    (EK_NEW CPaperdollGump(screenWidth - size.width, 0, nullptr, mobile, title, flags))->PutInGump(nullptr);
 }
 
 void PacketManager::HandlePacket(PDSTRUCT_OPEN_COURSEGUMP* packet)

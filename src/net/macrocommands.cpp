@@ -13,9 +13,11 @@
 #include "gui/windowhooks.h"
 #include "gui/yesnogump.h"
 #include "net/clientsock.h"
+#include "net/combatmode.h"
 #include "net/loginroad.h"
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
+#include "net/playercommands.h"
 #include "net/sendpacket.h"
 #include "net/spellcasting.h"
 #include "platform/platform.h"
@@ -31,7 +33,6 @@ constexpr int SPEECH_MODES[] = {0, 2, 8, 9};
 constexpr int NO_RUN = -1;
 constexpr int WALK = 1;
 
-constexpr int USE_SKILL = 36;
 constexpr int OPEN_SPELL_BOOK = 67;
 constexpr int CAST_SPELL = 86;
 constexpr int OPEN_DOOR = 88;
@@ -131,13 +132,6 @@ void CastSpell(int spell)
         SendNumbered(CAST_SPELL, spell + 1);
 }
 
-void UseSkill(int skill)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "%d %d", skill, 0);
-    SendGodCommand(USE_SKILL, text);
-}
-
 void RunWindowCommand(const MACRO_ITEM& item)
 {
     if (item.command == CMD_OPEN) {
@@ -185,8 +179,14 @@ void RunMacroCommand(const MACRO_ITEM& item)
     case CMD_OPEN_DOOR:
         SendGodCommand(OPEN_DOOR, "");
         break;
+    case CMD_WAR_PEACE:
+        ToggleCombat(-1);
+        break;
     case CMD_USE_SKILL:
         UseSkill(item.argument);
+        break;
+    case CMD_LAST_SKILL:
+        LastSkill();
         break;
     case CMD_CAST_SPELL:
         CastSpell(item.argument);

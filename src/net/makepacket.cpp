@@ -1,4 +1,5 @@
 // The builders of every packet the client sends, each laying out its fields in wire order.
+#include <algorithm>
 #include <cstring>
 
 #include "app/app.h"
@@ -400,6 +401,36 @@ void PacketManager::MakePacket(PDSTRUCT_STRING_RESPONSE* packet, std::uint32_t s
     }
     AddToPacket(packet, static_cast<std::uint16_t>(length));
     AddToPacket(packet, text, static_cast<int>(length));
+}
+
+void PacketManager::MakePacket(PDSTRUCT_GENERIC_GUMP_REPLY* packet, std::uint32_t serial, std::uint32_t windowId,
+                               std::uint32_t button, const std::vector<std::uint32_t>& switches,
+                               const std::vector<GENERIC_REPLY_ENTRY>& entries)
+{
+    constexpr int FIXED_FIELDS = 4 * 5;
+    constexpr int SWITCH_BYTES = 4;
+    constexpr int ENTRY_HEADER = 4;
+    InitPacket(packet, PDSTRUCT_GENERIC_GUMP_REPLY::TYPE);
+    int room = std::min(packet->size, MAX_GENERIC_REPLY) - packet->position - FIXED_FIELDS;
+    const auto switchCount = static_cast<std::uint32_t>(
+        std::clamp<std::size_t>(switches.size(), 0, static_cast<std::size_t>(std::max(room, 0) / SWITCH_BYTES)));
+    room -= static_cast<int>(switchCount) * SWITCH_BYTES;
+    std::uint32_t entryCount = 0;
+    for (const GENERIC_REPLY_ENTRY& entry : entries) {
+        const int bytes = ENTRY_HEADER + 2 * entry.length;
+        if (bytes > room)
+            break;
+        room -= bytes;
+        ++entryCount;
+    }
+    AddFieldsToPacket(packet, serial, windowId, button, switchCount);
+    for (std::uint32_t i = 0; i < switchCount; ++i)
+        AddToPacket(packet, switches[i]);
+    AddToPacket(packet, entryCount);
+    for (std::uint32_t i = 0; i < entryCount; ++i) {
+        AddFieldsToPacket(packet, entries[i].id, entries[i].length);
+        AddUnicodeToPacket(packet, entries[i].text, entries[i].length);
+    }
 }
 
 void PacketManager::MakePacket(PDSTRUCT_HUEPICKER* packet, std::uint32_t serial, std::uint16_t id,

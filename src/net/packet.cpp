@@ -1,5 +1,6 @@
 #include "net/packet.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/ekreport.h"
@@ -232,6 +233,42 @@ bool FinishPacket(PDSTRUCT* packet)
     packet->data[1] = static_cast<std::uint8_t>(length >> 8);
     packet->data[2] = static_cast<std::uint8_t>(length);
     return true;
+}
+
+int BytesLeftInPacket(const PDSTRUCT* packet, int offset)
+{
+    const int left = packet->size - HeaderSize(packet) - offset;
+    return left > 0 && offset >= 0 ? left : 0;
+}
+
+namespace {
+
+std::string TextUpToZero(const std::uint8_t* bytes, int count)
+{
+    const auto* begin = reinterpret_cast<const char*>(bytes);
+    const void* zero = std::memchr(begin, 0, static_cast<std::size_t>(count));
+    const auto* end = zero != nullptr ? static_cast<const char*>(zero) : begin + count;
+    return std::string(begin, end);
+}
+
+}  // namespace
+
+std::string GetTextFromPacket(PDSTRUCT* packet, int* offset, int length)
+{
+    const std::uint8_t* at = Take(packet, offset, length);
+    if (at == nullptr || length <= 0)
+        return {};
+    return TextUpToZero(at, length);
+}
+
+std::string GetTrailingTextFromPacket(PDSTRUCT* packet, int* offset)
+{
+    const int left = BytesLeftInPacket(packet, *offset);
+    if (left == 0)
+        return {};
+    std::string text = TextUpToZero(packet->data + HeaderSize(packet) + *offset, left);
+    *offset += std::min(left, static_cast<int>(text.size()) + 1);
+    return text;
 }
 
 bool PacketIsBad(const PDSTRUCT* packet, const char* where)

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "net/packettable.h"
 
@@ -120,6 +121,15 @@ void GetFromPacket(PDSTRUCT* packet, int* offset, char* field, int width);
 // `capacity` units, the 0 included; a longer text is cut). Without its 0 unit inside the packet
 // the text is empty and the packet bad.
 void GetUnicodeFromPacket(PDSTRUCT* packet, int* offset, std::uint16_t* text, int capacity);
+
+// The bytes of the packet from the field at `offset` after the header to its end; 0 past the end.
+int BytesLeftInPacket(const PDSTRUCT* packet, int offset);
+// A text field of `length` bytes copied up to its first 0 (a field without one is taken whole).
+// Past the end: an empty text and a bad packet.
+std::string GetTextFromPacket(PDSTRUCT* packet, int* offset, int length);
+// The text that runs to the packet's end: the bytes from `*offset` up to the first 0 or the end,
+// copied; the offset moves past them (and the 0). Never marks the packet bad.
+std::string GetTrailingTextFromPacket(PDSTRUCT* packet, int* offset);
 
 // True, with a warning naming `where`, when a read of the handler went past the packet's end:
 // the handler then drops the packet.

@@ -13,6 +13,9 @@
 
 #include <cstdint>
 
+#include <vector>
+
+#include "net/genericreply.h"
 #include "net/pdstructs.h"
 #include "net/shopitem.h"
 
@@ -94,6 +97,7 @@ public:
 
     // Windows the server opens (handlewindows.cpp).
     static void HandlePacket(PDSTRUCT_OPEN_GUMP* packet);
+    static void HandlePacket(PDSTRUCT_OPEN_PAPERDOLL* packet);
     static void HandlePacket(PDSTRUCT_OPEN_COURSEGUMP* packet);
     static void HandlePacket(PDSTRUCT_MAP_COMMAND* packet);
 
@@ -115,13 +119,36 @@ public:
     // Bulletin boards: the board, its message summaries and a message's body (handleboards.cpp).
     static void HandlePacket(PDSTRUCT_BBOARD* packet);
 
-    // The player's death (handlestatus.cpp).
+    // Status, skills, war mode and death (handlestatus.cpp).
+    static void HandlePacket(PDSTRUCT_HEALTH* packet);
+    static void HandlePacket(PDSTRUCT_HP_HEALTH* packet);
+    static void HandlePacket(PDSTRUCT_MANA_HEALTH* packet);
+    static void HandlePacket(PDSTRUCT_FAT_HEALTH* packet);
+    static void HandlePacket(PDSTRUCT_MOBILESTAT* packet);
+    static void HandlePacket(PDSTRUCT_SKILLS* packet);
+    static void HandlePacket(PDSTRUCT_COMBAT* packet);
+    static void HandlePacket(PDSTRUCT_CURRENT_TARGET* packet);
+    static void HandlePacket(PDSTRUCT_DEATH_ANIM* packet);
     static void HandlePacket(PDSTRUCT_DEATH* packet);
 
     // Targeting (targeting.cpp).
     static void HandlePacket(PDSTRUCT_TARGET* packet);
     static void HandlePacket(PDSTRUCT_TARGET_MULTI* packet);
     static void HandlePacket(PDSTRUCT_TARGET_OBJLIST* packet);
+
+    // The server's questions: the speech line's text prompt, the item and text menus and the text
+    // query (handleprompts.cpp).
+    static void HandlePacket(PDSTRUCT_TEXT_ENTRY* packet);
+    static void HandlePacket(PDSTRUCT_OBJPICKER* packet);
+    static void HandlePacket(PDSTRUCT_STRING_QUERY* packet);
+    // A sign, the popup help and a web address (handlepopups.cpp).
+    static void HandlePacket(PDSTRUCT_DISPLAY_SIGN* packet);
+    static void HandlePacket(PDSTRUCT_HELP_UNICODE_TEXT* packet);
+    static void HandlePacket(PDSTRUCT_WEB_BROWSE* packet);
+    // A window the server lays out (handlegeneric.cpp).
+    static void HandlePacket(PDSTRUCT_GENERIC_GUMP* packet);
+    // The secure trade (handletrade.cpp).
+    static void HandlePacket(PDSTRUCT_TRADE* packet);
 
     // The login road. `localAddress`: the local IPv4 address (host order), by default that of
     // CApp::pSock.
@@ -216,6 +243,13 @@ public:
     static void MakePacket(PDSTRUCT_STRING_RESPONSE* packet, std::uint32_t serial, std::uint16_t queryId,
                            std::uint8_t ok, const char* text);
     static void MakePacket(PDSTRUCT_HUEPICKER* packet, std::uint32_t serial, std::uint16_t id, std::uint16_t hue);
+    // The reply to a server-laid-out window: serial, window id, button, the switches that are on,
+    // then each text entry's id, length and units. What would take the packet past its capacity
+    // (at most MAX_GENERIC_REPLY) is left out, switches and entries from the last, and the
+    // counts say what it holds.
+    static void MakePacket(PDSTRUCT_GENERIC_GUMP_REPLY* packet, std::uint32_t serial, std::uint32_t windowId,
+                           std::uint32_t button, const std::vector<std::uint32_t>& switches,
+                           const std::vector<GENERIC_REPLY_ENTRY>& entries);
     static void MakePacket(PDSTRUCT_REQ_TIP* packet, std::uint16_t tip, std::uint8_t flag);
     // A character's profile: the request form (0, the serial), and the update form (1, the
     // serial, the editable flag, the number of units and the units, without a 0 unit).

@@ -69,17 +69,6 @@ void CorrectRampColours()
                 colour = 1;
 }
 
-void ResolveHighlightColours()
-{
-    for (int i = 0; i < NUM_HIGHLIGHT_COLORS; ++i) {
-        const std::int32_t fixup = HighlightColorFixup[i];
-        if (fixup == 0)
-            continue;
-        HighlightColorArray[i] = fixup < 0 ? -fixup : HueManager::FindBestHue(fixup);
-        HighlightColorFixup[i] = 0;
-    }
-}
-
 }  // namespace
 
 void HueManager::startup()
@@ -93,6 +82,17 @@ void HueManager::startup()
 }
 
 void HueManager::shutdown() {}
+
+void HueManager::ResolveHighlightColours()
+{
+    for (int i = 0; i < NUM_HIGHLIGHT_COLORS; ++i) {
+        const std::int32_t fixup = HighlightColorFixup[i];
+        if (fixup == 0)
+            continue;
+        HighlightColorArray[i] = fixup < 0 ? -fixup : FindBestHue(fixup);
+        HighlightColorFixup[i] = 0;
+    }
+}
 
 int HueManager::FindBestHue(int colour)
 {

@@ -33,6 +33,11 @@ public:
     // PatchGroup the receiver of the hue groups of the patch file.
     static void startup();
     static void shutdown();
+    // Turns the configured highlight colours of HighlightColorFixup into the hues of
+    // HighlightColorArray: a negative entry names its hue, a colour takes the nearest hue; every
+    // entry done goes back to 0. The settings are read after start-up, so the program calls it
+    // again once they are.
+    static void ResolveHighlightColours();
 
     // The hue number whose representative colour is nearest to a 555 colour (the first of equally
     // near ones), 0 when no hue qualifies.

@@ -265,6 +265,22 @@ int UnicodeGetFontNum()
     return unicodeFontNum;
 }
 
+UnicodeFontScope::UnicodeFontScope(int font, int spaceWidth, bool antiAliasing)
+    : savedFont(unicodeFontNum), savedSpaceWidth(UnicodeSpaceWidth), savedAntiAliasing(UnicodeAntiAliasing)
+{
+    LoadUnicodeFonts();
+    UnicodeSetFontNum(font);
+    UnicodeSetSpaceWidth(spaceWidth);
+    UnicodeSetAntiAliasing(antiAliasing);
+}
+
+UnicodeFontScope::~UnicodeFontScope()
+{
+    UnicodeSetFontNum(savedFont);
+    UnicodeSetSpaceWidth(savedSpaceWidth);
+    UnicodeSetAntiAliasing(savedAntiAliasing);
+}
+
 void UnicodeSetAntiAliasing(bool on)
 {
     UnicodeAntiAliasing = on;

@@ -66,6 +66,21 @@ void UnicodeSetAntiAliasing(bool on);
 void UnicodeSetSpaceWidth(int width);
 int UnicodeGetSpaceWidth();
 
+// A drawer's font, space width and anti-aliasing, current while the scope lives; the settings it
+// found are put back at its end. It maps the fonts first, so that the font can be chosen.
+class UnicodeFontScope {
+public:
+    UnicodeFontScope(int font, int spaceWidth, bool antiAliasing);
+    ~UnicodeFontScope();
+    UnicodeFontScope(const UnicodeFontScope&) = delete;
+    UnicodeFontScope& operator=(const UnicodeFontScope&) = delete;
+
+private:
+    int savedFont;
+    int savedSpaceWidth;
+    bool savedAntiAliasing;
+};
+
 // The space, or a unit with a glyph in the current font.
 bool UnicodeValidChar(std::uint16_t c);
 int UnicodeCharWidth(std::uint16_t c);

@@ -8,10 +8,14 @@
 #include "ingame/bbgump.h"
 #include "ingame/bblinegump.h"
 #include "ingame/containergump.h"
+#include "ingame/paperdollgump.h"
 #include "ingame/radargump.h"
 #include "ingame/spellbookgump.h"
+#include "ingame/statusgump.h"
+#include "ingame/tradegump.h"
 #include "world/containerobj.h"
 #include "world/mapobj.h"
+#include "world/mobile.h"
 
 CDynamicObj* pSpellBookObj = nullptr;
 
@@ -93,7 +97,12 @@ void ObjectWindows::RedrawContainerWindows(const CContainerObj* container, const
     }
 }
 
-void ObjectWindows::RedrawPaperdolls(const CMobile*) {}
+void ObjectWindows::RedrawPaperdolls(const CMobile* mobile)
+{
+    for (CGump* window = CGumpManager::contains; window != nullptr; window = window->pNext)
+        if (CPaperdollGump* doll = AsPaperdollWindow(window); doll != nullptr && doll->pObj == mobile)
+            doll->RedrawFrame();
+}
 
 void ObjectWindows::RedrawSpellBook(const CContainerObj* container)
 {
@@ -140,7 +149,16 @@ void ObjectWindows::DeleteEffectWindows(const CMobile* mobile)
     DeleteEffectsOf(mobile);
 }
 
-void ObjectWindows::CancelTrade(CMobile*) {}
+void ObjectWindows::CancelTrade(CMobile* mobile)
+{
+    CGump* const window = mobile->pTradeGump;
+    mobile->pTradeGump = nullptr;
+    CTradeGump* const trade = Live(window) ? AsTradeWindow(window) : nullptr;
+    if (trade == nullptr)
+        return;
+    trade->SendCancel();
+    delete trade;
+}
 
 void ObjectWindows::DeleteMapWindow(CGump* window)
 {
@@ -175,7 +193,12 @@ void ObjectWindows::DeleteDragWindow(CGump* window)
         delete window;
 }
 
-void ObjectWindows::RedrawStatusWindows(const CMobile*) {}
+void ObjectWindows::RedrawStatusWindows(const CMobile* mobile)
+{
+    for (CGump* window = CGumpManager::contains; window != nullptr; window = window->pNext)
+        if (CStatusGump* status = AsStatusWindow(window); status != nullptr && status->pObj == mobile)
+            status->RedrawFrame();
+}
 
 void ObjectWindows::CloseVendorWindow(const CMobile*) {}
 

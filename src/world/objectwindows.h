@@ -3,9 +3,9 @@
 // the windows that show it (containers, paperdolls, vendors, spell books, bulletin boards, maps,
 // trades, the minimap) or opens a window of the pick-up. Each hook is named for what the world
 // model needs to happen; the window classes themselves live in the in-game windows and answer
-// through these hooks. The container windows, the spell book, the bulletin boards, the amount
-// picker and the course windows of maps are reached; the hooks of windows still to come
-// (paperdolls, vendors, trades, the minimap) do nothing and answer null.
+// through these hooks. The container windows, paperdolls, status windows, the spell book, the
+// bulletin boards, the amount picker and the course windows of maps are reached; the hooks of
+// windows still to come (vendors, trades, the minimap) do nothing and answer null.
 
 #include <cstdint>
 

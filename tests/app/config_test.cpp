@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     ColoursAndAddresses, DirectiveForm,
     testing::Values(DirectiveCase{"HighlightColorEnemy=#FF0000", nullptr, GET(HighlightColorFixup[5]), 0x7C01},
                     DirectiveCase{"HighlightColorInnocent=#000000", nullptr, GET(HighlightColorFixup[1]), 1},
-                    DirectiveCase{"HighlightColorCriminal=-946", nullptr, GET(HighlightColorFixup[4]), -945},
+                    DirectiveCase{"HighlightColorCriminal=-946", nullptr, GET(HighlightColorFixup[4]), -946},
                     DirectiveCase{"ChatColorText=#00ff00", nullptr, GET(chatColorText), 0x03E0},
                     DirectiveCase{"CombatHueColor=16777215", nullptr, GET(combatHueColor), 0x7FFF},
                     DirectiveCase{"ToolTipTextColor=#12", nullptr, GET(toolTipTextColor), 0x0800},
@@ -341,8 +341,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Sound=on\nPlayerName=Alice\r\n"},
         SaveCase{"key in other case", "Sound=on\nplayername Bob\n", CFG_PLAYER_NAME, "Alice",
                  "Sound=on\nPlayerName=Alice\r\n"},
-        SaveCase{"only the first line", "NextLoginKey=1\nNextLoginKey=2\n", CFG_NEXT_LOGIN_KEY, "200",
-                 "NextLoginKey=200\r\nNextLoginKey=2\n"},
+        SaveCase{"only the last line, which the reader obeys", "NextLoginKey=1\nNextLoginKey=2\nSound=on\n",
+                 CFG_NEXT_LOGIN_KEY, "200", "NextLoginKey=1\nNextLoginKey=200\r\nSound=on\n"},
         SaveCase{"line ends kept", "\n\rSound=on\n\rShowTips=on\r\n\r\nMusic=on", CFG_SHOW_TIPS, "off",
                  "\n\rSound=on\n\rShowTips=off\r\n\r\nMusic=on"},
         SaveCase{"absent key", "Sound=on\r\n", CFG_MUSIC, "off", "Sound=on\r\nMusic=off\n"},
@@ -429,7 +429,8 @@ TEST_F(ConfigTest, ASettingsFileThatIsNoFileIsNeitherReadNorReplaced)
     cases.push_back({"a sparse file of 4 GiB",
                      [](const std::string& path) { ektest::writeSparseFile(path, std::uintmax_t{1} << 32); },
                      "FileManager::openText: './ek.cfg' is larger than 1048576 bytes",
-                     "ReadWholeFile: 'ek.cfg' is larger than 1048576 bytes; not read.\n"});
+                     // Opened at the start, it is saved where the file service found it.
+                     "ReadWholeFile: './ek.cfg' is larger than 1048576 bytes; not read.\n"});
     for (const Case& c : cases) {
         std::filesystem::remove(dir.file("ek.cfg"));
         c.make(dir.file("ek.cfg"));

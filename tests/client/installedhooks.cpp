@@ -63,13 +63,7 @@ struct LEFT_EMPTY {
 #define EMPTY(table, type, member, until) {table, offsetof(type, member), until}
 
 const LEFT_EMPTY LEFT_EMPTY_ON_PURPOSE[] = {
-    EMPTY("gumpOpeners", GUMP_OPENERS, status, "the status window"),
-    EMPTY("gumpOpeners", GUMP_OPENERS, paperdoll, "the paperdoll"),
     EMPTY("gumpOpeners", GUMP_OPENERS, shop, "the vendor windows"),
-    EMPTY("gumpOpeners", GUMP_OPENERS, options, "the options window"),
-    EMPTY("desktopWindows", DESKTOP_WINDOWS, fighting, "the combat style window"),
-    EMPTY("dragTargets", DRAG_TARGETS, paperdollLayerAt, "the paperdoll"),
-    EMPTY("dragTargets", DRAG_TARGETS, highlightPaperdoll, "the paperdoll"),
 };
 
 #undef EMPTY

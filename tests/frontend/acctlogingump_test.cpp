@@ -17,11 +17,11 @@
 #include "frontend/mainmenugump.h"
 #include "frontendtest.h"
 #include "gui/inputcontrol.h"
+#include "gui/togglecontrol.h"
 #include "gui/waitinggump.h"
 #include "net/clientsock.h"
 #include "net/netglobals.h"
 #include "netfixture.h"
-#include "options/togglecontrol.h"
 #include "platform/platform.h"
 
 namespace {

@@ -2,13 +2,14 @@
 // hold them: the patch file (applied through the real receivers of the tile data, the animation
 // data, the hues and the fonts), the regions file, the tile data, the animation data, the hues and the
 // animation info; the Targa pictures of character creation; the keyboard macros; the credits
-// roll's "credits.dat" and the course window's world picture "mzuderip.rle".
+// roll's "credits.dat", the course window's world picture "mzuderip.rle" and the user's skill
+// groups.
 //
 // Input: byte 0 chooses the file (low nibble: 0 "verdata.mul", 1 "regions.mul", 2 "tiledata.mul",
 // 3 "animdata.mul", 4 "hues.mul", 5 "animinfo.mul", 6 a Targa picture, read into a bitmap of the
 // size its header gives when both sides are at most 64, else of 8 x 8, 7 "macros.txt", 8
 // "credits.dat", 9 "mzuderip.rle", drawn by a course window whose world rectangle and map size
-// are the next six 16-bit numbers); for the three files of
+// are the next six 16-bit numbers, 10 "skillgrp.mul"); for the three files of
 // groups a 16-bit group number follows, and the rest of the input is written from that group on
 // (zeros before it), the file ending there unless bit 4 of byte 0 asks for the file's whole size.
 // For the others the rest is the file. Every patch entry kept and every block handed to a table lies inside the patch
@@ -17,7 +18,9 @@
 // terminated and formatted into their buffer, and the animation info of the file's bytes; a picture
 // read has no transparent pixel, one refused leaves its bitmap as it was; macros of at most ten
 // commands of the table, texts of at most 127 characters, which the writer writes and the reader
-// reads back the same; credit lines of at most 255 units in a font of 0-2, with at most 32 songs.
+// reads back the same; credit lines of at most 255 units in a font of 0-2, with at most 32 songs;
+// the skill groups number 1 to 12 with names that end within their field and skills only in
+// groups that exist, and a file refused leaves them as they were.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +47,7 @@
 #include "world/animcrap.h"
 #include "world/objectmanager.h"
 #include "world/regionmanager.h"
+#include "world/skillgroups.h"
 #include "world/tiledata.h"
 #include "world/verdata.h"
 
@@ -73,6 +77,7 @@ enum Kind {
     MACRO_FILE_KIND,
     CREDITS_FILE,
     COURSE_PICTURE,
+    SKILL_GROUP_KIND,
     NUM_KINDS
 };
 constexpr std::uint8_t WHOLE_FILE = 0x10;
@@ -317,6 +322,22 @@ void LoadMacroFile(const std::uint8_t* file, std::size_t size)
     CApp::FreeMacros();
 }
 
+void LoadSkillGroupFile(const std::uint8_t* file, std::size_t size)
+{
+    const std::string before = SkillGroupBytes();
+    const bool read = ReadSkillGroups(file, size);
+    if (!read && SkillGroupBytes() != before)
+        fuzz::Fail("a refused skill-group file that changed the groups");
+    if (numGroups < 1 || numGroups > MAX_SKILL_GROUPS)
+        fuzz::Fail("a number of skill groups outside 1 to 12");
+    for (int group = 0; group < numGroups; ++group)
+        if (std::memchr(groupNames[group], 0, GROUP_NAME_BYTES) == nullptr)
+            fuzz::Fail("a skill group's name without its end");
+    for (const std::int32_t group : skillGroup)
+        if (group < NO_SKILL_GROUP || group >= numGroups)
+            fuzz::Fail("a skill in a group that does not exist");
+}
+
 void LoadCredits(const std::uint8_t* file, std::size_t size)
 {
     CCreditData credits;
@@ -390,6 +411,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case CREDITS_FILE:
         LoadCredits(file, fileSize);
+        break;
+    case SKILL_GROUP_KIND:
+        LoadSkillGroupFile(file, fileSize);
         break;
     default:
         LoadAnimInfo(file, fileSize);

@@ -1,5 +1,5 @@
-// fuzz_seeds CORPUS_ROOT: writes the seeds of the data-file, data-pair, language and animation
-// frame fuzz targets into CORPUS_ROOT/<target>/ from the files of the generator's sample data set
+// fuzz_seeds CORPUS_ROOT: writes the seeds of the data-file, data-pair, language, settings and
+// animation frame fuzz targets into CORPUS_ROOT/<target>/ from the files of the generator's sample data set
 // and its language files, and the world seeds of the network input target (packets about the
 // sample world), in each target's input layout (see the comment atop each target). The same build
 // always writes the same bytes.
@@ -39,7 +39,7 @@ constexpr int WINDOW_BLOCKS = 6;
 // The input kinds of the targets (byte 0 of an input).
 namespace datafile {
 constexpr std::uint8_t PATCHES = 0, REGIONS = 1, TILEDATA = 2, ANIMDATA = 3, HUES = 4, ANIMINFO = 5, TARGA = 6,
-                       MACROS = 7, CREDITS = 8, COURSE_PICTURE = 9, WHOLE_FILE = 0x10;
+                       MACROS = 7, CREDITS = 8, COURSE_PICTURE = 9, SKILLGROUPS = 10, WHOLE_FILE = 0x10;
 }
 namespace datapairs {
 constexpr std::uint8_t TEXTURES = 0, STATICS = 1, MULTIS = 2, LIGHTS = 3, MAP = 4, SKILLS = 5, FROM_CD = 0x10,
@@ -184,6 +184,16 @@ void WriteDataFileSeeds(const SampleFiles& files, const fs::path& folder)
 
     for (const datagen::TargaKind& kind : datagen::TargaKinds())
         Write(folder, std::string("targa_") + kind.file, Seed(datafile::TARGA).Rest(files.Read(kind.file)));
+
+    // Three skill groups, the skills spread over them and one listed without a group.
+    datagen::ByteWriter groups;
+    groups.U32(3);
+    for (const char* name : {"Crafts", "Combat"})
+        for (int i = 0; i < 17; ++i)
+            groups.U8(static_cast<std::uint8_t>(i < static_cast<int>(std::strlen(name)) ? name[i] : 0));
+    for (int skill = 0; skill < 50; ++skill)
+        groups.I32(skill == 7 ? -1 : skill % 3);
+    Write(folder, "skillgroups_sample", Seed(datafile::SKILLGROUPS).Rest(groups.Data()));
 }
 
 // The credits file, and the course window's world picture over the painted region: the sample's
@@ -290,9 +300,26 @@ void WriteLanguageSeeds(const SampleFiles& files, const fs::path& folder)
     const Bytes codes = files.Read("language/langcode.iff");
     Write(folder, "section_chat", Seed(language::SECTION).Rest(chat));
     Write(folder, "section_intro", Seed(language::SECTION).Rest(intro));
+    Write(folder, "section_options", Seed(language::SECTION).Rest(files.Read("language/options.enu")));
     Write(folder, "codes", Seed(language::CODES).Rest(codes));
     Write(folder, "walk_chat", Seed(language::WALK).Part(WalkControl()).Rest(chat));
     Write(folder, "walk_codes", Seed(language::WALK).Part(WalkControl()).Rest(codes));
+}
+
+// The sample "ek.cfg", and files as the options window leaves them: option lines of every form
+// below the separator, lines the writer keeps whole above it (a long comment, keys in another
+// case, an account password), with the password remembered and not.
+void WriteSettingsSeeds(const SampleFiles& files, const fs::path& folder)
+{
+    constexpr std::uint8_t REMEMBER_PASSWORD = 0x01;
+    Write(folder, "sample", Seed(0).Rest(files.Read("ek.cfg")));
+    const std::string text = "; kept\r\nsound=on\r\nMouse=slow\r\nAcctPassword=abc\r\n; " + std::string(300, 'x') +
+                             "\r\n;------------------------------\r\nMusic=off\r\nMouseThread=off\r\n"
+                             "ChatColorText=#f8f8f8\r\nHighlightColorCriminal=-33\r\nSoundVol=100\r\n"
+                             "ChatFontNumber=0\r\nLanguage=Deutsch\r\n\r\n";
+    const Bytes rewritten(text.begin(), text.end());
+    Write(folder, "rewritten", Seed(0).Rest(rewritten));
+    Write(folder, "rewritten_password_remembered", Seed(REMEMBER_PASSWORD).Rest(rewritten));
 }
 
 // Records of the sample animations (a person, what it wears, a monster, an animal) with a frame,
@@ -470,11 +497,11 @@ void WriteChatAndCourseSeeds(const fs::path& folder)
     Write(folder, "world_chat", Seed(PLAIN).Rest(chat));
 
     const int x = world::START_X, y = world::START_Y;
-    const std::uint32_t map = ITEM | 60;
-    const auto command = [map](int what, int pin, int px, int py) {
+    constexpr std::uint32_t map = ITEM | 60;
+    const auto command = [](int what, int pin, int px, int py) {
         return Packet(0x56, false).U32(map).U8(what).U8(pin).U16(px).U16(py).Whole();
     };
-    const auto open = [map](int art, int width, int height) {
+    const auto open = [](int art, int width, int height) {
         return Packet(0x90, false).U32(map).U16(art).U16(864).U16(864).U16(1312).U16(1312).U16(width).U16(height)
             .Whole();
     };
@@ -498,6 +525,8 @@ void WriteChatAndCourseSeeds(const fs::path& folder)
         command(1, 0, 1, 1),
     });
     Write(folder, "world_course", Seed(PLAIN).Rest(course));
+}
+
 // A text after its length byte, which counts its closing 0.
 Packet& Counted(Packet& packet, const char* text)
 {
@@ -591,6 +620,55 @@ void WritePlayerWindowSeeds(const fs::path& folder)
         units(Packet(0xB8).U32(MOBILE + 2).Text("Long").U8(0), 5000, u'x').U16(0).Whole(),
     });
     Write(folder, "world_player_windows", Seed(PLAIN).Rest(windows));
+}
+
+// The server's own windows and questions: an item menu, a text menu, an empty menu and one whose
+// count runs past its end; a text query with a huge limit; a text prompt; a server-laid-out window
+// with pages, groups and an entry, one whose text count lies and one without its layout's 0; a
+// sign; popup help of an odd byte count; a secure trade started, updated and ended, one without
+// its partner's name and one of an unknown action.
+void WriteServerWindowSeeds(const fs::path& folder)
+{
+    using namespace netinput;
+    namespace item = world::item;
+    const std::string layout = "{page 0}{resizepic 0 0 5100 200 150}{group 1}{radio 10 10 210 211 1 3}"
+                               "{group 0}{textentry 10 40 120 18 0 5 0}{button 10 80 4023 4024 1 0 9}"
+                               "{page 2}{checkbox 50 50 208 209 0 4}{text 10 110 0 1}";
+    const auto generic = [&](std::uint16_t count) {
+        Packet window(0xB0);
+        window.U32(ITEM | 1).U32(77).U32(20).U32(30).U16(static_cast<std::uint32_t>(layout.size() + 1));
+        window.Text(layout.c_str()).U8(0).U16(count);
+        window.U16(3).U16('a').U16('b').U16('c').U16(2).U16('h').U16('i');
+        return window;
+    };
+    const Bytes windows = Stream({
+        ObjectReport(ITEM | 1, item::CHEST, world::START_X + 1, world::START_Y),
+        Packet(0x7C).U32(ITEM | 1).U16(1).U8(4).Text("Pick").U8(2).U16(item::ORB).U16(3).U8(3).Text("orb")
+            .U16(item::BREAD).U16(0).U8(0).Whole(),
+        Packet(0x7C).U32(ITEM | 1).U16(2).U8(5).Text("Where").U8(2).U16(0).U16(0).U8(5).Text("North").U16(1).U16(0)
+            .U8(5).Text("South").Whole(),
+        Packet(0x7C).U32(ITEM | 1).U16(3).U8(0).U8(0).Whole(),
+        Packet(0x7C).U32(ITEM | 1).U16(4).U8(0).U8(9).U16(item::ORB).U16(0).U8(40).Text("short").Whole(),
+        Packet(0xAB).U32(ITEM | 1).U16(5).U16(6).Text("Name?").U8(0).U8(1).U8(1).U32(1000000).U16(3).Text("ab")
+            .U8(0).Whole(),
+        Packet(0x9A).U32(ITEM | 1).U32(6).U32(0).Text("Say it").U8(0).Whole(),
+        generic(2).Whole(),
+        generic(40000).Whole(),
+        generic(2).Whole(layout.size()),
+        Packet(0x8B).U32(ITEM | 1).U16(2320).U16(5).Text("Sign").U8(0).U16(5).Text("text").U8(0).Whole(),
+        Packet(0xB7).U32(ITEM | 1).U16('h').U16('e').U8('l').Whole(),
+        ObjectReport(MOBILE, world::body::HUMAN, world::START_X + 2, world::START_Y),
+        ContentsItem(Packet(0x25, false), ITEM | 60, item::BACKPACK, 0, 0, MOBILE).Whole(),
+        ContentsItem(Packet(0x25, false), ITEM | 61, item::BACKPACK, 0, 0, MOBILE).Whole(),
+        ContentsItem(Packet(0x25, false), ITEM | 62, item::ORB, 20, 20, ITEM | 61).Whole(),
+        Packet(0x6F).U8(0).U32(MOBILE).U32(ITEM | 60).U32(ITEM | 61).U8(1).Text("Tamsin").Zeros(24).Whole(),
+        Packet(0x6F).U8(2).U32(ITEM | 60).U32(1).U32(0).U8(0).Whole(),
+        Packet(0x6F).U8(9).U32(ITEM | 60).U32(1).U32(0).U8(0).Whole(),
+        Packet(0x1D, false).U32(ITEM | 61).Whole(),
+        Packet(0x6F).U8(1).U32(ITEM | 60).U32(0).U32(0).U8(0).Whole(),
+        Packet(0x6F).U8(0).U32(MOBILE).U32(ITEM | 60).U32(ITEM | 61).U8(1).Text("Cut").Whole(),
+    });
+    Write(folder, "world_server_windows", Seed(PLAIN).Rest(windows));
 }
 
 void WriteNetInputSeeds(const fs::path& folder)
@@ -718,9 +796,53 @@ void WriteNetInputSeeds(const fs::path& folder)
         Packet(0x2C, false).U8(1).Whole(),
     });
     Write(folder, "world_speech", Seed(PLAIN).Rest(speech));
+
+    // The character's windows: vitals, full status (extended, cut at 50 and at 10 bytes, a name
+    // without its end), the skill table (a count of 200), one skill past the table, lists with an
+    // id past the skills and without their end, another mobile's skills, an unknown form, war mode,
+    // the target, a death, and dolls of the player, a mobile and an item.
+    const auto status = [](std::uint32_t serial, const char* who, int renamable, int extended) {
+        Packet packet(0x11);
+        packet.U32(serial).Text(who).Zeros(30 - std::strlen(who)).U16(37).U16(50).U8(renamable).U8(extended);
+        return packet;
+    };
+    Packet table(0x3A);
+    table.U8(0xFE).U16(200);
+    for (int entry = 0; entry < 60; ++entry)
+        table.U8(1).U8(6).Text("Skill").U8(0);
+    const Bytes character = Stream({
+        ObjectReport(MOBILE, world::body::HUMAN, x + 1, y),
+        ObjectReport(ITEM | 1, item::CHEST, x + 2, y),
+        Packet(0x2D, false).U32(MOBILE).U16(50).U16(37).U16(20).U16(10).U16(30).U16(15).Whole(),
+        Packet(0xA1, false).U32(PLAYER).U16(60).U16(59).Whole(),
+        Packet(0xA2, false).U32(MOBILE).U16(0).U16(9).Whole(),
+        Packet(0xA3, false).U32(MOBILE).U16(30).U16(31).Whole(),
+        status(PLAYER, "Wanderer", 0, 1).U8(0).U16(45).U16(35).U16(20).U16(30).U16(35).U16(12).U16(20).U32(1234)
+            .U16(8).U16(96).Whole(),
+        status(MOBILE, "Tamsin", 1, 1).U8(1).U16(45).U16(35).U16(20).Whole(),
+        status(MOBILE, "Tamsin", 0, 0).Whole(33),
+        Packet(0x11).U32(MOBILE).Text("a-name-that-fills-its-thirty-b").U16(37).U16(50).U8(0).U8(0).Whole(),
+        table.Whole(),
+        Packet(0x3A).U8(0xFF).U16(70).U16(1).Whole(),
+        Packet(0x3A).U8(0xFF).U16(0).U16(123).Whole(),
+        Packet(0x3A).U8(0x00).U16(99).U16(1).U16(2).U16(222).Whole(),
+        Packet(0x3A).U8(0x00).U16(1).U16(505).U16(0).Whole(),
+        Packet(0x3A).U8(0x01).U16(3).U16(333).Whole(1),
+        Packet(0x3A).U8(0x05).U16(1).Whole(),
+        Packet(0x72, false).U8(1).U8(1).U8(70).U8(20).Whole(),
+        Packet(0xAA, false).U32(MOBILE).Whole(),
+        Packet(0x88, false).U32(PLAYER).Text("Wanderer the Wayfarer").Zeros(39).U8(1).Whole(),
+        Packet(0x88, false).U32(MOBILE).Text("Tamsin").Zeros(54).U8(0).Whole(),
+        Packet(0x88, false).U32(ITEM | 1).Zeros(60).U8(0).Whole(),
+        Packet(0x24, false).U32(MOBILE).U16(10).Whole(),
+        Packet(0x72, false).U8(0).U8(1).U8(70).U8(20).Whole(),
+        Packet(0xAF, false).U32(MOBILE).U32(ITEM | 60).U32(0).Whole(),
+    });
+    Write(folder, "world_character", Seed(PLAIN).Rest(character));
     WriteReadingSeeds(folder);
     WritePlayerWindowSeeds(folder);
     WriteChatAndCourseSeeds(folder);
+    WriteServerWindowSeeds(folder);
 }
 
 }  // namespace
@@ -737,6 +859,7 @@ int main(int argc, char** argv)
     WriteFrontEndFileSeeds(files, root / "datafile");
     WriteDataPairSeeds(files, root / "datapairs");
     WriteLanguageSeeds(files, root / "language");
+    WriteSettingsSeeds(files, root / "settings");
     WriteAnimFrameSeeds(files, root / "anim_frames");
 
     WriteNetInputSeeds(root / "net_input");

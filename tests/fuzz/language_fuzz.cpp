@@ -1,5 +1,6 @@
-// Fuzz target of the IFF reader and the language files: a text section ("<name>.enu"), the
-// language codes ("langcode.iff") and the IFF reader's own operations walked over any bytes.
+// Fuzz target of the IFF reader and the language files: a text section ("<name>.enu", also read
+// as the options window's description), the language codes ("langcode.iff") and the IFF reader's
+// own operations walked over any bytes.
 // Every malformed file either loads or stops with a diagnostic, which here returns to the harness
 // (in the client it ends the process); either way nothing is read outside the file, and nothing
 // the reader allocated is left behind.
@@ -17,6 +18,8 @@
 #include "foundation/languagemanager.h"
 #include "foundation/languagesection.h"
 #include "fuzzsupport.h"
+#include "options/optionitem.h"
+#include "options/optionsgump.h"
 
 namespace {
 
@@ -65,6 +68,17 @@ void AskEverything(const LanguageSection& section)
     }
 }
 
+// The section as the options window reads its description: its rows made on the store's keys, and
+// gone again with the description.
+void ReadAsOptionsDescription(const LanguageSection& section)
+{
+    OptionsGump::Description description;
+    OptionsGump::LoadDesc(&section, nullptr, description);
+    for (const auto& row : description.rows)
+        if (row->group < 0 || row->group >= NUM_OPTION_TABS)
+            fuzz::Fail("an options row on a tab that does not exist");
+}
+
 void CheckNoBlockLeft(std::size_t blocksBefore)
 {
     if (fuzz::LiveBlocks() != blocksBefore)
@@ -77,8 +91,10 @@ void LoadSection(const std::uint8_t* file, std::size_t size)
     Scratch().write(SECTION_FILE, file, size);
     const std::size_t blocksBefore = fuzz::LiveBlocks();
     try {
-        if (const LanguageSection* section = LanguageManager::loadSection(SECTION, "enu", SECTION, true, false))
+        if (const LanguageSection* section = LanguageManager::loadSection(SECTION, "enu", SECTION, true, false)) {
             AskEverything(*section);
+            ReadAsOptionsDescription(*section);
+        }
     } catch (const fuzz::FatalDiagnostic&) {
     }
     LanguageManager::unloadSection(SECTION, "enu", SECTION);

@@ -14,6 +14,7 @@
 #include "gui/chattextbox.h"
 #include "gui/helpgump.h"
 #include "gui/thumbgump.h"
+#include "net/packetmanager.h"
 #include "gumpreference.h"
 #include "render/bitmapbuffer.h"
 #include "render/unicodefont.h"
@@ -269,6 +270,50 @@ TEST_F(HelpWindows, APersistentWindowKeepsItsTextAndOneThatIsNotGivesWay)
         MouseManager::Update();
         MouseManager::Update();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The server's answer packet (0xB7): its big-endian units to the packet's end.
+std::vector<std::uint8_t> HelpAnswer(std::uint32_t serial, const std::u16string& text, bool oddByte)
+{
+    std::vector<std::uint8_t> packet{0xB7, 0, 0, static_cast<std::uint8_t>(serial >> 24),
+                                     static_cast<std::uint8_t>(serial >> 16), static_cast<std::uint8_t>(serial >> 8),
+                                     static_cast<std::uint8_t>(serial)};
+    for (const char16_t unit : text) {
+        packet.push_back(static_cast<std::uint8_t>(unit >> 8));
+        packet.push_back(static_cast<std::uint8_t>(unit));
+    }
+    if (oddByte)
+        packet.push_back('!');
+    packet[1] = static_cast<std::uint8_t>(packet.size() >> 8);
+    packet[2] = static_cast<std::uint8_t>(packet.size());
+    return packet;
+}
+
+void Dispatch(std::vector<std::uint8_t> bytes)
+{
+    PDSTRUCT packet(bytes.data(), static_cast<int>(bytes.size()));
+    PacketManager::Dispatch(&packet);
+}
+
+TEST_F(HelpWindows, TheAnswerPacketShowsItsUnitsAndDropsAnOddLastByte)
+{
+    Language("deu");
+    CDynamicObj* hovered = NewDynamicObj(HOVERED, datagen::world::item::CHEST, 0);
+    Dispatch(HelpAnswer(HOVERED, u"Early", false));
+    EXPECT_EQ(CGumpManager::helpTextGump, nullptr);
+    AskAbout(hovered);
+    ASSERT_EQ(requests, std::vector<std::uint32_t>{HOVERED});
+    Dispatch(HelpAnswer(HOVERED, u"Chest", true));
+    auto* shown = static_cast<HelpGump*>(CGumpManager::helpTextGump);
+    ASSERT_NE(shown, nullptr);
+    const ChatTextBox::Line* line = shown->textBox->last;
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(std::u16string(line->text, line->text + line->length), u"Chest");
+    hovered->Release();
 }
 
 }  // namespace

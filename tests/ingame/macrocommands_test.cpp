@@ -102,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {Command(86, "4"), Command(86, "1")}},
         SentCase{"LastSpellBeforeAnyDoesNothing", {"LastSpell "}, 0x12, {}},
         SentCase{"UseSkillByIndex", {"UseSkill Nothing By That Name"}, 0x12, {Command(36, "0 0")}},
+        SentCase{"LastSkillBeforeAnyDoesNothing", {"LastSkill "}, 0x12, {}},
+        SentCase{"WarPeaceAsksForWarFromPeace", {"War/Peace "}, 0x72, {{0x72, 1, 4, 0, 0}}},
         SentCase{"OpenSpellbookAsksTheServer", {"Open Spellbook"}, 0x12, {Command(67, "")}},
         SentCase{"OpenPaperdollUsesThePlayerWithBit31", {"Open Paperdoll"}, 0x06,
                  {Serial(0x06, loopbacktest::PLAYER | 0x80000000u)}},

@@ -18,10 +18,10 @@
 #include "framereference.h"
 #include "gui/buttongump.h"
 #include "gui/thumbgump.h"
+#include "gui/togglecontrol.h"
 #include "guitest.h"
 #include "ingame/tipsgump.h"
 #include "loopbackworld.h"
-#include "options/togglecontrol.h"
 #include "support/testsupport.h"
 #include "worldpackets.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,23 @@ TEST(MakePacket, TextBeyondTheCapacityIsNotSent)
 {
     const std::string huge(MAX_BUILT_VARIABLE_PACKET, 'x');
     EXPECT_TRUE(Build<PDSTRUCT_TEXT_ENTRY>(1u, 2u, 1u, huge.c_str()).empty());
+}
+
+TEST(MakePacket, AGenericReplyKeepsToItsSixteenBitLength)
+{
+    constexpr std::uint16_t LONGEST_ENTRY = 239;
+    const std::vector<std::uint16_t> text(LONGEST_ENTRY, 'x');
+    const std::vector<GENERIC_REPLY_ENTRY> entries(200, {1, text.data(), LONGEST_ENTRY});
+    const std::vector<std::uint32_t> switches(10, 7);
+    const auto reply = std::make_unique<GENERIC_REPLY_STORAGE>();
+    PacketManager::MakePacket(reply.get(), 1, 2, 3, switches, entries);
+    ASSERT_TRUE(FinishPacket(reply.get()));
+    constexpr int ENTRY_BYTES = 4 + 2 * LONGEST_ENTRY;
+    constexpr int HEAD = 3 + 4 * 5 + 4 * 10;
+    constexpr int FITTING = (0xFFFF - HEAD) / ENTRY_BYTES;
+    EXPECT_EQ(PacketLength(reply.get()), HEAD + FITTING * ENTRY_BYTES);
+    const std::uint8_t* count = reply->data + 3 + 16 + 40;
+    EXPECT_EQ(count[0] << 24 | count[1] << 16 | count[2] << 8 | count[3], FITTING);
 }
 
 }  // namespace

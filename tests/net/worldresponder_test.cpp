@@ -393,6 +393,11 @@ TEST_F(ItemMoves, WhatCannotBeMovedAndASecondPickUpAreRefused)
     EXPECT_EQ(server.Answer(PickUp(0x40000301, 0)), std::vector<WirePacket>{WirePacket({0x27, 0x04})});
 }
 
+TEST_F(ItemMoves, TheRobeComesOffThePlayerWithoutARefusal)
+{
+    EXPECT_TRUE(server.Answer(PickUp(testserver::CharacterResponder::ROBE, 0)).empty());
+}
+
 TEST_F(ItemMoves, ADropWhereTheServerTakesNothingPutsTheItemBack)
 {
     EXPECT_TRUE(server.Answer(PickUp(WorldResponder::COINS, 0)).empty());

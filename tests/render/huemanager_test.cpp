@@ -140,17 +140,19 @@ TEST_F(HueManagerTest, FindBestHueTakesTheNearestEndColourAndTheLowerOfEqualOnes
     EXPECT_EQ(HueManager::FindBestHue(0x1234), 0);
 }
 
-TEST_F(HueManagerTest, HighlightSettingsBecomeHuesAtStartUp)
+// The settings are read after the hues are loaded: the program resolves them once more then.
+TEST_F(HueManagerTest, HighlightSettingsBecomeHuesWhenResolved)
 {
     std::string file(FILE_BYTES, '\0');
     PutRecord(file, 99, RecordBytes({}, 0x0001, 0x03E0, "green"));  // hue 100
     write("hues.mul", file);
-    HighlightColorFixup[4] = -33;                       // criminal: hue 33
-    HighlightColorFixup[5] = -946 | 1;                  // enemy: -945, the lowest bit set
-    HighlightColorFixup[1] = 0x03E0 | 1;                // innocent: a colour, the nearest hue
     HueManager::startup();
+    HighlightColorFixup[4] = -33;                       // criminal: hue 33
+    HighlightColorFixup[5] = -946;                      // enemy: hue 946, an even number
+    HighlightColorFixup[1] = 0x03E0 | 1;                // innocent: a colour, the nearest hue
+    HueManager::ResolveHighlightColours();
     EXPECT_EQ(HighlightColorArray[4], 33);
-    EXPECT_EQ(HighlightColorArray[5], 945);
+    EXPECT_EQ(HighlightColorArray[5], 946);
     EXPECT_EQ(HighlightColorArray[1], 100);
     EXPECT_EQ(HighlightColorArray[2], 63);  // not configured: unchanged
     EXPECT_EQ(HighlightColorArray[6], 34);

@@ -18,7 +18,8 @@ std::uint32_t BigEndian32At(const std::string& bytes, std::size_t offset)
            U8At(bytes, offset + 3);
 }
 
-// What a section file says: the section named in its INFO chunk and its 8-bit texts.
+// What a section file says: the section named in its INFO chunk and its texts (UTF-16 ones
+// narrowed, as the sample's are all ASCII).
 struct Section {
     std::string name;
     std::vector<std::string> texts;
@@ -32,10 +33,21 @@ std::string TextFrom(const std::string& bytes, std::size_t& at)
     return text;
 }
 
+// A little-endian UTF-16 text up to its 0.
+std::string WideTextFrom(const std::string& bytes, std::size_t& at)
+{
+    std::string text;
+    for (; at + 1 < bytes.size() && (U8At(bytes, at) != 0 || U8At(bytes, at + 1) != 0); at += 2)
+        text.push_back(static_cast<char>(U8At(bytes, at)));
+    at += 2;
+    return text;
+}
+
 // FORM DATA { FORM LANG { INFO, TEXT } }: the forms' headers take 24 bytes.
 Section Read(const std::string& file)
 {
     Section section;
+    std::uint32_t characterSize = 1;
     std::size_t at = 24;
     while (at + 8 <= file.size()) {
         const std::string tag = file.substr(at, 4);
@@ -43,13 +55,14 @@ Section Read(const std::string& file)
         std::size_t inside = at + 8;
         if (tag == "INFO") {
             TextFrom(file, inside);
+            characterSize = U32At(file, inside);
             inside += 8;
             section.name = TextFrom(file, inside);
             inside += 4;
             section.texts.resize(U32At(file, inside));
         } else if (tag == "TEXT") {
             for (std::string& text : section.texts)
-                text = TextFrom(file, inside);
+                text = characterSize == 2 ? WideTextFrom(file, inside) : TextFrom(file, inside);
         }
         at += 8 + length + length % 2;
     }
@@ -74,14 +87,18 @@ TEST(ClientSections, TheSampleSetHoldsTheSectionsTheStartAsksFor)
     EXPECT_EQ(Read(SampleFile("language/skilname.enu")).texts.size(), 50u);
 }
 
-// The options window's description: the restart message, one tab and the end.
-TEST(ClientSections, TheOptionsDescriptionOpensOneTabAndEnds)
+// The options window's description: the restart message, then the ten tabs, and the end.
+TEST(ClientSections, TheOptionsDescriptionOpensTheTenTabsAndEnds)
 {
     const std::vector<std::string> texts = Read(SampleFile("language/options.enu")).texts;
-    ASSERT_EQ(texts.size(), 6u);
+    ASSERT_GT(texts.size(), 3u);
     EXPECT_EQ(texts[1], "##");
     EXPECT_EQ(texts[2].rfind("#TAB0", 0), 0u);
-    EXPECT_EQ(texts[5], "#END");
+    EXPECT_EQ(texts.back(), "#END");
+    int tabs = 0;
+    for (const std::string& text : texts)
+        tabs += text.rfind("#TAB", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(tabs, 10);
 }
 
 }  // namespace

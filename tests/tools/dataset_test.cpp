@@ -82,6 +82,9 @@ TEST(MkdataCommand, WritesTheSetAndChecksItsArguments)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ektest::readFile(target + "/login.cfg"), "LoginServer=127.0.0.1,2600\n");
     EXPECT_TRUE(ektest::readFile(target + "/map0.mul").size() == SampleFile("map0.mul").size());
+    // The layout of the run's character: its serial, then the combat style window minimized.
+    EXPECT_EQ(ektest::readFile(target + "/desktop.ek3"),
+              std::string("\x00\x01\x00\x00\x07\x68\x02\x00\x00\xc8\x01\x00\x00\x01", 14));
 
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
              {MKDATA_PROGRAM}, {MKDATA_PROGRAM, target, "--port", "0"}, {MKDATA_PROGRAM, target, "--port", "70000"},

@@ -31,13 +31,6 @@ std::vector<std::string> SkillNames()
     return names;
 }
 
-// The restart message, then one tab without rows and the end of the description.
-std::vector<std::string> OptionsDescription()
-{
-    return {"Some changes take effect when the client is started again.", "##", "#TAB0", "General",
-            "The settings of the client.", "#END"};
-}
-
 // A section another writer of the data set wrote already is its own.
 void WriteSection(OutputDir& out, const std::string& section, const std::vector<std::string>& texts)
 {
@@ -53,7 +46,6 @@ void WriteClientSections(OutputDir& out)
     for (const NamedTexts& tip : ToolTipSections())
         WriteSection(out, tip.section, tip.texts);
     WriteSection(out, "skilname", SkillNames());
-    WriteSection(out, "options", OptionsDescription());
 }
 
 }  // namespace datagen

@@ -158,7 +158,7 @@ void FrontEndGumps(GumpList& list)
     for (int line = 1116; line <= 1128; line += 3)
         list.FieldStates(line, 0, line + 1, line + 2, 190, 18);
     list.Add(gump::LOGIN_MESSAGE_BOX, 400, 230, K::Panel);
-    // The password field of the play and delete dialogs.
+    // The password field of the play and delete dialogs, also the server's text query's.
     list.FieldStates(1141, 0, 1142, 1143, 200, 22);
     list.Buttons(1144, 80, 22, "CANCEL");
     list.Buttons(1147, 80, 22, "OK");
@@ -201,7 +201,7 @@ void CharacterCreationGumps(GumpList& list)
     list.Add(1307, 120, 26, K::Button, "SERVER");
     list.Add(1308, 120, 26, K::ButtonPressed, "SERVER");
     list.Buttons(1310, 100, 22, "CITY");
-    for (const int figure : {50431, 60434, 60480})
+    for (const int figure : {50431, 50434, 50480, 50622, 60434, 60449, 60480})
         list.Add(figure, 180, 250, K::Figure);
     for (const HairStyle& style : HairStyles()) {
         const std::string_view label = style.facial ? "BEARD" : "HAIR";
@@ -211,32 +211,86 @@ void CharacterCreationGumps(GumpList& list)
     }
 }
 
-void InGameGumps(GumpList& list)
+// The character's windows: the paperdoll with its figures and buttons, the status window and its
+// bars, the combat style window, the skills window.
+void CharacterWindowGumps(GumpList& list)
 {
-    list.Add(12, 180, 250, K::Figure, "BODY");
-    list.Add(13, 180, 250, K::Figure, "BODY");
-    for (const int equipment : {50434, 50480, 50622, 50987, 60449})
-        list.Add(equipment, 180, 250, K::Figure);
+    // The doll's window as the server names it (the player's, another mobile's), and its pictures.
+    list.Add(10, 260, 300, K::Panel, "PAPERDOLL");
+    list.Add(11, 260, 300, K::Panel, "PAPERDOLL");
     list.Add(2000, 260, 300, K::Panel, "PAPERDOLL");
     list.Add(2001, 260, 300, K::Panel, "PAPERDOLL");
     list.Add(2002, 60, 30, K::Icon, "DOLL");
     list.Add(2030, 60, 30, K::Icon);
-    list.Add(2050, 210, 110, K::Panel, "STATUS");
-    list.Add(2051, 110, 40, K::Panel, "HEALTH");
-    list.Range(2053, 2056, 100, 6, K::Icon);
-    // The journal's frame, also the tips window's and the profile's: 300 wide, so that the scroll
-    // track (48 to 25 pixels from the right edge) holds the thumb at x 256 and the tips' text area
-    // is the 214 pixels its lines are cut to.
+    list.Buttons(2006, 60, 22, "OPTIONS");
+    list.Buttons(2009, 60, 22, "LOG OUT");
+    list.Buttons(2012, 60, 22, "JOURNAL");
+    list.Buttons(2015, 60, 22, "SKILLS");
+    list.Buttons(2018, 60, 22, "CHAT");
+    list.Buttons(2021, 60, 22, "PEACE");
+    list.Buttons(2024, 60, 22, "WAR");
+    list.Buttons(2027, 60, 22, "STATUS");
+    list.Buttons(2031, 60, 22, "HELP");
+    // The figures, drawn at (8, 19) of the doll: the bodies, then the worn items by animation.
+    list.Add(12, 180, 250, K::Figure, "BODY");
+    list.Add(13, 180, 250, K::Figure, "BODY");
+    for (const int animation : {body::SHIRT_ANIM, body::HAT_ANIM, body::SWORD_ANIM, body::SHIELD_ANIM})
+        list.Add(50000 + animation, 180, 250, K::Figure);
+    list.Add(50000 + body::ROBE_ANIM, 180, 250, K::Figure, "ROBE");
+    list.Add(60000 + body::ROBE_ANIM, 180, 250, K::Figure, "FEMALE ROBE");
+    list.Add(50000 + body::BACKPACK_ANIM, 180, 250, K::Figure, "PACK");
+    list.Add(50987, 180, 250, K::Figure);
+    // The status window and the bars: the player's in peace and in war, another mobile's, the
+    // bar's background and its three fills.
+    list.Add(2050, 270, 140, K::Panel, "STATUS");
+    list.Add(2051, 150, 52, K::Panel, "HEALTH");
+    list.Add(2052, 150, 52, K::Panel, "HEALTH");
+    list.Add(2055, 150, 52, K::Panel, "WAR");
+    list.Add(2053, 109, 10, K::Piece);
+    for (const int fill : {2054, 2056, 2057})
+        list.Add(fill, 109, 10, K::Icon);
+    // The combat style window: its two choices, the slider knob, its four buttons.
+    list.Add(2110, 290, 205, K::Panel, "COMBAT");
+    list.Add(2111, 20, 20, K::Check, "OFF");
+    list.Add(2112, 20, 20, K::Check, "ON");
+    list.Add(2113, 20, 20, K::Check, "OFF");
+    list.Add(2114, 20, 20, K::Check, "OFF");
+    list.Add(2115, 20, 20, K::Check, "ON");
+    list.Add(2116, 20, 20, K::Check, "OFF");
+    list.Range(2117, 2118, 14, 14, K::Icon, "KNOB");
+    list.Buttons(2119, 56, 22, "CLOSE");
+    list.Buttons(2122, 56, 22, "APPLY");
+    list.Buttons(2125, 56, 22, "DEFAULT");
+    list.Buttons(2128, 56, 22, "OK");
+    list.Add(2131, 20, 20, K::Icon);
+    // The skills window: its stretched frame (top, two middle pieces, bottom), arrows, thumb,
+    // rules, title and foot, the Use and New Group buttons, the minimize and resize handles and
+    // its minimized picture.
+    // The frame is the journal's too, and the tips window's and the profile's: 300 wide, so that
+    // the scroll track (48 to 25 pixels from the right edge) holds the thumb at x 256 and the tips'
+    // text area is the 214 pixels its lines are cut to.
     list.Add(2080, 300, 36, K::Piece, "JOURNAL");
     list.Range(2081, 2082, 300, 20, K::Piece);
     list.Add(2083, 300, 36, K::Piece);
-    list.Range(2084, 2100, 20, 20, K::Icon);
-    // The rule the spell book and the bulletin-board message tile across their pages.
+    // The arrows, the rules, the minimize and resize handles and 2089-2099 are the journal's too.
+    list.Range(2084, 2085, 20, 20, K::Icon);
+    list.Add(2086, 12, 12, K::Icon, "OPEN");
+    list.Add(2087, 12, 12, K::Icon, "SHUT");
+    // The scroll thumb of the skills window and the bulletin board's slider.
+    list.Add(2088, 14, 14, K::Icon, "THUMB");
+    list.Range(2089, 2099, 20, 20, K::Icon);
+    list.Add(2100, 60, 20, K::Panel, "SKILLS");
+    // The rule the skills window draws after a group's name, and the spell book and the
+    // bulletin-board message tile across their pages.
     list.Add(2101, 20, 3, K::Piece);
-    list.Range(2102, 2106, 20, 20, K::Icon);
-    list.Add(2110, 160, 120, K::Panel, "COMBAT");
-    list.Range(2117, 2118, 14, 14, K::Icon);
-    list.Add(2131, 20, 20, K::Icon);
+    list.Add(2102, 140, 18, K::Panel);
+    list.Range(2103, 2104, 12, 12, K::Icon, "USE");
+    list.Add(2105, 90, 30, K::Panel, "SKILLS");
+    list.Add(2106, 70, 20, K::Button, "NEW GROUP");
+}
+
+void InGameGumps(GumpList& list)
+{
     list.Add(2140, 220, 80, K::Panel, "AMOUNT");
     list.Add(2141, 14, 14, K::Icon, "OK");
     list.Add(2142, 14, 14, K::Icon, "OK");
@@ -261,8 +315,6 @@ void InGameGumps(GumpList& list)
     list.Add(120, 20, 20, K::Icon);
     // The journal's scroll thumb.
     list.Add(31, 14, 14, K::Icon, "THUMB");
-    list.Range(200, 203, 20, 20, K::Icon);
-    list.Range(208, 216, 20, 20, K::Icon);
     list.Add(510, 400, 250, K::Panel, "BOOK");
     list.Range(50, 59, 20, 20, K::Icon);
     list.Add(5000, 540, 420, K::Panel, "OPTIONS");
@@ -279,6 +331,48 @@ void InGameGumps(GumpList& list)
     list.Add(6001, 1, 5, K::Icon);
     list.Range(effect::FIRST_BOLT_GUMP, effect::FIRST_BOLT_GUMP + effect::BOLT_GUMPS - 1, effect::BOLT_WIDTH,
                effect::BOLT_HEIGHT, K::Bolt);
+}
+
+// The options window: the nine pieces of its frame (a row area of 380 between a top and a bottom
+// row of 40, 460 wide inside sides of 30, so that the window is 600 wide), its ten tabs in a
+// picture each (the current one bright), the pieces of its rows and its four buttons.
+void OptionsGumps(GumpList& list)
+{
+    for (const int id : {206, 207, 204, 205})
+        list.Add(id, 30, 40, K::Sheet);
+    list.Add(201, 460, 40, K::Sheet);
+    list.Add(233, 460, 40, K::Sheet);
+    list.Add(200, 460, 100, K::Sheet);
+    list.Add(202, 30, 100, K::Sheet);
+    list.Add(203, 30, 100, K::Sheet);
+    constexpr int TAB_ARTS[10][2] = {{217, 218}, {219, 220}, {221, 222}, {223, 224}, {236, 237},
+                                     {225, 226}, {227, 228}, {229, 230}, {231, 232}, {234, 235}};
+    static constexpr std::string_view TAB_LABELS[10][2] = {{"0+", "0"}, {"1+", "1"}, {"2+", "2"}, {"3+", "3"},
+                                                          {"4+", "4"}, {"5+", "5"}, {"6+", "6"}, {"7+", "7"},
+                                                          {"8+", "8"}, {"9+", "9"}};
+    for (int tab = 0; tab < 10; ++tab)
+        for (int side = 0; side < 2; ++side)
+            list.Add(TAB_ARTS[tab][side], 57, 60, K::Tab, TAB_LABELS[tab][side]);
+    list.Add(208, 16, 16, K::Check, "OFF");
+    list.Add(209, 16, 16, K::Check, "ON");
+    list.Add(210, 16, 16, K::Check, "OFF");
+    list.Add(211, 16, 16, K::Check, "ON");
+    list.Add(212, 20, 16, K::Swatch);
+    list.Add(213, 10, 16, K::Icon);
+    list.Add(214, 40, 16, K::Icon);
+    list.Add(215, 10, 16, K::Icon);
+    list.Add(216, 10, 16, K::Icon);
+    // Each button's up, pressed and hover pictures, as the window names them.
+    struct ButtonArts {
+        int up, pressed, hover;
+        std::string_view label;
+    };
+    for (const ButtonArts& b : {ButtonArts{243, 241, 242, "CLOSE"}, ButtonArts{239, 240, 238, "APPLY"},
+                                ButtonArts{246, 244, 245, "DEFAULT"}, ButtonArts{249, 248, 247, "OK"}}) {
+        list.Add(b.up, 70, 22, K::Button, b.label);
+        list.Add(b.pressed, 70, 22, K::ButtonPressed, b.label);
+        list.Add(b.hover, 70, 22, K::ButtonHover, b.label);
+    }
 }
 
 // The books' corners, the bulletin-board message buttons and one icon per spell (each showing its
@@ -338,6 +432,16 @@ void TipsMapProfileHueGumps(GumpList& list)
     list.Buttons(2311, 30, 20, "OK");
 }
 
+// The vendor's sell bill, and the buttons of the server's own windows (their frames, switches and
+// fields are the ones above).
+void VendorServerWindowGumps(GumpList& list)
+{
+    list.Add(2163, 240, 280, K::Panel, "SELL");
+    list.Buttons(4005, 30, 20, "NEXT");
+    list.Buttons(4014, 30, 20, "BACK");
+    list.Buttons(4023, 40, 20, "OK");
+}
+
 }  // namespace
 
 const std::vector<Gump>& Gumps()
@@ -349,8 +453,11 @@ const std::vector<Gump>& Gumps()
         FrontEndGumps(list);
         CharacterCreationGumps(list);
         InGameGumps(list);
+        CharacterWindowGumps(list);
         BookAndSpellGumps(list);
         TipsMapProfileHueGumps(list);
+        OptionsGumps(list);
+        VendorServerWindowGumps(list);
         return list.Take();
     }();
     return gumps;

@@ -245,10 +245,53 @@ void Figure(Canvas& picture, const Gump& gump)
                             Rgb(16 + style, 16 + style, 16 + style));
         return;
     }
+    // A pack on the back, beside the body; a robe from the shoulders down, shorter in its female
+    // form.
+    if (gump.label == "PACK") {
+        picture.FillRect(static_cast<int>(w * 0.76), static_cast<int>(h * 0.38), static_cast<int>(w * 0.92),
+                         static_cast<int>(h * 0.56), PanelColour(gump.id));
+        return;
+    }
+    if (gump.label == "ROBE" || gump.label == "FEMALE ROBE") {
+        const double hem = gump.label == "ROBE" ? 0.9 : 0.8;
+        picture.FillPolygon({{w * 0.3, h * 0.36}, {w * 0.7, h * 0.36}, {w * 0.76, h * hem}, {w * 0.24, h * hem}},
+                            PanelColour(gump.id));
+        return;
+    }
     // A piece of clothing: a band across its part of the body in a colour of its own.
     const double top = h * (0.38 + (gump.id % 5) * 0.11);
     picture.FillRect(static_cast<int>(w * 0.33), static_cast<int>(top), static_cast<int>(w * 0.67),
                      static_cast<int>(top + h * 0.08), PanelColour(gump.id));
+}
+
+// A light piece of a window's face in a shade of its own, its id in its top left corner so that
+// each piece, and each copy of a repeated one, shows where it lies.
+void Sheet(Canvas& picture, const Gump& gump)
+{
+    const std::uint16_t face = Rgb(27 - gump.id % 3, 26 - gump.id % 4, 21 + gump.id % 5);
+    const int w = picture.Width(), h = picture.Height();
+    picture.FillRect(0, 0, w, h, face);
+    picture.FrameRect(0, 0, w, h, 1, Shade(face, 80));
+    picture.Text(2, 2, std::to_string(gump.id), Shade(face, 55));
+}
+
+// A tab: a face of its own colour with its label; the front tab (label ending in "+") is bright
+// with a white rim, the others dim.
+void Tab(Canvas& picture, const Gump& gump)
+{
+    const bool front = !gump.label.empty() && gump.label.back() == '+';
+    const std::uint16_t face = PanelColour(gump.id * 5);
+    Bevel(picture, front ? Shade(face, 160) : Shade(face, 70), true);
+    if (front)
+        picture.FrameRect(0, 0, picture.Width(), picture.Height(), 2, WHITE);
+    const std::string_view label = front ? gump.label.substr(0, gump.label.size() - 1) : gump.label;
+    picture.CentredText(picture.Width() / 2, picture.Height() / 2 - 7, label, front ? WHITE : Shade(WHITE, 60), 2);
+}
+
+// A swatch's frame, two pixels wide, around a transparent middle.
+void Swatch(Canvas& picture, const Gump&)
+{
+    picture.FrameRect(0, 0, picture.Width(), picture.Height(), 2, Rgb(6, 6, 8));
 }
 
 }  // namespace
@@ -297,6 +340,15 @@ Canvas GumpPicture(const Gump& gump)
         break;
     case GumpKind::Map:
         Map(picture, gump);
+        break;
+    case GumpKind::Sheet:
+        Sheet(picture, gump);
+        break;
+    case GumpKind::Tab:
+        Tab(picture, gump);
+        break;
+    case GumpKind::Swatch:
+        Swatch(picture, gump);
         break;
     case GumpKind::Bolt:
         picture = BoltPicture(gump.id - world::effect::FIRST_BOLT_GUMP);

@@ -5,6 +5,7 @@
 
 #include "datagen/bytewriter.h"
 #include "datagen/clientsections.h"
+#include "datagen/optionstexts.h"
 
 namespace datagen {
 
@@ -202,9 +203,13 @@ Bytes PlacedSectionFile(std::string_view section, const std::vector<LanguageText
 
 Bytes IntroSectionFile()
 {
-    const std::vector<std::string>& texts = IntroTexts();
+    return WideSectionFile("intro", IntroTexts());
+}
+
+Bytes WideSectionFile(std::string_view section, const std::vector<std::string>& texts)
+{
     ByteWriter chunks;
-    chunks.Append(InfoChunk("enu", 2, "intro", texts.size()));
+    chunks.Append(InfoChunk("enu", 2, section, texts.size()));
     ByteWriter text;
     for (const std::string& t : texts) {
         for (const char c : t)
@@ -232,6 +237,7 @@ void WriteLanguageFiles(OutputDir& out)
     out.Write("language/langcode.iff", LanguageCodesFile());
     out.Write("language/chat.enu", ChatSectionFile());
     out.Write("language/intro.enu", IntroSectionFile());
+    out.Write("language/options.enu", WideSectionFile("options", OptionsTexts()));
 }
 
 }  // namespace datagen

@@ -36,6 +36,9 @@ std::string SampleMacrosText()
            "########\n"
            "F4 0 0 0\n"
            "AllNames \n"
+           "########\n"
+           "F5 0 0 0\n"
+           "Open Configuration\n"
            "########\n";
 }
 

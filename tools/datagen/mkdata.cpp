@@ -1,5 +1,6 @@
 // mkdata DIR [--port N]: writes the sample data set into DIR; N is the login server's port in
-// "login.cfg" (default 2593).
+// "login.cfg" (default 2593). Beside the data set, the window layout the sample run starts with
+// (layoutwriter.h).
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,8 @@
 #include <string>
 
 #include "datagen/dataset.h"
+#include "datagen/layoutwriter.h"
+#include "datagen/outputdir.h"
 
 namespace {
 
@@ -39,6 +42,12 @@ int main(int argc, char** argv)
     std::string error;
     if (!datagen::WriteDataSet(argv[1], options, error)) {
         std::fprintf(stderr, "mkdata: %s\n", error.c_str());
+        return 1;
+    }
+    datagen::OutputDir out(argv[1]);
+    datagen::WriteCharacterLayout(out);
+    if (!out.Ok()) {
+        std::fprintf(stderr, "mkdata: %s\n", out.Error().c_str());
         return 1;
     }
     return 0;

@@ -133,6 +133,7 @@ constexpr std::uint16_t SWORD = 3937;        // layer 1 (the right hand), yellow
 constexpr std::uint16_t SHIELD = 7026;       // layer 2 (the left hand), green
 constexpr std::uint16_t BULLETIN_BOARD = 7774; // a container of messages
 constexpr std::uint16_t HORSE = 16031;       // layer 25: the mount
+constexpr std::uint16_t ROBE = 8270;         // layer 22: covers the shirt and the hair on a doll
 constexpr std::uint16_t CURSOR_FIRST = 8275; // art 24659-24697: the 39 cursor pictures
 constexpr int CURSOR_COUNT = 39;
 constexpr std::uint16_t FIGURE_FIRST = 8472; // art 24856-24871: mobiles shown as items
@@ -430,6 +431,10 @@ constexpr int HORSE_ANIM = 900;      // the mount under a rider (mounted actions
 // hair styles are drawn as the one hair animation, all facial hair as the one beard animation.
 constexpr int HAIR_ANIM = 700;       // 700-709: the hair styles
 constexpr int FACIAL_HAIR_ANIM = 720;  // 720-726: the facial hair styles
+// Worn items shown only on paperdolls (their doll pictures are gump art animation + 50000, a
+// female form + 60000): no animation of the world draws them.
+constexpr int ROBE_ANIM = 550;       // with a female form
+constexpr int BACKPACK_ANIM = 562;
 // Actions of people and of what they wear.
 constexpr int ACTION_WALK = 0;
 constexpr int ACTION_WALK_ARMED = 1;  // walking with something other than a shield in the left hand
@@ -552,6 +557,9 @@ enum class GumpKind {
     Cap,            // an end of a highlight bar: opaque only in its rounded shape
     Bolt,           // a lightning bolt of an effect, its frame id - 20000
     Map,            // the minimap's face: a panel whose map area (a diamond) holds the mask colour
+    Sheet,          // a light piece of a window's face, marked with its id in a corner
+    Tab,            // a tab with its label; a label ending in "+" is the tab in front
+    Swatch,         // a colour swatch: a frame around a transparent middle the window fills
 };
 // The mask colour of the minimap's map area: RGB (1, 1, 1).
 constexpr std::uint16_t MAP_AREA_COLOUR = 0x0421;

@@ -51,6 +51,8 @@ Writer& Utf16(Writer& packet, const char* text)
     return packet.U16(0);
 }
 
+}  // namespace
+
 // The words of the speech, lower case: 8-bit from 0x03, the low bytes of UTF-16 from 0xAD.
 std::string SpokenText(const WirePacket& packet)
 {
@@ -63,8 +65,6 @@ std::string SpokenText(const WirePacket& packet)
             text += static_cast<char>(std::tolower(static_cast<int>(Field(packet, i, 2) & 0xFF)));
     return text;
 }
-
-}  // namespace
 
 CommandResponder::CommandResponder(std::uint32_t player) : playerSerial(player) {}
 

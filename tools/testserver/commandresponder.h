@@ -13,6 +13,9 @@
 
 namespace testserver {
 
+// The words of a speech packet of the client (0x03 or 0xAD), lower case.
+std::string SpokenText(const WirePacket& packet);
+
 class CommandResponder {
 public:
     static constexpr std::uint16_t TIP_COUNT = 3;

@@ -8,6 +8,7 @@
 #include "datagen/sampleworld.h"
 #include "nameresponder.h"
 #include "serverpackets.h"
+#include "windowresponder.h"
 #include "wirewriter.h"
 
 namespace testserver {
@@ -38,6 +39,7 @@ constexpr std::uint8_t CONTENTS = 0x3C;
 constexpr std::uint8_t TARGET = 0x6C;
 constexpr std::uint8_t MOBILE_UPDATE = 0x77;
 constexpr std::uint8_t DRESSED_MOBILE = 0x78;
+constexpr std::uint8_t COMBAT = 0x72;
 
 constexpr std::uint8_t DIRECTION_MASK = 0x07;
 constexpr std::uint8_t SOUTH = 4;
@@ -199,9 +201,15 @@ WorldResponder::WorldResponder(std::uint32_t player, bool target, bool dies, con
       facing(SOUTH),
       blockedCells(BlockedCells()),
       commands(player),
+      characterWindows(player),
       chat(chatName),
-      items(MovableItems(), {CHEST})
+      items(MovableItems(), {CHEST, WindowResponder::TRADE_OWN})
 {
+}
+
+bool WorldResponder::PlayedAsStored() const
+{
+    return character.hair == 0 && character.facialHair == 0;
 }
 
 bool WorldResponder::IsBlocked(int x, int y) const
@@ -217,6 +225,8 @@ std::vector<WirePacket> WorldResponder::Enter() const
     LoopPosition(0, monsterX, monsterY, monsterFacing);
     std::vector<WirePacket> packets = {
         Placement(),
+        characterWindows.DressPlayer(x, y, world::START_Z, SOUTH, PlayedAsStored(),
+                                     PlayedAsStored() && character.body == ENTERED_CHARACTER::MALE_BODY),
         ItemReport(COINS, world::item::GOLD_COIN, COIN_AMOUNT, x + COINS_DX, y + COINS_DY),
         ItemReport(CHEST, world::item::CHEST, 1, x + CHEST_DX, y + CHEST_DY),
         ItemReport(HOUSE, MULTI_GRAPHIC_BASE + world::multi::HOUSE, 1, x + HOUSE_DX, y + HOUSE_DY),
@@ -244,9 +254,12 @@ std::vector<WirePacket> WorldResponder::Enter() const
 std::vector<WirePacket> WorldResponder::Answer(const WirePacket& packet)
 {
     std::vector<WirePacket> answers = AnswerWorld(packet);
-    for (std::vector<WirePacket> side : {commands.Answer(packet), chat.Answer(packet), course.Answer(packet)})
+    for (std::vector<WirePacket> side : {commands.Answer(packet), characterWindows.Answer(packet), chat.Answer(packet),
+                                         course.Answer(packet), WindowResponder::Answer(packet, HUMAN)})
         for (WirePacket& answer : side)
             answers.push_back(std::move(answer));
+    if (!packet.empty() && packet[0] == COMBAT && characterWindows.AtWar())
+        answers.push_back(MonsterBesidePlayer());
     return answers;
 }
 
@@ -269,6 +282,9 @@ std::vector<WirePacket> WorldResponder::AnswerWorld(const WirePacket& packet)
     case USE_REQUEST:
         return Use(Field(packet, 1, 4));
     case PICK_UP_REQUEST:
+        // The player may take the robe off its doll; putting it on again needs no answer.
+        if (Field(packet, 1, 4) == CharacterResponder::ROBE)
+            return {};
         return items.PickUp(packet);
     case DROP_REQUEST:
         return items.Drop(packet);
@@ -292,9 +308,23 @@ std::vector<WirePacket> WorldResponder::AnswerWorld(const WirePacket& packet)
 
 WirePacket WorldResponder::MonsterStep()
 {
+    if (characterWindows.AtWar())
+        return MonsterBesidePlayer();
     int x = 0, y = 0;
     std::uint8_t direction = 0;
     LoopPosition(++monsterStep, x, y, direction);
+    return MonsterAt(x, y, direction);
+}
+
+WirePacket WorldResponder::MonsterBesidePlayer() const
+{
+    constexpr int FIGHT_DX = 2;
+    constexpr std::uint8_t WEST = 6;
+    return MonsterAt(playerX + FIGHT_DX, playerY, WEST);
+}
+
+WirePacket WorldResponder::MonsterAt(int x, int y, std::uint8_t direction) const
+{
     return Writer(MOBILE_UPDATE)
         .U32(MONSTER)
         .U16(MONSTER_BODY)

@@ -4,13 +4,14 @@
 // house, and then answers what the client sends: every walk request in order (refused when it
 // leads into a wall, a tree or water of the painted world, judged from the sample world's own
 // data, not from the client's), a look with the object's name, a use of the chest with its
-// window and contents, a pick-up and a drop of the items that can be moved (itemmoves.h), the
-// player's speech with its echo from the player (0x1C for 8-bit speech, 0xAE for UTF-16), a name
-// request with the mobile's name (nameresponder.h), a resurrection with the end of the death
-// screen, and a resynchronisation request with the player's place; the chat (chatresponder.h) and
-// a map item with its course (courseresponder.h) answer their own packets. A monster walks a loop
-// around a square next to the player. No game rules beyond what the client needs to show its
-// world.
+// window and contents, a pick-up and a drop of the items that can be moved (itemmoves.h), what
+// the character's windows ask (characterresponder.h), the player's speech with its echo from the
+// player (0x1C for 8-bit speech, 0xAE for UTF-16), a name request with the mobile's name
+// (nameresponder.h), a resurrection with the end of the death screen, and a resynchronisation
+// request with the player's place; the chat (chatresponder.h) and a map item with its course
+// (courseresponder.h) answer their own packets. A monster walks a loop around a square next to
+// the player; while the player is in war mode it stands to fight two cells east of the player. No
+// game rules beyond what the client needs to show its world.
 //
 // The responder only makes packets (whole, uncompressed, as the server sends them); the test
 // server does the connection.
@@ -20,6 +21,7 @@
 
 #include "bookresponder.h"
 #include "characterentry.h"
+#include "characterresponder.h"
 #include "chatresponder.h"
 #include "commandresponder.h"
 #include "courseresponder.h"
@@ -61,11 +63,12 @@ public:
     // the target request when one was asked for and the player's death when it was.
     std::vector<WirePacket> Enter() const;
     // The answers to one whole packet of the client: the world's, then the player commands'
-    // (commandresponder.h), the chat's and the map item's.
+    // (commandresponder.h), the character windows' (characterresponder.h), the chat's and the map
+    // item's, then the server's own windows' (windowresponder.h).
     std::vector<WirePacket> Answer(const WirePacket& packet);
     // The books, the board and the spell book, with what the client wrote and posted.
     const BookResponder& Books() const { return books; }
-    // The monster's next step of its loop.
+    // The monster's next step of its loop, or its place beside the player while at war.
     WirePacket MonsterStep();
 
     // The player as the server holds it.
@@ -81,6 +84,12 @@ private:
     std::vector<WirePacket> AnswerWorld(const WirePacket& packet);
     std::vector<WirePacket> Walk(std::uint8_t direction, std::uint8_t sequence);
     WirePacket Placement() const;
+    // A character played rather than created: it brings no hair of its own, and the server dresses
+    // it in the hair (and, for a man, the beard) it keeps for it.
+    bool PlayedAsStored() const;
+    WirePacket MonsterAt(int x, int y, std::uint8_t direction) const;
+    // Where the monster stands to fight: two cells east of the player, facing it.
+    WirePacket MonsterBesidePlayer() const;
     WirePacket LookAnswer(std::uint32_t serial) const;
     std::vector<WirePacket> Use(std::uint32_t serial) const;
     WirePacket EchoSpeech(const WirePacket& speech) const;
@@ -101,6 +110,8 @@ private:
     std::vector<std::uint32_t> blockedCells;  // y * MAP_WIDTH + x, sorted
     BookResponder books;
     CommandResponder commands;
+    // The character's windows: the player's clothes, dolls, status, skills and war mode.
+    CharacterResponder characterWindows;
     ChatResponder chat;
     CourseResponder course;
     ItemMoves items;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gui/guitest.h"
-#include "options/togglecontrol.h"
+#include "gui/togglecontrol.h"
 #include "render/bitmapbuffer.h"
 #include "render/fontmanager.h"
 #include "render/gumpart.h"

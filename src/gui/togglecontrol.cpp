@@ -1,4 +1,4 @@
-#include "options/togglecontrol.h"
+#include "gui/togglecontrol.h"
 
 #include "app/app.h"
 #include "gui/mousemanager.h"
