@@ -219,7 +219,7 @@ void CMacroCmdGump::OpenListBox(CGump* control)
     int pointerX = 0, pointerY = 0;
     MouseManager::GetMousePos(&pointerX, &pointerY);
     list->ScreenToGumpCoords(&pointerX, &pointerY);
-    list->HandleCapturedMouseMove(pointerX, pointerY);
+    list->HoldStillAt(pointerX, pointerY);
 }
 
 void CMacroCmdGump::HandleUpdate(CGump* control)
