@@ -300,13 +300,17 @@ TEST_F(MacroFilterPages, EachPageShowsItsOwnControlsAndLabels)
 {
     OptionsGump* window = Open();
     ASSERT_NE(window, nullptr);
-    // The sample's tab 4 has six text rows, tab 9 four: one label each at its place.
+    // The sample's tab 4 has six text rows, tab 9 four, one of each empty: a label for each of
+    // the others at its place.
     const std::vector<CDumbGump*> macroLabels = Labels(window, OptionsGump::MACRO_TAB);
-    ASSERT_EQ(macroLabels.size(), 6u);
+    ASSERT_EQ(macroLabels.size(), 5u);
     // The last linked is the first drawn: the children run in reverse.
     EXPECT_EQ(macroLabels.back()->x, 82 + 65);
     EXPECT_EQ(macroLabels.back()->y, 30 + 105);
-    EXPECT_EQ(Labels(window, OptionsGump::FILTER_TAB).size(), 5u);  // and the edit-list text
+    // The third row, Shift, beside its switch.
+    EXPECT_EQ(macroLabels[macroLabels.size() - 2]->x, 82 + 212);
+    EXPECT_EQ(macroLabels[macroLabels.size() - 2]->y, 30 + 105);
+    EXPECT_EQ(Labels(window, OptionsGump::FILTER_TAB).size(), 4u);  // and the edit-list text
     EXPECT_FALSE(Drawn(window, window->keyField));
     EXPECT_FALSE(Drawn(window, window->ignoreList->head->field));
     ChooseTab(window, OptionsGump::MACRO_TAB);
