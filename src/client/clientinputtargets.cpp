@@ -51,8 +51,6 @@ void ClientInputTargets::ToggleCombat(int mode)
     ::ToggleCombat(mode);
 }
 
-// The macro-key field is a field of the options window, which is still to come; until then no
-// window holding the focus is that field.
 namespace {
 
 // The options window whose macro key field holds the keyboard, or null.

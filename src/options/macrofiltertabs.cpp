@@ -4,7 +4,6 @@
 // Apply but a new filter password, which takes effect at once.
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <utility>

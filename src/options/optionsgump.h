@@ -3,8 +3,10 @@
 // section "options" when the window is made; the rows work on copies of the store's values, and
 // nothing reaches the running program until Apply, which hands every row to the option store,
 // rewrites "ek.cfg" and repaints the screen. Tabs 4 and 9 are the pages of the macro editor and the
-// filter lists: while one of them is current the window shows that page (its page 4 or 9), whose
-// controls live on it; on the other tabs the page is 0.
+// filter lists (macrofiltertabs.cpp): while tab 4 is current the window shows its page 4; tab 9
+// shows the filter page 9 once it is unlocked, else the password page, and the change-password
+// page while a new password is given; each control lives on its page. On the other tabs the page
+// is 0.
 //
 // The window: a nine-piece frame from x 40 over a row area of 380 pixels, the tab arts down both
 // sides, the tab's name and text at the top, the rows from y 104 to 420, a scroll bar and the
