@@ -7,22 +7,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <vector>
 
 #include "benchsupport.h"
 #include "datagen/sampleworld.h"
 #include "foundation/memorymanager.h"
-#include "foundation/pointermanager.h"
 #include "gui/gumpmanager.h"
-#include "gui/mousemanager.h"
 #include "ingame/containergump.h"
 #include "ingame/textgump.h"
 #include "ingame/textmanager.h"
-#include "render/fontmanager.h"
-#include "render/graphicmanager.h"
 #include "render/gumpart.h"
-#include "render/huemanager.h"
-#include "sampleset.h"
+#include "samplewindows.h"
 #include "world/containerobj.h"
 #include "world/objectmanager.h"
 
@@ -46,24 +40,13 @@ constexpr Held CHEST_HOLDS[] = {
     {world::item::GOLD_COIN, 250, 60, 120},
 };
 
-// The sample set opened, the hues, fonts and windows started, the journal full.
+// The window framework over the sample set, the objects and texts started, the journal full.
 class Windows {
 public:
     Windows()
     {
-        if (!sample.ok)
+        if (!ok())
             return;
-        if (PointerManager == nullptr)
-            CreatePointerManager();
-        HueManager::startup();
-        FontManager::startup();
-        MouseManager::startup();
-        CGumpManager::startup();
-        CGumpManager::fNoBitmap = 0;
-        screenWidth = bench::FRAME_WIDTH;
-        screenHeight = bench::FRAME_HEIGHT;
-        frame.assign(bench::FRAME_PIXELS, 0);
-        GraphicManager::pMainBitmap = frame.data();
         CObjectManager::startup();
         TextManager::startup();
         for (int i = 0; i < JOURNAL_LINES; ++i)
@@ -71,24 +54,21 @@ public:
     }
     ~Windows()
     {
-        if (!sample.ok)
+        if (!ok())
             return;
-        CGumpManager::shutdown();
+        // The windows go before the texts and objects they show.
+        CGumpManager::DeleteAllGumps();
         TextManager::shutdown();
         CObjectManager::ResetAll();
         CObjectManager::shutdown();
-        MouseManager::shutdown();
-        FontManager::shutdown();
-        GraphicManager::pMainBitmap = nullptr;
     }
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
 
-    bool ok() const { return sample.ok; }
+    bool ok() const { return framework.ok(); }
 
 private:
-    bench::SampleDataSet sample;
-    std::vector<std::uint16_t> frame;
+    bench::SampleWindows framework;
 };
 
 void BM_ChestWindowWholeRedraw(benchmark::State& state)

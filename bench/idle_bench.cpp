@@ -10,11 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +25,7 @@
 #include <vector>
 
 #include "benchsupport.h"
+#include "ownxserver.h"
 #include "client/entry.h"
 #include "datagen/dataset.h"
 #include "foundation/memorymanager.h"
@@ -225,53 +222,6 @@ void SendInput()
     inputSent = true;
 }
 
-// An X server of the probe's own, named by DISPLAY while it lives. It does not reset when its
-// last client leaves.
-class OwnXServer {
-public:
-    OwnXServer()
-    {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return;
-        pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            const int quiet = ::open("/dev/null", O_WRONLY);
-            ::dup2(quiet, STDOUT_FILENO);
-            ::dup2(quiet, STDERR_FILENO);
-            const std::string displayFd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-screen", "0", "640x480x16", "-nolisten", "tcp", "-noreset", "-displayfd",
-                     displayFd.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        std::string number;
-        pollfd wait{fds[0], POLLIN, 0};
-        char c = 0;
-        while (pid > 0 && ::poll(&wait, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(fds[0]);
-        if (!number.empty())
-            ::setenv("DISPLAY", (":" + number).c_str(), 1);
-        running = !number.empty();
-    }
-    ~OwnXServer()
-    {
-        if (pid <= 0)
-            return;
-        ::kill(pid, SIGTERM);
-        ::waitpid(pid, nullptr, 0);
-    }
-    OwnXServer(const OwnXServer&) = delete;
-    OwnXServer& operator=(const OwnXServer&) = delete;
-
-    bool running = false;
-
-private:
-    pid_t pid = -1;
-};
-
 double Milliseconds(Clock::duration duration)
 {
     return std::chrono::duration<double, std::milli>(duration).count();
@@ -322,7 +272,7 @@ void ReportInput(benchmark::State& state)
 
 void BM_IdleClient(benchmark::State& state)
 {
-    const OwnXServer xServer;
+    const bench::OwnXServer xServer;
     if (!xServer.running) {
         state.SkipWithError("Xvfb did not start");
         return;

@@ -5,63 +5,41 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
-#include <vector>
+#include <cstddef>
 
 #include "benchsupport.h"
 #include "foundation/languagemanager.h"
-#include "foundation/pointermanager.h"
 #include "gui/gumpmanager.h"
-#include "gui/mousemanager.h"
 #include "options/optionitem.h"
 #include "options/optionsgump.h"
-#include "render/fontmanager.h"
-#include "render/graphicmanager.h"
-#include "render/huemanager.h"
-#include "sampleset.h"
+#include "samplewindows.h"
 
 namespace {
 
 constexpr int BUSIEST_TAB = 2;
 
-// The sample set opened, the hues, fonts, texts and windows started.
+// The window framework over the sample set and the texts started.
 class Windows {
 public:
     Windows()
     {
-        if (!sample.ok)
-            return;
-        if (PointerManager == nullptr)
-            CreatePointerManager();
-        HueManager::startup();
-        FontManager::startup();
-        LanguageManager::startup();
-        MouseManager::startup();
-        CGumpManager::startup();
-        CGumpManager::fNoBitmap = 0;
-        screenWidth = bench::FRAME_WIDTH;
-        screenHeight = bench::FRAME_HEIGHT;
-        frame.assign(bench::FRAME_PIXELS, 0);
-        GraphicManager::pMainBitmap = frame.data();
+        if (ok())
+            LanguageManager::startup();
     }
     ~Windows()
     {
-        if (!sample.ok)
+        if (!ok())
             return;
-        CGumpManager::shutdown();
-        MouseManager::shutdown();
+        CGumpManager::DeleteAllGumps();
         LanguageManager::shutdown();
-        FontManager::shutdown();
-        GraphicManager::pMainBitmap = nullptr;
     }
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
 
-    bool ok() const { return sample.ok; }
+    bool ok() const { return framework.ok(); }
 
 private:
-    bench::SampleDataSet sample;
-    std::vector<std::uint16_t> frame;
+    bench::SampleWindows framework;
 };
 
 void BM_OptionsWindowBusiestTabRedraw(benchmark::State& state)

@@ -6,47 +6,26 @@
 
 #include <benchmark/benchmark.h>
 
-#include <vector>
-
 #include "app/app.h"
 #include "benchsupport.h"
 #include "foundation/memorymanager.h"
-#include "foundation/pointermanager.h"
-#include "gui/gumpmanager.h"
 #include "gui/inputgump.h"
 #include "gui/inputwindow.h"
-#include "gui/mousemanager.h"
 #include "gui/windowhooks.h"
-#include "platform/platform.h"
-#include "render/fontmanager.h"
-#include "render/graphicmanager.h"
-#include "render/huemanager.h"
-#include "sampleset.h"
+#include "samplewindows.h"
 
 namespace {
 
 constexpr const char* TYPED = ": waves at the guards by the north gate";
 
-// The sample set opened, the fonts, hues and windows started, a game in progress and a speech line
-// holding an emote of 40 characters.
+// The window framework over the sample set, a game in progress and a speech line holding an emote
+// of 40 characters.
 class TypingPlayer {
 public:
-    TypingPlayer()
+    TypingPlayer() : framework(0x1234)
     {
-        ok = sample.ok;
-        if (!ok)
+        if (!ok())
             return;
-        if (PointerManager == nullptr)
-            CreatePointerManager();
-        HueManager::startup();
-        FontManager::startup();
-        MouseManager::startup();
-        CGumpManager::startup();
-        CGumpManager::fNoBitmap = 0;
-        screenWidth = bench::FRAME_WIDTH;
-        screenHeight = bench::FRAME_HEIGHT;
-        frame.assign(bench::FRAME_PIXELS, 0x1234);
-        GraphicManager::pMainBitmap = frame.data();
         windowHooks.inGame = [] { return true; };
         CApp::pInputWindow = EK_NEW CInputWindow();
         for (const char* c = TYPED; *c != '\0'; ++c)
@@ -54,30 +33,25 @@ public:
     }
     ~TypingPlayer()
     {
-        if (!ok)
+        if (!ok())
             return;
         delete CApp::pInputWindow;
         CApp::pInputWindow = nullptr;
         windowHooks = WINDOW_HOOKS{};
-        CGumpManager::shutdown();
-        MouseManager::shutdown();
-        FontManager::shutdown();
-        GraphicManager::pMainBitmap = nullptr;
     }
     TypingPlayer(const TypingPlayer&) = delete;
     TypingPlayer& operator=(const TypingPlayer&) = delete;
 
-    bool ok = false;
-    std::vector<std::uint16_t> frame;
+    bool ok() const { return framework.ok(); }
 
 private:
-    bench::SampleDataSet sample;
+    bench::SampleWindows framework;
 };
 
 void BM_SpeechLineRedrawPerKeystroke(benchmark::State& state)
 {
     TypingPlayer player;
-    if (!player.ok) {
+    if (!player.ok()) {
         state.SkipWithError("the sample data set could not be written");
         return;
     }

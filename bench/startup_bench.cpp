@@ -7,8 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +22,7 @@
 #include <vector>
 
 #include "benchsupport.h"
+#include "ownxserver.h"
 #include "datagen/dataset.h"
 
 namespace {
@@ -35,64 +34,11 @@ constexpr auto START_LIMIT = std::chrono::seconds(30);
 constexpr const char* MAIN_LOOP_LINE = "Main Program Loop. Start.\n";
 constexpr const char* LOG_FILE = "EKReport0.log";
 
-// An X server of the probe's own, named by DISPLAY while it lives; -noreset keeps it from
-// resetting when its last client leaves, so that every start meets the same running server.
-class OwnXServer {
-public:
-    OwnXServer()
-    {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return;
-        pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            Quiet();
-            const std::string displayFd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-screen", "0", "640x480x16", "-nolisten", "tcp", "-noreset", "-displayfd",
-                     displayFd.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        std::string number;
-        pollfd wait{fds[0], POLLIN, 0};
-        char c = 0;
-        while (pid > 0 && ::poll(&wait, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(fds[0]);
-        if (!number.empty())
-            ::setenv("DISPLAY", (":" + number).c_str(), 1);
-        running = !number.empty();
-    }
-    ~OwnXServer()
-    {
-        if (pid <= 0)
-            return;
-        ::kill(pid, SIGTERM);
-        ::waitpid(pid, nullptr, 0);
-    }
-    OwnXServer(const OwnXServer&) = delete;
-    OwnXServer& operator=(const OwnXServer&) = delete;
-
-    // Sends the standard output and error of a child to /dev/null.
-    static void Quiet()
-    {
-        const int quiet = ::open("/dev/null", O_WRONLY);
-        ::dup2(quiet, STDOUT_FILENO);
-        ::dup2(quiet, STDERR_FILENO);
-    }
-
-    bool running = false;
-
-private:
-    pid_t pid = -1;
-};
-
 pid_t Start(const char* program)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        OwnXServer::Quiet();
+        bench::OwnXServer::Quiet();
         ::execl(program, program, static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -133,7 +79,7 @@ double TimeOfXdpyinfo()
     const auto start = Clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
-        OwnXServer::Quiet();
+        bench::OwnXServer::Quiet();
         ::execlp("xdpyinfo", "xdpyinfo", static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -152,7 +98,7 @@ double Median(std::vector<double> values)
 
 void BM_StartToTheMainLoop(benchmark::State& state)
 {
-    const OwnXServer xServer;
+    const bench::OwnXServer xServer;
     if (!xServer.running) {
         state.SkipWithError("Xvfb did not start");
         return;

@@ -7,9 +7,10 @@
 // build the burst must stay under 5 ms.
 //
 // With the minimap: one rebuild of the large minimap (5011) at the crossroads, under 2 ms; and the
-// burst with the minimap open (argument 1) beside it without one (0): every report asks the
-// minimap for a rebuild, which it makes once, on the tick before the frame, so the burst and its
-// frame cost at most one rebuild more than without the minimap.
+// burst with the minimap open (argument 1) beside it without one (0): objects placed or moved in
+// the world leave the minimap unmarked (only a move of the map, a change of light or darkness
+// marks it), so the minimap rebuilds on its own schedule, 500 ms after its last rebuild, on the
+// tick before the frame: the burst and its frame cost at most one rebuild more than without it.
 
 #include <benchmark/benchmark.h>
 

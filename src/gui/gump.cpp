@@ -355,6 +355,26 @@ void CGump::DrawChildrenOfForm(RECT* clip, bool othersWhileMinimized)
     }
 }
 
+void CGump::SelectFrameOfForm()
+{
+    curFrame = minimized != 0 ? 1 : 0;
+}
+
+void CGump::DrawFrameOfForm(RECT* clip, bool othersWhileMinimized)
+{
+    if (active == 0)
+        return;
+    SelectFrameOfForm();
+    DrawCurrentFrame(clip);
+    DrawChildrenOfForm(clip, othersWhileMinimized);
+}
+
+bool CGump::OnFrameOfForm(int px, int py)
+{
+    SelectFrameOfForm();
+    return OnCurrentFramePixel(px, py);
+}
+
 bool CGump::InThisGump(int px, int py)
 {
     if (UsesSkipDraw()) {

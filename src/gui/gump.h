@@ -401,6 +401,12 @@ protected:
     // shown-while-minimized flag equals the minimized state, any other child only while the
     // window is minimized (`othersWhileMinimized`) or only while it is not.
     void DrawChildrenOfForm(RECT* clip, bool othersWhileMinimized);
+    // For windows with a full (frame 0) and a minimized (frame 1) picture: makes the picture of the
+    // present form current; then draws it and the children of that form (nothing while inactive),
+    // or tests the point on it.
+    void SelectFrameOfForm();
+    void DrawFrameOfForm(RECT* clip, bool othersWhileMinimized);
+    bool OnFrameOfForm(int x, int y);
 
 private:
     void LinkFirst(CGump* parent);

@@ -142,17 +142,12 @@ void CFightingGump::Apply()
 
 void CFightingGump::DrawGump(RECT* clip)
 {
-    if (active == 0)
-        return;
-    curFrame = minimized != 0 ? 1 : 0;
-    DrawCurrentFrame(clip);
-    DrawChildrenOfForm(clip, false);
+    DrawFrameOfForm(clip, false);
 }
 
 bool CFightingGump::InThisGump(int px, int py)
 {
-    curFrame = minimized != 0 ? 1 : 0;
-    return OnCurrentFramePixel(px, py);
+    return OnFrameOfForm(px, py);
 }
 
 void CFightingGump::HandleLButtonDown(int px, int py)

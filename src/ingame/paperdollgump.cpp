@@ -304,13 +304,9 @@ int CPaperdollGump::GetPaperdollItem(int px, int py, int withBackpack)
 
 void CPaperdollGump::DrawGump(RECT* clip)
 {
-    if (active == 0)
-        return;
-    if (needsRebuild != 0)
+    if (active != 0 && needsRebuild != 0)
         AssembleToBuffer();
-    curFrame = minimized != 0 ? 1 : 0;
-    DrawCurrentFrame(clip);
-    DrawChildrenOfForm(clip, false);
+    DrawFrameOfForm(clip, false);
 }
 
 // The picture is what is hit: it is brought up to date first.
@@ -318,8 +314,7 @@ bool CPaperdollGump::InThisGump(int px, int py)
 {
     if (needsRebuild != 0)
         AssembleToBuffer();
-    curFrame = minimized != 0 ? 1 : 0;
-    return OnCurrentFramePixel(px, py);
+    return OnFrameOfForm(px, py);
 }
 
 void CPaperdollGump::HandleLButtonDown(int px, int py)

@@ -274,7 +274,7 @@ void CRadarGump::CheckRedrawFrame()
 
 void CRadarGump::DrawGump(RECT* clip)
 {
-    curFrame = minimized != 0 ? 1 : 0;
+    SelectFrameOfForm();
     CGump::DrawGump(clip);
 }
 

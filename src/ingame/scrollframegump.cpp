@@ -135,7 +135,7 @@ bool CScrollFrameGump::InFrameRect(int px, int py) const
 
 void CScrollFrameGump::DrawGump(RECT* clip)
 {
-    curFrame = minimized != 0 ? 1 : 0;
+    SelectFrameOfForm();
     if (minimized == 0) {
         CGump::DrawGump(clip);
         return;

@@ -343,17 +343,12 @@ bool CSkillGump::GetSkillItemAt(int px, int py, bool* isGroup, int* index)
 
 void CSkillGump::DrawGump(RECT* clip)
 {
-    if (active == 0)
-        return;
-    curFrame = minimized != 0 ? 1 : 0;
-    DrawCurrentFrame(clip);
-    DrawChildrenOfForm(clip, false);
+    DrawFrameOfForm(clip, false);
 }
 
 bool CSkillGump::InThisGump(int px, int py)
 {
-    curFrame = minimized != 0 ? 1 : 0;
-    if (OnCurrentFramePixel(px, py))
+    if (OnFrameOfForm(px, py))
         return true;
     if (minimized != 0)
         return false;

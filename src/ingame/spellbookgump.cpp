@@ -293,7 +293,7 @@ void CSpellBookGump::DrawMarkers(bool left, int secondY, std::uint16_t* pixels)
 
 void CSpellBookGump::DrawGump(RECT* clip)
 {
-    curFrame = minimized != 0 ? 1 : 0;
+    SelectFrameOfForm();
     if (minimized == 0)
         CGump::DrawGump(clip);
     else if (active != 0)
@@ -302,7 +302,7 @@ void CSpellBookGump::DrawGump(RECT* clip)
 
 bool CSpellBookGump::InThisGump(int px, int py)
 {
-    return BitmapPixel(frames[minimized != 0 ? 1 : 0].pBMP, px, py) != 0;
+    return OnFrameOfForm(px, py);
 }
 
 // Turning pages and clicks.

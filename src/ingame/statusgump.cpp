@@ -256,21 +256,16 @@ void CStatusGump::DrawFullStatus(std::uint16_t* bitmap, int b)
 
 void CStatusGump::DrawGump(RECT* clip)
 {
-    if (active == 0)
-        return;
-    if (needsRebuild != 0)
+    if (active != 0 && needsRebuild != 0)
         AssembleFrames();
-    curFrame = minimized != 0 ? 1 : 0;
-    DrawCurrentFrame(clip);
-    DrawChildrenOfForm(clip, true);
+    DrawFrameOfForm(clip, true);
 }
 
 bool CStatusGump::InThisGump(int px, int py)
 {
     if (needsRebuild != 0)
         AssembleFrames();
-    curFrame = minimized != 0 ? 1 : 0;
-    return OnCurrentFramePixel(px, py);
+    return OnFrameOfForm(px, py);
 }
 
 void CStatusGump::HandleLButtonDown(int px, int py)

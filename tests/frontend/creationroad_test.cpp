@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "courseresponder.h"
 #include "creationtest.h"
 #include "foundation/languagemanager.h"
 #include "frontendroad.h"
@@ -125,6 +126,9 @@ TEST_F(CreationRoad, NewLeadsThroughTheStepsToTheNewCharacterInTheWorld)
     ReachTheCharacterList();
     CreateABlacksmith();
     ASSERT_TRUE(PlayUntil([] { return inGame != 0; })) << LoginStatusText();
+    // The game begins before the world's server has dressed the player, a packet at a time: the
+    // dress is looked at once the last object of the world entry, the map item, has come.
+    ASSERT_TRUE(PlayUntil([] { return CObjectManager::GetDynamicObjById(testserver::CourseResponder::MAP) != nullptr; }));
     ExpectInTheWorldWithTheFrontEndGone();
     ExpectCreationGone();
     EXPECT_EQ(pPlayerObject->objectType, 0x190);

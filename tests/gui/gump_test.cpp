@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "gui/barkgump.h"
@@ -229,6 +230,59 @@ TEST_F(Gump, TransparentPixelsPassClicksToTheWindowBelow)
     ReleaseBitmapBuffer(above->frames[0].pBMP, "test window");
     above->frames[0].pBMP = nullptr;
     EXPECT_EQ(CGumpManager::GetGumpAt(6, 5, nullptr, 1), below);
+}
+
+// A window with a full picture of 40 x 30 and a smaller minimized one of 20 x 10, one colour
+// each, drawn and hit by the helpers of the two forms.
+class TwoFormGump : public CGump {
+public:
+    static constexpr std::uint16_t FULL = 0x1111, SMALL = 0x2222;
+    TwoFormGump() : CGump(100, 50, nullptr, nullptr, 2, 40, 30)
+    {
+        frames[0].pBMP = Filled(40, 30, FULL);
+        frames[1].pBMP = Filled(20, 10, SMALL);
+    }
+    void DrawGump(RECT* clip) override { DrawFrameOfForm(clip, false); }
+    bool InThisGump(int x, int y) override { return OnFrameOfForm(x, y); }
+
+private:
+    static std::uint16_t* Filled(int w, int h, std::uint16_t colour)
+    {
+        std::uint16_t* bitmap = CreateBitmapBuffer(w, h, "test window");
+        std::fill_n(BitmapPixels(bitmap), w * h, colour);
+        return bitmap;
+    }
+};
+
+TEST_F(Gump, AWindowOfTwoFormsDrawsAndIsHitByThePictureOfItsPresentForm)
+{
+    auto* window = EK_NEW TwoFormGump;
+    window->PutInGump(nullptr);
+    constexpr std::uint16_t CHILD = 0x3333;
+    Window(0, 0, 5, 5, CHILD, window);
+    RECT screen{0, 0, WIDTH, HEIGHT};
+    const auto at = [this](int x, int y) { return frame[static_cast<std::size_t>(y) * WIDTH + x]; };
+
+    window->DrawGump(&screen);
+    EXPECT_EQ(window->curFrame, 0);
+    EXPECT_EQ(at(130, 70), TwoFormGump::FULL);
+    EXPECT_EQ(at(102, 52), CHILD) << "the children of the full form";
+    EXPECT_TRUE(window->InThisGump(30, 20));
+
+    std::fill(frame.begin(), frame.end(), 0);
+    window->minimized = 1;
+    window->DrawGump(&screen);
+    EXPECT_EQ(window->curFrame, 1);
+    EXPECT_EQ(at(115, 55), TwoFormGump::SMALL);
+    EXPECT_EQ(at(102, 52), TwoFormGump::SMALL) << "no child of the full form while minimized";
+    EXPECT_EQ(at(130, 70), 0) << "the small picture alone";
+    EXPECT_TRUE(window->InThisGump(15, 5));
+    EXPECT_FALSE(window->InThisGump(30, 20)) << "outside the small picture";
+
+    std::fill(frame.begin(), frame.end(), 0);
+    window->active = 0;
+    window->DrawGump(&screen);
+    EXPECT_EQ(at(115, 55), 0) << "an inactive window draws nothing";
 }
 
 class PagedChild : public RecordingGump {

@@ -84,8 +84,11 @@ protected:
         connectedToUserserv = 1;
         isConnected = 1;
         CApp::pSock = EK_NEW CClientSock;
+        // The server writes the world entry a packet at a time, and a poll handles what has come:
+        // the wait is for the last object every entry reports (the course's map item, after the
+        // mobiles and the books), not for an earlier one that a quick poll can see alone.
         connected = CApp::pSock->Connect(LOOPBACK, run.Port("game")) == 1 &&
-                    PollUntil([] { return CObjectManager::GetDynamicObjById(WorldResponder::MONSTER) != nullptr; });
+                    PollUntil([] { return CObjectManager::GetDynamicObjById(testserver::CourseResponder::MAP) != nullptr; });
     }
     ~LoopbackWorld() override
     {
