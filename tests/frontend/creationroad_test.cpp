@@ -132,9 +132,6 @@ TEST_F(CreationRoad, NewLeadsThroughTheStepsToTheNewCharacterInTheWorld)
     ExpectInTheWorldWithTheFrontEndGone();
     ExpectCreationGone();
     EXPECT_EQ(pPlayerObject->objectType, 0x190);
-    // The hair comes in a packet after the world's entry, which a busy machine may hand over in a
-    // later read than the entry's.
-    ASSERT_TRUE(PlayUntil([] { return pPlayerObject != nullptr && pPlayerObject->equippedItem[11] != nullptr; }));
     const CDynamicObj* hair = pPlayerObject->equippedItem[11];
     ASSERT_NE(hair, nullptr);
     EXPECT_EQ(hair->objectType, 0x203B);
