@@ -9,6 +9,7 @@
 #include "app/loginservers.h"
 #include "app/settings.h"
 #include "foundation/ekreport.h"
+#include "foundation/obscenefilter.h"
 #include "foundation/filemanager.h"
 #include "platform/keymap.h"
 #include "platform/macro.h"
@@ -284,6 +285,8 @@ void CApp::shutdown()
     if (!started)
         return;
     FreeMacros();
+    // The word filter's copy of the obscene words goes with the list it was made from.
+    SetObsceneWordList(nullptr, 0);
     FreeServerLists();
     ClearLoginServers();
     delete[] alternateLoginServerFilename;

@@ -111,6 +111,9 @@ public:
     // The user lists and the character hues.
     static void readLists();
     static void saveList(ListType which);
+    // Hands ObsceneListUnicode to the obscene-word filter while obsceneFilterOn is set (else an
+    // empty list); after every change of either.
+    static void UseObsceneWords();
     static void LoadCharData();
     static void SaveCharData();
 

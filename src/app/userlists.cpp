@@ -2,6 +2,7 @@
 // ("ignore.lst") and the speech and emote hues of the character slots ("chardata.mul"). All
 // multi-byte values are little-endian.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -10,9 +11,11 @@
 
 #include "app/app.h"
 #include "app/scramble.h"
+#include "app/settings.h"
 #include "app/textlines.h"
 #include "foundation/ekreport.h"
 #include "foundation/filemanager.h"
+#include "foundation/obscenefilter.h"
 #include "platform/safefile.h"
 
 namespace {
@@ -130,11 +133,21 @@ void CApp::readLists()
         readObsceneWords(file);
         FileManager::close(file);
     }
+    UseObsceneWords();
     numIgnores = 0;
     if (std::FILE* file = FileManager::open(IGNORE_FILE, "rb")) {
         readIgnores(file);
         FileManager::close(file);
     }
+}
+
+void CApp::UseObsceneWords()
+{
+    const std::uint16_t* words[MAX_OBSCENE_WORDS];
+    const int count = obsceneFilterOn ? std::clamp<int>(numUnicodeObscene, 0, MAX_OBSCENE_WORDS) : 0;
+    for (int n = 0; n < count; ++n)
+        words[n] = ObsceneListUnicode[n];
+    SetObsceneWordList(words, count);
 }
 
 void CApp::saveList(ListType which)

@@ -3,9 +3,11 @@
 #include "app/app.h"
 #include "gui/gump.h"
 #include "gui/gumpmanager.h"
+#include "gui/inputcontrol.h"
 #include "gui/inputwindow.h"
 #include "gui/mousemanager.h"
 #include "net/combatmode.h"
+#include "options/optionsgump.h"
 #include "platform/framebuf.h"
 #include "world/player.h"
 
@@ -49,14 +51,30 @@ void ClientInputTargets::ToggleCombat(int mode)
     ::ToggleCombat(mode);
 }
 
-// The macro-key field is a field of the options window, which is still to come; until then no
-// window holding the focus is that field.
-bool ClientInputTargets::MacroKeyFieldHasFocus()
+namespace {
+
+// The options window whose macro key field holds the keyboard, or null.
+OptionsGump* MacroKeyFieldOwner()
 {
-    return false;
+    CGump* const focus = CGumpManager::pKybdCaptureGump;
+    if (focus == nullptr || focus->pParent == nullptr || !focus->pParent->IsOptionGump())
+        return nullptr;
+    auto* window = static_cast<OptionsGump*>(focus->pParent);
+    return window->KeyFieldHasFocus() ? window : nullptr;
 }
 
-void ClientInputTargets::MacroKeyFieldChanged() {}
+}  // namespace
+
+bool ClientInputTargets::MacroKeyFieldHasFocus()
+{
+    return MacroKeyFieldOwner() != nullptr;
+}
+
+void ClientInputTargets::MacroKeyFieldChanged()
+{
+    if (OptionsGump* window = MacroKeyFieldOwner())
+        window->HandleUpdate(window->keyField);
+}
 
 bool ClientInputTargets::WindowHasFocus()
 {

@@ -22,6 +22,7 @@ public:
     void DrawGump(RECT* clip) override;
     bool InThisGump(int, int) override { return false; }
     bool IsDisposable() override { return false; }
+    bool IsDumbGump() override { return true; }
 
     std::int32_t drawArt = 0;
     std::int32_t translucent = 0;

@@ -350,7 +350,7 @@ void CGump::DrawChildrenOfForm(RECT* clip, bool othersWhileMinimized)
     for (CGump* child = pLastChild; child != nullptr; child = child->pPrev) {
         const bool shown = child->IsButtonGump() ? static_cast<CButtonGump*>(child)->shownWhileMinimized == minimized
                                                  : (minimized != 0) == othersWhileMinimized;
-        if (shown)
+        if (shown && ShowsOnPage(child))
             child->DrawGump(clip);
     }
 }
@@ -407,7 +407,7 @@ CGump* CGump::GetGumpAt(int px, int py, CGump* exclude)
             continue;
         if (child->IsButtonGump() && static_cast<CButtonGump*>(child)->shownWhileMinimized != minimized)
             continue;
-        if (child->page != 0 && child->page != page)
+        if (!ShowsOnPage(child))
             continue;
         int cx = sx, cy = sy;
         child->ScreenToGumpCoords(&cx, &cy);
@@ -446,7 +446,13 @@ void CGump::DrawGump(RECT* clip)
                                rect.top);
     }
     for (CGump* child = pLastChild; child != nullptr; child = child->pPrev)
-        child->DrawGump(clip);
+        if (ShowsOnPage(child))
+            child->DrawGump(clip);
+}
+
+bool CGump::ShowsOnPage(const CGump* child) const
+{
+    return child->page == 0 || child->page == page;
 }
 
 void CGump::HandleLButtonDown(int, int) {}

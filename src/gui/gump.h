@@ -53,8 +53,11 @@ public:
     virtual CGump* GetGumpAt(int x, int y, CGump* exclude);
     // Saves the world pixels under the window (within `clip`, screen coordinates) for the frame.
     virtual void PreDrawGump(RECT* clip);
-    // Copies the current frame to the screen within `clip`, then draws the children lowest first.
+    // Copies the current frame to the screen within `clip`, then draws the children lowest first
+    // (those of the window's page and of page 0).
     virtual void DrawGump(RECT* clip);
+    // Whether a child shows on the window's current page: its page is 0 or the window's.
+    bool ShowsOnPage(const CGump* child) const;
     // Point test in window coordinates.
     virtual bool InThisGump(int x, int y);
 
@@ -143,6 +146,7 @@ public:
     virtual bool IsHueGump() { return false; }
     virtual bool IsEditListGump() { return false; }
     virtual bool IsUnicodeEditListGump() { return false; }
+    virtual bool IsDumbGump() { return false; }
     virtual bool IsSpellIconGump() { return false; }
     virtual bool IsWaitingGump() { return false; }
     virtual bool IsRadarGump() { return false; }
@@ -349,6 +353,14 @@ public:
     void ScrollBillDown();
     void StartFinishDeal();
     void ClearDeal();
+    // The scroll buttons of the options window's lists, run on the list (src/options): one row of
+    // the ignore list, of the obscene-word list, or of the macro editor's steps.
+    void ScrollEditListUp();
+    void ScrollEditListDown();
+    void ScrollUnicodeEditListUp();
+    void ScrollUnicodeEditListDown();
+    void ScrollMacroListUp();
+    void ScrollMacroListDown();
 
     // The current frame's bitmap, or null.
     std::uint16_t* CurrentFrame() const;
@@ -373,7 +385,7 @@ public:
     CGump* pParent = nullptr;
     CGump* pLastChild = nullptr;  // the lowest child
     std::int32_t gumpArt = -1;    // -1 for none; also the key of the tool-tip text
-    std::uint8_t page = 0;        // a child with a page other than 0 is hit only on that page
+    std::uint8_t page = 0;        // a child with a page other than 0 is drawn and hit only on that page
     // Counts the step actions since a child button was last pressed (every press clears it).
     std::int32_t pressCount = 0;
     std::int32_t savedUnder = 0;

@@ -48,18 +48,6 @@ constexpr DropDownArrow DROP_DOWN_ARROWS[] = {{2445, 11}, {2446, 15}};
 constexpr int SMALL_ARROW_GAP = 9;
 constexpr const char* TARGETED_MOBILE_TEXT = "(mobile)";
 
-// Draws text as it is typed: the obscene-word filter is for what others say.
-class UnfilteredDrawing {
-public:
-    UnfilteredDrawing() : saved(suppressFilter) { suppressFilter = 1; }
-    ~UnfilteredDrawing() { suppressFilter = saved; }
-    UnfilteredDrawing(const UnfilteredDrawing&) = delete;
-    UnfilteredDrawing& operator=(const UnfilteredDrawing&) = delete;
-
-private:
-    int saved;
-};
-
 // Stores that the compiler may not drop, so that a password leaves no copy in freed memory.
 void Wipe(char* bytes, std::size_t count)
 {

@@ -22,18 +22,6 @@ namespace {
 
 constexpr int MILLISECONDS_PER_SECOND = 1000;
 
-// Draws text as it is typed: the obscene-word filter is for what others say.
-class UnfilteredDrawing {
-public:
-    UnfilteredDrawing() : saved(suppressFilter) { suppressFilter = 1; }
-    ~UnfilteredDrawing() { suppressFilter = saved; }
-    UnfilteredDrawing(const UnfilteredDrawing&) = delete;
-    UnfilteredDrawing& operator=(const UnfilteredDrawing&) = delete;
-
-private:
-    int saved;
-};
-
 }  // namespace
 
 CInputGump::CInputGump() : CGump(0, 0, nullptr, nullptr, 1, 0, 0)

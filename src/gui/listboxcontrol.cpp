@@ -200,8 +200,19 @@ void CListBoxControl::Highlight(int entry)
         RedrawFrame(entry);
 }
 
+void CListBoxControl::HoldStillAt(int px, int py)
+{
+    holdingStill = true;
+    stillX = px;
+    stillY = py;
+    Highlight(-1);
+}
+
 void CListBoxControl::HandleCapturedMouseMove(int px, int py)
 {
+    if (holdingStill && px == stillX && py == stillY)
+        return;
+    holdingStill = false;
     const Layout layout = Measure();
     if (px < 0 || px >= width || py < layout.top || py >= layout.bottom) {
         Highlight(-1);

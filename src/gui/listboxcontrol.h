@@ -48,6 +48,10 @@ public:
     void HandleMouseMove(int x, int y) override;
     // Highlights the row under the mouse while the button is held.
     void HandleCapturedMouseMove(int x, int y) override;
+    // The press that opened the list lies at (x, y) of the list: until the pointer leaves that
+    // point no row is highlighted, so that a list pushed up over its field does not take the row
+    // under the pointer when that same press ends.
+    void HoldStillAt(int x, int y);
     // A scrolling list scrolls while the mouse is held above or below it.
     void MouseUpdate() override;
     void ForgetOwner(CGump* dying) override;
@@ -62,6 +66,9 @@ public:
     char texts[MAX_ENTRIES][TEXT_BYTES] = {};
     std::uint16_t font;
     std::uint16_t hue;
+    bool holdingStill = false;
+    std::int32_t stillX = 0;
+    std::int32_t stillY = 0;
 
 private:
     struct Layout {

@@ -431,3 +431,10 @@ void DummyOptionItem::GetDimensions(int* width, int* height) const
     int baseline = 0;
     UnicodeCalcInfo(label.chars(), width, height, &baseline);
 }
+
+void DummyOptionItem::DrawLabel(std::uint16_t* buffer) const
+{
+    const RowFont font;
+    RECT whole{0, 0, BitmapWidth(buffer), BitmapHeight(buffer)};
+    DrawText(buffer, label.chars(), 0, 0, &whole);
+}

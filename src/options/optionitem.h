@@ -43,6 +43,8 @@ public:
 
     // The label's height wrapped to the label width of every row.
     int LabelHeight() const;
+    // True for a row of text only (DummyOptionItem).
+    virtual bool IsLabelRow() const { return false; }
 
     std::int32_t group;
     USimStr label;
@@ -176,4 +178,7 @@ public:
 
     // The label's size on one line in the rows' font.
     void GetDimensions(int* width, int* height) const;
+    // Draws the label on one line at the top left of the bitmap buffer `buffer`.
+    void DrawLabel(std::uint16_t* buffer) const;
+    bool IsLabelRow() const override { return true; }
 };

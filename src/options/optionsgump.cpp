@@ -15,6 +15,7 @@
 #include "options/optionhue.h"
 #include "options/optionitem.h"
 #include "options/optionstore.h"
+#include "platform/macro.h"
 #include "platform/platform.h"
 #include "render/bitmapbuffer.h"
 #include "render/dirtyrects.h"
@@ -187,12 +188,15 @@ OptionsGump::OptionsGump() : OptScrollOwner(0, 0, nullptr, nullptr, FRAMES, 1, 1
         scrollBar = EK_NEW OptScrollBar(this);
         scrollBar->SetDimensions(SCROLL_BAR_X, SCROLL_BAR_Y, ROW_AREA_HEIGHT);
     }
+    SetupMacroTab();
+    SetupFilterTab();
     SetGroupNum(0);
 }
 
 OptionsGump::~OptionsGump()
 {
     EndOptionsHuePick();
+    DeleteMacroList(editedMacros);
 }
 
 void OptionsGump::LoadDesc(const LanguageSection* section, OptionsGump* owner, Description& description)
@@ -250,9 +254,11 @@ void OptionsGump::SetupButtons()
     }
 }
 
-std::uint8_t OptionsGump::PageOf(int tab)
+std::uint8_t OptionsGump::PageOf(int tab) const
 {
-    return tab == MACRO_TAB || tab == FILTER_TAB ? static_cast<std::uint8_t>(tab) : 0;
+    if (tab == FILTER_TAB)
+        return filterUnlocked ? FILTER_TAB : PASSWORD_PAGE;
+    return tab == MACRO_TAB ? MACRO_TAB : 0;
 }
 
 std::vector<OptionItem*> OptionsGump::RowsOf(int tab) const
@@ -386,8 +392,14 @@ void OptionsGump::Apply()
     restartApply = false;
     for (const std::unique_ptr<OptionItem>& row : description.rows)
         row->Apply();
+    EKReport::rawMessage("OptionsGump::Apply: handle macros.\n");
+    ApplyMacros();
+    EKReport::rawMessage("OptionsGump::Apply: handle filters.\n");
+    ApplyFilters();
     EKReport::rawMessage("OptionsGump::Apply: save config options.\n");
     SaveConfigOptions();
+    if (filterPasswordChanged)
+        SaveFilterPassword();
     InvalidateScreen();
     if (restartApply)
         ShowRestartApplyMessage();
@@ -406,6 +418,8 @@ void OptionsGump::Defaults()
         row->SetToDefault();
     if (rowChanged)
         Redraw();
+    if (currentTab == FILTER_TAB)
+        FilterDefaults();
 }
 
 void OptionsGump::HandleButtonPress(int id)
@@ -426,6 +440,8 @@ void OptionsGump::HandleButtonPress(int id)
         Defaults();
         break;
     default:
+        if (!HandleMacroButton(id))
+            HandleFilterButton(id);
         break;
     }
 }

@@ -30,3 +30,8 @@ struct MACRO {
 
 // Deletes a list of macros with the texts of their commands.
 void DeleteMacroList(MACRO* head);
+// A copy of a list of macros in its order, each command's text copied and its two further words 0;
+// freed with DeleteMacroList. Null for null.
+MACRO* CopyMacroList(const MACRO* head);
+// The number of macros in a list.
+int CountMacros(const MACRO* head);

@@ -33,6 +33,19 @@
 // fields set it while they draw what the player types).
 extern int suppressFilter;
 
+// Sets suppressFilter for its lifetime: text fields draw what the player types unmasked, since the
+// obscene-word filter is for what others say.
+class UnfilteredDrawing {
+public:
+    UnfilteredDrawing() : saved(suppressFilter) { suppressFilter = 1; }
+    ~UnfilteredDrawing() { suppressFilter = saved; }
+    UnfilteredDrawing(const UnfilteredDrawing&) = delete;
+    UnfilteredDrawing& operator=(const UnfilteredDrawing&) = delete;
+
+private:
+    int saved;
+};
+
 // The partial-hue flags of fonts 0 to 8 as the font manager's start-up sets them (fonts 0, 1, 2,
 // 3 and 7 hue only their grey pixels); fonts 9 to 24, and every patched font, have flag 0.
 constexpr std::int32_t fFontPHue[] = {1, 1, 1, 1, 0, 0, 0, 1, 0};

@@ -185,6 +185,8 @@ TEST(ClientProgram, PlantedLinksAndSpecialFilesChangeNothingOutsideTheWorkingFol
     ektest::writeFile(run.dir.file("version.dat"), "1\n");
     std::remove(run.dir.file("login.cfg").c_str());
     ektest::makeFifo(run.dir.file("login.cfg"));
+    for (const char* list : {"ekbscene.lst", "ignore.lst"})
+        std::remove(run.dir.file(list).c_str());
     ektest::makeFolder(run.dir.file("ekbscene.lst"));
     ektest::makeLink("/dev/zero", run.dir.file("ignore.lst"));
     for (const char* name : {"EKReport0.log", "cache0.ek", "chardata.mul"})

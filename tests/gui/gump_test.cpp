@@ -290,6 +290,27 @@ public:
     PagedChild(int page, int x) : RecordingGump(x, 0, 10, 10) { this->page = static_cast<std::uint8_t>(page); }
 };
 
+// A tabbed window shows the children of its page and of page 0 only, however its children were
+// linked.
+TEST_F(Gump, ChildrenOnOtherPagesAreNotDrawn)
+{
+    RecordingGump* window = Window(0, 0, 40, 10, 0x0001);
+    auto* pageTwo = EK_NEW RecordingGump(0, 0, 10, 10, 0x0222);
+    pageTwo->page = 2;
+    pageTwo->PutInGump(window);
+    auto* pageZero = EK_NEW RecordingGump(20, 0, 10, 10, 0x0333);
+    pageZero->PutInGump(window);
+    RECT screen{0, 0, WIDTH, HEIGHT};
+    window->page = 1;
+    window->DrawGump(&screen);
+    EXPECT_EQ(frame[5 * WIDTH + 5], 0x0001);
+    EXPECT_EQ(frame[5 * WIDTH + 25], 0x0333);
+    window->page = 2;
+    window->DrawGump(&screen);
+    EXPECT_EQ(frame[5 * WIDTH + 5], 0x0222);
+    EXPECT_EQ(frame[5 * WIDTH + 25], 0x0333);
+}
+
 TEST_F(Gump, ChildrenOnOtherPagesAndButtonsOfTheOtherFormAreNotFound)
 {
     RecordingGump* window = Window(0, 0, 100, 40);

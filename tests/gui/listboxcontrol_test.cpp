@@ -143,6 +143,27 @@ TEST_F(DropDown, ReleasingOnAnEntryWritesItIntoTheFieldAndCloses)
     EXPECT_EQ(TopLevel(), (std::vector<CGump*>{owner}));
 }
 
+// A list pushed up over its field opens with a row under the pointer: the release of the press
+// that opened it takes nothing; once the pointer moved, a release takes the row under it.
+TEST_F(DropDown, TheReleaseOfTheOpeningPressTakesNoRow)
+{
+    const int top = SampleGump(ART).height;
+    CListBoxControl* list = Open(6, 0);
+    list->HoldStillAt(20, top + 2 * 15 + 3);
+    list->HandleCapturedMouseMove(20, top + 2 * 15 + 3);
+    EXPECT_EQ(list->highlighted, -1);
+    list->HandleLButtonUp(20, top + 2 * 15 + 3);
+    EXPECT_EQ(field->value, 0);
+    EXPECT_TRUE(owner->updates.empty());
+    EXPECT_EQ(TopLevel(), (std::vector<CGump*>{owner}));
+    list = Open(6, 0);
+    list->HoldStillAt(20, top + 2 * 15 + 3);
+    list->HandleCapturedMouseMove(20, top + 2 * 15 + 4);
+    EXPECT_EQ(list->highlighted, 2);
+    list->HandleLButtonUp(20, top + 2 * 15 + 4);
+    EXPECT_EQ(field->value, 12);
+}
+
 TEST_F(DropDown, AScrollingListScrollsWhileTheMouseIsBeyondItsEnds)
 {
     CListBoxControl* list = Open(12, 5);

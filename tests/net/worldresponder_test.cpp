@@ -1,6 +1,6 @@
 // The scripted server's sample world: what it sends on world entry, handed to the client's real
 // dispatch over the sample world; how it answers walking (judged from the sample world's own data),
-// looks, uses and resynchronisation; the monster's loop; and the scenario's world step.
+// looks, name requests, uses and resynchronisation; the monster's loop; and the scenario's world step.
 
 #include <gtest/gtest.h>
 
@@ -144,6 +144,22 @@ TEST(WorldResponder, ALookIsAnsweredWithTheObjectsName)
     EXPECT_EQ(TextOf(text, 14), "a wooden chest");
     EXPECT_EQ(TextOf(text, 44), "a wooden chest");
     EXPECT_TRUE(server.Answer({0x09, 0x40, 0x00, 0x09, 0x99}).empty());
+}
+
+TEST(WorldResponder, ANameRequestForAMobileIsAnsweredWithItsName)
+{
+    WorldResponder server(PLAYER, false);
+    const std::vector<WirePacket> answer = server.Answer({0x98, 0x00, 0x07, 0x00, 0x00, 0x02, 0x01});
+    ASSERT_EQ(answer.size(), 1u);
+    const WirePacket& name = answer[0];
+    EXPECT_EQ(name[0], 0x98);
+    EXPECT_EQ((name[1] << 8) | name[2], static_cast<int>(name.size()));
+    EXPECT_EQ((name[3] << 24) | (name[4] << 16) | (name[5] << 8) | name[6], WorldResponder::HUMAN);
+    EXPECT_EQ(TextOf(name, 7), "Tamsin");
+    EXPECT_EQ(name.back(), 0);
+    // Items have no names to ask for; a short request asks for nothing.
+    EXPECT_TRUE(server.Answer({0x98, 0x00, 0x07, 0x40, 0x00, 0x01, 0x02}).empty());
+    EXPECT_TRUE(server.Answer({0x98, 0x00, 0x05, 0x00, 0x00}).empty());
 }
 
 TEST(WorldResponder, SpeechIsEchoedFromThePlayerInItsOwnForm)

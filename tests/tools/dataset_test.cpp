@@ -28,7 +28,7 @@ TEST(DataSet, WritesEveryFileTheClientOpens)
         "soundidx.mul", "sound.mul", "texidx.mul", "texmaps.mul", "gumpidx.mul", "gumpart.mul",
         "skills.idx", "skills.mul", "hues.mul", "palette.mul", "animinfo.mul", "light.mul",
         "lightidx.mul", "radarcol.mul",
-        "version.dat", "ek.cfg", "login.cfg", "keynames.txt", "macros.txt",
+        "version.dat", "ek.cfg", "login.cfg", "keynames.txt", "macros.txt", "ignore.lst", "ekbscene.lst",
     };
     for (const char* name : required)
         EXPECT_TRUE(ektest::fileExists(SampleDir() + "/" + name)) << name;

@@ -11,6 +11,7 @@
 #include "datagen/languagewriter.h"
 #include "datagen/lightwriter.h"
 #include "datagen/macrowriter.h"
+#include "datagen/userlistwriter.h"
 #include "datagen/mapwriter.h"
 #include "datagen/multiwriter.h"
 #include "datagen/outputdir.h"
@@ -30,6 +31,7 @@ bool WriteDataSet(const std::string& directory, const DataSetOptions& options, s
     OutputDir out(directory);
     WriteSettingsFiles(out, options.loginPort);
     WriteMacroFiles(out);
+    WriteUserLists(out);
     WriteMapFiles(out);
     WritePatchFile(out);
     WriteRegionFiles(out);

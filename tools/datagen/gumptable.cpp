@@ -107,8 +107,6 @@ void FrameworkGumps(GumpList& list)
     list.Add(gump::HIGHLIGHT_RIGHT, 6, 15, K::Cap, "RIGHT");
     list.Frame(gump::FRAME_MENU, "MENU");
     list.Frame(gump::FRAME_COURSE, "COURSE");
-    list.FieldStates(2443, 0, 0, 2444, 200, 20);
-    list.Range(2445, 2446, 200, 20, K::Field);
     list.Add(5009, 200, 20, K::Field);
     list.Range(2435, 2438, 12, 12, K::Icon, "ARROW");
     list.Range(250, 257, 16, 16, K::Icon, "SCROLL");
@@ -305,9 +303,6 @@ void InGameGumps(GumpList& list)
     list.Range(2221, 2240, 20, 20, K::Icon);
     list.Add(2320, 300, 200, K::Panel, "MENU");
     list.Add(2330, 230, 200, K::Panel, "CONTAINER");
-    list.Range(2431, 2433, 16, 16, K::Icon);
-    for (const int id : {2440, 2450, 2455, 2460, 2463, 2466, 2469, 2472})
-        list.Add(id, 60, 20, K::Icon);
     list.Range(2510, 2511, 20, 20, K::Icon);
     list.Add(60, 230, 200, K::Panel, "BACKPACK");
     // The chest's window (art 9) and its two alternating lid pictures, drawn at (45, 30) of it.
@@ -326,7 +321,6 @@ void InGameGumps(GumpList& list)
     list.Add(5001, 80, 24, K::Panel);
     list.Range(5002, 5003, 20, 20, K::Icon);
     CourseGumps(list);
-    list.Add(5031, 20, 20, K::Icon);
     list.Range(5042, 5043, 20, 20, K::Icon);
     list.Add(5050, 20, 20, K::Icon, "GHOST");
     list.Add(5051, 20, 20, K::Icon, "GHOST");
@@ -393,6 +387,32 @@ void BookAndSpellGumps(GumpList& list)
     list.Range(2241, 2303, 20, 20, K::Icon, "SPELL");
 }
 
+// The macro and filter pages of the options window: the text fields (the macro key's, its
+// focused look, a step's command and argument, the filter passwords), the two editable lists with
+// their row separators (the obscene words on 2431 over 2430, the ignored players on 2433 over
+// 2434), their buttons, and the row step of the player list (5031).
+void MacroFilterGumps(GumpList& list)
+{
+    list.FieldStates(2443, 0, 0, 2444, 100, 22);
+    list.Add(2445, 110, 18, K::Field);
+    list.Add(2446, 140, 18, K::Field);
+    list.Add(2440, 120, 22, K::Field);
+    list.Add(2430, 160, 100, K::Piece, "WORDS");
+    list.Add(2431, 160, 100, K::Panel, "PROFANITY");
+    list.Add(2433, 160, 100, K::Panel, "IGNORED");
+    list.Add(2434, 160, 100, K::Piece, "PLAYERS");
+    list.Buttons(2450, 40, 20, "OK");
+    list.Add(2453, 60, 20, K::ButtonHover, "CANCEL");
+    list.Add(2454, 60, 20, K::ButtonPressed, "CANCEL");
+    list.Add(2455, 60, 20, K::Button, "CANCEL");
+    list.Buttons(2460, 50, 20, "NEW");
+    list.Buttons(2463, 50, 20, "DELETE");
+    list.Buttons(2466, 50, 20, "PREV");
+    list.Buttons(2469, 50, 20, "NEXT");
+    list.Buttons(2472, 60, 20, "CHANGE");
+    list.Add(5031, 136, 16, K::Piece);
+}
+
 // The tips window, the minimap, the profile window and the hue picker.
 void TipsMapProfileHueGumps(GumpList& list)
 {
@@ -428,6 +448,7 @@ const std::vector<Gump>& Gumps()
 {
     static const std::vector<Gump> gumps = [] {
         GumpList list;
+        MacroFilterGumps(list);
         FrameworkGumps(list);
         FrontEndGumps(list);
         CharacterCreationGumps(list);

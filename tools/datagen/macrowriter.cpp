@@ -42,13 +42,26 @@ std::string SampleMacrosText()
            "########\n";
 }
 
+std::string SampleEditedMacroText()
+{
+    return "F8 1 0 1\n"
+           "Say Guards, to me!\n"
+           "Emote draws a sword\n"
+           "Walk NE\n"
+           "Open Paperdoll\n"
+           "Minimize Journal\n"
+           "CastSpell Heal\n"
+           "Bow \n"
+           "########\n";
+}
+
 void WriteMacroFiles(OutputDir& out)
 {
     std::string names;
     for (const std::string& name : KeyNames())
         names += name + "\n";
     out.WriteText("keynames.txt", names);
-    out.WriteText("macros.txt", SampleMacrosText());
+    out.WriteText("macros.txt", SampleMacrosText() + SampleEditedMacroText());
 }
 
 }  // namespace datagen

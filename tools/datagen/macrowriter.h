@@ -14,6 +14,9 @@ constexpr int KEY_NAME_COUNT = 89;
 
 std::vector<std::string> KeyNames();
 std::string SampleMacrosText();
+// A macro of several steps for the options window's macro page to edit, after those of F1 to F4:
+// Ctrl+Shift+F8 says, emotes, walks, opens and minimizes windows, casts and bows.
+std::string SampleEditedMacroText();
 
 void WriteMacroFiles(OutputDir& out);
 

@@ -41,13 +41,16 @@ const std::vector<OptionsTab>& OptionsTabs()
           {"Overhead text font", "#UNIFONT %BarkFontNumber"},
           {"Overhead text time", "#SLIDER [50-300] %BarkTimeModifier"},
           {"Longer texts stay longer", "#CHECKBOX %ScaleBarkTimes"}}},
+        // The text rows of tabs 4 and 9 are the labels of their pages' controls, each at the place
+        // of its position in the tab; an empty one keeps the place of a label that a control of
+        // the sample set covers (the key field, the change-password button).
         {4, "Macros", "Keys that say, walk and cast for you.",
          {{"Key", "#DUMMY"},
+          {"", "#DUMMY"},
           {"Shift", "#DUMMY"},
           {"Alt", "#DUMMY"},
           {"Ctrl", "#DUMMY"},
-          {"Steps", "#DUMMY"},
-          {"New macro", "#DUMMY"}}},
+          {"Steps", "#DUMMY"}}},
         {5, "Game", "Walking, fighting and the highlight of others.",
          {{"Walk found paths", "#CHECKBOX %AllowPathfind"},
           {"Hold Tab for war mode", "#CHECKBOX %HoldTabForCombat"},
@@ -71,10 +74,10 @@ const std::vector<OptionsTab>& OptionsTabs()
           {"Mouse thread", "#CHECKBOX %MouseThread$"},
           {"Unicode speech", "#CHECKBOX %UnicodeSpeech$"}}},
         {9, "Filters", "The words and the players you do not want to read.",
-         {{"Ignored players", "#DUMMY"},
-          {"Filter words", "#DUMMY"},
+         {{"Filter words", "#DUMMY"},
+          {"Ignored players", "#DUMMY"},
           {"Password", "#DUMMY"},
-          {"Change the password", "#DUMMY"}}},
+          {"", "#DUMMY"}}},
     };
     return tabs;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "datagen/sampleworld.h"
+#include "nameresponder.h"
 #include "serverpackets.h"
 #include "windowresponder.h"
 #include "wirewriter.h"
@@ -22,6 +23,8 @@ constexpr std::uint8_t SPEECH = 0x03;
 constexpr std::uint8_t DEATH = 0x2C;
 constexpr std::uint8_t UNICODE_SPEECH = 0xAD;
 constexpr std::uint8_t UNICODE_TEXT = 0xAE;
+// Serials from here on are items; only mobiles have names to ask for.
+constexpr std::uint32_t FIRST_ITEM_SERIAL = 0x40000000;
 constexpr std::uint8_t USE_REQUEST = 0x06;
 constexpr std::uint8_t PICK_UP_REQUEST = 0x07;
 constexpr std::uint8_t DROP_REQUEST = 0x08;
@@ -293,6 +296,11 @@ std::vector<WirePacket> WorldResponder::AnswerWorld(const WirePacket& packet)
         return {EchoSpeech(packet)};
     case UNICODE_SPEECH:
         return {EchoUnicodeSpeech(packet)};
+    case MOBILE_NAME:
+        for (const Named& named : NAMES)
+            if (named.serial == NameRequestSerial(packet) && named.serial < FIRST_ITEM_SERIAL)
+                return {MobileNameAnswer(named.serial, named.name)};
+        return {};
     case DEATH:
         if (Field(packet, 1, 1) == RESURRECT_HERE)
             return {Writer(DEATH).U8(DEATH_SCREEN_ENDS).Fixed()};

@@ -6,12 +6,13 @@
 // data, not from the client's), a look with the object's name, a use of the chest with its
 // window and contents, a pick-up and a drop of the items that can be moved (itemmoves.h), what
 // the character's windows ask (characterresponder.h), the player's speech with its echo from the
-// player (0x1C for 8-bit speech, 0xAE for UTF-16), a resurrection with the end of the death
-// screen, and a resynchronisation request with the player's place; the chat (chatresponder.h)
-// and a map item with its course (courseresponder.h), the server's menus, query, window and trade
-// (windowresponder.h) and the vendor (vendorresponder.h) answer their own packets. A monster walks a
-// loop around a square next to the player; while the player is in war mode it stands to fight
-// two cells east of the player. No game rules beyond what the client needs to show its world.
+// player (0x1C for 8-bit speech, 0xAE for UTF-16), a name request with the mobile's name
+// (nameresponder.h), a resurrection with the end of the death screen, and a resynchronisation
+// request with the player's place; the chat (chatresponder.h) and a map item with its course
+// (courseresponder.h), the server's menus, query, window and trade (windowresponder.h) and the
+// vendor (vendorresponder.h) answer their own packets. A monster walks a loop around a square next
+// to the player; while the player is in war mode it stands to fight two cells east of the player.
+// No game rules beyond what the client needs to show its world.
 //
 // The responder only makes packets (whole, uncompressed, as the server sends them); the test
 // server does the connection.
