@@ -19,15 +19,14 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "benchsupport.h"
 #include "ownxserver.h"
+#include "sampleset.h"
 #include "client/entry.h"
-#include "datagen/dataset.h"
 #include "foundation/memorymanager.h"
 #include "client/clientinputtargets.h"
 #include "platform/framebuf.h"
@@ -277,14 +276,11 @@ void BM_IdleClient(benchmark::State& state)
         state.SkipWithError("Xvfb did not start");
         return;
     }
-    std::string directory = (std::filesystem::temp_directory_path() / "ekbench-idle.XXXXXX").string();
-    std::string error;
-    if (::mkdtemp(directory.data()) == nullptr || !datagen::WriteDataSet(directory, {}, error)) {
-        state.SkipWithError(("cannot write the sample data set: " + error).c_str());
+    const bench::SampleFolder folder;
+    if (!folder.ok) {
+        state.SkipWithError(("cannot write the sample data set: " + folder.error).c_str());
         return;
     }
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(directory);
     std::thread sender(SendInput);
     int result = 1;
     for (auto _ : state)
@@ -292,9 +288,6 @@ void BM_IdleClient(benchmark::State& state)
     InputPhase waiting = InputPhase::Waiting;
     inputPhase.compare_exchange_strong(waiting, InputPhase::Abandoned);
     sender.join();
-    std::filesystem::current_path(previous);
-    std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
     if (result != 0) {
         state.SkipWithError("the client did not run");
         return;

@@ -60,4 +60,19 @@ SampleDataSet::~SampleDataSet()
     std::filesystem::remove_all(hardDisk, ignored);
 }
 
+SampleFolder::SampleFolder() : directory(MakeDirectory()), previous(std::filesystem::current_path())
+{
+    ok = !directory.empty() && datagen::WriteDataSet(directory, {}, error);
+    if (ok)
+        std::filesystem::current_path(directory);
+}
+
+SampleFolder::~SampleFolder()
+{
+    std::filesystem::current_path(previous);
+    std::error_code ignored;
+    if (!directory.empty())
+        std::filesystem::remove_all(directory, ignored);
+}
+
 }  // namespace bench

@@ -27,4 +27,22 @@ private:
     std::filesystem::path previous;
 };
 
+// The sample data set written into a temporary directory that is the working directory while this
+// lives, for the probes that start the whole client program, which opens the files itself.
+class SampleFolder {
+public:
+    SampleFolder();
+    ~SampleFolder();
+    SampleFolder(const SampleFolder&) = delete;
+    SampleFolder& operator=(const SampleFolder&) = delete;
+
+    // False when the data set could not be written; `error` then says why.
+    bool ok = false;
+    std::string error;
+
+private:
+    std::string directory;
+    std::filesystem::path previous;
+};
+
 }  // namespace bench

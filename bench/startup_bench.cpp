@@ -23,7 +23,7 @@
 
 #include "benchsupport.h"
 #include "ownxserver.h"
-#include "datagen/dataset.h"
+#include "sampleset.h"
 
 namespace {
 
@@ -103,14 +103,11 @@ void BM_StartToTheMainLoop(benchmark::State& state)
         state.SkipWithError("Xvfb did not start");
         return;
     }
-    std::string directory = (std::filesystem::temp_directory_path() / "ekbench-startup.XXXXXX").string();
-    std::string error;
-    if (::mkdtemp(directory.data()) == nullptr || !datagen::WriteDataSet(directory, {}, error)) {
-        state.SkipWithError(("cannot write the sample data set: " + error).c_str());
+    const bench::SampleFolder folder;
+    if (!folder.ok) {
+        state.SkipWithError(("cannot write the sample data set: " + folder.error).c_str());
         return;
     }
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(directory);
     std::vector<double> starts, xdpyinfos;
     std::string log;
     for (auto _ : state)
@@ -118,9 +115,6 @@ void BM_StartToTheMainLoop(benchmark::State& state)
             starts.push_back(TimeToMainLoop(CLIENT_PROGRAM, log));
             xdpyinfos.push_back(TimeOfXdpyinfo());
         }
-    std::filesystem::current_path(previous);
-    std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
     if (std::any_of(starts.begin(), starts.end(), [](double ms) { return ms < 0; }) ||
         std::any_of(xdpyinfos.begin(), xdpyinfos.end(), [](double ms) { return ms < 0; })) {
         state.SkipWithError("the client or xdpyinfo did not run");
