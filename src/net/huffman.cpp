@@ -56,24 +56,28 @@ struct LookupEntry {
 constexpr int LOOKUP_SIZE = 1 << HUFFMAN_MAX_BITS;
 LookupEntry lookup[LOOKUP_SIZE];
 
-// The windows of the fast decoder, one bit wider than the longest code, read for every code that
-// lies whole inside them: the short codes of the commonest bytes (0x00 takes two bits) then cost
-// one lookup for several. A window's codes end at the end symbol, which they may include. Packed
-// in one word, so that a lookup is one load: bits 0-5 the bits the codes take (a shift count as it
-// stands), 8-10 their number of bytes, bit 11 set when the end symbol closes them, and from bit 16
-// on the bytes, first in the lowest.
+// The windows of the fast decoder, read for every code that lies whole inside them: the short
+// codes of the commonest bytes (0x00 takes two bits) then cost one lookup for several. A window's
+// codes end at the end symbol, which they may include. Packed in one word, so that a lookup is one
+// load: bits 0-5 the bits the codes take (a shift count as it stands), 8-10 their number of bytes,
+// bit 11 set when the end symbol closes them, and from bit 16 on the bytes, first in the lowest.
+// Each lookup waits on the one before, so that the time goes by lookups: the narrow windows, one
+// bit wider than the longest code, suit bytes with long codes and stay in the first-level cache;
+// the wide ones give more bytes a lookup where the codes are short, as in what a game server
+// sends, whose few windows in use stay cached although the table is larger.
 using MultiEntry = std::uint64_t;
-constexpr int MULTI_BITS = HUFFMAN_MAX_BITS + 1;
-constexpr int MULTI_SIZE = 1 << MULTI_BITS;
+constexpr int NARROW_BITS = HUFFMAN_MAX_BITS + 1;
+constexpr int WIDE_BITS = 16;
 constexpr MultiEntry MULTI_LENGTH_MASK = 0x3F;
 constexpr int MULTI_COUNT_SHIFT = 8;
 constexpr MultiEntry MULTI_COUNT_MASK = 0x7;
 constexpr MultiEntry MULTI_END = MultiEntry{1} << 11;
 constexpr int MULTI_BYTES_SHIFT = 16;
-// Every code takes two bits or more.
-constexpr int MULTI_MAX_BYTES = MULTI_BITS / 2;
-static_assert(MULTI_BYTES_SHIFT + 8 * MULTI_MAX_BYTES <= 64);
-MultiEntry multiLookup[MULTI_SIZE];
+// As many bytes as the word holds above its counts; every code takes two bits or more.
+constexpr int MULTI_MAX_BYTES = (64 - MULTI_BYTES_SHIFT) / 8;
+static_assert(NARROW_BITS / 2 <= MULTI_MAX_BYTES);
+MultiEntry narrowLookup[1 << NARROW_BITS];
+MultiEntry wideLookup[1 << WIDE_BITS];
 
 HUFFMAN_NODE* NewInnerNode()
 {
@@ -109,19 +113,22 @@ void BuildLookup()
     }
 }
 
-MultiEntry MultiEntryOf(int window)
+// The entry of `window`, the first `windowBits` bits of the input.
+MultiEntry MultiEntryOf(int window, int windowBits)
 {
     MultiEntry bytes = 0, end = 0;
     int used = 0, count = 0;
     while (end == 0) {
         // The bits after `used`, top-aligned; past the window they read as zeros, so the code
         // found counts only when it ends inside the window.
-        const int rest = (window << used) & (MULTI_SIZE - 1);
-        const LookupEntry next = lookup[rest >> (MULTI_BITS - HUFFMAN_MAX_BITS)];
-        if (used + next.length > MULTI_BITS)
+        const int rest = (window << used) & ((1 << windowBits) - 1);
+        const LookupEntry next = lookup[rest >> (windowBits - HUFFMAN_MAX_BITS)];
+        if (used + next.length > windowBits)
             break;
         if (next.symbol == HUFFMAN_END_OF_PACKET)
             end = MULTI_END;
+        else if (count == MULTI_MAX_BYTES)
+            break;
         else
             bytes |= MultiEntry{next.symbol} << (MULTI_BYTES_SHIFT + 8 * count++);
         used += next.length;
@@ -129,10 +136,11 @@ MultiEntry MultiEntryOf(int window)
     return bytes | end | static_cast<MultiEntry>(count) << MULTI_COUNT_SHIFT | static_cast<MultiEntry>(used);
 }
 
-void BuildMultiLookup()
+template <int BITS>
+void BuildMultiLookup(MultiEntry (&table)[1 << BITS])
 {
-    for (int window = 0; window < MULTI_SIZE; ++window)
-        multiLookup[window] = MultiEntryOf(window);
+    for (int window = 0; window < (1 << BITS); ++window)
+        table[window] = MultiEntryOf(window, BITS);
 }
 
 }  // namespace
@@ -146,17 +154,21 @@ void LoadHuffmanInfo()
     for (int symbol = 0; symbol < HUFFMAN_SYMBOLS; ++symbol)
         AddCode(symbol);
     BuildLookup();
-    BuildMultiLookup();
+    BuildMultiLookup<NARROW_BITS>(narrowLookup);
+    BuildMultiLookup<WIDE_BITS>(wideLookup);
 }
 
 namespace {
 
-// Windows decoded after one refill without looking at the bits left: the refill leaves at least 56
-// bits, and four windows take at most 48, or 55 when the last of them ends with the end symbol
-// and its skip to the byte boundary (a window with the end symbol is the last before a refill).
-constexpr int WINDOWS_PER_REFILL = 4;
 constexpr int REFILLED_BITS = 56;
-static_assert(WINDOWS_PER_REFILL * MULTI_BITS + 7 <= REFILLED_BITS);
+
+// Windows decoded after one refill without looking at the bits left: the refill leaves at least 56
+// bits, and the windows take at most their width each and seven bits more when the last of them
+// ends with the end symbol and its skip to the byte boundary (a window with the end symbol is the
+// last before a refill): four narrow windows or three wide ones.
+template <int BITS>
+constexpr int WINDOWS_PER_REFILL = (REFILLED_BITS - 7) / BITS;
+static_assert(WINDOWS_PER_REFILL<NARROW_BITS> == 4 && WINDOWS_PER_REFILL<WIDE_BITS> == 3);
 
 // The decoder's place in the input: `bits` holds `available` unread bits from its top down. Below
 // them it may already hold bits of the next bytes, which a later refill writes again in the same
@@ -203,47 +215,86 @@ struct BitReader {
 
 };
 
-// Far from both ends, a refill of eight bytes feeds several windows that need no checks. Each window
-// writes eight bytes, of which only its own count; the rest is written again by the next window or
-// lies in the room kept. Kept in locals and pointers, so that the compiler holds the whole state in
-// registers.
+// The fast decoder's place, in pointers: `bits` and `available` as in the BitReader, `in` the first
+// byte not in `bits` and `out` the next byte to write.
+struct FastCursor {
+    std::uint64_t bits;
+    int available;
+    const std::uint8_t* in;
+    std::uint8_t* out;
+};
+
+// The output room the fast decoder keeps: each window writes eight bytes, of which only its own
+// count; the rest is written again by the next window or lies in this room.
+constexpr int FAST_ROOM = (WINDOWS_PER_REFILL<NARROW_BITS> - 1) * MULTI_MAX_BYTES + 8;
+
+bool FarFromTheEnds(const FastCursor& cursor, const std::uint8_t* inputEnd, const std::uint8_t* outputEnd)
+{
+    return inputEnd - cursor.in >= 8 && outputEnd - cursor.out >= FAST_ROOM;
+}
+
+// One refill of eight bytes and the windows it feeds, which need no checks.
+template <int BITS>
+void DecodeOneRefill(FastCursor& cursor, const MultiEntry* table)
+{
+    std::uint64_t word;
+    std::memcpy(&word, cursor.in, sizeof word);
+    cursor.bits |= __builtin_bswap64(word) >> cursor.available;
+    cursor.in += (63 - cursor.available) >> 3;
+    cursor.available |= REFILLED_BITS;
+    for (int n = 0; n < WINDOWS_PER_REFILL<BITS>; ++n) {
+        const MultiEntry entry = table[cursor.bits >> (64 - BITS)];
+        // The shift first: it is what the next window waits for.
+        const int used = static_cast<int>(entry & MULTI_LENGTH_MASK);
+        cursor.bits <<= used;
+        cursor.available -= used;
+        const std::uint64_t bytes = entry >> MULTI_BYTES_SHIFT;
+        std::memcpy(cursor.out, &bytes, sizeof bytes);
+        cursor.out += entry >> MULTI_COUNT_SHIFT & MULTI_COUNT_MASK;
+        if ((entry & MULTI_END) != 0) {
+            const int skip = cursor.available & 7;
+            cursor.bits <<= skip;
+            cursor.available -= skip;
+            break;
+        }
+    }
+}
+
+// Refills between two choices of the windows, and the choice: codes of fewer bits a byte than this
+// on average choose the wide windows for the next run of refills.
+constexpr int REFILLS_PER_RUN = 8;
+constexpr int WIDE_BELOW_BITS_PER_BYTE = 7;
+
+template <int BITS>
+void DecodeOneRun(FastCursor& cursor, const MultiEntry* table, const std::uint8_t* inputEnd,
+                  const std::uint8_t* outputEnd)
+{
+    for (int refill = 0; refill < REFILLS_PER_RUN && FarFromTheEnds(cursor, inputEnd, outputEnd); ++refill)
+        DecodeOneRefill<BITS>(cursor, table);
+}
+
+// Far from both ends, runs of refills with the windows the last run's bytes chose. Kept in locals
+// and pointers, so that the compiler holds the whole state in registers.
 void DecodeFarFromTheEnds(BitReader& reader, const std::uint8_t* input, int count, std::uint8_t* output, int& top,
                           int capacity)
 {
-    constexpr int ROOM = (WINDOWS_PER_REFILL - 1) * MULTI_MAX_BYTES + 8;
-    std::uint64_t bits = reader.bits;
-    int available = reader.available;
-    const std::uint8_t* in = input + reader.next;
+    FastCursor cursor{reader.bits, reader.available, input + reader.next, output + top};
     const std::uint8_t* const inputEnd = input + count;
-    std::uint8_t* out = output + top;
     std::uint8_t* const outputEnd = output + capacity;
-    while (inputEnd - in >= 8 && outputEnd - out >= ROOM) {
-        std::uint64_t word;
-        std::memcpy(&word, in, sizeof word);
-        bits |= __builtin_bswap64(word) >> available;
-        in += (63 - available) >> 3;
-        available |= REFILLED_BITS;
-        for (int n = 0; n < WINDOWS_PER_REFILL; ++n) {
-            const MultiEntry entry = multiLookup[bits >> (64 - MULTI_BITS)];
-            // The shift first: it is what the next window waits for.
-            const int used = static_cast<int>(entry & MULTI_LENGTH_MASK);
-            bits <<= used;
-            available -= used;
-            const std::uint64_t bytes = entry >> MULTI_BYTES_SHIFT;
-            std::memcpy(out, &bytes, sizeof bytes);
-            out += entry >> MULTI_COUNT_SHIFT & MULTI_COUNT_MASK;
-            if ((entry & MULTI_END) != 0) {
-                const int skip = available & 7;
-                bits <<= skip;
-                available -= skip;
-                break;
-            }
-        }
+    bool wide = false;
+    while (FarFromTheEnds(cursor, inputEnd, outputEnd)) {
+        const std::uint8_t* const runInput = cursor.in;
+        const std::uint8_t* const runOutput = cursor.out;
+        if (wide)
+            DecodeOneRun<WIDE_BITS>(cursor, wideLookup, inputEnd, outputEnd);
+        else
+            DecodeOneRun<NARROW_BITS>(cursor, narrowLookup, inputEnd, outputEnd);
+        wide = (cursor.in - runInput) * 8 < (cursor.out - runOutput) * WIDE_BELOW_BITS_PER_BYTE;
     }
-    reader.bits = bits;
-    reader.available = available;
-    reader.next = static_cast<int>(in - input);
-    top = static_cast<int>(out - output);
+    reader.bits = cursor.bits;
+    reader.available = cursor.available;
+    reader.next = static_cast<int>(cursor.in - input);
+    top = static_cast<int>(cursor.out - output);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "net/huffman.h"
 #include "netfixture.h"
 #include "serverwire.h"
+#include "worldresponder.h"
 
 namespace {
 
@@ -211,6 +212,114 @@ TEST(Huffman, EveryCodeFromEveryBitCutAnywhereDecodesAsBitByBit)
                         << symbol << " " << skip << " " << cut << " " << capacity;
                 }
         }
+}
+
+// Decodes `input` from bit `skip` of byte 0 into room for `capacity` bytes from `top` on, with the
+// fast decoder and the bit-by-bit one, and compares all that the contract promises.
+testing::AssertionResult DecodesAsBitByBit(const Bytes& input, int skip, int top, int capacity)
+{
+    Bytes expected(static_cast<std::size_t>(capacity) + 1, 0xEE), actual = expected;
+    int expectedSkip = skip, actualSkip = skip, expectedTop = top, actualTop = top;
+    const int expectedUsed = DecodeBitByBit(input, expectedSkip, expected, expectedTop, capacity);
+    const int actualUsed =
+        HuffmanDecode(input.data(), static_cast<int>(input.size()), &actualSkip, actual.data(), &actualTop, capacity);
+    if (actualUsed != expectedUsed || actualSkip != expectedSkip || actualTop != expectedTop)
+        return testing::AssertionFailure() << "used " << actualUsed << " skip " << actualSkip << " top " << actualTop
+                                           << " where the bit-by-bit decoder gives " << expectedUsed << " "
+                                           << expectedSkip << " " << expectedTop;
+    if (!SameDecodedBytes(actual, expected, actualTop, capacity))
+        return testing::AssertionFailure() << "other bytes than the bit-by-bit decoder's";
+    return testing::AssertionSuccess();
+}
+
+// Two bits a byte: a run of these makes the decoder read wide windows.
+constexpr int ZERO_CODE_BITS = 2;
+
+// Every code, at every place among the windows that a long run of short codes before it makes the
+// decoder read, followed by short and long codes and the end symbol; cut after every byte of the
+// part after the run, with room for everything or stopping inside that part.
+TEST(Huffman, EveryCodeAfterALongRunOfShortCodesDecodesAsBitByBit)
+{
+    constexpr int RUN_CODES = 320;
+    constexpr int FOLLOWING[] = {0x00, 0x00, 0xA6, 0x00, HUFFMAN_END_OF_PACKET, 0x01, 0x00, 0x00, 0x00, 0xFF};
+    // The widest window and a refill's worth of them: every place of the code among them.
+    constexpr int PLACES = 36;
+    for (int symbol = 0; symbol < HUFFMAN_SYMBOLS; ++symbol)
+        for (int place = 0; place < PLACES; ++place) {
+            std::vector<bool> bits;
+            // Two bits of zeros and one five-bit code (0x01) reach every bit position.
+            const int fives = place % ZERO_CODE_BITS;
+            for (int code = 0; code < RUN_CODES + (place - 5 * fives) / ZERO_CODE_BITS; ++code)
+                AppendCode(bits, 0x00);
+            if (fives != 0)
+                AppendCode(bits, 0x01);
+            const std::size_t runBytes = bits.size() / 8;
+            AppendCode(bits, symbol);
+            for (int repeat = 0; repeat < 2; ++repeat)
+                for (const int next : FOLLOWING)
+                    AppendCode(bits, next);
+            const Bytes stream = Packed(bits);
+            for (std::size_t cut = runBytes; cut <= stream.size(); ++cut)
+                for (const int capacity : {RUN_CODES + 2, RUN_CODES + 9, 2 * RUN_CODES}) {
+                    const Bytes input(stream.begin(), stream.begin() + static_cast<long>(cut));
+                    ASSERT_TRUE(DecodesAsBitByBit(input, 0, 0, capacity))
+                        << symbol << " " << place << " " << cut << " " << capacity;
+                }
+        }
+}
+
+// Packets of short codes and of long ones in turn, so that the decoder changes its windows back
+// and forth; any part of the stream, from any bit, into any room.
+TEST(Huffman, StreamsOfShortAndLongCodesInTurnDecodeAsBitByBit)
+{
+    std::mt19937 random(23);
+    for (int round = 0; round < 300; ++round) {
+        Bytes stream;
+        for (int packet = 0; packet < 40; ++packet) {
+            Bytes bytes(random() % 150 + 1);
+            const bool shortCodes = (packet / (round % 4 + 1)) % 2 == 0;
+            for (std::uint8_t& byte : bytes)
+                byte = static_cast<std::uint8_t>(shortCodes ? (random() % 3 == 0 ? random() % 8 : 0) : random());
+            const Bytes compressed = Compress(bytes);
+            stream.insert(stream.end(), compressed.begin(), compressed.end());
+        }
+        const std::size_t from = random() % (stream.size() / 4);
+        const Bytes input(stream.begin() + static_cast<long>(from),
+                          stream.begin() + static_cast<long>(from + random() % (stream.size() - from) + 1));
+        const int top = static_cast<int>(random() % 4);
+        const int capacity = top + static_cast<int>(random() % (input.size() * 3));
+        ASSERT_TRUE(DecodesAsBitByBit(input, static_cast<int>(random() % 8), top, capacity)) << "round " << round;
+    }
+}
+
+// What the sample world's server sends a player: the world entry, then steps answered and the
+// monster's walk; the whole stream, and pieces of it as reads bring them, into any room.
+TEST(Huffman, TheSampleWorldsServerStreamDecodesAsBitByBit)
+{
+    testserver::WorldResponder server(0x100, false);
+    Bytes stream;
+    const auto append = [&stream](const testserver::WirePacket& packet) {
+        const Bytes compressed = Compress(packet);
+        stream.insert(stream.end(), compressed.begin(), compressed.end());
+    };
+    for (const testserver::WirePacket& packet : server.Enter())
+        append(packet);
+    constexpr std::uint8_t SIDES[] = {2, 4, 6, 0};
+    for (std::uint8_t step = 0; step < 200; ++step) {
+        for (const testserver::WirePacket& answer : server.Answer({0x02, SIDES[step / 4 % 4], step, 0, 0, 0, 0}))
+            append(answer);
+        append(server.MonsterStep());
+    }
+    const Bytes decoded = DecodeByTree(stream);
+    EXPECT_TRUE(DecodesAsBitByBit(stream, 0, 0, static_cast<int>(decoded.size())));
+    std::mt19937 random(29);
+    for (int round = 0; round < 1000; ++round) {
+        const std::size_t from = random() % stream.size();
+        const Bytes input(stream.begin() + static_cast<long>(from),
+                          stream.begin() + static_cast<long>(from + random() % (stream.size() - from) + 1));
+        const int capacity = static_cast<int>(random() % (input.size() * 3));
+        ASSERT_TRUE(DecodesAsBitByBit(input, 0, 0, capacity)) << "round " << round;
+    }
 }
 
 TEST(Huffman, BitsAfterTheEndOfPacketAreIgnored)
