@@ -1,6 +1,8 @@
 #include "render/skipdrawhandler.h"
 
+#include <array>
 #include <bit>
+#include <utility>
 #include <vector>
 
 #include "app/settings.h"
@@ -53,6 +55,8 @@ struct SOUND_RECORD {
     std::size_t length = 0;
     std::uint32_t generation = 0;
     bool patched = false;
+    // A run-length record's column spans, measured when it was found sound.
+    std::vector<COLUMN_SPAN> spans;
 
     bool Matches(const std::uint8_t* at, std::size_t bytes) const
     {
@@ -76,12 +80,35 @@ const SOUND_RECORD* SoundRecord(const std::vector<SOUND_RECORD>& sound, int n)
     return slot < sound.size() ? &sound[slot] : nullptr;
 }
 
-void RememberSound(std::vector<SOUND_RECORD>& sound, int n, const std::uint8_t* record, std::size_t length)
+void RememberSound(std::vector<SOUND_RECORD>& sound, int n, const std::uint8_t* record, std::size_t length,
+                   std::vector<COLUMN_SPAN> spans = {})
 {
     const auto slot = static_cast<std::size_t>(n);
     if (slot >= sound.size())
         sound.resize(slot + 1);
-    sound[slot] = {record, length, CDHDCache::Generation(), bUseVerData};
+    sound[slot] = {record, length, CDHDCache::Generation(), bUseVerData, std::move(spans)};
+}
+
+// The art number each record was last handed out for, by a hash of its address, so that the
+// drawing of a record just looked up finds its column spans without the number.
+constexpr std::size_t HANDED_OUT_SLOTS = 256;
+std::array<int, HANDED_OUT_SLOTS> handedOut = [] {
+    std::array<int, HANDED_OUT_SLOTS> none{};
+    none.fill(-1);
+    return none;
+}();
+
+std::size_t HandedOutSlot(const void* record)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(record);
+    return (address >> 4 ^ address >> 12) % HANDED_OUT_SLOTS;
+}
+
+const std::uint16_t* HandOut(int n, const std::uint16_t* art)
+{
+    if (art != nullptr)
+        handedOut[HandedOutSlot(art)] = n;
+    return art;
 }
 
 // The record of art n where it was last found sound, or null when it must be looked up.
@@ -148,16 +175,46 @@ const std::uint16_t* SkipDrawHandler::GetArtAddress(int n)
     if (n < FIRST_ITEM_ART)
         return GetLandTileAddress(n);
     if (const std::uint16_t* art = RecordInPlace(soundArt, n))
-        return art;
-    return CheckedArt("SkipDrawHandler::GetArtAddress", n, [n](const std::uint8_t* record, std::size_t length) {
+        return HandOut(n, art);
+    return HandOut(n, CheckedArt("SkipDrawHandler::GetArtAddress", n, [n](const std::uint8_t* record,
+                                                                             std::size_t length) {
         const SOUND_RECORD* known = SoundRecord(soundArt, n);
         if (known != nullptr && known->Matches(record, length))
             return true;
         if (!IsValidArtRecord(record, length))
             return false;
-        RememberSound(soundArt, n, record, length);
+        RememberSound(soundArt, n, record, length, MeasureColumnSpans(reinterpret_cast<const std::uint16_t*>(record)));
         return true;
-    });
+    }));
+}
+
+const COLUMN_SPAN* SkipDrawHandler::GetColumnSpans(const std::uint16_t* art)
+{
+    if (art == nullptr)
+        return nullptr;
+    const int n = handedOut[HandedOutSlot(art)];
+    const SOUND_RECORD* known = n >= 0 ? SoundRecord(soundArt, n) : nullptr;
+    if (known == nullptr || known->record != reinterpret_cast<const std::uint8_t*>(art) ||
+        known->generation != CDHDCache::Generation() || known->patched != bUseVerData)
+        return nullptr;
+    return known->spans.data();
+}
+
+std::vector<COLUMN_SPAN> MeasureColumnSpans(const std::uint16_t* art)
+{
+    std::vector<COLUMN_SPAN> spans(static_cast<std::size_t>(ArtWidth(art)));
+    for (int row = 0; row < ArtHeight(art); ++row) {
+        skipdraw::ForEachRun(art, row, [&](int start, int count, const std::uint16_t*) {
+            for (int column = start; column < start + count; ++column) {
+                COLUMN_SPAN& span = spans[static_cast<std::size_t>(column)];
+                if (span.first == span.end)
+                    span.first = static_cast<std::uint16_t>(row);
+                span.end = static_cast<std::uint16_t>(row + 1);
+            }
+            return true;
+        });
+    }
+    return spans;
 }
 
 const std::uint16_t* SkipDrawHandler::GetLandTileAddress(int n)
@@ -245,6 +302,14 @@ void DoDrawSkip(PixelOp op, const std::uint16_t* art, const RECT* clip, int x, i
         DrawSkipRuns(art, clip, x, y, InlineCopy{});
     else
         DrawSkipRuns(art, clip, x, y, op);
+}
+
+void DoDrawSkipSpans(PixelOp op, const std::uint16_t* art, const COLUMN_SPAN* spans, const RECT* clip, int x, int y)
+{
+    if (op == pixcpy)
+        DrawSkipRuns(art, clip, x, y, InlineCopy{}, spans);
+    else
+        DrawSkipRuns(art, clip, x, y, op, spans);
 }
 
 void DoDrawSkip_NoClip(PixelOp op, const std::uint16_t* art, int x, int y)

@@ -16,8 +16,10 @@
 // GetArtAddress hands out only records that IsValidArtRecord accepted for the length the data
 // files gave.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "render/pixelops.h"
 #include "foundation/rect.h"
@@ -60,6 +62,14 @@ inline int ArtHeight(const std::uint16_t* art)
     return art[3];
 }
 
+// The opaque rows of one column of a run-length record: from `first` to before `end`; an empty
+// column has first == end == 0.
+struct COLUMN_SPAN {
+    std::uint16_t first = 0;
+    std::uint16_t end = 0;
+    bool operator==(const COLUMN_SPAN&) const = default;
+};
+
 class SkipDrawHandler {
 public:
     static void startup();
@@ -77,7 +87,14 @@ public:
     // The pixel of a run-length record at (x, y); 0 where no run covers it, for a null record, a
     // negative x and a y outside the record.
     static std::uint16_t GetPixel(const std::uint16_t* art, int x, int y);
+
+    // The opaque rows of every column of a record that GetArtAddress has just handed out (ArtWidth
+    // of them), or null when the record is not known as one it checked.
+    static const COLUMN_SPAN* GetColumnSpans(const std::uint16_t* art);
 };
+
+// The opaque rows of every column of a sound run-length record.
+[[nodiscard]] std::vector<COLUMN_SPAN> MeasureColumnSpans(const std::uint16_t* art);
 
 // True when `length` bytes at `record` hold a whole run-length record: its header, its row table,
 // and for every row runs that lie inside the record and inside the width, ended by a count of 0.
@@ -93,11 +110,18 @@ void SetSkipDest(std::uint16_t* dest, int width);
 // `clip` (destination coordinates; the caller keeps the clip inside the destination). A null
 // record draws nothing.
 void DoDrawSkip(PixelOp op, const std::uint16_t* art, const RECT* clip, int x, int y);
+// The same with the record's column spans (GetColumnSpans; null for none): a clip narrower than it
+// is high visits only the rows where its columns have opaque pixels. The picture is the same.
+void DoDrawSkipSpans(PixelOp op, const std::uint16_t* art, const COLUMN_SPAN* spans, const RECT* clip, int x,
+                     int y);
 
 namespace skipdraw {
 
 constexpr std::size_t ROW_TABLE_WORD = 4;
 constexpr std::size_t RUN_HEADER_WORDS = 2;
+// A clip is narrow, and worth narrowing to its columns' rows, when it is this many times higher
+// than wide.
+constexpr int NARROW_CLIP_RATIO = 2;
 
 // The row table and the run data of a record, read once for a walk over many rows: the copies
 // may write through any type, so the compiler would read the record's header again after every
@@ -152,12 +176,30 @@ void EmitClippedRun(Emit& emit, std::uint16_t* row, int start, int count, const 
     }
 }
 
+// Narrows the rows [top, bottom) to those where the columns [left, right) hold opaque pixels.
+inline void NarrowToColumns(const COLUMN_SPAN* spans, int left, int right, int& top, int& bottom)
+{
+    int first = bottom, end = top;
+    for (int column = left; column < right; ++column) {
+        const COLUMN_SPAN span = spans[column];
+        if (span.first == span.end)
+            continue;
+        first = std::min<int>(first, span.first);
+        end = std::max<int>(end, span.end);
+    }
+    top = std::max(top, first);
+    bottom = std::min(bottom, end);
+}
+
 }  // namespace skipdraw
 
 // The clipping and run walking of DoDrawSkip with every visible piece of a run handed to
-// emit(destination, source, count) instead of a pixel operation.
+// emit(destination, source, count) instead of a pixel operation. With `spans` (the record's column
+// spans), a clip narrower than it is high (a strip uncovered by a scroll) walks only the rows its
+// columns need.
 template <typename Emit>
-void DrawSkipRuns(const std::uint16_t* art, const RECT* clip, int x, int y, Emit emit)
+void DrawSkipRuns(const std::uint16_t* art, const RECT* clip, int x, int y, Emit emit,
+                  const COLUMN_SPAN* spans = nullptr)
 {
     if (art == nullptr || clip == nullptr)
         return;
@@ -166,8 +208,10 @@ void DrawSkipRuns(const std::uint16_t* art, const RECT* clip, int x, int y, Emit
     const int right = clip->right < x + width ? clip->right - x : width;
     if (left >= right)
         return;
-    const int top = clip->top > y ? clip->top - y : 0;
-    const int bottom = clip->bottom < y + height ? clip->bottom - y : height;
+    int top = clip->top > y ? clip->top - y : 0;
+    int bottom = clip->bottom < y + height ? clip->bottom - y : height;
+    if (spans != nullptr && (right - left) * skipdraw::NARROW_CLIP_RATIO < bottom - top)
+        skipdraw::NarrowToColumns(spans, left, right, top, bottom);
     // The destination's pitch in a local too, for the same reason as RecordRows.
     const std::ptrdiff_t pitch = drawSkipDestWidth;
     const skipdraw::RecordRows rows(art);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/settings.h"
@@ -382,6 +385,148 @@ TEST(ArtFoundAgain, FollowsThePatchesAndTheirSwitch)
     EXPECT_EQ(SkipDrawHandler::GetArtAddress(n), lookedUp());
     bUseVerData = true;
     EXPECT_EQ(SkipDrawHandler::GetArtAddress(n), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The column spans of a record against the pixels its whole drawing covers, column by column.
+std::vector<COLUMN_SPAN> CoveredRowsOfEachColumn(const std::vector<std::uint16_t>& art)
+{
+    const int width = ArtWidth(art.data()), height = ArtHeight(art.data());
+    std::vector<std::uint16_t> dest(static_cast<std::size_t>(width * height));
+    calls.clear();
+    callBase = dest.data();
+    SetSkipDest(dest.data(), width);
+    const RECT whole{0, 0, width, height};
+    DoDrawSkip(RecordCall, art.data(), &whole, 0, 0);
+    std::vector<COLUMN_SPAN> spans(static_cast<std::size_t>(width));
+    for (const Call& call : calls) {
+        const int row = static_cast<int>(call.destination / width);
+        for (int column = static_cast<int>(call.destination % width); column < call.destination % width + call.count;
+             ++column) {
+            COLUMN_SPAN& span = spans[static_cast<std::size_t>(column)];
+            if (span.first == span.end)
+                span.first = static_cast<std::uint16_t>(row);
+            span.end = static_cast<std::uint16_t>(row + 1);
+        }
+    }
+    return spans;
+}
+
+// Records of random runs: empty rows and columns, gaps, rows of several runs, a run up to the edge.
+std::vector<std::uint16_t> RandomArt(std::mt19937& random)
+{
+    const int width = std::uniform_int_distribution<int>(1, 40)(random);
+    const int height = std::uniform_int_distribution<int>(1, 60)(random);
+    std::vector<std::vector<ArtRun>> rows(static_cast<std::size_t>(height));
+    for (auto& row : rows) {
+        int x = 0;
+        while (x < width && std::uniform_int_distribution<int>(0, 3)(random) != 0) {
+            const int skip = std::uniform_int_distribution<int>(0, width - x - 1)(random);
+            const int count = std::uniform_int_distribution<int>(1, width - x - skip)(random);
+            std::vector<std::uint16_t> pixels(static_cast<std::size_t>(count));
+            for (std::uint16_t& pixel : pixels)
+                pixel = static_cast<std::uint16_t>(random() & 0x7FFF);
+            row.push_back({static_cast<std::uint16_t>(skip), pixels});
+            x += skip + count;
+        }
+    }
+    return ArtRecord(width, rows);
+}
+
+TEST(MeasureColumnSpans, AreTheRowsEachColumnCovers)
+{
+    std::mt19937 random(35);
+    EXPECT_EQ(MeasureColumnSpans(SampleArt().data()), CoveredRowsOfEachColumn(SampleArt()));
+    for (int i = 0; i < 300; ++i) {
+        const std::vector<std::uint16_t> art = RandomArt(random);
+        ASSERT_TRUE(IsValidArtRecord(art.data(), ByteLength(art)));
+        EXPECT_EQ(MeasureColumnSpans(art.data()), CoveredRowsOfEachColumn(art)) << i;
+    }
+}
+
+// Every narrow strip of columns, and wider clips, over a record placed partly outside them.
+std::vector<RECT> ClipsOver(int width, int height)
+{
+    std::vector<RECT> clips;
+    for (int stripWidth : {1, 5, 6, 9})
+        for (int left = -stripWidth; left <= width + 1; ++left)
+            for (const auto& [top, bottom] : {std::pair{0, height + 8}, std::pair{height / 3, height + 8},
+                                              std::pair{2, height / 2 + 4}})
+                clips.push_back({left + 4, top, left + 4 + stripWidth, bottom});
+    clips.push_back({0, 0, width + 8, height + 8});
+    clips.push_back({4, height / 2 + 4, width + 4, height / 2 + 6});
+    return clips;
+}
+
+// Draws `art` at (4, 4) of a patterned destination through both carriers for every clip.
+void ExpectSpansDrawTheSame(PixelOp op, const std::uint16_t* art, const COLUMN_SPAN* spans)
+{
+    const int destWidth = ArtWidth(art) + 8, destHeight = ArtHeight(art) + 8;
+    std::vector<std::uint16_t> pattern(static_cast<std::size_t>(destWidth * destHeight));
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = static_cast<std::uint16_t>(i * 7 & 0x7FFF);
+    for (RECT clip : ClipsOver(ArtWidth(art), ArtHeight(art))) {
+        clip.left = std::clamp(clip.left, 0, destWidth);
+        clip.right = std::clamp(clip.right, 0, destWidth);
+        clip.bottom = std::min(clip.bottom, destHeight);
+        std::vector<std::uint16_t> walked = pattern, narrowed = pattern;
+        SetSkipDest(walked.data(), destWidth);
+        DoDrawSkip(op, art, &clip, 4, 4);
+        SetSkipDest(narrowed.data(), destWidth);
+        DoDrawSkipSpans(op, art, spans, &clip, 4, 4);
+        ASSERT_EQ(narrowed, walked) << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom;
+    }
+}
+
+TEST(DoDrawSkipSpans, DrawsWhatTheRunWalkDrawsInEveryStrip)
+{
+    std::mt19937 random(3535);
+    for (int i = 0; i < 200; ++i) {
+        const std::vector<std::uint16_t> art = RandomArt(random);
+        const std::vector<COLUMN_SPAN> spans = MeasureColumnSpans(art.data());
+        ExpectSpansDrawTheSame(i % 2 == 0 ? pixcpy : tp_pixcpy, art.data(), spans.data());
+    }
+    ExpectSpansDrawTheSame(pixcpy, SampleArt().data(), nullptr);
+}
+
+// Every item picture of the sample set, through the mapped files and through the disk cache.
+TEST(DoDrawSkipSpans, DrawsEverySampleItemAsTheRunWalk)
+{
+    for (const datatest::Install install : {datatest::Install::Maximum, datatest::Install::CacheFromCd}) {
+        datatest::OpenDataFiles files(datatest::SharedSample().path(), {.install = install});
+        int drawn = 0;
+        for (int n = FIRST_ITEM_ART; n < 2 * FIRST_ITEM_ART; ++n) {
+            const std::uint16_t* art = SkipDrawHandler::GetArtAddress(n);
+            if (art == nullptr)
+                continue;
+            const COLUMN_SPAN* spans = SkipDrawHandler::GetColumnSpans(art);
+            ASSERT_NE(spans, nullptr) << n;
+            const std::vector<COLUMN_SPAN> measured = MeasureColumnSpans(art);
+            ASSERT_TRUE(std::equal(measured.begin(), measured.end(), spans)) << n;
+            if (install == datatest::Install::Maximum)
+                ExpectSpansDrawTheSame(pixcpy, art, spans);
+            ++drawn;
+        }
+        EXPECT_GT(drawn, 20);
+    }
+}
+
+TEST(GetColumnSpans, KnowsOnlyRecordsHandedOut)
+{
+    datatest::OpenDataFiles files(datatest::SharedSample().path(), {});
+    const int n = static_cast<int>(datagen::world::ItemArtNumber(datagen::world::item::CHEST));
+    const std::uint16_t* art = SkipDrawHandler::GetArtAddress(n);
+    ASSERT_NE(art, nullptr);
+    EXPECT_NE(SkipDrawHandler::GetColumnSpans(art), nullptr);
+    const std::vector<std::uint16_t> copy(art, art + 64);
+    EXPECT_EQ(SkipDrawHandler::GetColumnSpans(copy.data()), nullptr);
+    EXPECT_EQ(SkipDrawHandler::GetColumnSpans(nullptr), nullptr);
+    // Once the files are closed the record is no longer known.
+    files.Close();
+    EXPECT_EQ(SkipDrawHandler::GetColumnSpans(art), nullptr);
 }
 
 }  // namespace
