@@ -424,12 +424,14 @@ protected:
     void SelectFrameOfForm();
     void DrawFrameOfForm(RECT* clip, bool othersWhileMinimized);
     bool OnFrameOfForm(int x, int y);
+    // Deletes every child (each unlinks itself as it goes); the base's destructor does it last, a
+    // window whose children must go before its own tear-down calls it first.
+    void DeleteChildren();
 
 private:
     void LinkFirst(CGump* parent);
     void Unlink();
     void RaiseAttachedTexts();
-    void DeleteChildren();
     void ReleaseFrames();
     void ForgetShownObject();
     void KeepOnScreen();

@@ -74,6 +74,9 @@ CTradeGump::CTradeGump(CMobile* partner, std::uint32_t ownSerial, std::uint32_t 
 
 CTradeGump::~CTradeGump()
 {
+    // The sides go first: both may show one container, or another window its own, so that once the
+    // containers are released no side is left to read one.
+    DeleteChildren();
     for (const std::uint32_t serial : {ownContainer, partnerContainer})
         if (CContainerObj* const container = ContainerOf(serial))
             container->Release();
@@ -101,6 +104,11 @@ void CTradeGump::MakeSide(std::uint32_t serial, int sideX, int sideY)
     CContainerObj* const container = ContainerOf(serial);
     if (container == nullptr) {
         EKReport::warning("CTradeGump::CTradeGump: 0x%08X is no container; its side is empty.\n", serial);
+        return;
+    }
+    // A container has one window: a second would be left showing it once it is released.
+    if (container->pContainerGump != nullptr && IsLiveGump(container->pContainerGump, __FILE__, __LINE__)) {
+        EKReport::warning("CTradeGump::CTradeGump: 0x%08X is shown already; its side is empty.\n", serial);
         return;
     }
     const GumpSize size = GumpArtSize(SIDE_ART);

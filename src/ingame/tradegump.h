@@ -45,8 +45,8 @@ public:
     // `partnerSerial`; `partnerName` null for none. A side is made only for a serial that names a
     // container. The creator links it.
     CTradeGump(CMobile* partner, std::uint32_t ownSerial, std::uint32_t partnerSerial, const char* partnerName);
-    // Releases the trade containers the world still knows (their windows go with them) and clears
-    // the partner's trade window.
+    // Closes both sides, releases the trade containers the world still knows and clears the
+    // partner's trade window.
     ~CTradeGump() override;
 
     // True when the window's art exists: without it no trade window can be made.

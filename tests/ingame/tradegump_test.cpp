@@ -176,6 +176,27 @@ TEST_F(SecureTrade, AContainerTheServerDeletedFirstIsForgotten)
     EXPECT_EQ(CObjectManager::GetDynamicObjById(THEIRS), nullptr);
 }
 
+// A container another window shows already (here the other side) makes no second side, which
+// would be left showing it once the first trade's end released it.
+TEST_F(SecureTrade, AContainerShownAlreadyMakesNoSecondSide)
+{
+    ASSERT_TRUE(sent.Connected());
+    Dispatch(Trade(CTradeGump::START, PARTNER, OWN, OWN, "Tamsin"));
+    std::vector<CGump*> windows = TopLevel();
+    ASSERT_EQ(windows.size(), 1u);
+    CTradeGump* trade = AsTradeWindow(windows[0]);
+    ASSERT_NE(trade, nullptr);
+    int sides = 0;
+    for (CGump* child = trade->pChild; child != nullptr; child = child->pNext)
+        sides += child->IsContainerGump() ? 1 : 0;
+    EXPECT_EQ(sides, 1);
+    ASSERT_NE(trade->OwnSide(), nullptr);
+    Dispatch(Trade(CTradeGump::CANCEL, OWN, 0, 0));
+    EXPECT_TRUE(TopLevel().empty());
+    EXPECT_EQ(CObjectManager::GetDynamicObjById(OWN), nullptr);
+    EXPECT_NE(CObjectManager::GetDynamicObjById(THEIRS), nullptr);
+}
+
 TEST_F(SecureTrade, APartnerWhoLeavesTheWorldEndsTheTrade)
 {
     ASSERT_TRUE(sent.Connected());
