@@ -115,15 +115,14 @@ public:
     NodeStore(const NodeStore&) = delete;
     NodeStore& operator=(const NodeStore&) = delete;
 
+    // Room for a new node, its fields not yet set.
     NODE* New()
     {
         if (blocks.empty() || used == NODE_BLOCK) {
             blocks.push_back(EK_NEW NODE[NODE_BLOCK]);
             used = 0;
         }
-        NODE* node = &blocks.back()[used++];
-        *node = NODE{};
-        return node;
+        return &blocks.back()[used++];
     }
 
     void Clear()
@@ -173,7 +172,7 @@ public:
             const ENTRY last = heap.back();
             heap.pop_back();
             if (!heap.empty())
-                SinkFromTop(last);
+                RefillTop(last);
             if (best->open != 0) {
                 best->open = 0;
                 return best;
@@ -198,20 +197,27 @@ private:
         return std::uint64_t{std::bit_cast<std::uint32_t>(node.f)} << 32 | (UINT32_MAX - node.order);
     }
 
-    void SinkFromTop(const ENTRY& entry)
+    // Fills the hole the top left with `entry`, which came from the bottom. The hole first goes
+    // down to a leaf along the lower children, one comparison a level that the compiler makes
+    // without a jump; `entry` then rises from there, mostly not at all. Every key is distinct (a
+    // node pushed again has a lower f), so the nodes are taken in the same order as by any other
+    // heap.
+    void RefillTop(const ENTRY& entry)
     {
         const std::size_t size = heap.size();
         std::size_t at = 0;
-        for (;;) {
-            std::size_t child = 2 * at + 1;
-            if (child >= size)
-                break;
-            if (child + 1 < size && heap[child + 1].key < heap[child].key)
-                ++child;
-            if (heap[child].key >= entry.key)
-                break;
+        for (std::size_t child = 1; child < size; child = 2 * at + 1) {
+            if (child + 1 < size)
+                child += heap[child + 1].key < heap[child].key ? 1 : 0;
             heap[at] = heap[child];
             at = child;
+        }
+        while (at > 0) {
+            const std::size_t parent = (at - 1) / 2;
+            if (heap[parent].key < entry.key)
+                break;
+            heap[at] = heap[parent];
+            at = parent;
         }
         heap[at] = entry;
     }
@@ -406,17 +412,21 @@ float DistanceToGoal(int x, int y, int z, const GOAL& goal)
 
 NODE* NewNode(int cell, int x, int y, int z, float g, NODE* parent, const GOAL& goal)
 {
+    // Field by field: a whole NODE{} assigned costs a string store of its 128 bytes.
     NODE* node = nodes.New();
+    node->h = DistanceToGoal(x, y, z, goal);
+    node->g = g;
+    node->f = g + node->h;
+    node->order = nextOrder++;
     node->x = x;
     node->y = y;
     node->z = z;
-    node->g = g;
-    node->h = DistanceToGoal(x, y, z, goal);
-    node->f = g + node->h;
-    node->parent = parent;
-    node->order = nextOrder++;
+    node->direction = 0;
     SearchCells::CELL& home = searchCells.Cell(cell);
     node->sameCell = home.nodes;
+    node->parent = parent;
+    node->next = nullptr;
+    std::fill(std::begin(node->child), std::end(node->child), nullptr);
     home.nodes = node;
     openNodes.Push(node);
     return node;
