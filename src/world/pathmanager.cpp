@@ -14,6 +14,7 @@
 #include "world/directions.h"
 #include "world/mapmanager.h"
 #include "world/player.h"
+#include "world/worldview.h"
 
 int PathManager::Nodes = 0;
 int PathManager::isDoingPath = 0;
@@ -262,6 +263,9 @@ public:
         cells.clear();
         records.clear();
         mode = CollisionMode();
+        shareRing = !MobilesBlock(mode);
+        if (shareRing)
+            ringCells.assign(RING_CELLS, NO_PLACE);
     }
 
     void Reserve()
@@ -270,6 +274,7 @@ public:
         farCells.Reserve();
         cells.reserve(FIRST_CELLS);
         records.reserve(FIRST_RECORDS);
+        ringCells.reserve(RING_CELLS);
     }
 
     void Release()
@@ -278,6 +283,7 @@ public:
         farCells.Release();
         std::vector<CELL>().swap(cells);
         std::vector<CollisionInfo>().swap(records);
+        std::vector<std::int32_t>().swap(ringCells);
     }
 
     // The cell (x, y), gathered on first use. Gathering moves the other cells and their records,
@@ -353,6 +359,8 @@ private:
     static constexpr int GRID_SIDE = 128;
     static constexpr std::size_t FIRST_CELLS = 1024;
     static constexpr std::size_t FIRST_RECORDS = 4096;
+    static constexpr int RING_MASK = WorldView::RING_SIZE - 1;
+    static constexpr std::size_t RING_CELLS = std::size_t{WorldView::RING_SIZE} * WorldView::RING_SIZE;
 
     std::int32_t* GridSlot(int x, int y)
     {
@@ -362,7 +370,24 @@ private:
         return &grid[static_cast<std::size_t>(gy) * static_cast<std::size_t>(side) + gx];
     }
 
+    // A new cell (x, y). A cell whose records depend on its ring cell alone shares them, and its
+    // last standing height asked, with the first cell gathered from that ring cell.
     int Gather(int x, int y)
+    {
+        if (!shareRing)
+            return GatherRecords(x, y);
+        std::int32_t& ring = ringCells[static_cast<std::size_t>((y & RING_MASK) * WorldView::RING_SIZE + (x & RING_MASK))];
+        if (ring == NO_PLACE) {
+            ring = GatherRecords(x, y);
+            return ring;
+        }
+        CELL same = cells[static_cast<std::size_t>(ring)];
+        same.nodes = nullptr;
+        cells.push_back(same);
+        return static_cast<int>(cells.size() - 1);
+    }
+
+    int GatherRecords(int x, int y)
     {
         CollisionInfo list[MAX_COLLISION_RECORDS];
         const int count = GetCollisionInfoArray(list, x, y, mode);
@@ -388,7 +413,10 @@ private:
     FarCells farCells;
     std::vector<CELL> cells;
     std::vector<CollisionInfo> records;
+    // The first cell gathered from each ring cell, by its place in the ring, while shareRing.
+    std::vector<std::int32_t> ringCells;
     int mode = 0;
+    bool shareRing = false;
 };
 
 struct GOAL {

@@ -511,11 +511,20 @@ TEST_F(PathSearchAgainstReference, EverySearchTakesTheReferencesNodesAndFindsIts
         int stamina;
     };
     const State states[] = {{"rested", HUMAN_BODY, 50}, {"tired", HUMAN_BODY, 20}, {"ghost", 402, 20}};
-    constexpr int SEARCHES = 40;
+    constexpr int SEARCHES = 40, FAR_SEARCHES = 10;
     for (const State& state : states) {
         pPlayerObject->objectType = state.body;
         pPlayerObject->stamina = state.stamina;
         pPlayerObject->maxStamina = 50;
+        // Out of reach above the centre: 5000 nodes round the ring and on.
+        EXPECT_TRUE(SameAsReference(32, 32, 0, 40, 40, 100, PathManager::MAX_NODES, 1)) << state.name;
+        // Beyond the ring, where the ring's cells are met again at other map cells.
+        for (int search = 0; search < FAR_SEARCHES; ++search) {
+            const int sx = Roll(64), sy = Roll(64);
+            const int gx = sx + (Roll(2) == 0 ? 1 : -1) * (64 + Roll(30)), gy = sy + Roll(61) - 30;
+            EXPECT_TRUE(SameAsReference(sx, sy, 2 * Roll(3), gx, gy, 0, PathManager::MAX_NODES, 1))
+                << state.name << " far search " << search;
+        }
         for (int search = 0; search < SEARCHES; ++search) {
             const int sx = Roll(64), sy = Roll(64);
             const int gx = sx + Roll(61) - 30, gy = sy + Roll(61) - 30, gz = Roll(4) == 0 ? 100 : 2 * Roll(4);
