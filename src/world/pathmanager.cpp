@@ -371,8 +371,9 @@ private:
     }
 
     // A new cell (x, y). A cell whose records depend on its ring cell alone shares them, and its
-    // last standing height asked, with the first cell gathered from that ring cell.
-    int Gather(int x, int y)
+    // last standing height asked, with the first cell gathered from that ring cell. Kept out of
+    // line: once per cell, it would otherwise crowd the registers of the search's inner loop.
+    [[gnu::noinline]] int Gather(int x, int y)
     {
         if (!shareRing)
             return GatherRecords(x, y);
