@@ -103,12 +103,6 @@ bool ItemRecord(const CDrawItem& item, int mode, CollisionInfo& record)
     return ObjectRecord(static_cast<const CObj&>(item), mode, record);
 }
 
-// A living player who is not fully rested has to walk round other mobiles.
-bool MobilesBlock(int mode)
-{
-    return mode == 0 && pPlayerObject != nullptr && pPlayerObject->stamina != pPlayerObject->maxStamina;
-}
-
 // Only mobiles standing in the world take room there: a mobile held in a container has window
 // coordinates, and the player never stands in its own way.
 bool StandsOn(const CMobile& mobile, int x, int y)
@@ -124,6 +118,11 @@ int CollisionMode()
     if (pPlayerObject == nullptr)
         return 0;
     return pPlayerObject->IsGhost() || pPlayerObject->objectType == SEE_ALL_BODY ? 1 : 0;
+}
+
+bool MobilesBlock(int mode)
+{
+    return mode == 0 && pPlayerObject != nullptr && pPlayerObject->stamina != pPlayerObject->maxStamina;
 }
 
 int GetCollisionInfoArray(CollisionInfo* list, int x, int y, int mode)

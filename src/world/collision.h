@@ -36,6 +36,11 @@ constexpr int NO_STANDING_HEIGHT = -128;
 // and mobiles.
 int CollisionMode();
 
+// Whether a living player who is not fully rested, in that mode, has to walk round other mobiles:
+// only then do a cell's records hold the mobiles standing on it. Otherwise they depend on its ring
+// cell alone, the same for every map cell read through it.
+bool MobilesBlock(int mode);
+
 // Writes the records of what occupies map cell (x, y) into `list` (room for
 // MAX_COLLISION_RECORDS), from the topmost draw item down, then the mobiles standing there; the
 // number written, at most MAX_COLLISION_RECORDS - 1.

@@ -14,6 +14,7 @@
 #include "world/directions.h"
 #include "world/mapmanager.h"
 #include "world/player.h"
+#include "world/worldview.h"
 
 int PathManager::Nodes = 0;
 int PathManager::isDoingPath = 0;
@@ -115,6 +116,7 @@ public:
     NodeStore(const NodeStore&) = delete;
     NodeStore& operator=(const NodeStore&) = delete;
 
+    // Room for a new node, its fields not yet set but its order: its number in the store.
     NODE* New()
     {
         if (blocks.empty() || used == NODE_BLOCK) {
@@ -122,9 +124,12 @@ public:
             used = 0;
         }
         NODE* node = &blocks.back()[used++];
-        *node = NODE{};
+        node->order = count++;
         return node;
     }
+
+    // The node of that order.
+    NODE* At(std::uint32_t order) const { return &blocks[order / NODE_BLOCK][order % NODE_BLOCK]; }
 
     void Clear()
     {
@@ -132,32 +137,35 @@ public:
             delete[] block;
         std::vector<NODE*>().swap(blocks);
         used = 0;
+        count = 0;
     }
 
 private:
     std::vector<NODE*> blocks;
     int used = 0;
+    std::uint32_t count = 0;
 };
 
-// The open nodes: a binary heap of entries, the lowest f on top and among equal f the newest,
-// each with the order keys it was pushed with. A node whose f drops while open is pushed again;
-// the entry it leaves behind is passed over once the node has been taken.
+// The open nodes: a binary heap of the order keys they were pushed with, the lowest f on top and
+// among equal f the newest; a key names its node by the node's order in the store. A node whose f
+// drops while open is pushed again; the key it leaves behind is passed over once the node has
+// been taken.
 class OpenNodes {
 public:
     void Reserve() { heap.reserve(FIRST_ROOM); }
     void Clear() { heap.clear(); }
-    void Release() { std::vector<ENTRY>().swap(heap); }
+    void Release() { std::vector<std::uint64_t>().swap(heap); }
 
     // A new open node, or an open node whose f dropped.
     void Push(NODE* node)
     {
         node->open = 1;
-        const ENTRY entry{KeyOf(*node), node};
+        const std::uint64_t entry = KeyOf(*node);
         std::size_t at = heap.size();
         heap.push_back(entry);
         while (at > 0) {
             const std::size_t parent = (at - 1) / 2;
-            if (entry.key >= heap[parent].key)
+            if (entry >= heap[parent])
                 break;
             heap[at] = heap[parent];
             at = parent;
@@ -165,15 +173,15 @@ public:
         heap[at] = entry;
     }
 
-    // The best open node, taken out (no longer open); null when none is left.
-    NODE* TakeBest()
+    // The best open node of the store, taken out (no longer open); null when none is left.
+    NODE* TakeBest(const NodeStore& store)
     {
         while (!heap.empty()) {
-            NODE* best = heap.front().node;
-            const ENTRY last = heap.back();
+            NODE* best = store.At(UINT32_MAX - static_cast<std::uint32_t>(heap.front()));
+            const std::uint64_t last = heap.back();
             heap.pop_back();
             if (!heap.empty())
-                SinkFromTop(last);
+                RefillTop(last);
             if (best->open != 0) {
                 best->open = 0;
                 return best;
@@ -185,11 +193,6 @@ public:
 private:
     static constexpr std::size_t FIRST_ROOM = 1024;
 
-    struct ENTRY {
-        std::uint64_t key;
-        NODE* node;
-    };
-
     // The order of the heap as one number: f is never negative, and the bits of a float that is
     // not negative order as the float does; below them the order counted down, so that among
     // equal f the newest node comes first.
@@ -198,25 +201,32 @@ private:
         return std::uint64_t{std::bit_cast<std::uint32_t>(node.f)} << 32 | (UINT32_MAX - node.order);
     }
 
-    void SinkFromTop(const ENTRY& entry)
+    // Fills the hole the top left with `entry`, which came from the bottom. The hole first goes
+    // down to a leaf along the lower children, one comparison a level that the compiler makes
+    // without a jump; `entry` then rises from there, mostly not at all. Every key is distinct (a
+    // node pushed again has a lower f), so the nodes are taken in the same order as by any other
+    // heap.
+    void RefillTop(std::uint64_t entry)
     {
         const std::size_t size = heap.size();
         std::size_t at = 0;
-        for (;;) {
-            std::size_t child = 2 * at + 1;
-            if (child >= size)
-                break;
-            if (child + 1 < size && heap[child + 1].key < heap[child].key)
-                ++child;
-            if (heap[child].key >= entry.key)
-                break;
+        for (std::size_t child = 1; child < size; child = 2 * at + 1) {
+            if (child + 1 < size)
+                child += heap[child + 1] < heap[child] ? 1 : 0;
             heap[at] = heap[child];
             at = child;
+        }
+        while (at > 0) {
+            const std::size_t parent = (at - 1) / 2;
+            if (heap[parent] < entry)
+                break;
+            heap[at] = heap[parent];
+            at = parent;
         }
         heap[at] = entry;
     }
 
-    std::vector<ENTRY> heap;
+    std::vector<std::uint64_t> heap;
 };
 
 // The cells a search meets: what the step test reads of each, gathered once per search (the
@@ -256,6 +266,9 @@ public:
         cells.clear();
         records.clear();
         mode = CollisionMode();
+        shareRing = !MobilesBlock(mode);
+        if (shareRing)
+            ringCells.assign(RING_CELLS, NO_PLACE);
     }
 
     void Reserve()
@@ -264,6 +277,7 @@ public:
         farCells.Reserve();
         cells.reserve(FIRST_CELLS);
         records.reserve(FIRST_RECORDS);
+        ringCells.reserve(RING_CELLS);
     }
 
     void Release()
@@ -272,6 +286,7 @@ public:
         farCells.Release();
         std::vector<CELL>().swap(cells);
         std::vector<CollisionInfo>().swap(records);
+        std::vector<std::int32_t>().swap(ringCells);
     }
 
     // The cell (x, y), gathered on first use. Gathering moves the other cells and their records,
@@ -347,6 +362,8 @@ private:
     static constexpr int GRID_SIDE = 128;
     static constexpr std::size_t FIRST_CELLS = 1024;
     static constexpr std::size_t FIRST_RECORDS = 4096;
+    static constexpr int RING_MASK = WorldView::RING_SIZE - 1;
+    static constexpr std::size_t RING_CELLS = std::size_t{WorldView::RING_SIZE} * WorldView::RING_SIZE;
 
     std::int32_t* GridSlot(int x, int y)
     {
@@ -356,7 +373,26 @@ private:
         return &grid[static_cast<std::size_t>(gy) * static_cast<std::size_t>(side) + gx];
     }
 
-    int Gather(int x, int y)
+    // A new cell (x, y). A cell whose records depend on its ring cell alone shares them, and its
+    // last standing height asked, with the first cell gathered from that ring cell. Kept out of
+    // line: once per cell, it would otherwise crowd the registers of the search's inner loop.
+    [[gnu::noinline]] int Gather(int x, int y)
+    {
+        if (!shareRing)
+            return GatherRecords(x, y);
+        const int place = (y & RING_MASK) * WorldView::RING_SIZE + (x & RING_MASK);
+        std::int32_t& ring = ringCells[static_cast<std::size_t>(place)];
+        if (ring == NO_PLACE) {
+            ring = GatherRecords(x, y);
+            return ring;
+        }
+        CELL same = cells[static_cast<std::size_t>(ring)];
+        same.nodes = nullptr;
+        cells.push_back(same);
+        return static_cast<int>(cells.size() - 1);
+    }
+
+    int GatherRecords(int x, int y)
     {
         CollisionInfo list[MAX_COLLISION_RECORDS];
         const int count = GetCollisionInfoArray(list, x, y, mode);
@@ -382,7 +418,10 @@ private:
     FarCells farCells;
     std::vector<CELL> cells;
     std::vector<CollisionInfo> records;
+    // The first cell gathered from each ring cell, by its place in the ring, while shareRing.
+    std::vector<std::int32_t> ringCells;
     int mode = 0;
+    bool shareRing = false;
 };
 
 struct GOAL {
@@ -395,7 +434,6 @@ NodeStore nodes;
 SearchCells searchCells;
 OpenNodes openNodes;
 std::vector<NODE*> improved;  // the stack of PropagateDown
-std::uint32_t nextOrder = 0;
 
 float DistanceToGoal(int x, int y, int z, const GOAL& goal)
 {
@@ -406,17 +444,20 @@ float DistanceToGoal(int x, int y, int z, const GOAL& goal)
 
 NODE* NewNode(int cell, int x, int y, int z, float g, NODE* parent, const GOAL& goal)
 {
+    // Field by field: a whole NODE{} assigned costs a string store of its 128 bytes.
     NODE* node = nodes.New();
+    node->h = DistanceToGoal(x, y, z, goal);
+    node->g = g;
+    node->f = g + node->h;
     node->x = x;
     node->y = y;
     node->z = z;
-    node->g = g;
-    node->h = DistanceToGoal(x, y, z, goal);
-    node->f = g + node->h;
-    node->parent = parent;
-    node->order = nextOrder++;
+    node->direction = 0;
     SearchCells::CELL& home = searchCells.Cell(cell);
     node->sameCell = home.nodes;
+    node->parent = parent;
+    node->next = nullptr;
+    std::fill(std::begin(node->child), std::end(node->child), nullptr);
     home.nodes = node;
     openNodes.Push(node);
     return node;
@@ -453,25 +494,24 @@ void PropagateDown(NODE* node)
     }
 }
 
-// The successor of `parent` at (x, y, z), new or reached again; it becomes the parent's next child.
-NODE* GenerateSucc(NODE* parent, int cell, int x, int y, int z, const GOAL& goal)
+// The successor of `parent` at (x, y, z) with g steps that is new or reached by a cheaper way
+// than before (`known`, null for a new one); a cheaper way to a taken node is passed down to its
+// successors.
+NODE* GenerateSucc(NODE* parent, NODE* known, int cell, int x, int y, int z, float g, const GOAL& goal)
 {
-    const float g = static_cast<float>(static_cast<int>(parent->g) + 1);
-    NODE* node = SearchCells::NodeAt(searchCells.Cell(cell), z);
-    if (node == nullptr)
+    if (known == nullptr)
         return NewNode(cell, x, y, z, g, parent, goal);
-    if (g >= node->g)
-        return node;
-    const bool taken = node->open == 0;
-    Improve(node, g, parent);
+    const bool taken = known->open == 0;
+    Improve(known, g, parent);
     if (taken)
-        PropagateDown(node);
-    return node;
+        PropagateDown(known);
+    return known;
 }
 
 // The steps from a node in directions 0 to 7; a diagonal also needs both straight steps beside
 // it, which are the straight steps of the node themselves. A node is expanded once, when it is
-// taken, so its children are all found here.
+// taken, so its children are all found here. Mostly a step meets a node again by no cheaper way,
+// which the loop answers itself.
 void GenerateSuccessors(NODE* node, const GOAL& goal)
 {
     int children = 0;
@@ -485,14 +525,21 @@ void GenerateSuccessors(NODE* node, const GOAL& goal)
     const auto standingHeight = [&](int d) {
         return searchCells.StandingHeightOn(around[d], std::max(node->z, reach[d].floor), reach[d]);
     };
+    const auto addChild = [&](int d, int z) {
+        // Whole steps, exact in a float.
+        const float g = node->g + 1.0f;
+        NODE* known = SearchCells::NodeAt(searchCells.Cell(around[d]), z);
+        const int x = node->x + dx[d], y = node->y + dy[d];
+        node->child[children++] =
+            known != nullptr && g >= known->g ? known : GenerateSucc(node, known, around[d], x, y, z, g, goal);
+    };
     int straightZ[NUM_DIRECTIONS / 2];
     for (int d = 0; d < NUM_DIRECTIONS; d += 2)
         straightZ[d / 2] = standingHeight(d);
     for (int d = 0; d < NUM_DIRECTIONS; ++d) {
-        const int x = node->x + dx[d], y = node->y + dy[d];
         if (!IsDiagonal(d)) {
             if (straightZ[d / 2] != NO_STANDING_HEIGHT)
-                node->child[children++] = GenerateSucc(node, around[d], x, y, straightZ[d / 2], goal);
+                addChild(d, straightZ[d / 2]);
             continue;
         }
         if (straightZ[(d - 1) / 2] == NO_STANDING_HEIGHT ||
@@ -500,7 +547,7 @@ void GenerateSuccessors(NODE* node, const GOAL& goal)
             continue;
         const int z = standingHeight(d);
         if (z != NO_STANDING_HEIGHT)
-            node->child[children++] = GenerateSucc(node, around[d], x, y, z, goal);
+            addChild(d, z);
     }
 }
 
@@ -513,7 +560,7 @@ bool AtGoal(const NODE& node, const GOAL& goal, int tolerance)
 NODE* Search(int sx, int sy, int sz, const GOAL& goal, int limit, int tolerance)
 {
     NewNode(searchCells.IndexOf(sx, sy), sx, sy, sz, 0.0f, nullptr, goal);
-    while (NODE* best = openNodes.TakeBest()) {
+    while (NODE* best = openNodes.TakeBest(nodes)) {
         if (++PathManager::Nodes > limit)
             return nullptr;
         if (AtGoal(*best, goal, tolerance))
@@ -557,7 +604,6 @@ NODE* PathManager::FindPath(int sx, int sy, int sz, int gx, int gy, int gz, int 
     // the walk needs only the nodes.
     searchCells.Begin(sx, sy, limit);
     openNodes.Clear();
-    nextOrder = 0;
     Nodes = 0;
     NODE* found = Search(sx, sy, sz, GOAL{gx, gy, gz}, limit, tolerance);
     if (found == nullptr)

@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <random>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -17,7 +23,9 @@
 #include "world/directions.h"
 #include "world/mapmanager.h"
 #include "world/pathmanager.h"
+#include "world/dynamicobj.h"
 #include "world/terrain.h"
+#include "world/texterr.h"
 #include "world/worldfixture.h"
 
 using namespace worldtest;
@@ -280,6 +288,253 @@ TEST_F(PathSearch, TheServersOrderSearchesOnOneCallIn19)
     PathManager::tick = 1;
     PathFindTo(300, 300, 0);
     EXPECT_EQ(PathManager::isDoingPath, 0);
+}
+
+// The search as its contract reads, kept plain: every step asked of the step test itself, the
+// nodes found by position in a map, the open nodes in an ordered set by (f, newest). The same
+// rules otherwise: successors in direction order, a diagonal only with both its straight sides,
+// a cheaper way to an open node ranks it again, a cheaper way to a taken node passes down through
+// its children, last improved first.
+class ReferenceSearch {
+public:
+    struct RNODE {
+        int x, y, z;
+        float g, h, f;
+        int parent;
+        bool open;
+        std::vector<int> children;
+    };
+
+    // The goal's index, or -1.
+    int Run(int sx, int sy, int sz, int gx, int gy, int gz, int maxNodes, int tolerance)
+    {
+        goal = {gx, gy, gz};
+        const int limit = std::clamp(maxNodes, 0, PathManager::MAX_NODES);
+        New(sx, sy, sz, 0.0f, -1);
+        while (!open.empty()) {
+            const int best = static_cast<int>(-open.begin()->second);
+            open.erase(open.begin());
+            nodes[best].open = false;
+            if (++taken > limit)
+                return -1;
+            const RNODE& node = nodes[best];
+            if (std::abs(gx - node.x) <= tolerance && std::abs(gy - node.y) <= tolerance &&
+                std::abs(gz - node.z) <= 8)
+                return best;
+            Expand(best);
+        }
+        return -1;
+    }
+
+    std::vector<RNODE> nodes;
+    int taken = 0;
+    // Cheaper ways found to nodes already taken.
+    int passedDown = 0;
+
+private:
+    void New(int x, int y, int z, float g, int parent)
+    {
+        const float ddx = static_cast<float>(x - std::get<0>(goal)), ddy = static_cast<float>(y - std::get<1>(goal)),
+                    ddz = static_cast<float>(z - std::get<2>(goal));
+        const float h = std::sqrt(ddx * ddx + ddy * ddy + ddz * ddz);
+        const int index = static_cast<int>(nodes.size());
+        nodes.push_back({x, y, z, g, h, g + h, parent, true, {}});
+        byPlace[{x, y, z}] = index;
+        open.insert({g + h, -static_cast<std::int64_t>(index)});
+    }
+
+    void Improve(int index, float g, int parent)
+    {
+        RNODE& node = nodes[index];
+        if (node.open)
+            open.erase({node.f, -static_cast<std::int64_t>(index)});
+        node.g = g;
+        node.f = g + node.h;
+        node.parent = parent;
+        if (node.open)
+            open.insert({node.f, -static_cast<std::int64_t>(index)});
+    }
+
+    void PassDown(int index)
+    {
+        ++passedDown;
+        std::vector<int> improved;
+        const auto passDown = [&](int from) {
+            for (const int child : nodes[from].children)
+                if (nodes[child].g > nodes[from].g + 1) {
+                    Improve(child, nodes[from].g + 1, from);
+                    improved.push_back(child);
+                }
+        };
+        passDown(index);
+        while (!improved.empty()) {
+            const int next = improved.back();
+            improved.pop_back();
+            passDown(next);
+        }
+    }
+
+    int Successor(int parent, int x, int y, int z)
+    {
+        const float g = static_cast<float>(static_cast<int>(nodes[parent].g) + 1);
+        const auto known = byPlace.find({x, y, z});
+        if (known == byPlace.end()) {
+            New(x, y, z, g, parent);
+            return static_cast<int>(nodes.size()) - 1;
+        }
+        const int index = known->second;
+        if (g >= nodes[index].g)
+            return index;
+        const bool wasTaken = !nodes[index].open;
+        Improve(index, g, parent);
+        if (wasTaken)
+            PassDown(index);
+        return index;
+    }
+
+    void Expand(int index)
+    {
+        const int x = nodes[index].x, y = nodes[index].y, z = nodes[index].z;
+        int newZ[NUM_DIRECTIONS];
+        bool passes[NUM_DIRECTIONS];
+        for (int d = 0; d < NUM_DIRECTIONS; ++d)
+            passes[d] = NewMoveCheck_Hack(x + dx[d], y + dy[d], z, d, &newZ[d]) != 0;
+        for (int d = 0; d < NUM_DIRECTIONS; ++d) {
+            if (!passes[d] || (IsDiagonal(d) && (!passes[d - 1] || !passes[(d + 1) & DIRECTION_MASK])))
+                continue;
+            const int child = Successor(index, x + dx[d], y + dy[d], newZ[d]);
+            nodes[index].children.push_back(child);
+        }
+    }
+
+    std::tuple<int, int, int> goal;
+    std::map<std::tuple<int, int, int>, int> byPlace;
+    std::set<std::pair<float, std::int64_t>> open;
+};
+
+// A world of random land, stretched and flat at several heights, with walls, stairs, floors
+// overhead, chairs, doors, moveable walls and mobiles over the whole ring, so that long searches
+// also meet a ring cell again at another map cell.
+class PathSearchAgainstReference : public WorldTest {
+protected:
+    PathSearchAgainstReference() : random(35)
+    {
+        PathManager::startup();
+        for (int y = 0; y < DrawMapThingie::RING_SIZE; ++y)
+            for (int x = 0; x < DrawMapThingie::RING_SIZE; ++x)
+                Furnish(x, y);
+    }
+
+    ~PathSearchAgainstReference() override
+    {
+        PathManager::shutdown();
+        DrawMapThingie::ClearTable();
+    }
+
+    int Roll(int sides) { return std::uniform_int_distribution<int>(0, sides - 1)(random); }
+
+    void Furnish(int x, int y)
+    {
+        const int landZ = 2 * Roll(3);
+        const int kind = Roll(20);
+        if (kind < 4) {
+            std::int8_t corners[4];
+            for (std::int8_t& corner : corners)
+                corner = static_cast<std::int8_t>(landZ + Roll(7) - 2);
+            NewTexTerrObj(land::GRASS, Coords(x, y, landZ), corners)->AddToDrawList();
+        } else if (kind == 4) {
+            NewTerrainObj(land::WATER, Coords(x, y, landZ))->AddToDrawList();
+        } else {
+            NewTerrainObj(land::COBBLE, Coords(x, y, landZ))->AddToDrawList();
+        }
+        const int thing = Roll(40);
+        if (thing < 3)
+            NewStaticObj(item::WALL_POST)->ToWorld(Coords(x, y, landZ));
+        else if (thing < 5)
+            NewStaticObj(item::STAIRS)->ToWorld(Coords(x, y, landZ));
+        else if (thing < 7)
+            NewStaticObj(item::FLOOR)->ToWorld(Coords(x, y, landZ + 8 + 2 * Roll(8)));
+        else if (thing == 7)
+            NewStaticObj(item::CHAIR)->ToWorld(Coords(x, y, landZ));
+        else if (thing == 8)
+            NewStaticObj(item::DOOR)->ToWorld(Coords(x, y, landZ));
+        else if (thing == 9) {
+            CDynamicObj* wall = NewDynamicObj(ItemSerial(static_cast<std::uint32_t>(1 + y * 64 + x)), item::WALL_POST, 0);
+            wall->status = CDynamicObj::STATUS_MOVABLE;
+            wall->ToWorld(Coords(x, y, landZ));
+        } else if (thing == 10) {
+            auto* mobile = EK_NEW CMobile(0x1000u + static_cast<std::uint32_t>(y * 64 + x), HUMAN_BODY, 0);
+            mobile->ToWorld(Coords(x, y, landZ));
+        }
+    }
+
+    // The search and the reference from the same start to the same goal: the same outcome, the
+    // same count of nodes taken, the same path node by node with the same successors.
+    testing::AssertionResult SameAsReference(int sx, int sy, int sz, int gx, int gy, int gz, int maxNodes, int tolerance)
+    {
+        ReferenceSearch reference;
+        const int expected = reference.Run(sx, sy, sz, gx, gy, gz, maxNodes, tolerance);
+        passedDown += reference.passedDown;
+        const NODE* found = PathManager::FindPath(sx, sy, sz, gx, gy, gz, maxNodes, tolerance);
+        if (PathManager::Nodes != reference.taken)
+            return testing::AssertionFailure() << PathManager::Nodes << " nodes taken, " << reference.taken << " expected";
+        if ((found == nullptr) != (expected < 0))
+            return testing::AssertionFailure() << (found == nullptr ? "no path" : "a path") << " found";
+        for (int index = expected; found != nullptr; index = reference.nodes[index].parent, found = found->parent) {
+            if (index < 0)
+                return testing::AssertionFailure() << "the path is longer";
+            const ReferenceSearch::RNODE& node = reference.nodes[index];
+            if (found->x != node.x || found->y != node.y || found->z != node.z || found->g != node.g)
+                return testing::AssertionFailure() << "the path differs at " << node.x << ", " << node.y << ", " << node.z;
+            std::vector<std::tuple<int, int, int>> children, expectedChildren;
+            for (const NODE* child : found->child)
+                if (child != nullptr)
+                    children.emplace_back(child->x, child->y, child->z);
+            for (const int child : node.children)
+                expectedChildren.emplace_back(reference.nodes[child].x, reference.nodes[child].y,
+                                              reference.nodes[child].z);
+            if (children != expectedChildren)
+                return testing::AssertionFailure() << "the successors differ at " << node.x << ", " << node.y;
+        }
+        return testing::AssertionSuccess();
+    }
+
+    std::mt19937 random;
+    int passedDown = 0;
+};
+
+TEST_F(PathSearchAgainstReference, EverySearchTakesTheReferencesNodesAndFindsItsPath)
+{
+    struct State {
+        const char* name;
+        std::uint16_t body;
+        int stamina;
+    };
+    const State states[] = {{"rested", HUMAN_BODY, 50}, {"tired", HUMAN_BODY, 20}, {"ghost", 402, 20}};
+    constexpr int SEARCHES = 40, FAR_SEARCHES = 10;
+    for (const State& state : states) {
+        pPlayerObject->objectType = state.body;
+        pPlayerObject->stamina = state.stamina;
+        pPlayerObject->maxStamina = 50;
+        // Out of reach above the centre: 5000 nodes round the ring and on.
+        EXPECT_TRUE(SameAsReference(32, 32, 0, 40, 40, 100, PathManager::MAX_NODES, 1)) << state.name;
+        // Beyond the ring, where the ring's cells are met again at other map cells.
+        for (int search = 0; search < FAR_SEARCHES; ++search) {
+            const int sx = Roll(64), sy = Roll(64);
+            const int gx = sx + (Roll(2) == 0 ? 1 : -1) * (64 + Roll(30)), gy = sy + Roll(61) - 30;
+            EXPECT_TRUE(SameAsReference(sx, sy, 2 * Roll(3), gx, gy, 0, PathManager::MAX_NODES, 1))
+                << state.name << " far search " << search;
+        }
+        for (int search = 0; search < SEARCHES; ++search) {
+            const int sx = Roll(64), sy = Roll(64);
+            const int gx = sx + Roll(61) - 30, gy = sy + Roll(61) - 30, gz = Roll(4) == 0 ? 100 : 2 * Roll(4);
+            const int maxNodes = search % 8 == 0 ? PathManager::MAX_NODES : 50 + Roll(700);
+            EXPECT_TRUE(SameAsReference(sx, sy, 2 * Roll(3), gx, gy, gz, maxNodes, Roll(3)))
+                << state.name << " search " << search;
+        }
+    }
+    // The searches also met cheaper ways to nodes already taken.
+    EXPECT_GT(passedDown, 0);
 }
 
 }  // namespace
