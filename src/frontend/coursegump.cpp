@@ -392,23 +392,17 @@ void CCourseGump::HandleLButtonDown(int px, int py)
     pressX = px;
     pressY = py;
     MoveToTop(0);
-    if (clickState == 1) {
-        clickState = 2;
-    } else {
-        clickState = 1;
-        pressTime = GetTickCount();
-    }
+    clicks.Press();
     if (editMode)
         pressedPin = PinAt(px, py);
 }
 
 void CCourseGump::MouseUpdate()
 {
-    if (clickState != 1 || GetTickCount() - pressTime <= GetDoubleClickTime())
+    if (!clicks.Expired())
         return;
-    clickState = 0;
     if (pressed) {
-        dragging = true;
+        clicks.dragging = 1;
         StartPinDrag(pressX, pressY);
     } else {
         SingleClick(pressX, pressY);
@@ -419,14 +413,8 @@ void CCourseGump::HandleLButtonUp(int px, int py)
 {
     pressed = false;
     const GumpWatch self(this);
-    if (dragging) {
-        dragging = false;
-        clickState = 0;
-    } else if (clickState == 2) {
-        clickState = 0;
-    } else if (clickState == 0) {
+    if (clicks.Released() == ClickTimer::Release::NONE)
         SingleClick(px, py);
-    }
     if (!self.Alive())
         return;
     if (draggedIndex >= 0)
@@ -542,12 +530,8 @@ void CCourseGump::HandleCapturedMouseMove(int px, int py)
             MoveGumpRelative(px - pressX, py - pressY, 1, nullptr, 1);
         return;
     }
-    if (pressed && clickState != 0 &&
-        (std::abs(px - pressX) >= DRAG_DISTANCE || std::abs(py - pressY) >= DRAG_DISTANCE)) {
-        clickState = 0;
-        dragging = true;
+    if (pressed && clicks.MovedFar(px - pressX, py - pressY, DRAG_DISTANCE))
         StartPinDrag(px, py);
-    }
 }
 
 // ---- Buttons.

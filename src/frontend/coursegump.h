@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "gui/clicktimer.h"
 #include "gui/gump.h"
 
 class CButtonGump;
@@ -88,10 +89,8 @@ public:
     };
 
     CMapObj* map;
-    bool dragging = false;
     bool pressed = false;
-    std::uint32_t pressTime = 0;
-    std::int32_t clickState = 0;
+    ClickTimer clicks;
     std::int32_t pressedPin = -1;
     // While a pin is dragged: the place it was taken from (the position of the pin after it).
     std::int32_t draggedIndex = -1;

@@ -361,33 +361,19 @@ void CBarkGump::HandleLButtonDown(int px, int py)
     buttonHeld = 1;
     pressX = px;
     pressY = py;
-    if (clickCount == 0) {
-        clickCount = 1;
-        pressTime = GetTickCount();
-    } else if (clickCount == 1) {
-        clickCount = 2;
-    }
+    clicks.Press();
 }
 
 void CBarkGump::MouseUpdate()
 {
-    if (clickCount != 1 || GetTickCount() - pressTime <= GetDoubleClickTime())
-        return;
-    clickCount = 0;
-    if (buttonHeld != 0)
-        dragging = 1;
-    else
+    if (clicks.SingleClickDue(buttonHeld != 0))
         HandleSingleClick();
 }
 
 void CBarkGump::HandleLButtonUp(int, int)
 {
     buttonHeld = 0;
-    if (dragging != 0) {
-        dragging = 0;
-        clickCount = 0;
-    } else if (clickCount == 2) {
-        clickCount = 0;
+    if (clicks.Released() == ClickTimer::Release::DOUBLE_CLICK) {
         const GumpWatch self(this);
         HandleDoubleClick();
         if (!self.Alive())

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "foundation/simstr.h"
+#include "gui/clicktimer.h"
 #include "gui/gump.h"
 
 class CObj;
@@ -88,10 +89,8 @@ public:
     CBarkGump* pPrevBark = nullptr;  // newer
     CGump* pOwner;
     CObj* pBarkObj;
-    std::int32_t dragging = 0;
     std::int32_t buttonHeld = 0;
-    std::uint32_t pressTime = 0;
-    std::int32_t clickCount = 0;
+    ClickTimer clicks;
     // The 8-bit text (for a UTF-16 text its 8-bit form, which the store of saved texts keeps).
     SimStr text;
     std::uint16_t hue;

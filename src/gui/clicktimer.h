@@ -5,6 +5,7 @@
 // (button down).
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/platform.h"
 
@@ -24,16 +25,34 @@ struct ClickTimer {
             firstPress = GetTickCount();
         }
     }
-    // Each mouse tick: a pending first click older than the double-click time goes back to IDLE
-    // and becomes a drag while the button is `held`; true when it became a single click instead.
-    bool SingleClickDue(bool held)
+    // Each mouse tick: a pending first click older than the double-click time goes back to IDLE;
+    // true when it did now.
+    bool Expired()
     {
         if (state != ONE_PRESS || GetTickCount() - firstPress <= GetDoubleClickTime())
             return false;
         state = IDLE;
+        return true;
+    }
+    // Expired, and the expired click becomes a drag while the button is `held`; true when it
+    // became a single click instead.
+    bool SingleClickDue(bool held)
+    {
+        if (!Expired())
+            return false;
         if (held)
             dragging = 1;
         return !held;
+    }
+    // A captured move `dx`, `dy` from the press: a pending click moved `distance` or more in x or in
+    // y becomes a drag; true when it became one now.
+    bool MovedFar(int dx, int dy, int distance)
+    {
+        if (state == IDLE || (std::abs(dx) < distance && std::abs(dy) < distance))
+            return false;
+        state = IDLE;
+        dragging = 1;
+        return true;
     }
     // The left button went up: a drag or a double click ends (back to IDLE); else a first press may
     // be pending still (FIRST_PRESS), or none is (NONE).

@@ -11,8 +11,8 @@
 #include "gui/gumpscreen.h"
 #include "gui/framedrawing.h"
 #include "gui/mousemanager.h"
+#include "gui/textediting.h"
 #include "gui/windowhooks.h"
-#include "platform/platform.h"
 #include "render/bitmapbuffer.h"
 #include "render/fontmanager.h"
 #include "render/gumpart.h"
@@ -22,10 +22,7 @@ CInputControl* targCtrl = nullptr;
 
 namespace {
 
-constexpr int KEY_TAB = 9;
-constexpr int KEY_BACKSPACE = 8;
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESCAPE = 27;
+using TextEditing::KEY_BACKSPACE;
 constexpr int CARET_HUE = 902;
 constexpr int CARET_DROP = 2;
 constexpr const char* CARET = "_";
@@ -54,11 +51,6 @@ void Wipe(char* bytes, std::size_t count)
     volatile char* cleared = bytes;
     for (std::size_t i = 0; i < count; ++i)
         cleared[i] = 0;
-}
-
-bool IsAlphanumeric(int c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 int ArtWidth(int art)
@@ -319,37 +311,15 @@ void CInputControl::HandleChar(int key)
 {
     if (readOnly != 0)
         return;
-    const int c = UnsignedChar(key);
-    switch (c) {
-    case KEY_TAB:
-        if (pParent != nullptr)
-            pParent->HandleTab();
-        return;
-    case KEY_ENTER:
-        if (pParent != nullptr)
-            pParent->HandleEnter();
-        return;
-    case KEY_ESCAPE:
-        if (pParent != nullptr)
-            pParent->HandleEscape();
-        return;
-    case KEY_BACKSPACE:
-        HandleDelete(false);
-        return;
-    case KEY_DELETE:
-        HandleDelete(true);
-        return;
-    default:
-        break;
-    }
-    if (c >= KEY_BASE) {
-        HandleEditKey(c);
-        return;
-    }
-    if (mode == NUMBER)
-        HandleDigit(c);
-    else
-        HandleTextChar(c);
+    TextEditing::RouteKey(
+        pParent, UnsignedChar(key), [this](bool forward) { HandleDelete(forward); },
+        [this](int editKey) { HandleEditKey(editKey); },
+        [this](int c) {
+            if (mode == NUMBER)
+                HandleDigit(c);
+            else
+                HandleTextChar(c);
+        });
 }
 
 void CInputControl::HandleEditKey(int key)
@@ -382,30 +352,10 @@ void CInputControl::HandleEditKey(int key)
 
 void CInputControl::HandleDelete(bool forward)
 {
-    if (mode == NUMBER) {
-        if (value == 0)
-            return;
-        value /= 10;
-        if (caret > 1)
-            --caret;
-    } else {
-        const int length = static_cast<int>(std::strlen(text));
-        if (length == 0)
-            return;
-        caret = std::clamp(caret, 0, length);
-        if (forward) {
-            if (caret >= length)
-                return;
-            ++caret;
-        }
-        if (caret == length) {
-            text[length - 1] = '\0';
-            --caret;
-        } else if (caret > 0) {
-            std::memmove(text + caret - 1, text + caret, static_cast<std::size_t>(length - caret + 1));
-            --caret;
-        }
-    }
+    const bool removed =
+        mode == NUMBER ? TextEditing::RemoveDigit(value, caret) : TextEditing::RemoveAtCaret(text, caret, forward);
+    if (!removed)
+        return;
     MoveFirstVisibleBack();
     RedrawFrame();
     TellOwnerUpdate();
@@ -415,15 +365,11 @@ void CInputControl::HandleTextChar(int c)
 {
     if (c > 255 || !FontManager::ValidChar(font, c))
         return;
-    if (alphanumeric != 0 && !IsAlphanumeric(c))
+    if (alphanumeric != 0 && !TextEditing::IsAlphanumeric(c))
         return;
-    const int length = static_cast<int>(std::strlen(text));
-    if (length >= EffectiveMaximum())
+    if (static_cast<int>(std::strlen(text)) >= EffectiveMaximum())
         return;
-    caret = std::clamp(caret, 0, length);
-    std::memmove(text + caret + 1, text + caret, static_cast<std::size_t>(length - caret + 1));
-    text[caret] = static_cast<char>(c);
-    ++caret;
+    TextEditing::InsertAtCaret(text, caret, static_cast<char>(c));
     ScrollLine();
     if (TakenBackForFit())
         return;
@@ -455,12 +401,8 @@ bool CInputControl::TakenBackForFit()
 // The new value is computed wide, so that no typed number wraps past the maximum.
 void CInputControl::HandleDigit(int c)
 {
-    if (c < '0' || c > '9')
+    if (!TextEditing::AppendDigit(value, maximum, c))
         return;
-    const std::int64_t next = static_cast<std::int64_t>(value) * 10 + (c - '0');
-    if (next > maximum)
-        return;
-    value = static_cast<std::int32_t>(next);
     caret = std::min(caret + 1, EditedLength());
     RedrawFrame();
     TellOwnerUpdate();
@@ -524,33 +466,20 @@ void CInputControl::HandleLButtonDown(int px, int py)
             return;
     }
     buttonDown = 1;
-    if (clickCount != 1) {
-        clickCount = 1;
-        firstClickTime = GetTickCount();
-    } else {
-        clickCount = 2;
-    }
+    clicks.Press();
     pressX = px;
     pressY = py;
 }
 
 void CInputControl::MouseUpdate()
 {
-    if (clickCount == 1 && GetTickCount() - firstClickTime > GetDoubleClickTime()) {
-        clickCount = 0;
-        if (buttonDown != 0)
-            longPress = 1;
-    }
+    clicks.SingleClickDue(buttonDown != 0);
 }
 
 void CInputControl::HandleLButtonUp(int px, int py)
 {
     buttonDown = 0;
-    if (longPress != 0) {
-        longPress = 0;
-        clickCount = 0;
-    } else if (clickCount == 2) {
-        clickCount = 0;
+    if (clicks.Released() == ClickTimer::Release::DOUBLE_CLICK) {
         const GumpWatch self(this);
         HandleDoubleLeftClick(px, py);
         if (!self.Alive())

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "gui/clicktimer.h"
 #include "gui/gump.h"
 
 class CDrawItem;
@@ -88,10 +89,8 @@ public:
     // Whether the field holds the keyboard focus.
     bool Focused() const;
 
-    std::int32_t longPress = 0;
     std::int32_t buttonDown = 0;
-    std::uint32_t firstClickTime = 0;
-    std::int32_t clickCount = 0;
+    ClickTimer clicks;
     std::int32_t editable;
     std::int32_t password = 0;
     std::int32_t readOnly = 0;

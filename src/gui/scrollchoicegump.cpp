@@ -358,21 +358,12 @@ void CScrollChoiceGump::HandleLButtonDown(int px, int py)
     buttonDown = 1;
     pendingClick = 1;
     MoveToTop(0);
-    if (clickCount != 1) {
-        clickCount = 1;
-        firstClickTime = GetTickCount();
-    } else {
-        clickCount = 2;
-    }
+    clicks.Press();
 }
 
 void CScrollChoiceGump::MouseUpdate()
 {
-    if (clickCount == 1 && GetTickCount() - firstClickTime > GetDoubleClickTime()) {
-        clickCount = 0;
-        if (buttonDown != 0)
-            longPress = 1;
-    }
+    clicks.SingleClickDue(buttonDown != 0);
     if (buttonDown != 0 && pendingClick != 0) {
         pendingClick = 0;
         HandleSingleLeftClick(pressX, pressY);
@@ -390,12 +381,7 @@ void CScrollChoiceGump::HandleLButtonUp(int, int)
         if (!self.Alive())
             return;
     }
-    if (longPress != 0) {
-        longPress = 0;
-        clickCount = 0;
-    } else if (clickCount == 2) {
-        clickCount = 0;
-    }
+    clicks.Released();
     if (MouseManager::pCapture == this)
         MouseManager::SetCapture(nullptr);
 }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "gui/clicktimer.h"
 #include "gui/gump.h"
 
 class CInputControl;
@@ -78,10 +79,8 @@ public:
     // One row of each step of the arrows: the first shown entry moves and the thumb follows.
     void ScrollBy(int rows);
 
-    std::int32_t longPress = 0;
     std::int32_t buttonDown = 0;
-    std::uint32_t firstClickTime = 0;
-    std::int32_t clickCount = 0;
+    ClickTimer clicks;
     RECT listArea = {0, 0, -1, -1};  // inclusive; empty for an art without a list
     std::int32_t firstVisible = 0;
     std::int32_t count = 0;

@@ -10,6 +10,7 @@
 #include "gui/gumpscreen.h"
 #include "gui/inputcontrol.h"
 #include "gui/mousemanager.h"
+#include "gui/textediting.h"
 #include "platform/platform.h"
 #include "render/bitmapbuffer.h"
 #include "render/fontmanager.h"
@@ -19,10 +20,8 @@
 
 namespace {
 
-constexpr int KEY_TAB = 9;
-constexpr int KEY_BACKSPACE = 8;
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESCAPE = 27;
+using TextEditing::KEY_BACKSPACE;
+using TextEditing::Length;
 constexpr int CARET_DROP = 2;
 constexpr std::uint16_t CARET[] = {'_', 0};
 constexpr std::uint16_t STAR = '*';
@@ -43,25 +42,6 @@ struct DropDownArrow {
 };
 constexpr DropDownArrow DROP_DOWN_ARROWS[] = {{2445, 11}, {2446, 15}};
 constexpr int SMALL_ARROW_GAP = 9;
-
-bool IsAlphanumeric(int c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// Characters reach windows as signed values: bytes 0x80-0xFF come as -128 to -1.
-int Unsigned(int c)
-{
-    return c < 0 && c >= -128 ? c + 256 : c;
-}
-
-int Length(const std::uint16_t* text)
-{
-    int n = 0;
-    while (text[n] != 0)
-        ++n;
-    return n;
-}
 
 std::uint16_t TextColour(int hue)
 {
@@ -309,35 +289,15 @@ void CUnicodeInputControl::HandleChar(int key)
 {
     if (readOnly != 0)
         return;
-    const int c = Unsigned(key);
-    switch (c) {
-    case KEY_TAB:
-        if (pParent != nullptr)
-            pParent->HandleTab();
-        return;
-    case KEY_ENTER:
-        if (pParent != nullptr)
-            pParent->HandleEnter();
-        return;
-    case KEY_ESCAPE:
-        if (pParent != nullptr)
-            pParent->HandleEscape();
-        return;
-    case KEY_BACKSPACE:
-        HandleDelete(false);
-        return;
-    case KEY_DELETE:
-        HandleDelete(true);
-        return;
-    default:
-        break;
-    }
-    if (c >= KEY_BASE && c <= KEY_BASE + 0xFF)
-        HandleEditKey(c);
-    else if (mode == NUMBER)
-        HandleDigit(c);
-    else
-        HandleTextChar(c);
+    TextEditing::RouteKey(
+        pParent, UnsignedChar(key), [this](bool forward) { HandleDelete(forward); },
+        [this](int editKey) { HandleEditKey(editKey); },
+        [this](int c) {
+            if (mode == NUMBER)
+                HandleDigit(c);
+            else
+                HandleTextChar(c);
+        });
 }
 
 void CUnicodeInputControl::HandleEditKey(int key)
@@ -369,30 +329,10 @@ void CUnicodeInputControl::HandleEditKey(int key)
 
 void CUnicodeInputControl::HandleDelete(bool forward)
 {
-    if (mode == NUMBER) {
-        if (number == 0)
-            return;
-        number /= 10;
-        if (caret > 1)
-            --caret;
-    } else {
-        const int length = TextLength();
-        if (length == 0)
-            return;
-        caret = std::clamp(caret, 0, length);
-        if (forward) {
-            if (caret >= length)
-                return;
-            ++caret;
-        }
-        if (caret == length) {
-            text[length - 1] = 0;
-            --caret;
-        } else if (caret > 0) {
-            std::copy(text + caret, text + length + 1, text + caret - 1);
-            --caret;
-        }
-    }
+    const bool removed =
+        mode == NUMBER ? TextEditing::RemoveDigit(number, caret) : TextEditing::RemoveAtCaret(text, caret, forward);
+    if (!removed)
+        return;
     MoveFirstVisibleBack();
     RedrawFrame();
     TellOwnerUpdate();
@@ -402,15 +342,11 @@ void CUnicodeInputControl::HandleTextChar(int c)
 {
     if (c < 0 || c > 0xFFFF || !UnicodeValidChar(static_cast<std::uint16_t>(c)))
         return;
-    if (alphanumeric != 0 && !IsAlphanumeric(c))
+    if (alphanumeric != 0 && !TextEditing::IsAlphanumeric(c))
         return;
-    const int length = TextLength();
-    if (length >= limit)
+    if (TextLength() >= limit)
         return;
-    caret = std::clamp(caret, 0, length);
-    std::copy_backward(text + caret, text + length + 1, text + length + 2);
-    text[caret] = static_cast<std::uint16_t>(c);
-    ++caret;
+    TextEditing::InsertAtCaret(text, caret, static_cast<std::uint16_t>(c));
     ScrollLine();
     if (TakenBackForFit())
         return;
@@ -444,12 +380,8 @@ bool CUnicodeInputControl::TakenBackForFit()
 // The new value is computed wide, so that no typed number wraps past the limit.
 void CUnicodeInputControl::HandleDigit(int c)
 {
-    if (c < '0' || c > '9')
+    if (!TextEditing::AppendDigit(number, limit, c))
         return;
-    const std::int64_t next = static_cast<std::int64_t>(number) * 10 + (c - '0');
-    if (next > limit)
-        return;
-    number = static_cast<std::uint32_t>(next);
     caret = std::min(caret + 1, EditedLength());
     RedrawFrame();
     TellOwnerUpdate();
@@ -514,33 +446,20 @@ void CUnicodeInputControl::HandleLButtonDown(int px, int py)
             return;
     }
     pressed = 1;
-    if (clickState != 1) {
-        clickState = 1;
-        pressTime = GetTickCount();
-    } else {
-        clickState = 2;
-    }
+    clicks.Press();
     pressX = px;
     pressY = py;
 }
 
 void CUnicodeInputControl::MouseUpdate()
 {
-    if (clickState == 1 && GetTickCount() - pressTime > GetDoubleClickTime()) {
-        clickState = 0;
-        if (pressed != 0)
-            dragging = 1;
-    }
+    clicks.SingleClickDue(pressed != 0);
 }
 
 void CUnicodeInputControl::HandleLButtonUp(int px, int py)
 {
     pressed = 0;
-    if (dragging != 0) {
-        dragging = 0;
-        clickState = 0;
-    } else if (clickState == 2) {
-        clickState = 0;
+    if (clicks.Released() == ClickTimer::Release::DOUBLE_CLICK) {
         const GumpWatch self(this);
         HandleDoubleLeftClick(px, py);
         if (!self.Alive())

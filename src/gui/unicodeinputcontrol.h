@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "gui/clicktimer.h"
 #include "gui/gump.h"
 
 class CUnicodeInputControl : public CGump {
@@ -70,10 +71,8 @@ public:
     // A double click: the owner hears HandleFieldDblClick.
     void HandleDoubleLeftClick(int x, int y);
 
-    std::int32_t dragging = 0;
     std::int32_t pressed = 0;
-    std::uint32_t pressTime = 0;
-    std::int32_t clickState = 0;
+    ClickTimer clicks;
     std::int32_t editable;
     std::int32_t password = 0;
     std::int32_t readOnly = 0;

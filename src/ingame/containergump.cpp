@@ -1,7 +1,6 @@
 #include "ingame/containergump.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -371,12 +370,7 @@ void CContainerGump::HandleLButtonDown(int px, int py)
 {
     (tradeWindow != nullptr ? tradeWindow : this)->MoveToTop(0);
     leftDown = 1;
-    if (clickState == 1) {
-        clickState = 2;
-    } else {
-        clickState = 1;
-        pressTime = GetTickCount();
-    }
+    clicks.Press();
     pressX = px;
     pressY = py;
     hovered = minimized != 0 ? nullptr : GetChildObjectAt(px, py);
@@ -390,26 +384,20 @@ void CContainerGump::HandleCapturedMouseMove(int px, int py)
         (tradeWindow != nullptr ? tradeWindow : this)->MoveGumpRelative(px - pressX, py - pressY, 1, nullptr, 1);
         return;
     }
-    if (clickState != 0 && (std::abs(px - pressX) >= DRAG_DISTANCE || std::abs(py - pressY) >= DRAG_DISTANCE)) {
-        dragging = 1;
-        clickState = 0;
+    if (clicks.MovedFar(px - pressX, py - pressY, DRAG_DISTANCE))
         HandleLeftDragStart();
-    }
 }
 
 void CContainerGump::HandleLButtonUp(int, int)
 {
     leftDown = 0;
-    if (dragging != 0) {
-        dragging = 0;
-        clickState = 0;
-    } else if (clickState == 2) {
-        clickState = 0;
+    const ClickTimer::Release ended = clicks.Released();
+    if (ended == ClickTimer::Release::DOUBLE_CLICK) {
         GumpWatch self(this);
         HandleDoubleLeftClick();
         if (!self.Alive())
             return;
-    } else if (clickState == 0) {
+    } else if (ended == ClickTimer::Release::NONE) {
         GumpWatch self(this);
         HandleSingleLeftClick();
         if (!self.Alive())
@@ -420,11 +408,10 @@ void CContainerGump::HandleLButtonUp(int, int)
 
 void CContainerGump::MouseUpdate()
 {
-    if (clickState != 1 || GetTickCount() - pressTime <= GetDoubleClickTime())
+    if (!clicks.Expired())
         return;
-    clickState = 0;
     if (leftDown != 0) {
-        dragging = 1;
+        clicks.dragging = 1;
         HandleLeftDragStart();
     } else {
         HandleSingleLeftClick();
@@ -467,8 +454,7 @@ void CContainerGump::HandleLeftDragStart()
     auto* const item = static_cast<CDynamicObj*>(hovered);
     hovered = nullptr;
     leftDown = 0;
-    dragging = 0;
-    clickState = 0;
+    clicks = {};
     CObjectManager::GetObject(item, 0);
 }
 

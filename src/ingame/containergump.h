@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "foundation/rect.h"
+#include "gui/clicktimer.h"
 #include "gui/gump.h"
 
 class CContainerObj;
@@ -80,10 +81,8 @@ public:
     std::int32_t topMargin = 0;
     CObj* hovered = nullptr;
     CGump* tradeWindow = nullptr;
-    std::int32_t dragging = 0;
     std::int32_t leftDown = 0;
-    std::uint32_t pressTime = 0;
-    std::int32_t clickState = 0;
+    ClickTimer clicks;
     std::int32_t animationCounter = 0;
     std::int32_t animationFrame = 0;
     // Set while the closing window forgets the contents: it draws nothing more.

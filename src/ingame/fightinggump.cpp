@@ -1,7 +1,6 @@
 #include "ingame/fightinggump.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "app/app.h"
@@ -11,7 +10,6 @@
 #include "gui/mousemanager.h"
 #include "gui/thumbgump.h"
 #include "net/combatmode.h"
-#include "platform/platform.h"
 #include "render/bitmapbuffer.h"
 #include "render/gumpart.h"
 
@@ -156,43 +154,28 @@ void CFightingGump::HandleLButtonDown(int px, int py)
     pressed = 1;
     pressX = px;
     pressY = py;
-    if (clickState == 1) {
-        clickState = 2;
-    } else {
-        clickState = 1;
-        pressTime = GetTickCount();
-    }
+    clicks.Press();
 }
 
 void CFightingGump::HandleCapturedMouseMove(int px, int py)
 {
     if (pressed == 0)
         return;
-    if (clickState != 0 && (std::abs(px - pressX) >= DRAG_DISTANCE || std::abs(py - pressY) >= DRAG_DISTANCE)) {
-        clickState = 0;
-        dragging = 1;
-    }
+    clicks.MovedFar(px - pressX, py - pressY, DRAG_DISTANCE);
     MoveGumpRelative(px - pressX, py - pressY, 1, nullptr, 1);
 }
 
 void CFightingGump::MouseUpdate()
 {
-    if (clickState != 1 || GetTickCount() - pressTime <= GetDoubleClickTime())
-        return;
-    clickState = 0;
-    if (pressed != 0)
-        dragging = 1;
+    clicks.SingleClickDue(pressed != 0);
 }
 
 void CFightingGump::HandleLButtonUp(int, int)
 {
     pressed = 0;
-    dragging = 0;
     MouseManager::SetCapture(nullptr);
-    if (clickState == 2) {
-        clickState = 0;
+    if (clicks.Released() == ClickTimer::Release::DOUBLE_CLICK)
         MaximizeParentGump();
-    }
 }
 
 void CFightingGump::HandleRButtonUp(int, int)

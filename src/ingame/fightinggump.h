@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "gui/clicktimer.h"
 #include "gui/gump.h"
 
 class CButtonGump;
@@ -58,10 +59,8 @@ public:
     // Takes the three values from the window into CApp::fightVal1-3 and sends them.
     void Apply();
 
-    std::int32_t dragging = 0;
     std::int32_t pressed = 0;
-    std::uint32_t pressTime = 0;
-    std::int32_t clickState = 0;
+    ClickTimer clicks;
     SLIDER aggression;
     SLIDER retreat;
     CButtonGump* secondChoice = nullptr;

@@ -1,7 +1,6 @@
 #include "ingame/paperdollgump.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "foundation/memorymanager.h"
@@ -18,7 +17,6 @@
 #include "net/sendpacket.h"
 #include "net/playeractions.h"
 #include "net/targeting.h"
-#include "platform/platform.h"
 #include "render/bitmapbuffer.h"
 #include "render/fontmanager.h"
 #include "render/gumpart.h"
@@ -323,12 +321,7 @@ void CPaperdollGump::HandleLButtonDown(int px, int py)
     pressX = px;
     pressY = py;
     MoveToTop(0);
-    if (clickState == 1) {
-        clickState = 2;
-    } else {
-        clickState = 1;
-        pressTime = GetTickCount();
-    }
+    clicks.Press();
     pressedLayer = GetPaperdollItem(px, py, 0);
 }
 
@@ -338,9 +331,7 @@ void CPaperdollGump::HandleCapturedMouseMove(int px, int py)
 {
     if (leftDown == 0)
         return;
-    if (clickState != 0 && (std::abs(px - pressX) >= DRAG_DISTANCE || std::abs(py - pressY) >= DRAG_DISTANCE)) {
-        dragging = 1;
-        clickState = 0;
+    if (clicks.MovedFar(px - pressX, py - pressY, DRAG_DISTANCE)) {
         GumpWatch self(this);
         HandleLeftDragStart();
         if (!self.Alive())
@@ -353,12 +344,7 @@ void CPaperdollGump::HandleCapturedMouseMove(int px, int py)
 void CPaperdollGump::HandleLButtonUp(int px, int py)
 {
     leftDown = 0;
-    if (dragging != 0) {
-        dragging = 0;
-        clickState = 0;
-    }
-    if (clickState == 2) {
-        clickState = 0;
+    if (clicks.Released() == ClickTimer::Release::DOUBLE_CLICK) {
         GumpWatch self(this);
         HandleDoubleLeftClick(px, py);
         if (!self.Alive())
@@ -370,11 +356,10 @@ void CPaperdollGump::HandleLButtonUp(int px, int py)
 
 void CPaperdollGump::MouseUpdate()
 {
-    if (clickState != 1 || GetTickCount() - pressTime <= GetDoubleClickTime())
+    if (!clicks.Expired())
         return;
-    clickState = 0;
     if (leftDown != 0) {
-        dragging = 1;
+        clicks.dragging = 1;
         HandleLeftDragStart();
     } else {
         HandleSingleLeftClick(pressX, pressY);
@@ -454,8 +439,7 @@ void CPaperdollGump::HandleLeftDragStart()
     if (item == nullptr || CObjectManager::inDrag != 0)
         return;
     leftDown = 0;
-    dragging = 0;
-    clickState = 0;
+    clicks = {};
     RedrawFrame();
     CObjectManager::GetObject(item, 0);
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "gui/clicktimer.h"
 #include "gui/gump.h"
 
 class CButtonGump;
@@ -81,10 +82,8 @@ public:
     std::int32_t pressedLayer = -1;
     std::int32_t ownDoll = 0;
     char title[TITLE_BYTES] = {};
-    std::int32_t dragging = 0;
     std::int32_t leftDown = 0;
-    std::uint32_t pressTime = 0;
-    std::int32_t clickState = 0;
+    ClickTimer clicks;
     std::int32_t needsRebuild = 1;
 
 private:

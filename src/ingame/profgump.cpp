@@ -205,9 +205,7 @@ void ProfGump::HandleThumbMove(int pos, int range, CThumbGump*)
 void ProfGump::HandleLButtonUp(int, int)
 {
     pressed = 0;
-    dragging = 0;
-    if (clickState == 2) {
-        clickState = 0;
+    if (clicks.Released() == ClickTimer::Release::DOUBLE_CLICK) {
         MaximizeParentGump();
     } else if (minimized == 0 && editable) {
         CGumpManager::ReleaseKybdCapture();

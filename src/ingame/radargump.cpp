@@ -1,7 +1,6 @@
 #include "ingame/radargump.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "app/app.h"
 #include "foundation/bytecursor.h"
@@ -291,21 +290,13 @@ void CRadarGump::HandleLButtonDown(int px, int py)
     pressX = px;
     pressY = py;
     pressed = 1;
-    if (clickState == 1) {
-        clickState = 2;
-    } else {
-        clickState = 1;
-        pressTime = GetTickCount();
-    }
+    clicks.Press();
 }
 
 void CRadarGump::HandleCapturedMouseMove(int px, int py)
 {
     CApp::SetCursor(0);
-    if (clickState != 0 && (std::abs(px - pressX) >= DRAG_THRESHOLD || std::abs(py - pressY) >= DRAG_THRESHOLD)) {
-        clickState = 0;
-        dragging = 1;
-    }
+    clicks.MovedFar(px - pressX, py - pressY, DRAG_THRESHOLD);
     if (pressed == 0)
         return;
     const int shownWidth = minimized != 0 ? minWidth : width, shownHeight = minimized != 0 ? minHeight : height;
@@ -316,21 +307,16 @@ void CRadarGump::HandleCapturedMouseMove(int px, int py)
 
 void CRadarGump::MouseUpdate()
 {
-    if (pressed != 0 && clickState == 1 && GetTickCount() - pressTime > GetDoubleClickTime()) {
-        clickState = 0;
-        dragging = 1;
-    }
+    // Only a held first click expires: it becomes a drag.
+    if (pressed != 0 && clicks.Expired())
+        clicks.dragging = 1;
 }
 
 void CRadarGump::HandleLButtonUp(int px, int py)
 {
     pressed = 0;
-    if (dragging != 0) {
-        dragging = 0;
-    } else if (clickState == 2) {
-        clickState = 0;
+    if (clicks.Released() == ClickTimer::Release::DOUBLE_CLICK)
         HandleDoubleLeftClick(px, py);
-    }
     MouseManager::SetCapture(nullptr);
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gui/clicktimer.h"
 #include "gui/gump.h"
 
 // The mask colour of minimap art, RGB (1, 1, 1) in the display's format; set by the minimap.
@@ -81,9 +82,7 @@ public:
     std::uint32_t lastRedraw = 0;
     bool rebuildWanted = false;
     std::int32_t pressed = 0;
-    std::int32_t clickState = 0;
-    std::uint32_t pressTime = 0;
-    std::int32_t dragging = 0;
+    ClickTimer clicks;
 
 private:
     void ReadColours();

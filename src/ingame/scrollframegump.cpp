@@ -1,7 +1,6 @@
 #include "ingame/scrollframegump.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "app/app.h"
 #include "foundation/memorymanager.h"
@@ -160,22 +159,14 @@ void CScrollFrameGump::HandleLButtonDown(int px, int py)
     pressY = py;
     pressed = 1;
     pressCounter = 1;
-    if (clickState == 1) {
-        clickState = 2;
-    } else {
-        clickState = 1;
-        pressTime = GetTickCount();
-    }
+    clicks.Press();
 }
 
 void CScrollFrameGump::HandleCapturedMouseMove(int px, int py)
 {
     if (pressed == 0)
         return;
-    if (clickState != 0 && (std::abs(px - pressX) >= DRAG_THRESHOLD || std::abs(py - pressY) >= DRAG_THRESHOLD)) {
-        clickState = 0;
-        dragging = 1;
-    }
+    clicks.MovedFar(px - pressX, py - pressY, DRAG_THRESHOLD);
     MoveGumpRelative(px - pressX, py - pressY, 1, nullptr, 1);
 }
 
@@ -183,8 +174,7 @@ void CScrollFrameGump::MouseUpdate()
 {
     if (pressed != 0 && ++pressCounter % 2 == 0)
         HandleSingleLeftClick(pressX, pressY);
-    if (clickState == 1 && GetTickCount() - pressTime > GetDoubleClickTime())
-        clickState = 0;
+    clicks.Expired();
 }
 
 void CScrollFrameGump::HandleSingleLeftClick(int, int) {}
@@ -192,11 +182,8 @@ void CScrollFrameGump::HandleSingleLeftClick(int, int) {}
 void CScrollFrameGump::HandleLButtonUp(int, int)
 {
     pressed = 0;
-    dragging = 0;
-    if (clickState == 2) {
-        clickState = 0;
+    if (clicks.Released() == ClickTimer::Release::DOUBLE_CLICK)
         MaximizeParentGump();
-    }
     MouseManager::SetCapture(nullptr);
 }
 

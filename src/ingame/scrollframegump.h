@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "foundation/rect.h"
+#include "gui/clicktimer.h"
 #include "gui/gump.h"
 
 class CThumbGump;
@@ -52,9 +53,7 @@ public:
     CThumbGump* thumb = nullptr;
     std::int32_t pressCounter = 0;
     std::int32_t pressed = 0;
-    std::int32_t clickState = 0;
-    std::uint32_t pressTime = 0;
-    std::int32_t dragging = 0;
+    ClickTimer clicks;
 
 protected:
     // At (x, y) with two frame slots: the window and its minimized picture `minimizedArt`, whose

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -412,11 +411,7 @@ void CShopGump::HandleCapturedMouseMove(int px, int py)
 {
     if (press.pressed == 0)
         return;
-    if (press.click.state != ClickTimer::IDLE &&
-        (std::abs(px - pressX) >= DRAG_DISTANCE || std::abs(py - pressY) >= DRAG_DISTANCE)) {
-        press.click.dragging = 1;
-        press.click.state = ClickTimer::IDLE;
-    }
+    press.click.MovedFar(px - pressX, py - pressY, DRAG_DISTANCE);
     if (press.picked == 0)
         MovePair(px - pressX, py - pressY);
 }

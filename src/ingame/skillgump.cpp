@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "foundation/memorymanager.h"
@@ -364,12 +363,7 @@ void CSkillGump::HandleLButtonDown(int px, int py)
     pressed = 1;
     pressX = px;
     pressY = py;
-    if (clickState == 1) {
-        clickState = 2;
-    } else {
-        clickState = 1;
-        pressTime = GetTickCount();
-    }
+    clicks.Press();
     bool isGroup = false;
     int index = -1;
     const bool hit = GetSkillItemAt(px, py, &isGroup, &index);
@@ -377,19 +371,16 @@ void CSkillGump::HandleLButtonDown(int px, int py)
     pressOnSkill = hit && !isGroup ? 1 : 0;
     pressIndex = hit ? index : -1;
     if (pressOnGroup != 0)
-        clickState = 0;
+        clicks.state = ClickTimer::IDLE;
 }
 
 void CSkillGump::HandleCapturedMouseMove(int px, int py)
 {
     if (pressed == 0)
         return;
-    if (clickState != 0 && (std::abs(px - pressX) >= DRAG_DISTANCE || std::abs(py - pressY) >= DRAG_DISTANCE)) {
-        clickState = 0;
-        dragging = 1;
+    if (clicks.MovedFar(px - pressX, py - pressY, DRAG_DISTANCE))
         HandleLeftDragStart(px, py);
-    }
-    if (dragging == 0)
+    if (clicks.dragging == 0)
         return;
     if (pressOnSkill == 0 && pressOnGroup == 0)
         MoveGumpRelative(px - pressX, py - pressY, 1, nullptr, 1);
@@ -417,10 +408,9 @@ void CSkillGump::TargetGroupAt(int px, int py)
 
 void CSkillGump::MouseUpdate()
 {
-    if (clickState == 1 && GetTickCount() - pressTime > GetDoubleClickTime()) {
-        clickState = 0;
+    if (clicks.Expired()) {
         if (pressed != 0) {
-            dragging = 1;
+            clicks.dragging = 1;
             HandleLeftDragStart(pressX, pressY);
         } else {
             GumpWatch self(this);
@@ -429,7 +419,7 @@ void CSkillGump::MouseUpdate()
                 return;
         }
     }
-    if (draggedSkill < 0 || dragging == 0)
+    if (draggedSkill < 0 || clicks.dragging == 0)
         return;
     int px = 0, py = 0;
     MouseManager::GetMousePos(&px, &py);
@@ -444,15 +434,19 @@ void CSkillGump::HandleLButtonUp(int px, int py)
 {
     pressed = 0;
     MouseManager::SetCapture(nullptr);
-    if (dragging != 0) {
-        dragging = 0;
+    switch (clicks.Released()) {
+    case ClickTimer::Release::DRAG:
         if (draggedSkill >= 0)
             ApplyDrop();
-    } else if (clickState == 2) {
-        clickState = 0;
+        break;
+    case ClickTimer::Release::DOUBLE_CLICK:
         HandleDoubleLeftClick(px, py);
-    } else if (clickState == 0) {
+        break;
+    case ClickTimer::Release::NONE:
         HandleSingleLeftClick(px, py);
+        break;
+    case ClickTimer::Release::FIRST_PRESS:
+        break;
     }
 }
 

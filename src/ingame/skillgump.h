@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gui/clicktimer.h"
 #include "gui/gump.h"
 #include "world/skilltables.h"
 
@@ -116,9 +117,7 @@ public:
     std::int32_t draggedSkill = -1;
     std::int32_t targetGroup = -2;
     std::int32_t pressed = 0;
-    std::int32_t clickState = 0;
-    std::uint32_t pressTime = 0;
-    std::int32_t dragging = 0;
+    ClickTimer clicks;
     std::int32_t pressOnGroup = 0;
     std::int32_t pressOnSkill = 0;
     std::int32_t pressIndex = -1;

@@ -274,12 +274,7 @@ void CStatusGump::HandleLButtonDown(int px, int py)
     pressX = px;
     pressY = py;
     RaiseGroup();
-    if (clickState == 1) {
-        clickState = 2;
-    } else {
-        clickState = 1;
-        pressTime = GetTickCount();
-    }
+    clicks.Press();
 }
 
 // A group rises as a whole, its head first.
@@ -295,19 +290,12 @@ void CStatusGump::RaiseGroup()
 
 void CStatusGump::MouseUpdate()
 {
-    if (clickState != 1 || GetTickCount() - pressTime <= GetDoubleClickTime())
-        return;
-    clickState = 0;
-    if (leftDown != 0)
-        dragging = 1;
+    clicks.SingleClickDue(leftDown != 0);
 }
 
 void CStatusGump::HandleCapturedMouseMove(int px, int py)
 {
-    if (clickState != 0 && (std::abs(px - pressX) >= DRAG_DISTANCE || std::abs(py - pressY) >= DRAG_DISTANCE)) {
-        clickState = 0;
-        dragging = 1;
-    }
+    clicks.MovedFar(px - pressX, py - pressY, DRAG_DISTANCE);
     FollowPointer(px, py);
 }
 
@@ -491,13 +479,8 @@ void CStatusGump::HandleLButtonUp(int, int)
     }
     MouseManager::SetCapture(nullptr);
     leftDown = 0;
-    if (dragging != 0) {
-        dragging = 0;
-        clickState = 0;
-    } else if (clickState == 2) {
-        clickState = 0;
+    if (clicks.Released() == ClickTimer::Release::DOUBLE_CLICK)
         HandleDoubleLeftClick();
-    }
 }
 
 void CStatusGump::HandleDoubleLeftClick()

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+#include "gui/clicktimer.h"
 #include "gui/gump.h"
 #include "gui/mobilestatus.h"
 
@@ -90,10 +91,8 @@ public:
     bool InGroup() const { return groupHead != nullptr; }
 
     MOBILE_STATUS status;
-    std::int32_t dragging = 0;
     std::int32_t leftDown = 0;
-    std::uint32_t pressTime = 0;
-    std::int32_t clickState = 0;
+    ClickTimer clicks;
     CStatusGump* groupHead = nullptr;
     CStatusGump* nextInGroup = nullptr;
     CStatusGump* dockCandidate = nullptr;

@@ -834,23 +834,13 @@ void ChatGump::HandleLButtonDown(int px, int py)
     pressed = true;
     pressX = px;
     pressY = py;
-    if (minimized == 0)
-        return;
-    if (clickState == 1) {
-        clickState = 2;
-    } else {
-        clickState = 1;
-        pressTime = GetTickCount();
-    }
+    if (minimized != 0)
+        clicks.Press();
 }
 
 void ChatGump::MouseUpdate()
 {
-    if (clickState == 1 && GetTickCount() - pressTime > GetDoubleClickTime()) {
-        clickState = 0;
-        if (pressed)
-            dragging = true;
-    }
+    clicks.SingleClickDue(pressed);
 }
 
 void ChatGump::HandleCapturedMouseMove(int px, int py)
@@ -863,11 +853,7 @@ void ChatGump::HandleCapturedMouseMove(int px, int py)
 void ChatGump::HandleLButtonUp(int px, int py)
 {
     pressed = false;
-    if (dragging) {
-        dragging = false;
-        clickState = 0;
-    } else if (clickState == 2) {
-        clickState = 0;
+    if (clicks.Released() == ClickTimer::Release::DOUBLE_CLICK) {
         if (minimized != 0) {
             MaximizeParentGump();
             privateMessageShown = false;

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "gui/chatcontrol.h"
+#include "gui/clicktimer.h"
 
 class CButtonGump;
 class ChatBorder;
@@ -170,9 +171,7 @@ public:
     std::int32_t topBottomDistance = NEW_TOP_BOTTOM;
     std::int32_t leftRightDistance = NEW_LEFT_RIGHT;
     bool pressed = false;
-    std::int32_t clickState = 0;
-    std::uint32_t pressTime = 0;
-    bool dragging = false;
+    ClickTimer clicks;
     CHAT_PAIR* conferences = nullptr;
     std::int32_t numConferences = 0;
     CHAT_PAIR commands[NUM_COMMANDS] = {};

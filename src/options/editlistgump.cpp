@@ -1,7 +1,6 @@
 #include "options/editlistgump.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
@@ -12,7 +11,6 @@
 #include "gui/inputcontrol.h"
 #include "gui/mousemanager.h"
 #include "gui/unicodeinputcontrol.h"
-#include "platform/platform.h"
 #include "render/bitmapbuffer.h"
 #include "render/gumpart.h"
 
@@ -542,22 +540,13 @@ void EditList<Rows>::HandleLButtonDown(int px, int py)
     pressX = px;
     pressY = py;
     MoveToTop(0);
-    if (clickState == 1) {
-        clickState = 2;
-    } else {
-        clickState = 1;
-        pressTime = GetTickCount();
-    }
+    clicks.Press();
 }
 
 template <class Rows>
 void EditList<Rows>::MouseUpdate()
 {
-    if (clickState == 1 && GetTickCount() - pressTime > GetDoubleClickTime()) {
-        clickState = 0;
-        if (pressed != 0)
-            dragging = 1;
-    }
+    clicks.SingleClickDue(pressed != 0);
 }
 
 template <class Rows>
@@ -566,11 +555,8 @@ void EditList<Rows>::HandleCapturedMouseMove(int px, int py)
     if (pressed == 0)
         return;
     const int dx = px - pressX, dy = py - pressY;
-    if (clickState != 0 && (std::abs(dx) >= DRAG_DISTANCE || std::abs(dy) >= DRAG_DISTANCE)) {
-        dragging = 1;
-        clickState = 0;
-    }
-    if (dragging != 0 && pParent != nullptr)
+    clicks.MovedFar(dx, dy, DRAG_DISTANCE);
+    if (clicks.dragging != 0 && pParent != nullptr)
         pParent->MoveGumpRelative(dx, dy, 1, nullptr, 1);
 }
 
@@ -578,12 +564,7 @@ template <class Rows>
 void EditList<Rows>::HandleLButtonUp(int, int)
 {
     pressed = 0;
-    if (dragging != 0) {
-        dragging = 0;
-        clickState = 0;
-    } else if (clickState == 2) {
-        clickState = 0;
-    }
+    clicks.Released();
     if (MouseManager::pCapture == this)
         MouseManager::SetCapture(nullptr);
 }

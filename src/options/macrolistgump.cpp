@@ -1,13 +1,11 @@
 #include "options/macrolistgump.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "app/app.h"
 #include "gui/buttongump.h"
 #include "gui/mousemanager.h"
 #include "options/macrocmdgump.h"
-#include "platform/platform.h"
 #include "render/bitmapbuffer.h"
 
 namespace {
@@ -165,21 +163,12 @@ void CMacroListGump::HandleLButtonDown(int px, int py)
     pressY = py;
     if (pParent != nullptr)
         pParent->MoveToTop(0);
-    if (clickState == 1) {
-        clickState = 2;
-    } else {
-        clickState = 1;
-        pressTime = GetTickCount();
-    }
+    clicks.Press();
 }
 
 void CMacroListGump::MouseUpdate()
 {
-    if (clickState == 1 && GetTickCount() - pressTime > GetDoubleClickTime()) {
-        clickState = 0;
-        if (pressed != 0)
-            dragging = 1;
-    }
+    clicks.SingleClickDue(pressed != 0);
 }
 
 void CMacroListGump::HandleCapturedMouseMove(int px, int py)
@@ -187,23 +176,15 @@ void CMacroListGump::HandleCapturedMouseMove(int px, int py)
     if (pressed == 0)
         return;
     const int dx = px - pressX, dy = py - pressY;
-    if (clickState != 0 && (std::abs(dx) >= DRAG_DISTANCE || std::abs(dy) >= DRAG_DISTANCE)) {
-        dragging = 1;
-        clickState = 0;
-    }
-    if (dragging != 0 && pParent != nullptr)
+    clicks.MovedFar(dx, dy, DRAG_DISTANCE);
+    if (clicks.dragging != 0 && pParent != nullptr)
         pParent->MoveGumpRelative(dx, dy, 1, nullptr, 1);
 }
 
 void CMacroListGump::HandleLButtonUp(int, int)
 {
     pressed = 0;
-    if (dragging != 0) {
-        dragging = 0;
-        clickState = 0;
-    } else if (clickState == 2) {
-        clickState = 0;
-    }
+    clicks.Released();
     if (MouseManager::pCapture == this)
         MouseManager::SetCapture(nullptr);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gui/clicktimer.h"
 #include "gui/gump.h"
 
 class CButtonGump;
@@ -52,10 +53,8 @@ public:
 
     CButtonGump* upButton = nullptr;
     CButtonGump* downButton = nullptr;
-    std::int32_t dragging = 0;
     std::int32_t pressed = 0;
-    std::uint32_t pressTime = 0;
-    std::int32_t clickState = 0;
+    ClickTimer clicks;
     std::int32_t limit;
 
 private:

@@ -198,7 +198,7 @@ TEST_F(CourseWindow, ADraggedPinHangsOnRubberBandsFromItsNeighboursAndMatchesThe
     EXPECT_EQ(course->pressedPin, 1);
     MouseManager::OnMove(60, 120);
     MouseManager::Update();
-    EXPECT_TRUE(course->dragging);
+    EXPECT_TRUE(course->clicks.dragging);
     EXPECT_EQ(course->draggedIndex, 1);
     EXPECT_EQ(PinsNow(), (Pins{{60, 60}, {120, 120}, {160, 160}}));
     EXPECT_EQ(course->numNeighbours, 2);
@@ -217,7 +217,7 @@ TEST_F(CourseWindow, ADraggedPinHangsOnRubberBandsFromItsNeighboursAndMatchesThe
     EXPECT_TRUE(guitest::MatchesGolden(expected.ref.picture, "course_drag"));
     EXPECT_TRUE(Drawn(course) == expected.ref.picture);
     MouseManager::OnLButtonUp(60, 120);
-    EXPECT_FALSE(course->dragging);
+    EXPECT_FALSE(course->clicks.dragging);
     EXPECT_EQ(PinsNow(), (Pins{{60, 60}, {60, 120}, {120, 120}, {160, 160}}));
 }
 
@@ -422,7 +422,7 @@ TEST_F(CourseEdits, ReleasingTheMapItemUnderItsWindowDuringADragDeletesTheWindow
     MouseManager::OnLButtonDown(120, 60);
     MouseManager::OnMove(100, 100);
     MouseManager::Update();
-    ASSERT_TRUE(course->dragging);
+    ASSERT_TRUE(course->clicks.dragging);
     map->Release();
     map = nullptr;
     EXPECT_EQ(CGumpManager::contains, nullptr);

@@ -227,7 +227,7 @@ TEST_F(SkillsWindow, TheGroupFileAfterMakingRenamingFillingAndDeletingGroups)
     for (const auto& [skill, group] : {std::make_pair(3, 2), std::make_pair(30, 3)}) {
         window->draggedSkill = Sorted(skill);
         window->targetGroup = group;
-        window->dragging = 1;
+        window->clicks.dragging = 1;
         window->HandleLButtonUp(0, 0);
     }
     EXPECT_EQ(skillGroup[3], 2);

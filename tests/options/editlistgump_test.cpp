@@ -442,12 +442,12 @@ TEST_F(EditLists, ARightClickReachesTheOwnerAtTheOriginAndADragMovesTheOwner)
     testNow += 1000;
     list->HandleLButtonDown(30, 60);
     list->HandleCapturedMouseMove(40, 66);
-    EXPECT_EQ(list->dragging, 1);
+    EXPECT_EQ(list->clicks.dragging, 1);
     EXPECT_EQ(owner->x, ownerX + 10);
     EXPECT_EQ(owner->y, ownerY + 6);
     list->HandleLButtonUp(40, 66);
-    EXPECT_EQ(list->dragging, 0);
-    EXPECT_EQ(list->clickState, 0);
+    EXPECT_EQ(list->clicks.dragging, 0);
+    EXPECT_EQ(list->clicks.state, ClickTimer::IDLE);
 }
 
 TEST_F(EditLists, AMissingBackgroundDrawsNothingButKeepsTheRows)
