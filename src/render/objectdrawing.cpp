@@ -102,7 +102,7 @@ void DrawArt(PixelOp op, const std::uint16_t* art, const RECT* clip, int x, int 
     if (throughCircle)
         DoDrawSkip_CircleTrans(op, art, clip, x, y);
     else if (mustClip)
-        DoDrawSkipSpans(op, art, SkipDrawHandler::GetColumnSpans(art), clip, x, y);
+        DoDrawSkipHandedOut(op, art, clip, x, y);
     else
         DoDrawSkip_NoClip(op, art, x, y);
 }

@@ -304,12 +304,13 @@ void DoDrawSkip(PixelOp op, const std::uint16_t* art, const RECT* clip, int x, i
         DrawSkipRuns(art, clip, x, y, op);
 }
 
-void DoDrawSkipSpans(PixelOp op, const std::uint16_t* art, const COLUMN_SPAN* spans, const RECT* clip, int x, int y)
+void DoDrawSkipHandedOut(PixelOp op, const std::uint16_t* art, const RECT* clip, int x, int y)
 {
+    const auto spansOf = [art] { return SkipDrawHandler::GetColumnSpans(art); };
     if (op == pixcpy)
-        DrawSkipRuns(art, clip, x, y, InlineCopy{}, spans);
+        DrawSkipRuns(art, clip, x, y, InlineCopy{}, spansOf);
     else
-        DrawSkipRuns(art, clip, x, y, op, spans);
+        DrawSkipRuns(art, clip, x, y, op, spansOf);
 }
 
 void DoDrawSkip_NoClip(PixelOp op, const std::uint16_t* art, int x, int y)

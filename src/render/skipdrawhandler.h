@@ -110,10 +110,10 @@ void SetSkipDest(std::uint16_t* dest, int width);
 // `clip` (destination coordinates; the caller keeps the clip inside the destination). A null
 // record draws nothing.
 void DoDrawSkip(PixelOp op, const std::uint16_t* art, const RECT* clip, int x, int y);
-// The same with the record's column spans (GetColumnSpans; null for none): a clip narrower than it
-// is high visits only the rows where its columns have opaque pixels. The picture is the same.
-void DoDrawSkipSpans(PixelOp op, const std::uint16_t* art, const COLUMN_SPAN* spans, const RECT* clip, int x,
-                     int y);
+// The same for a record GetArtAddress has just handed out: a clip narrower than it is high looks up
+// the record's column spans (GetColumnSpans) and visits only the rows where its columns have opaque
+// pixels. The picture is the same.
+void DoDrawSkipHandedOut(PixelOp op, const std::uint16_t* art, const RECT* clip, int x, int y);
 
 namespace skipdraw {
 
@@ -191,15 +191,19 @@ inline void NarrowToColumns(const COLUMN_SPAN* spans, int left, int right, int& 
     bottom = std::min(bottom, end);
 }
 
+// The column spans of a record that has none known.
+struct NoColumnSpans {
+    const COLUMN_SPAN* operator()() const { return nullptr; }
+};
+
 }  // namespace skipdraw
 
 // The clipping and run walking of DoDrawSkip with every visible piece of a run handed to
-// emit(destination, source, count) instead of a pixel operation. With `spans` (the record's column
-// spans), a clip narrower than it is high (a strip uncovered by a scroll) walks only the rows its
-// columns need.
-template <typename Emit>
-void DrawSkipRuns(const std::uint16_t* art, const RECT* clip, int x, int y, Emit emit,
-                  const COLUMN_SPAN* spans = nullptr)
+// emit(destination, source, count) instead of a pixel operation. A clip narrower than it is high
+// (a strip uncovered by a scroll) asks spansOf() for the record's column spans and, given them,
+// walks only the rows its columns need.
+template <typename Emit, typename SpansOf = skipdraw::NoColumnSpans>
+void DrawSkipRuns(const std::uint16_t* art, const RECT* clip, int x, int y, Emit emit, SpansOf spansOf = {})
 {
     if (art == nullptr || clip == nullptr)
         return;
@@ -210,8 +214,9 @@ void DrawSkipRuns(const std::uint16_t* art, const RECT* clip, int x, int y, Emit
         return;
     int top = clip->top > y ? clip->top - y : 0;
     int bottom = clip->bottom < y + height ? clip->bottom - y : height;
-    if (spans != nullptr && (right - left) * skipdraw::NARROW_CLIP_RATIO < bottom - top)
-        skipdraw::NarrowToColumns(spans, left, right, top, bottom);
+    if ((right - left) * skipdraw::NARROW_CLIP_RATIO < bottom - top)
+        if (const COLUMN_SPAN* spans = spansOf())
+            skipdraw::NarrowToColumns(spans, left, right, top, bottom);
     // The destination's pitch in a local too, for the same reason as RecordRows.
     const std::ptrdiff_t pitch = drawSkipDestWidth;
     const skipdraw::RecordRows rows(art);

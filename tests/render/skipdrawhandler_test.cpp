@@ -461,8 +461,10 @@ std::vector<RECT> ClipsOver(int width, int height)
     return clips;
 }
 
-// Draws `art` at (4, 4) of a patterned destination through both carriers for every clip.
-void ExpectSpansDrawTheSame(PixelOp op, const std::uint16_t* art, const COLUMN_SPAN* spans)
+// Draws `art` at (4, 4) of a patterned destination for every clip, by the run walk alone and by
+// `narrowed`, the same drawing with the record's column spans.
+template <typename Narrowed>
+void ExpectSpansDrawTheSame(PixelOp op, const std::uint16_t* art, Narrowed narrowed)
 {
     const int destWidth = ArtWidth(art) + 8, destHeight = ArtHeight(art) + 8;
     std::vector<std::uint16_t> pattern(static_cast<std::size_t>(destWidth * destHeight));
@@ -472,28 +474,30 @@ void ExpectSpansDrawTheSame(PixelOp op, const std::uint16_t* art, const COLUMN_S
         clip.left = std::clamp(clip.left, 0, destWidth);
         clip.right = std::clamp(clip.right, 0, destWidth);
         clip.bottom = std::min(clip.bottom, destHeight);
-        std::vector<std::uint16_t> walked = pattern, narrowed = pattern;
+        std::vector<std::uint16_t> walked = pattern, drawn = pattern;
         SetSkipDest(walked.data(), destWidth);
         DoDrawSkip(op, art, &clip, 4, 4);
-        SetSkipDest(narrowed.data(), destWidth);
-        DoDrawSkipSpans(op, art, spans, &clip, 4, 4);
-        ASSERT_EQ(narrowed, walked) << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom;
+        SetSkipDest(drawn.data(), destWidth);
+        narrowed(op, art, clip);
+        ASSERT_EQ(drawn, walked) << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom;
     }
 }
 
-TEST(DoDrawSkipSpans, DrawsWhatTheRunWalkDrawsInEveryStrip)
+TEST(DrawSkipRuns, WithColumnSpansDrawsWhatTheRunWalkDrawsInEveryStrip)
 {
     std::mt19937 random(3535);
     for (int i = 0; i < 200; ++i) {
         const std::vector<std::uint16_t> art = RandomArt(random);
         const std::vector<COLUMN_SPAN> spans = MeasureColumnSpans(art.data());
-        ExpectSpansDrawTheSame(i % 2 == 0 ? pixcpy : tp_pixcpy, art.data(), spans.data());
+        ExpectSpansDrawTheSame(i % 2 == 0 ? pixcpy : tp_pixcpy, art.data(),
+                               [&spans](PixelOp op, const std::uint16_t* record, const RECT& clip) {
+                                   DrawSkipRuns(record, &clip, 4, 4, op, [&spans] { return spans.data(); });
+                               });
     }
-    ExpectSpansDrawTheSame(pixcpy, SampleArt().data(), nullptr);
 }
 
 // Every item picture of the sample set, through the mapped files and through the disk cache.
-TEST(DoDrawSkipSpans, DrawsEverySampleItemAsTheRunWalk)
+TEST(DoDrawSkipHandedOut, DrawsEverySampleItemAsTheRunWalk)
 {
     for (const datatest::Install install : {datatest::Install::Maximum, datatest::Install::CacheFromCd}) {
         datatest::OpenDataFiles files(datatest::SharedSample().path(), {.install = install});
@@ -507,7 +511,9 @@ TEST(DoDrawSkipSpans, DrawsEverySampleItemAsTheRunWalk)
             const std::vector<COLUMN_SPAN> measured = MeasureColumnSpans(art);
             ASSERT_TRUE(std::equal(measured.begin(), measured.end(), spans)) << n;
             if (install == datatest::Install::Maximum)
-                ExpectSpansDrawTheSame(pixcpy, art, spans);
+                ExpectSpansDrawTheSame(pixcpy, art, [](PixelOp op, const std::uint16_t* record, const RECT& clip) {
+                    DoDrawSkipHandedOut(op, record, &clip, 4, 4);
+                });
             ++drawn;
         }
         EXPECT_GT(drawn, 20);
