@@ -219,17 +219,22 @@ std::int32_t CDHDCache::CacheMegabytes(std::int32_t setting)
 void CDHDCache::InitMaximum()
 {
     EKReport::rawMessage("CDHDCache::Init(): CApp::hdConfig == MaxHD.\n");
-    for (const CACHE_INFO& info : cacheInfo) {
-        const char* path = FindDataFileOnHardDisk(info.name);
-        if (path == nullptr) {
-            EKReport::error("CDHDCache::Init(): cannot open file '%s'.\n", info.name);
-            EKReport::fatal("Failed to open '%s' from HD using a maximum install. Either this file is not readable, "
-                            "your system needs to be rebooted, or the file does not exist and you either need to "
-                            "reinstall or switch to a non-maximum install.\n",
-                            info.name);
-        }
-        MapFile(info.file, path, true);
+    for (const CACHE_INFO& info : cacheInfo)
+        MapFileFromHardDisk(info.file);
+}
+
+void CDHDCache::MapFileFromHardDisk(FileNumber file)
+{
+    const char* name = cacheInfo[file].name;
+    const char* path = FindDataFileOnHardDisk(name);
+    if (path == nullptr) {
+        EKReport::error("CDHDCache::Init(): cannot open file '%s'.\n", name);
+        EKReport::fatal("Failed to open '%s' from HD using a maximum install. Either this file is not readable, "
+                        "your system needs to be rebooted, or the file does not exist and you either need to "
+                        "reinstall or switch to a non-maximum install.\n",
+                        name);
     }
+    MapFile(file, path, true);
 }
 
 // A file missing from the hard-disk paths is looked for on the CD path before giving up.
@@ -265,15 +270,36 @@ void CDHDCache::MapFile(FileNumber file, const char* path, bool fromHardDisk)
     numRecords[file] = cdData[file] != nullptr && recordSize > 0 ? cdFiles[file]->GetSize() / recordSize : 0;
 }
 
+void CDHDCache::UnmapFile(FileNumber file)
+{
+    delete cdFiles[file];
+    cdFiles[file] = nullptr;
+    cdData[file] = nullptr;
+    IsHDFile[file] = false;
+    numRecords[file] = 0;
+}
+
 void CDHDCache::UnmapAll()
 {
-    for (int file = 0; file < NUM_DATA_FILES; ++file) {
-        delete cdFiles[file];
-        cdFiles[file] = nullptr;
-        cdData[file] = nullptr;
-        IsHDFile[file] = false;
-        numRecords[file] = 0;
+    for (int file = 0; file < NUM_DATA_FILES; ++file)
+        UnmapFile(static_cast<FileNumber>(file));
+}
+
+void CDHDCache::Reopen(std::span<const FileNumber> files)
+{
+    if (!initialized || files.empty())
+        return;
+    ++generation;
+    for (const FileNumber file : files) {
+        if (!IsKnownFile(file))
+            continue;
+        UnmapFile(file);
+        if (CApp::hdConfig == 1)
+            MapFileFromHardDisk(file);
+        else
+            MapFileFromEitherPath(file);
     }
+    EmptyDiskCache();
 }
 
 void CDHDCache::InitCache(int megabytes)
@@ -284,9 +310,6 @@ void CDHDCache::InitCache(int megabytes)
     dataStart = blockHeaderStart + numBlockHeaders * static_cast<std::int32_t>(sizeof(CacheBlockHeader));
     dataSpaceSize = totalCacheSize - dataStart;
     masterCacheItems = EK_NEW CacheItem[numBlockHeaders];
-    for (int i = 0; i < numBlockHeaders; ++i)
-        masterCacheItems[i].next = i + 1 < numBlockHeaders ? &masterCacheItems[i + 1] : nullptr;
-    freeCacheItems = masterCacheItems;
 
     EKReport::rawMessage("CDHDCache::Init(): making a cache of size %d bytes.\n", totalCacheSize);
     cacheFile = EK_NEW CMMF_Wr(cacheFileName, totalCacheSize);
@@ -296,7 +319,7 @@ void CDHDCache::InitCache(int megabytes)
                         cacheFileName);
     cacheHeader = reinterpret_cast<CacheFileHeader*>(cacheBase);
     blockHeader = reinterpret_cast<CacheBlockHeader*>(cacheBase + blockHeaderStart);
-    LayOutCache();
+    EmptyDiskCache();
 }
 
 // Only the file this run made is removed: something else may stand at the name by now.
@@ -322,6 +345,21 @@ void CDHDCache::LayOutCache()
         const int prev = block > 1 ? block - 1 : NO_BLOCK;
         blockHeader[block] = {0, 0, 0, next, prev, 0};
     }
+}
+
+// Every lookup entry free, every block free or spare, and the data space zero as in a new file;
+// a cache nothing was looked up in since is still zero.
+void CDHDCache::EmptyDiskCache()
+{
+    if (cacheBase == nullptr)
+        return;
+    for (int i = 0; i < numBlockHeaders; ++i)
+        masterCacheItems[i].next = i + 1 < numBlockHeaders ? &masterCacheItems[i + 1] : nullptr;
+    freeCacheItems = masterCacheItems;
+    if (cacheLookupUsed)
+        std::memset(cacheBase + dataStart, 0, static_cast<std::size_t>(dataSpaceSize));
+    ClearCacheLookup();
+    LayOutCache();
 }
 
 int CDHDCache::RecordCount(FileNumber file)

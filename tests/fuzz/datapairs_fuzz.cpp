@@ -18,8 +18,10 @@
 // multis, entry k is multi k; for textures, skills and lights the index is the file itself. The map has
 // no index: its data holds blocks of 196 bytes, block k of the input being block k of the drawn
 // blocks.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -137,10 +139,36 @@ void StartFileService()
     FileManager::addSearchPath(HardDisk().path().c_str(), true, false);
 }
 
+// The data files inputs wrote or removed since the data file cache last mapped them.
+std::vector<FileNumber>& ReplacedFiles()
+{
+    static std::vector<FileNumber> replaced;
+    return replaced;
+}
+
+void Replaced(FileNumber file)
+{
+    if (std::find(ReplacedFiles().begin(), ReplacedFiles().end(), file) == ReplacedFiles().end())
+        ReplacedFiles().push_back(file);
+}
+
+void WriteDataFile(const fuzz::ScratchDirectory& place, FileNumber file, const char* name, const std::uint8_t* bytes,
+                   std::size_t size)
+{
+    place.write(name, bytes, size);
+    Replaced(file);
+}
+
+void RemoveDataFile(FileNumber file, const char* name)
+{
+    HardDisk().remove(name);
+    Replaced(file);
+}
+
 void WriteResting(const CachePair& pair)
 {
-    HardDisk().write(pair.indexName, RESTING_INDEX, sizeof RESTING_INDEX);
-    HardDisk().write(pair.dataName, RESTING_DATA, sizeof RESTING_DATA);
+    WriteDataFile(HardDisk(), pair.index, pair.indexName, RESTING_INDEX, sizeof RESTING_INDEX);
+    WriteDataFile(HardDisk(), pair.data, pair.dataName, RESTING_DATA, sizeof RESTING_DATA);
 }
 
 void UseFrame()
@@ -160,7 +188,7 @@ bool Prepare()
         fuzz::Fail("cannot write the sample data set");
     for (const CachePair& pair : CACHE_PAIRS)
         WriteResting(pair);
-    HardDisk().write(MAP_FILE, RESTING_MAP, sizeof RESTING_MAP);
+    WriteDataFile(HardDisk(), MAP0_MUL, MAP_FILE, RESTING_MAP, sizeof RESTING_MAP);
     StartFileService();
     bUseVerData = false;
     CApp::cacheSize = 1;
@@ -177,13 +205,15 @@ bool Prepare()
     return true;
 }
 
-// The player stands on the centre cell, the view centred on it.
+// The player stands on the centre cell (where land kept from the last input left him), the view
+// centred on it.
 void EnterWorld()
 {
     MapManager::mapx = MapManager::mapy = CENTRE;
     MapManager::mapz = 0;
     DrawMapThingie::MoveCorner();
-    pPlayerObject->ToWorld(Coords(CENTRE, CENTRE, 0));
+    if (pPlayerObject->inVoid != 0)
+        pPlayerObject->ToWorld(Coords(CENTRE, CENTRE, 0));
     theScreenX = MapManager::mapWidth * 22 - VIEW_WIDTH / 2;
     theScreenY = 2 * CENTRE * 22 - VIEW_HEIGHT / 2;
 }
@@ -204,19 +234,32 @@ void LeaveWorld()
     fScreenInvalid = 0;
 }
 
-// The data file cache over the hard disk (and the CD path) for one input.
+// The data file cache over the hard disk (and the CD path) for one input, as a start-up opens
+// it. It stays open from input to input while the install (maximum, or the CD through the disk
+// cache) stays the same: the files written since are mapped again and the disk cache emptied,
+// which leaves the cache as Init made it over today's files.
 class OpenDataFiles {
 public:
     explicit OpenDataFiles(bool fromCd)
     {
         StartFileService();
-        CApp::hdConfig = fromCd ? 0 : 1;
-        CDHDCache::startup();
-        CDHDCache::Init();
+        const std::int32_t install = fromCd ? 0 : 1;
+        if (!open || CApp::hdConfig != install) {
+            CDHDCache::shutdown();
+            CApp::hdConfig = install;
+            CDHDCache::startup();
+            CDHDCache::Init();
+            open = true;
+        } else {
+            CDHDCache::Reopen(ReplacedFiles());
+        }
+        ReplacedFiles().clear();
     }
-    ~OpenDataFiles() { CDHDCache::shutdown(); }
     OpenDataFiles(const OpenDataFiles&) = delete;
     OpenDataFiles& operator=(const OpenDataFiles&) = delete;
+
+private:
+    static inline bool open = false;
 };
 
 // The input's index and data file in the place of a sample pair for one input: on the hard disk,
@@ -230,14 +273,14 @@ public:
     {
         const fuzz::ScratchDirectory& place = cached ? Cd() : HardDisk();
         if (cached) {
-            HardDisk().remove(pair.indexName);
-            HardDisk().remove(pair.dataName);
+            RemoveDataFile(pair.index, pair.indexName);
+            RemoveDataFile(pair.data, pair.dataName);
         }
         if (pair.index == STAIDX0_MUL)
             WriteStaticsIndex(place);
         else
-            place.write(pair.indexName, index, indexSize);
-        place.write(pair.dataName, data, dataSize);
+            WriteDataFile(place, pair.index, pair.indexName, index, indexSize);
+        WriteDataFile(place, pair.data, pair.dataName, data, dataSize);
     }
     ~FuzzedPair() { WriteResting(pair); }
     FuzzedPair(const FuzzedPair&) = delete;
@@ -310,7 +353,7 @@ private:
             std::memcpy(index.data() + static_cast<std::size_t>(block) * INDEX_ENTRY,
                         indexBytes + static_cast<std::size_t>(k) * INDEX_ENTRY, INDEX_ENTRY);
         }
-        place.write(pair.indexName, index.data(), index.size());
+        WriteDataFile(place, pair.index, pair.indexName, index.data(), index.size());
     }
 
     const CachePair& pair;
@@ -435,41 +478,131 @@ void DrawLights(std::size_t indexSize)
     thelightthingie::shutdown();
 }
 
-// The input's map blocks in the place of the map for one input: block k of the input (196 bytes
-// each, the last one as long as the input) is block k of the drawn blocks, the other blocks of the
-// file empty; on the hard disk, or only on the CD path.
+// The map file of an input: block k of the input (196 bytes each, the last one as long as the
+// input) is block k of the drawn blocks, the other blocks of the file empty.
+std::vector<std::uint8_t> MapFileOf(const std::uint8_t* blocks, std::size_t size)
+{
+    const int lastBlock = (WINDOW_BLOCKS - 1) * MapManager::heightChunks + WINDOW_BLOCKS - 1;
+    std::vector<std::uint8_t> map(static_cast<std::size_t>(lastBlock + 1) * MAP_BLOCK_BYTES);
+    for (int k = 0; k < WINDOW_BLOCKS * WINDOW_BLOCKS && static_cast<std::size_t>(k) * MAP_BLOCK_BYTES < size; ++k) {
+        const std::size_t block =
+            static_cast<std::size_t>((k / WINDOW_BLOCKS) * MapManager::heightChunks + k % WINDOW_BLOCKS);
+        const std::size_t from = static_cast<std::size_t>(k) * MAP_BLOCK_BYTES;
+        std::memcpy(map.data() + block * MAP_BLOCK_BYTES, blocks + from, std::min(MAP_BLOCK_BYTES, size - from));
+    }
+    return map;
+}
+
+// The input's map file in the place of the map for one input, on the hard disk or only on the CD
+// path.
 class FuzzedMap {
 public:
-    FuzzedMap(bool fromCd, const std::uint8_t* blocks, std::size_t size)
+    FuzzedMap(bool fromCd, const std::vector<std::uint8_t>& map)
     {
-        const int lastBlock = (WINDOW_BLOCKS - 1) * MapManager::heightChunks + WINDOW_BLOCKS - 1;
-        std::vector<std::uint8_t> map(static_cast<std::size_t>(lastBlock + 1) * MAP_BLOCK_BYTES);
-        for (int k = 0; k < WINDOW_BLOCKS * WINDOW_BLOCKS && static_cast<std::size_t>(k) * MAP_BLOCK_BYTES < size;
-             ++k) {
-            const std::size_t block = static_cast<std::size_t>((k / WINDOW_BLOCKS) * MapManager::heightChunks +
-                                                               k % WINDOW_BLOCKS);
-            const std::size_t from = static_cast<std::size_t>(k) * MAP_BLOCK_BYTES;
-            std::memcpy(map.data() + block * MAP_BLOCK_BYTES, blocks + from, std::min(MAP_BLOCK_BYTES, size - from));
-        }
         if (fromCd)
-            HardDisk().remove(MAP_FILE);
-        (fromCd ? Cd() : HardDisk()).write(MAP_FILE, map.data(), map.size());
+            RemoveDataFile(MAP0_MUL, MAP_FILE);
+        WriteDataFile(fromCd ? Cd() : HardDisk(), MAP0_MUL, MAP_FILE, map.data(), map.size());
     }
-    ~FuzzedMap() { HardDisk().write(MAP_FILE, RESTING_MAP, sizeof RESTING_MAP); }
+    ~FuzzedMap() { WriteDataFile(HardDisk(), MAP0_MUL, MAP_FILE, RESTING_MAP, sizeof RESTING_MAP); }
     FuzzedMap(const FuzzedMap&) = delete;
     FuzzedMap& operator=(const FuzzedMap&) = delete;
 };
 
-// The land around the player made from the map, flat or stretched over its corners' heights
-// (with the sample set's textures), and drawn whole.
-void DrawLand(bool fromCd, const std::uint8_t* blocks, std::size_t size)
+// The land a map input left in the world for the next one, and what it was made of; making the
+// land of the 37 x 37 cells around the player is most of a map input's time, and an input grown
+// from the last one changes only a few of them. The next input of another kind, or of another
+// choice of install, display or player, meets an empty world again.
+struct KeptLand {
+    bool held = false;
+    std::uint8_t choice = 0;
+    std::vector<std::uint8_t> map;
+};
+KeptLand keptLand;
+
+void ClearWorld()
 {
-    const FuzzedMap map(fromCd, blocks, size);
-    const OpenDataFiles files(fromCd);
+    if (keptLand.held)
+        LeaveWorld();
+    keptLand.held = false;
+}
+
+// The land cell and the corner heights the map gives a cell; the bytes of a cell outside the
+// drawn blocks are never read.
+std::uint32_t MapCell(const std::vector<std::uint8_t>& map, int x, int y)
+{
+    const std::size_t block = static_cast<std::size_t>((x / MapManager::BLOCK_SIZE) * MapManager::heightChunks +
+                                                       y / MapManager::BLOCK_SIZE);
+    const std::size_t at = block * MAP_BLOCK_BYTES + 4 +
+                           static_cast<std::size_t>((y % MapManager::BLOCK_SIZE) * MapManager::BLOCK_SIZE +
+                                                    x % MapManager::BLOCK_SIZE) * 3;
+    return static_cast<std::uint32_t>(map[at] | map[at + 1] << 8 | map[at + 2] << 16);
+}
+
+// A land cell's item reads its own tile and the heights of the 4 x 4 cells from one west and
+// north of it to two east and south; the items whose cells changed there are released, so that
+// the next move makes them again.
+void ReleaseChangedLand(const std::vector<std::uint8_t>& map)
+{
+    const int range = MapManager::LAND_RANGE;
+    const int first = CENTRE - range - 1, last = CENTRE + range + 2;
+    std::vector<bool> changed(static_cast<std::size_t>((last - first + 1) * (last - first + 1)));
+    const auto at = [&](int x, int y) { return static_cast<std::size_t>((y - first) * (last - first + 1) + x - first); };
+    for (int y = std::max(first, 0); y <= last; ++y)
+        for (int x = std::max(first, 0); x <= last; ++x)
+            changed[at(x, y)] = MapCell(map, x, y) != MapCell(keptLand.map, x, y);
+    for (int y = CENTRE - range; y <= CENTRE + range; ++y)
+        for (int x = CENTRE - range; x <= CENTRE + range; ++x) {
+            bool stale = false;
+            for (int cy = std::max(y - 1, 0); cy <= y + 2 && !stale; ++cy)
+                for (int cx = std::max(x - 1, 0); cx <= x + 2 && !stale; ++cx)
+                    stale = changed[at(cx, cy)];
+            if (!stale)
+                continue;
+            for (CDrawItem* item = WorldView::CellHead(x, y); item != nullptr; item = item->next)
+                if (item->IsTerrain() && item->locX == x && item->locY == y) {
+                    item->Release();
+                    break;
+                }
+        }
+}
+
+// Made afresh in an empty world: the reference a check run compares the kept land's picture with.
+void MakeAndDrawLand()
+{
     EnterWorld();
     MapManager::HandleMapMove();
     DrawView();
-    LeaveWorld();
+}
+
+// With EK_FUZZ_CHECK_RESET set, every input drawn over kept land is drawn again in an empty
+// world, and the two pictures must be equal.
+bool CheckingResets()
+{
+    static const bool checking = std::getenv("EK_FUZZ_CHECK_RESET") != nullptr;
+    return checking;
+}
+
+// The land around the player made from the map, flat or stretched over its corners' heights
+// (with the sample set's textures), and drawn whole.
+void DrawLand(std::uint8_t choice, bool fromCd, const std::uint8_t* blocks, std::size_t size)
+{
+    std::vector<std::uint8_t> mapFile = MapFileOf(blocks, size);
+    const FuzzedMap map(fromCd, mapFile);
+    const bool reused = keptLand.held && keptLand.choice == choice;
+    if (reused)
+        ReleaseChangedLand(mapFile);
+    else
+        ClearWorld();
+    const OpenDataFiles files(fromCd);
+    MakeAndDrawLand();
+    if (reused && CheckingResets()) {
+        const std::vector<std::uint16_t> drawn = frame;
+        LeaveWorld();
+        MakeAndDrawLand();
+        if (drawn != frame)
+            fuzz::Fail("land kept from the last input drawn otherwise than made afresh");
+    }
+    keptLand = {true, choice, std::move(mapFile)};
 }
 
 // The skill tables loaded from the input's records: each of the first 50 records present with at
@@ -525,9 +658,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* index = input.part(indexSize);
     const std::uint8_t* bytes = input.rest(dataSize);
     if (kind == MAP) {
-        DrawLand(fromCd, bytes, dataSize);
+        DrawLand(choice, fromCd, bytes, dataSize);
         return 0;
     }
+    ClearWorld();
     if (kind == LIGHTS) {
         HardDisk().write(LIGHT_INDEX_FILE, index, indexSize);
         HardDisk().write(LIGHT_MAPS_FILE, bytes, dataSize);
