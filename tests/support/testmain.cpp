@@ -36,6 +36,18 @@ __attribute__((constructor(101))) void enterProcessDirectory()
     MemoryManager::startup();
 }
 
+// A threadsafe death test starts this binary again by argv[0], which may be a path relative to
+// the directory the process was started in and has left before main.
+void useAbsoluteProgramPath(char** argv)
+{
+    static char programPath[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", programPath, sizeof programPath - 1);
+    if (length <= 0)
+        return;
+    programPath[length] = '\0';
+    argv[0] = programPath;
+}
+
 }  // namespace
 
 const char* ektest::processWorkingDirectory()
@@ -47,6 +59,7 @@ const char* ektest::processWorkingDirectory()
 // built wrong.
 int main(int argc, char** argv)
 {
+    useAbsoluteProgramPath(argv);
     ::testing::InitGoogleTest(&argc, argv);
     const MemoryManager::Figures figures = MemoryManager::figures();
     if (figures.numAllocatedBlocks == 0) {
