@@ -319,7 +319,7 @@ void CDHDCache::InitCache(int megabytes)
                         cacheFileName);
     cacheHeader = reinterpret_cast<CacheFileHeader*>(cacheBase);
     blockHeader = reinterpret_cast<CacheBlockHeader*>(cacheBase + blockHeaderStart);
-    EmptyDiskCache();
+    LayOutCache();
 }
 
 // Only the file this run made is removed: something else may stand at the name by now.
@@ -335,9 +335,13 @@ void CDHDCache::RemoveCacheFile()
     cacheFile = nullptr;
 }
 
-// One free block over the whole data space; every other header spare, in order.
+// Every lookup entry free and one free block over the whole data space; every other header
+// spare, in order.
 void CDHDCache::LayOutCache()
 {
+    for (int i = 0; i < numBlockHeaders; ++i)
+        masterCacheItems[i].next = i + 1 < numBlockHeaders ? &masterCacheItems[i + 1] : nullptr;
+    freeCacheItems = masterCacheItems;
     *cacheHeader = {NO_BLOCK, NO_BLOCK, 0, 0, 1, numBlockHeaders - 1};
     blockHeader[0] = {dataSpaceSize, 0, dataStart, NO_BLOCK, NO_BLOCK, 0};
     for (int block = 1; block < numBlockHeaders; ++block) {
@@ -347,18 +351,17 @@ void CDHDCache::LayOutCache()
     }
 }
 
-// Every lookup entry free, every block free or spare, and the data space zero as in a new file;
-// a cache nothing was looked up in since is still zero.
+// The cache as InitCache laid it out, its data space zero as in a new file. Every block taken is
+// looked up at once, so a cache nothing was looked up in since is laid out so still; the lookup
+// entries are those of the used blocks.
 void CDHDCache::EmptyDiskCache()
 {
-    if (cacheBase == nullptr)
+    if (cacheBase == nullptr || !cacheLookupUsed)
         return;
-    for (int i = 0; i < numBlockHeaders; ++i)
-        masterCacheItems[i].next = i + 1 < numBlockHeaders ? &masterCacheItems[i + 1] : nullptr;
-    freeCacheItems = masterCacheItems;
-    if (cacheLookupUsed)
-        std::memset(cacheBase + dataStart, 0, static_cast<std::size_t>(dataSpaceSize));
-    ClearCacheLookup();
+    for (int block = cacheHeader->mostRecent; block != NO_BLOCK; block = blockHeader[block].next)
+        cacheLookup[blockHeader[block].file][blockHeader[block].key & (CACHE_BUCKETS - 1)] = nullptr;
+    cacheLookupUsed = false;
+    std::memset(cacheBase + dataStart, 0, static_cast<std::size_t>(dataSpaceSize));
     LayOutCache();
 }
 

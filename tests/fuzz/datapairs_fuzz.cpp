@@ -478,30 +478,41 @@ void DrawLights(std::size_t indexSize)
     thelightthingie::shutdown();
 }
 
-// The map file of an input: block k of the input (196 bytes each, the last one as long as the
-// input) is block k of the drawn blocks, the other blocks of the file empty.
-std::vector<std::uint8_t> MapFileOf(const std::uint8_t* blocks, std::size_t size)
+constexpr int DRAWN_BLOCKS = WINDOW_BLOCKS * WINDOW_BLOCKS;
+constexpr std::size_t MAP_CELL_BYTES = 3;
+
+// The drawn blocks of an input's map: block k of the input (196 bytes each, the last one as long
+// as the input, the ones past its end empty), column k / 6 and row k % 6 of the map's corner.
+using DrawnBlocks = std::vector<std::uint8_t>;
+
+DrawnBlocks DrawnBlocksOf(const std::uint8_t* blocks, std::size_t size)
 {
-    const int lastBlock = (WINDOW_BLOCKS - 1) * MapManager::heightChunks + WINDOW_BLOCKS - 1;
-    std::vector<std::uint8_t> map(static_cast<std::size_t>(lastBlock + 1) * MAP_BLOCK_BYTES);
-    for (int k = 0; k < WINDOW_BLOCKS * WINDOW_BLOCKS && static_cast<std::size_t>(k) * MAP_BLOCK_BYTES < size; ++k) {
-        const std::size_t block =
-            static_cast<std::size_t>((k / WINDOW_BLOCKS) * MapManager::heightChunks + k % WINDOW_BLOCKS);
-        const std::size_t from = static_cast<std::size_t>(k) * MAP_BLOCK_BYTES;
-        std::memcpy(map.data() + block * MAP_BLOCK_BYTES, blocks + from, std::min(MAP_BLOCK_BYTES, size - from));
-    }
-    return map;
+    DrawnBlocks drawn(DRAWN_BLOCKS * MAP_BLOCK_BYTES);
+    std::memcpy(drawn.data(), blocks, std::min(size, drawn.size()));
+    return drawn;
 }
 
-// The input's map file in the place of the map for one input, on the hard disk or only on the CD
-// path.
+std::size_t FileBlock(int k)
+{
+    return static_cast<std::size_t>((k / WINDOW_BLOCKS) * MapManager::heightChunks + k % WINDOW_BLOCKS);
+}
+
+// The input's drawn blocks in the place of the map for one input, the other blocks of the file
+// empty; on the hard disk, or only on the CD path. The file's image is kept from input to input,
+// its drawn blocks emptied again after each write.
 class FuzzedMap {
 public:
-    FuzzedMap(bool fromCd, const std::vector<std::uint8_t>& map)
+    FuzzedMap(bool fromCd, const DrawnBlocks& drawn)
     {
+        static std::vector<std::uint8_t> image(FileBlock(DRAWN_BLOCKS - 1) * MAP_BLOCK_BYTES + MAP_BLOCK_BYTES);
+        for (int k = 0; k < DRAWN_BLOCKS; ++k)
+            std::memcpy(image.data() + FileBlock(k) * MAP_BLOCK_BYTES, drawn.data() + k * MAP_BLOCK_BYTES,
+                        MAP_BLOCK_BYTES);
         if (fromCd)
             RemoveDataFile(MAP0_MUL, MAP_FILE);
-        WriteDataFile(fromCd ? Cd() : HardDisk(), MAP0_MUL, MAP_FILE, map.data(), map.size());
+        WriteDataFile(fromCd ? Cd() : HardDisk(), MAP0_MUL, MAP_FILE, image.data(), image.size());
+        for (int k = 0; k < DRAWN_BLOCKS; ++k)
+            std::memset(image.data() + FileBlock(k) * MAP_BLOCK_BYTES, 0, MAP_BLOCK_BYTES);
     }
     ~FuzzedMap() { WriteDataFile(HardDisk(), MAP0_MUL, MAP_FILE, RESTING_MAP, sizeof RESTING_MAP); }
     FuzzedMap(const FuzzedMap&) = delete;
@@ -515,7 +526,7 @@ public:
 struct KeptLand {
     bool held = false;
     std::uint8_t choice = 0;
-    std::vector<std::uint8_t> map;
+    DrawnBlocks drawn;
 };
 KeptLand keptLand;
 
@@ -526,37 +537,41 @@ void ClearWorld()
     keptLand.held = false;
 }
 
-// The land cell and the corner heights the map gives a cell; the bytes of a cell outside the
-// drawn blocks are never read.
-std::uint32_t MapCell(const std::vector<std::uint8_t>& map, int x, int y)
+// The cells of the drawn blocks, 48 x 48 from the map's corner.
+constexpr int DRAWN_CELLS = WINDOW_BLOCKS * MapManager::BLOCK_SIZE;
+static_assert(CENTRE - MapManager::LAND_RANGE >= 0 && CENTRE + MapManager::LAND_RANGE + 2 < DRAWN_CELLS);
+
+const std::uint8_t* CellBytes(const DrawnBlocks& drawn, int x, int y)
 {
-    const std::size_t block = static_cast<std::size_t>((x / MapManager::BLOCK_SIZE) * MapManager::heightChunks +
-                                                       y / MapManager::BLOCK_SIZE);
-    const std::size_t at = block * MAP_BLOCK_BYTES + 4 +
-                           static_cast<std::size_t>((y % MapManager::BLOCK_SIZE) * MapManager::BLOCK_SIZE +
-                                                    x % MapManager::BLOCK_SIZE) * 3;
-    return static_cast<std::uint32_t>(map[at] | map[at + 1] << 8 | map[at + 2] << 16);
+    const int k = (x / MapManager::BLOCK_SIZE) * WINDOW_BLOCKS + y / MapManager::BLOCK_SIZE;
+    const int cell = (y % MapManager::BLOCK_SIZE) * MapManager::BLOCK_SIZE + x % MapManager::BLOCK_SIZE;
+    return drawn.data() + static_cast<std::size_t>(k) * MAP_BLOCK_BYTES + 4 + cell * MAP_CELL_BYTES;
 }
 
 // A land cell's item reads its own tile and the heights of the 4 x 4 cells from one west and
-// north of it to two east and south; the items whose cells changed there are released, so that
-// the next move makes them again.
-void ReleaseChangedLand(const std::vector<std::uint8_t>& map)
+// north of it to two east and south: the items of the cells within reach of a changed one are
+// released, so that the next move makes them again.
+void ReleaseChangedLand(const DrawnBlocks& drawn)
 {
+    std::vector<bool> stale(DRAWN_CELLS * DRAWN_CELLS);
+    for (int k = 0; k < DRAWN_BLOCKS; ++k) {
+        const std::size_t at = static_cast<std::size_t>(k) * MAP_BLOCK_BYTES;
+        if (std::memcmp(drawn.data() + at, keptLand.drawn.data() + at, MAP_BLOCK_BYTES) == 0)
+            continue;
+        const int left = (k / WINDOW_BLOCKS) * MapManager::BLOCK_SIZE, top = (k % WINDOW_BLOCKS) * MapManager::BLOCK_SIZE;
+        for (int cy = top; cy < top + MapManager::BLOCK_SIZE; ++cy)
+            for (int cx = left; cx < left + MapManager::BLOCK_SIZE; ++cx) {
+                if (std::memcmp(CellBytes(drawn, cx, cy), CellBytes(keptLand.drawn, cx, cy), MAP_CELL_BYTES) == 0)
+                    continue;
+                for (int y = std::max(cy - 2, 0); y <= cy + 1 && y < DRAWN_CELLS; ++y)
+                    for (int x = std::max(cx - 2, 0); x <= cx + 1 && x < DRAWN_CELLS; ++x)
+                        stale[static_cast<std::size_t>(y * DRAWN_CELLS + x)] = true;
+            }
+    }
     const int range = MapManager::LAND_RANGE;
-    const int first = CENTRE - range - 1, last = CENTRE + range + 2;
-    std::vector<bool> changed(static_cast<std::size_t>((last - first + 1) * (last - first + 1)));
-    const auto at = [&](int x, int y) { return static_cast<std::size_t>((y - first) * (last - first + 1) + x - first); };
-    for (int y = std::max(first, 0); y <= last; ++y)
-        for (int x = std::max(first, 0); x <= last; ++x)
-            changed[at(x, y)] = MapCell(map, x, y) != MapCell(keptLand.map, x, y);
     for (int y = CENTRE - range; y <= CENTRE + range; ++y)
         for (int x = CENTRE - range; x <= CENTRE + range; ++x) {
-            bool stale = false;
-            for (int cy = std::max(y - 1, 0); cy <= y + 2 && !stale; ++cy)
-                for (int cx = std::max(x - 1, 0); cx <= x + 2 && !stale; ++cx)
-                    stale = changed[at(cx, cy)];
-            if (!stale)
+            if (!stale[static_cast<std::size_t>(y * DRAWN_CELLS + x)])
                 continue;
             for (CDrawItem* item = WorldView::CellHead(x, y); item != nullptr; item = item->next)
                 if (item->IsTerrain() && item->locX == x && item->locY == y) {
@@ -586,11 +601,11 @@ bool CheckingResets()
 // (with the sample set's textures), and drawn whole.
 void DrawLand(std::uint8_t choice, bool fromCd, const std::uint8_t* blocks, std::size_t size)
 {
-    std::vector<std::uint8_t> mapFile = MapFileOf(blocks, size);
-    const FuzzedMap map(fromCd, mapFile);
+    DrawnBlocks drawn = DrawnBlocksOf(blocks, size);
+    const FuzzedMap map(fromCd, drawn);
     const bool reused = keptLand.held && keptLand.choice == choice;
     if (reused)
-        ReleaseChangedLand(mapFile);
+        ReleaseChangedLand(drawn);
     else
         ClearWorld();
     const OpenDataFiles files(fromCd);
@@ -602,7 +617,7 @@ void DrawLand(std::uint8_t choice, bool fromCd, const std::uint8_t* blocks, std:
         if (drawn != frame)
             fuzz::Fail("land kept from the last input drawn otherwise than made afresh");
     }
-    keptLand = {true, choice, std::move(mapFile)};
+    keptLand = {true, choice, std::move(drawn)};
 }
 
 // The skill tables loaded from the input's records: each of the first 50 records present with at
