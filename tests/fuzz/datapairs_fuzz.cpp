@@ -581,7 +581,7 @@ void ReleaseChangedLand(const DrawnBlocks& drawn)
         }
 }
 
-// Made afresh in an empty world: the reference a check run compares the kept land's picture with.
+// The land made where the world lacks it around the player, and the view drawn.
 void MakeAndDrawLand()
 {
     EnterWorld();
@@ -611,10 +611,10 @@ void DrawLand(std::uint8_t choice, bool fromCd, const std::uint8_t* blocks, std:
     const OpenDataFiles files(fromCd);
     MakeAndDrawLand();
     if (reused && CheckingResets()) {
-        const std::vector<std::uint16_t> drawn = frame;
+        const std::vector<std::uint16_t> overKeptLand = frame;
         LeaveWorld();
         MakeAndDrawLand();
-        if (drawn != frame)
+        if (overKeptLand != frame)
             fuzz::Fail("land kept from the last input drawn otherwise than made afresh");
     }
     keptLand = {true, choice, std::move(drawn)};
