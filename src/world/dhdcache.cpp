@@ -219,17 +219,22 @@ std::int32_t CDHDCache::CacheMegabytes(std::int32_t setting)
 void CDHDCache::InitMaximum()
 {
     EKReport::rawMessage("CDHDCache::Init(): CApp::hdConfig == MaxHD.\n");
-    for (const CACHE_INFO& info : cacheInfo) {
-        const char* path = FindDataFileOnHardDisk(info.name);
-        if (path == nullptr) {
-            EKReport::error("CDHDCache::Init(): cannot open file '%s'.\n", info.name);
-            EKReport::fatal("Failed to open '%s' from HD using a maximum install. Either this file is not readable, "
-                            "your system needs to be rebooted, or the file does not exist and you either need to "
-                            "reinstall or switch to a non-maximum install.\n",
-                            info.name);
-        }
-        MapFile(info.file, path, true);
+    for (const CACHE_INFO& info : cacheInfo)
+        MapFileFromHardDisk(info.file);
+}
+
+void CDHDCache::MapFileFromHardDisk(FileNumber file)
+{
+    const char* name = cacheInfo[file].name;
+    const char* path = FindDataFileOnHardDisk(name);
+    if (path == nullptr) {
+        EKReport::error("CDHDCache::Init(): cannot open file '%s'.\n", name);
+        EKReport::fatal("Failed to open '%s' from HD using a maximum install. Either this file is not readable, "
+                        "your system needs to be rebooted, or the file does not exist and you either need to "
+                        "reinstall or switch to a non-maximum install.\n",
+                        name);
     }
+    MapFile(file, path, true);
 }
 
 // A file missing from the hard-disk paths is looked for on the CD path before giving up.
@@ -265,15 +270,36 @@ void CDHDCache::MapFile(FileNumber file, const char* path, bool fromHardDisk)
     numRecords[file] = cdData[file] != nullptr && recordSize > 0 ? cdFiles[file]->GetSize() / recordSize : 0;
 }
 
+void CDHDCache::UnmapFile(FileNumber file)
+{
+    delete cdFiles[file];
+    cdFiles[file] = nullptr;
+    cdData[file] = nullptr;
+    IsHDFile[file] = false;
+    numRecords[file] = 0;
+}
+
 void CDHDCache::UnmapAll()
 {
-    for (int file = 0; file < NUM_DATA_FILES; ++file) {
-        delete cdFiles[file];
-        cdFiles[file] = nullptr;
-        cdData[file] = nullptr;
-        IsHDFile[file] = false;
-        numRecords[file] = 0;
+    for (int file = 0; file < NUM_DATA_FILES; ++file)
+        UnmapFile(static_cast<FileNumber>(file));
+}
+
+void CDHDCache::Reopen(std::span<const FileNumber> files)
+{
+    if (!initialized || files.empty())
+        return;
+    ++generation;
+    for (const FileNumber file : files) {
+        if (!IsKnownFile(file))
+            continue;
+        UnmapFile(file);
+        if (CApp::hdConfig == 1)
+            MapFileFromHardDisk(file);
+        else
+            MapFileFromEitherPath(file);
     }
+    EmptyDiskCache();
 }
 
 void CDHDCache::InitCache(int megabytes)
@@ -284,9 +310,6 @@ void CDHDCache::InitCache(int megabytes)
     dataStart = blockHeaderStart + numBlockHeaders * static_cast<std::int32_t>(sizeof(CacheBlockHeader));
     dataSpaceSize = totalCacheSize - dataStart;
     masterCacheItems = EK_NEW CacheItem[numBlockHeaders];
-    for (int i = 0; i < numBlockHeaders; ++i)
-        masterCacheItems[i].next = i + 1 < numBlockHeaders ? &masterCacheItems[i + 1] : nullptr;
-    freeCacheItems = masterCacheItems;
 
     EKReport::rawMessage("CDHDCache::Init(): making a cache of size %d bytes.\n", totalCacheSize);
     cacheFile = EK_NEW CMMF_Wr(cacheFileName, totalCacheSize);
@@ -312,9 +335,13 @@ void CDHDCache::RemoveCacheFile()
     cacheFile = nullptr;
 }
 
-// One free block over the whole data space; every other header spare, in order.
+// Every lookup entry free and one free block over the whole data space; every other header
+// spare, in order.
 void CDHDCache::LayOutCache()
 {
+    for (int i = 0; i < numBlockHeaders; ++i)
+        masterCacheItems[i].next = i + 1 < numBlockHeaders ? &masterCacheItems[i + 1] : nullptr;
+    freeCacheItems = masterCacheItems;
     *cacheHeader = {NO_BLOCK, NO_BLOCK, 0, 0, 1, numBlockHeaders - 1};
     blockHeader[0] = {dataSpaceSize, 0, dataStart, NO_BLOCK, NO_BLOCK, 0};
     for (int block = 1; block < numBlockHeaders; ++block) {
@@ -322,6 +349,20 @@ void CDHDCache::LayOutCache()
         const int prev = block > 1 ? block - 1 : NO_BLOCK;
         blockHeader[block] = {0, 0, 0, next, prev, 0};
     }
+}
+
+// The cache as InitCache laid it out, its data space zero as in a new file. Every block taken is
+// looked up at once, so a cache nothing was looked up in since is laid out so still; the lookup
+// entries are those of the used blocks.
+void CDHDCache::EmptyDiskCache()
+{
+    if (cacheBase == nullptr || !cacheLookupUsed)
+        return;
+    for (int block = cacheHeader->mostRecent; block != NO_BLOCK; block = blockHeader[block].next)
+        cacheLookup[blockHeader[block].file][blockHeader[block].key & (CACHE_BUCKETS - 1)] = nullptr;
+    cacheLookupUsed = false;
+    std::memset(cacheBase + dataStart, 0, static_cast<std::size_t>(dataSpaceSize));
+    LayOutCache();
 }
 
 int CDHDCache::RecordCount(FileNumber file)

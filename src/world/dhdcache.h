@@ -19,6 +19,7 @@
 // only until the next lookup, which may evict its block: use or copy the bytes at once.
 
 #include <cstdint>
+#include <span>
 
 class CMMF;
 class CMMF_Wr;
@@ -135,6 +136,10 @@ public:
     // makes the disk cache. Once, after the managers and the user lists; again only after a
     // shutdown.
     static void Init();
+    // Data files replaced on the disk while the files are open: each is mapped again (from the
+    // hard disk in a maximum install, else from either path, a missing file fatal as in Init)
+    // and the disk cache is emptied as Init made it, so that nothing of an old file is served.
+    static void Reopen(std::span<const FileNumber> files);
 
     // Record `index` of a file of fixed-size records: a map block, an index entry. Null when the
     // record is hidden by a patch or lies outside the file.
@@ -193,10 +198,13 @@ private:
 
     static void InitMaximum();
     static void InitCache(int megabytes);
+    static void MapFileFromHardDisk(FileNumber file);
     static void MapFileFromEitherPath(FileNumber file);
     static void MapFile(FileNumber file, const char* path, bool fromHardDisk);
     static void RemoveCacheFile();
     static void LayOutCache();
+    static void EmptyDiskCache();
+    static void UnmapFile(FileNumber file);
     static void UnmapAll();
 
     static const std::uint8_t* GetCacheItem(FileNumber file, int key, int offset, int length);

@@ -18,8 +18,10 @@
 // multis, entry k is multi k; for textures, skills and lights the index is the file itself. The map has
 // no index: its data holds blocks of 196 bytes, block k of the input being block k of the drawn
 // blocks.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -137,10 +139,36 @@ void StartFileService()
     FileManager::addSearchPath(HardDisk().path().c_str(), true, false);
 }
 
+// The data files inputs wrote or removed since the data file cache last mapped them.
+std::vector<FileNumber>& ReplacedFiles()
+{
+    static std::vector<FileNumber> replaced;
+    return replaced;
+}
+
+void Replaced(FileNumber file)
+{
+    if (std::find(ReplacedFiles().begin(), ReplacedFiles().end(), file) == ReplacedFiles().end())
+        ReplacedFiles().push_back(file);
+}
+
+void WriteDataFile(const fuzz::ScratchDirectory& place, FileNumber file, const char* name, const std::uint8_t* bytes,
+                   std::size_t size)
+{
+    place.write(name, bytes, size);
+    Replaced(file);
+}
+
+void RemoveDataFile(FileNumber file, const char* name)
+{
+    HardDisk().remove(name);
+    Replaced(file);
+}
+
 void WriteResting(const CachePair& pair)
 {
-    HardDisk().write(pair.indexName, RESTING_INDEX, sizeof RESTING_INDEX);
-    HardDisk().write(pair.dataName, RESTING_DATA, sizeof RESTING_DATA);
+    WriteDataFile(HardDisk(), pair.index, pair.indexName, RESTING_INDEX, sizeof RESTING_INDEX);
+    WriteDataFile(HardDisk(), pair.data, pair.dataName, RESTING_DATA, sizeof RESTING_DATA);
 }
 
 void UseFrame()
@@ -160,7 +188,7 @@ bool Prepare()
         fuzz::Fail("cannot write the sample data set");
     for (const CachePair& pair : CACHE_PAIRS)
         WriteResting(pair);
-    HardDisk().write(MAP_FILE, RESTING_MAP, sizeof RESTING_MAP);
+    WriteDataFile(HardDisk(), MAP0_MUL, MAP_FILE, RESTING_MAP, sizeof RESTING_MAP);
     StartFileService();
     bUseVerData = false;
     CApp::cacheSize = 1;
@@ -177,13 +205,15 @@ bool Prepare()
     return true;
 }
 
-// The player stands on the centre cell, the view centred on it.
+// The player stands on the centre cell (where land kept from the last input left him), the view
+// centred on it.
 void EnterWorld()
 {
     MapManager::mapx = MapManager::mapy = CENTRE;
     MapManager::mapz = 0;
     DrawMapThingie::MoveCorner();
-    pPlayerObject->ToWorld(Coords(CENTRE, CENTRE, 0));
+    if (pPlayerObject->inVoid != 0)
+        pPlayerObject->ToWorld(Coords(CENTRE, CENTRE, 0));
     theScreenX = MapManager::mapWidth * 22 - VIEW_WIDTH / 2;
     theScreenY = 2 * CENTRE * 22 - VIEW_HEIGHT / 2;
 }
@@ -204,19 +234,32 @@ void LeaveWorld()
     fScreenInvalid = 0;
 }
 
-// The data file cache over the hard disk (and the CD path) for one input.
+// The data file cache over the hard disk (and the CD path) for one input, as a start-up opens
+// it. It stays open from input to input while the install (maximum, or the CD through the disk
+// cache) stays the same: the files written since are mapped again and the disk cache emptied,
+// which leaves the cache as Init made it over today's files.
 class OpenDataFiles {
 public:
     explicit OpenDataFiles(bool fromCd)
     {
         StartFileService();
-        CApp::hdConfig = fromCd ? 0 : 1;
-        CDHDCache::startup();
-        CDHDCache::Init();
+        const std::int32_t install = fromCd ? 0 : 1;
+        if (!open || CApp::hdConfig != install) {
+            CDHDCache::shutdown();
+            CApp::hdConfig = install;
+            CDHDCache::startup();
+            CDHDCache::Init();
+            open = true;
+        } else {
+            CDHDCache::Reopen(ReplacedFiles());
+        }
+        ReplacedFiles().clear();
     }
-    ~OpenDataFiles() { CDHDCache::shutdown(); }
     OpenDataFiles(const OpenDataFiles&) = delete;
     OpenDataFiles& operator=(const OpenDataFiles&) = delete;
+
+private:
+    static inline bool open = false;
 };
 
 // The input's index and data file in the place of a sample pair for one input: on the hard disk,
@@ -230,14 +273,14 @@ public:
     {
         const fuzz::ScratchDirectory& place = cached ? Cd() : HardDisk();
         if (cached) {
-            HardDisk().remove(pair.indexName);
-            HardDisk().remove(pair.dataName);
+            RemoveDataFile(pair.index, pair.indexName);
+            RemoveDataFile(pair.data, pair.dataName);
         }
         if (pair.index == STAIDX0_MUL)
             WriteStaticsIndex(place);
         else
-            place.write(pair.indexName, index, indexSize);
-        place.write(pair.dataName, data, dataSize);
+            WriteDataFile(place, pair.index, pair.indexName, index, indexSize);
+        WriteDataFile(place, pair.data, pair.dataName, data, dataSize);
     }
     ~FuzzedPair() { WriteResting(pair); }
     FuzzedPair(const FuzzedPair&) = delete;
@@ -310,7 +353,7 @@ private:
             std::memcpy(index.data() + static_cast<std::size_t>(block) * INDEX_ENTRY,
                         indexBytes + static_cast<std::size_t>(k) * INDEX_ENTRY, INDEX_ENTRY);
         }
-        place.write(pair.indexName, index.data(), index.size());
+        WriteDataFile(place, pair.index, pair.indexName, index.data(), index.size());
     }
 
     const CachePair& pair;
@@ -435,41 +478,146 @@ void DrawLights(std::size_t indexSize)
     thelightthingie::shutdown();
 }
 
-// The input's map blocks in the place of the map for one input: block k of the input (196 bytes
-// each, the last one as long as the input) is block k of the drawn blocks, the other blocks of the
-// file empty; on the hard disk, or only on the CD path.
+constexpr int DRAWN_BLOCKS = WINDOW_BLOCKS * WINDOW_BLOCKS;
+constexpr std::size_t MAP_CELL_BYTES = 3;
+
+// The drawn blocks of an input's map: block k of the input (196 bytes each, the last one as long
+// as the input, the ones past its end empty), column k / 6 and row k % 6 of the map's corner.
+using DrawnBlocks = std::vector<std::uint8_t>;
+
+DrawnBlocks DrawnBlocksOf(const std::uint8_t* blocks, std::size_t size)
+{
+    DrawnBlocks drawn(DRAWN_BLOCKS * MAP_BLOCK_BYTES);
+    std::memcpy(drawn.data(), blocks, std::min(size, drawn.size()));
+    return drawn;
+}
+
+std::size_t FileBlock(int k)
+{
+    return static_cast<std::size_t>((k / WINDOW_BLOCKS) * MapManager::heightChunks + k % WINDOW_BLOCKS);
+}
+
+// The input's drawn blocks in the place of the map for one input, the other blocks of the file
+// empty; on the hard disk, or only on the CD path. The file's image is kept from input to input,
+// its drawn blocks emptied again after each write.
 class FuzzedMap {
 public:
-    FuzzedMap(bool fromCd, const std::uint8_t* blocks, std::size_t size)
+    FuzzedMap(bool fromCd, const DrawnBlocks& drawn)
     {
-        const int lastBlock = (WINDOW_BLOCKS - 1) * MapManager::heightChunks + WINDOW_BLOCKS - 1;
-        std::vector<std::uint8_t> map(static_cast<std::size_t>(lastBlock + 1) * MAP_BLOCK_BYTES);
-        for (int k = 0; k < WINDOW_BLOCKS * WINDOW_BLOCKS && static_cast<std::size_t>(k) * MAP_BLOCK_BYTES < size;
-             ++k) {
-            const std::size_t block = static_cast<std::size_t>((k / WINDOW_BLOCKS) * MapManager::heightChunks +
-                                                               k % WINDOW_BLOCKS);
-            const std::size_t from = static_cast<std::size_t>(k) * MAP_BLOCK_BYTES;
-            std::memcpy(map.data() + block * MAP_BLOCK_BYTES, blocks + from, std::min(MAP_BLOCK_BYTES, size - from));
-        }
+        static std::vector<std::uint8_t> image(FileBlock(DRAWN_BLOCKS - 1) * MAP_BLOCK_BYTES + MAP_BLOCK_BYTES);
+        for (int k = 0; k < DRAWN_BLOCKS; ++k)
+            std::memcpy(image.data() + FileBlock(k) * MAP_BLOCK_BYTES, drawn.data() + k * MAP_BLOCK_BYTES,
+                        MAP_BLOCK_BYTES);
         if (fromCd)
-            HardDisk().remove(MAP_FILE);
-        (fromCd ? Cd() : HardDisk()).write(MAP_FILE, map.data(), map.size());
+            RemoveDataFile(MAP0_MUL, MAP_FILE);
+        WriteDataFile(fromCd ? Cd() : HardDisk(), MAP0_MUL, MAP_FILE, image.data(), image.size());
+        for (int k = 0; k < DRAWN_BLOCKS; ++k)
+            std::memset(image.data() + FileBlock(k) * MAP_BLOCK_BYTES, 0, MAP_BLOCK_BYTES);
     }
-    ~FuzzedMap() { HardDisk().write(MAP_FILE, RESTING_MAP, sizeof RESTING_MAP); }
+    ~FuzzedMap() { WriteDataFile(HardDisk(), MAP0_MUL, MAP_FILE, RESTING_MAP, sizeof RESTING_MAP); }
     FuzzedMap(const FuzzedMap&) = delete;
     FuzzedMap& operator=(const FuzzedMap&) = delete;
 };
 
-// The land around the player made from the map, flat or stretched over its corners' heights
-// (with the sample set's textures), and drawn whole.
-void DrawLand(bool fromCd, const std::uint8_t* blocks, std::size_t size)
+// The land a map input left in the world for the next one, and what it was made of; making the
+// land of the 37 x 37 cells around the player is most of a map input's time, and an input grown
+// from the last one changes only a few of them. The next input of another kind, or of another
+// choice of install, display or player, meets an empty world again.
+struct KeptLand {
+    bool held = false;
+    std::uint8_t choice = 0;
+    DrawnBlocks drawn;
+};
+KeptLand keptLand;
+
+void ClearWorld()
 {
-    const FuzzedMap map(fromCd, blocks, size);
-    const OpenDataFiles files(fromCd);
+    if (keptLand.held)
+        LeaveWorld();
+    keptLand.held = false;
+}
+
+// The cells of the drawn blocks, 48 x 48 from the map's corner.
+constexpr int DRAWN_CELLS = WINDOW_BLOCKS * MapManager::BLOCK_SIZE;
+static_assert(CENTRE - MapManager::LAND_RANGE >= 0 && CENTRE + MapManager::LAND_RANGE + 2 < DRAWN_CELLS);
+
+const std::uint8_t* CellBytes(const DrawnBlocks& drawn, int x, int y)
+{
+    const int k = (x / MapManager::BLOCK_SIZE) * WINDOW_BLOCKS + y / MapManager::BLOCK_SIZE;
+    const int cell = (y % MapManager::BLOCK_SIZE) * MapManager::BLOCK_SIZE + x % MapManager::BLOCK_SIZE;
+    return drawn.data() + static_cast<std::size_t>(k) * MAP_BLOCK_BYTES + 4 + cell * MAP_CELL_BYTES;
+}
+
+// A land cell's item reads its own tile and the heights of the 4 x 4 cells from one west and
+// north of it to two east and south: the items of the cells within reach of a changed one are
+// released, so that the next move makes them again.
+void ReleaseChangedLand(const DrawnBlocks& drawn)
+{
+    std::vector<bool> stale(DRAWN_CELLS * DRAWN_CELLS);
+    for (int k = 0; k < DRAWN_BLOCKS; ++k) {
+        const std::size_t at = static_cast<std::size_t>(k) * MAP_BLOCK_BYTES;
+        if (std::memcmp(drawn.data() + at, keptLand.drawn.data() + at, MAP_BLOCK_BYTES) == 0)
+            continue;
+        const int left = (k / WINDOW_BLOCKS) * MapManager::BLOCK_SIZE, top = (k % WINDOW_BLOCKS) * MapManager::BLOCK_SIZE;
+        for (int cy = top; cy < top + MapManager::BLOCK_SIZE; ++cy)
+            for (int cx = left; cx < left + MapManager::BLOCK_SIZE; ++cx) {
+                if (std::memcmp(CellBytes(drawn, cx, cy), CellBytes(keptLand.drawn, cx, cy), MAP_CELL_BYTES) == 0)
+                    continue;
+                for (int y = std::max(cy - 2, 0); y <= cy + 1 && y < DRAWN_CELLS; ++y)
+                    for (int x = std::max(cx - 2, 0); x <= cx + 1 && x < DRAWN_CELLS; ++x)
+                        stale[static_cast<std::size_t>(y * DRAWN_CELLS + x)] = true;
+            }
+    }
+    const int range = MapManager::LAND_RANGE;
+    for (int y = CENTRE - range; y <= CENTRE + range; ++y)
+        for (int x = CENTRE - range; x <= CENTRE + range; ++x) {
+            if (!stale[static_cast<std::size_t>(y * DRAWN_CELLS + x)])
+                continue;
+            for (CDrawItem* item = WorldView::CellHead(x, y); item != nullptr; item = item->next)
+                if (item->IsTerrain() && item->locX == x && item->locY == y) {
+                    item->Release();
+                    break;
+                }
+        }
+}
+
+// The land made where the world lacks it around the player, and the view drawn.
+void MakeAndDrawLand()
+{
     EnterWorld();
     MapManager::HandleMapMove();
     DrawView();
-    LeaveWorld();
+}
+
+// With EK_FUZZ_CHECK_RESET set, every input drawn over kept land is drawn again in an empty
+// world, and the two pictures must be equal.
+bool CheckingResets()
+{
+    static const bool checking = std::getenv("EK_FUZZ_CHECK_RESET") != nullptr;
+    return checking;
+}
+
+// The land around the player made from the map, flat or stretched over its corners' heights
+// (with the sample set's textures), and drawn whole.
+void DrawLand(std::uint8_t choice, bool fromCd, const std::uint8_t* blocks, std::size_t size)
+{
+    DrawnBlocks drawn = DrawnBlocksOf(blocks, size);
+    const FuzzedMap map(fromCd, drawn);
+    const bool reused = keptLand.held && keptLand.choice == choice;
+    if (reused)
+        ReleaseChangedLand(drawn);
+    else
+        ClearWorld();
+    const OpenDataFiles files(fromCd);
+    MakeAndDrawLand();
+    if (reused && CheckingResets()) {
+        const std::vector<std::uint16_t> overKeptLand = frame;
+        LeaveWorld();
+        MakeAndDrawLand();
+        if (overKeptLand != frame)
+            fuzz::Fail("land kept from the last input drawn otherwise than made afresh");
+    }
+    keptLand = {true, choice, std::move(drawn)};
 }
 
 // The skill tables loaded from the input's records: each of the first 50 records present with at
@@ -525,9 +673,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* index = input.part(indexSize);
     const std::uint8_t* bytes = input.rest(dataSize);
     if (kind == MAP) {
-        DrawLand(fromCd, bytes, dataSize);
+        DrawLand(choice, fromCd, bytes, dataSize);
         return 0;
     }
+    ClearWorld();
     if (kind == LIGHTS) {
         HardDisk().write(LIGHT_INDEX_FILE, index, indexSize);
         HardDisk().write(LIGHT_MAPS_FILE, bytes, dataSize);

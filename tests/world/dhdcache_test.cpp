@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -502,5 +503,56 @@ TEST(DataFileCacheDeathTest, AFifoInThePlaceOfADataFileIsFatalAndNamed)
     EXPECT_EXIT(OpenDataFiles(sample.path(), {}), testing::ExitedWithCode(1),
                 "Failed to open 'art\\.mul' from HD using a maximum install");
 }
+
+// The records and items of a few pairs, the replaced ones among them, as digests.
+std::vector<std::uint64_t> RecordsAndItemsOf(const std::string& dataSet)
+{
+    std::vector<std::uint64_t> digests;
+    for (const FileNumber indexFile : {TEXIDX_MUL, MULTI_IDX, GUMPIDX_MUL}) {
+        const int entries = EntriesOf(dataSet, indexFile);
+        for (int index = 0; index < entries; ++index) {
+            digests.push_back(Digest(Record(indexFile, index)));
+            digests.push_back(Digest(Item(indexFile, DataFileOf(indexFile), index)));
+        }
+    }
+    return digests;
+}
+
+// Files written again while the cache is open, then mapped again: their records and items are
+// then what a cache opened afresh over the new files answers, and the disk cache holds nothing of
+// the old files (no used block, a zero data space), in either install.
+class ReopenedFiles : public testing::TestWithParam<Install> {};
+
+TEST_P(ReopenedFiles, AnswerWhatACacheOpenedAfreshAnswers)
+{
+    const ektest::TempDir dataSet;
+    std::filesystem::copy(SharedSample().path(), dataSet.path(), std::filesystem::copy_options::recursive);
+    const Settings settings{.install = GetParam()};
+    std::vector<std::uint64_t> reopened;
+    {
+        const OpenDataFiles files(dataSet.path(), settings);
+        (void)RecordsAndItemsOf(dataSet.path());
+        // One texture of 8 bytes, and a multi index that names a single empty entry.
+        ektest::writeFile(dataSet.file("texidx.mul"), std::string("\0\0\0\0\x08\0\0\0\0\0\0\0", INDEX_ENTRY_BYTES));
+        ektest::writeFile(dataSet.file("texmaps.mul"), "abcdefgh");
+        ektest::writeFile(dataSet.file("multi.idx"), std::string(INDEX_ENTRY_BYTES, '\xFF'));
+        constexpr FileNumber replaced[] = {TEXIDX_MUL, TEXMAPS_MUL, MULTI_IDX};
+        CDHDCache::Reopen(replaced);
+        if (GetParam() == Install::CacheFromCd) {
+            const DISK_CACHE_LAYOUT cache = CDHDCache::DiskCacheLayout();
+            EXPECT_EQ(UsedBlocks(), 0);
+            EXPECT_TRUE(CacheListsAreSound());
+            const auto* data = reinterpret_cast<const std::uint8_t*>(cache.header) + cache.dataStart;
+            EXPECT_TRUE(std::all_of(data, data + cache.dataSpaceSize, [](std::uint8_t b) { return b == 0; }));
+        }
+        EXPECT_EQ(Item(TEXIDX_MUL, TEXMAPS_MUL, 0), "abcdefgh");
+        EXPECT_EQ(CDHDCache::RecordCount(MULTI_IDX), 1);
+        reopened = RecordsAndItemsOf(dataSet.path());
+    }
+    const OpenDataFiles files(dataSet.path(), settings);
+    EXPECT_EQ(reopened, RecordsAndItemsOf(dataSet.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothInstalls, ReopenedFiles, testing::Values(Install::Maximum, Install::CacheFromCd));
 
 }  // namespace
