@@ -155,7 +155,6 @@ void LoadHuffmanInfo()
         AddCode(symbol);
     BuildLookup();
     BuildMultiLookup<NARROW_BITS>(narrowLookup);
-    BuildMultiLookup<WIDE_BITS>(wideLookup);
 }
 
 namespace {
@@ -273,6 +272,19 @@ void DecodeOneRun(FastCursor& cursor, const MultiEntry* table, const std::uint8_
         DecodeOneRefill<BITS>(cursor, table);
 }
 
+// The wide windows take several times as long to build as the other tables, and only streams of
+// short codes use them: they are built when a stream first chooses them, not at start-up.
+bool wideLookupBuilt = false;
+
+const MultiEntry* WideLookup()
+{
+    if (!wideLookupBuilt) {
+        BuildMultiLookup<WIDE_BITS>(wideLookup);
+        wideLookupBuilt = true;
+    }
+    return wideLookup;
+}
+
 // Far from both ends, runs of refills with the windows the last run's bytes chose. Kept in locals
 // and pointers, so that the compiler holds the whole state in registers.
 void DecodeFarFromTheEnds(BitReader& reader, const std::uint8_t* input, int count, std::uint8_t* output, int& top,
@@ -286,7 +298,7 @@ void DecodeFarFromTheEnds(BitReader& reader, const std::uint8_t* input, int coun
         const std::uint8_t* const runInput = cursor.in;
         const std::uint8_t* const runOutput = cursor.out;
         if (wide)
-            DecodeOneRun<WIDE_BITS>(cursor, wideLookup, inputEnd, outputEnd);
+            DecodeOneRun<WIDE_BITS>(cursor, WideLookup(), inputEnd, outputEnd);
         else
             DecodeOneRun<NARROW_BITS>(cursor, narrowLookup, inputEnd, outputEnd);
         wide = (cursor.in - runInput) * 8 < (cursor.out - runOutput) * WIDE_BELOW_BITS_PER_BYTE;
