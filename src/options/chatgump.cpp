@@ -28,7 +28,8 @@ namespace {
 constexpr int FRAMES = 2;
 constexpr int OPEN_FRAME = 0;
 constexpr int MINIMIZED_FRAME = 1;
-constexpr const char* FRAME_TAG = "ChatGump frame";
+// The chat window's own frames, told apart from its controls' in the heap's records.
+constexpr const char* WINDOW_FRAME_TAG = "ChatGump frame";
 constexpr int ARROW_GAP = 2;
 constexpr std::uint16_t DOLLAR = '$';
 constexpr std::uint16_t SPACE = ' ';
@@ -202,11 +203,11 @@ ChatGump::ChatGump(int theX, int theY, int theWidth, int theHeight, const std::u
         topBottomDistance = chatDefaultTB;
         leftRightDistance = chatDefaultLR;
     }
-    frames[OPEN_FRAME].pBMP = CreateBitmapBuffer(1, 1, FRAME_TAG);
+    frames[OPEN_FRAME].pBMP = CreateBitmapBuffer(1, 1, WINDOW_FRAME_TAG);
     const GumpSize minimizedSize = GumpArtSize(MINIMIZED_ART);
     minWidth = minimizedSize.width;
     minHeight = minimizedSize.height;
-    frames[MINIMIZED_FRAME].pBMP = CreateBitmapBuffer(minimizedSize.width, minimizedSize.height, FRAME_TAG);
+    frames[MINIMIZED_FRAME].pBMP = CreateBitmapBuffer(minimizedSize.width, minimizedSize.height, WINDOW_FRAME_TAG);
     DrawMinimizedPicture(MINIMIZED_ART);
     CreateControls();
     conferences = EK_NEW CHAT_PAIR[1];
