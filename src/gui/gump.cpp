@@ -345,6 +345,15 @@ void CGump::DrawCurrentFrame(RECT* clip)
                                BitmapHeight(frame), clip, rect.left, rect.top);
 }
 
+void CGump::DrawFrameAtWindowSize(RECT* clip)
+{
+    const std::uint16_t* frame = CurrentFrame();
+    const RECT rect = ScreenRect();
+    if (frame != nullptr && RectsMeet(rect, *clip))
+        GumpScreen::CopyPixels(tp_pixcpy, frame + BITMAP_HEADER_WORDS, BitmapWidth(frame), width, height, clip,
+                               rect.left, rect.top);
+}
+
 void CGump::DrawChildrenOfForm(RECT* clip, bool othersWhileMinimized)
 {
     for (CGump* child = pLastChild; child != nullptr; child = child->pPrev) {

@@ -414,6 +414,9 @@ protected:
     // frame copied transparently at the window's place within `clip`, children left to the caller.
     bool OnCurrentFramePixel(int x, int y);
     void DrawCurrentFrame(RECT* clip);
+    // The window's width x height of its current frame, from the frame's top left (the frame may
+    // be wider), copied transparently at the window's place within `clip`.
+    void DrawFrameAtWindowSize(RECT* clip);
     // The children lowest first, those of the window's present form: a button when its
     // shown-while-minimized flag equals the minimized state, any other child only while the
     // window is minimized (`othersWhileMinimized`) or only while it is not.

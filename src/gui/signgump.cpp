@@ -5,7 +5,6 @@
 #include "app/app.h"
 #include "foundation/assertion.h"
 #include "gui/gumpmanager.h"
-#include "gui/gumpscreen.h"
 #include "gui/mousemanager.h"
 #include "render/bitmapbuffer.h"
 #include "render/fontmanager.h"
@@ -46,14 +45,8 @@ bool CSignGump::InThisGump(int px, int py)
 
 void CSignGump::DrawGump(RECT* clip)
 {
-    if (active == 0)
-        return;
-    const std::uint16_t* frame = CurrentFrame();
-    const RECT rect = ScreenRect();
-    if (frame == nullptr || !RectsMeet(rect, *clip))
-        return;
-    GumpScreen::CopyPixels(tp_pixcpy, frame + BITMAP_HEADER_WORDS, BitmapWidth(frame), width, height, clip, rect.left,
-                           rect.top);
+    if (active != 0)
+        DrawFrameAtWindowSize(clip);
 }
 
 void CSignGump::HandleLButtonDown(int px, int py)

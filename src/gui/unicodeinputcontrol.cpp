@@ -410,14 +410,8 @@ void CUnicodeInputControl::PlaceCaretAt(int px, int py)
 
 void CUnicodeInputControl::DrawGump(RECT* clip)
 {
-    if (active == 0)
-        return;
-    const std::uint16_t* frame = CurrentFrame();
-    const RECT rect = ScreenRect();
-    if (frame == nullptr || !RectsMeet(rect, *clip))
-        return;
-    GumpScreen::CopyPixels(tp_pixcpy, frame + BITMAP_HEADER_WORDS, BitmapWidth(frame), width, height, clip, rect.left,
-                           rect.top);
+    if (active != 0)
+        DrawFrameAtWindowSize(clip);
 }
 
 bool CUnicodeInputControl::InThisGump(int px, int py)
