@@ -1,5 +1,6 @@
 #include "net/huffman.h"
 
+#include <algorithm>
 #include <cstring>
 
 const HUFFMAN_CODE huffmanEncoding[HUFFMAN_SYMBOLS] = {
@@ -59,8 +60,8 @@ LookupEntry lookup[LOOKUP_SIZE];
 // The windows of the fast decoder, read for every code that lies whole inside them: the short
 // codes of the commonest bytes (0x00 takes two bits) then cost one lookup for several. A window's
 // codes end at the end symbol, which they may include. Packed in one word, so that a lookup is one
-// load: bits 0-5 the bits the codes take (a shift count as it stands), 8-10 their number of bytes,
-// bit 11 set when the end symbol closes them, and from bit 16 on the bytes, first in the lowest.
+// load: bits 0-5 the bits the codes take (a shift count as it stands), 8-11 their number of bytes,
+// bit 12 set when the end symbol closes them, and from bit 16 on the bytes, first in the lowest.
 // Each lookup waits on the one before, so that the time goes by lookups: the narrow windows, one
 // bit wider than the longest code, suit bytes with long codes and stay in the first-level cache;
 // the wide ones give more bytes a lookup where the codes are short, as in what a game server
@@ -70,12 +71,15 @@ constexpr int NARROW_BITS = HUFFMAN_MAX_BITS + 1;
 constexpr int WIDE_BITS = 16;
 constexpr MultiEntry MULTI_LENGTH_MASK = 0x3F;
 constexpr int MULTI_COUNT_SHIFT = 8;
-constexpr MultiEntry MULTI_COUNT_MASK = 0x7;
-constexpr MultiEntry MULTI_END = MultiEntry{1} << 11;
+constexpr MultiEntry MULTI_COUNT_MASK = 0xF;
+constexpr MultiEntry MULTI_END = MultiEntry{1} << 12;
 constexpr int MULTI_BYTES_SHIFT = 16;
-// As many bytes as the word holds above its counts; every code takes two bits or more.
+// As many bytes as the word holds above its counts; every code takes two bits or more. Each
+// window writes eight bytes, the two above the word's zeros: a window of eight zeros, the
+// commonest byte and the only one of two bits, counts them all.
 constexpr int MULTI_MAX_BYTES = (64 - MULTI_BYTES_SHIFT) / 8;
-static_assert(NARROW_BITS / 2 <= MULTI_MAX_BYTES);
+constexpr int MULTI_MAX_COUNT = 8;
+static_assert(NARROW_BITS / 2 <= MULTI_MAX_BYTES && WIDE_BITS / 2 <= MULTI_MAX_COUNT);
 MultiEntry narrowLookup[1 << NARROW_BITS];
 MultiEntry wideLookup[1 << WIDE_BITS];
 
@@ -127,10 +131,12 @@ MultiEntry MultiEntryOf(int window, int windowBits)
             break;
         if (next.symbol == HUFFMAN_END_OF_PACKET)
             end = MULTI_END;
-        else if (count == MULTI_MAX_BYTES)
-            break;
-        else
+        else if (count < MULTI_MAX_BYTES)
             bytes |= MultiEntry{next.symbol} << (MULTI_BYTES_SHIFT + 8 * count++);
+        else if (count < MULTI_MAX_COUNT && next.symbol == 0)
+            ++count;
+        else
+            break;
         used += next.length;
     }
     return bytes | end | static_cast<MultiEntry>(count) << MULTI_COUNT_SHIFT | static_cast<MultiEntry>(used);
@@ -161,13 +167,16 @@ namespace {
 
 constexpr int REFILLED_BITS = 56;
 
-// Windows decoded after one refill without looking at the bits left: the refill leaves at least 56
-// bits, and the windows take at most their width each and seven bits more when the last of them
-// ends with the end symbol and its skip to the byte boundary (a window with the end symbol is the
-// last before a refill): four narrow windows or three wide ones.
+// Windows decoded after one refill of the fast decoder. The refill is made while the first
+// window's entry is loaded, its index taken from the bits held before, so that the refill waits on
+// nothing and adds nothing to the chain of lookups; the bits held at each refill must then cover a
+// whole window. The refill leaves at least 56 bits; each window takes at most its width, and seven
+// bits more when it ends with the end symbol and its skip to the byte boundary, after which the
+// next window waits for the next refill: three narrow windows or two wide ones leave a window's
+// width for the next refill.
 template <int BITS>
-constexpr int WINDOWS_PER_REFILL = (REFILLED_BITS - 7) / BITS;
-static_assert(WINDOWS_PER_REFILL<NARROW_BITS> == 4 && WINDOWS_PER_REFILL<WIDE_BITS> == 3);
+constexpr int WINDOWS_PER_REFILL = (REFILLED_BITS - 7 - BITS) / BITS;
+static_assert(WINDOWS_PER_REFILL<NARROW_BITS> == 3 && WINDOWS_PER_REFILL<WIDE_BITS> == 2);
 
 // The decoder's place in the input: `bits` holds `available` unread bits from its top down. Below
 // them it may already hold bits of the next bytes, which a later refill writes again in the same
@@ -225,50 +234,81 @@ struct FastCursor {
 
 // The output room the fast decoder keeps: each window writes eight bytes, of which only its own
 // count; the rest is written again by the next window or lies in this room.
-constexpr int FAST_ROOM = (WINDOWS_PER_REFILL<NARROW_BITS> - 1) * MULTI_MAX_BYTES + 8;
+constexpr int FAST_ROOM = (WINDOWS_PER_REFILL<NARROW_BITS> - 1) * MULTI_MAX_COUNT + 8;
 
 bool FarFromTheEnds(const FastCursor& cursor, const std::uint8_t* inputEnd, const std::uint8_t* outputEnd)
 {
     return inputEnd - cursor.in >= 8 && outputEnd - cursor.out >= FAST_ROOM;
 }
 
-// One refill of eight bytes and the windows it feeds, which need no checks.
-template <int BITS>
-void DecodeOneRefill(FastCursor& cursor, const MultiEntry* table)
+// Eight bytes more into the bits, of which only the whole bytes that fit count as read.
+void Refill(FastCursor& cursor)
 {
     std::uint64_t word;
     std::memcpy(&word, cursor.in, sizeof word);
     cursor.bits |= __builtin_bswap64(word) >> cursor.available;
     cursor.in += (63 - cursor.available) >> 3;
     cursor.available |= REFILLED_BITS;
-    for (int n = 0; n < WINDOWS_PER_REFILL<BITS>; ++n) {
-        const MultiEntry entry = table[cursor.bits >> (64 - BITS)];
-        // The shift first: it is what the next window waits for.
-        const int used = static_cast<int>(entry & MULTI_LENGTH_MASK);
-        cursor.bits <<= used;
-        cursor.available -= used;
-        const std::uint64_t bytes = entry >> MULTI_BYTES_SHIFT;
-        std::memcpy(cursor.out, &bytes, sizeof bytes);
-        cursor.out += entry >> MULTI_COUNT_SHIFT & MULTI_COUNT_MASK;
-        if ((entry & MULTI_END) != 0) {
-            const int skip = cursor.available & 7;
-            cursor.bits <<= skip;
-            cursor.available -= skip;
-            break;
-        }
-    }
+}
+
+// Takes the codes of a window's entry: writes their bytes and, after the end symbol, skips to the
+// byte boundary. Returns whether the end symbol closed them.
+bool TakeWindow(FastCursor& cursor, MultiEntry entry)
+{
+    // The shift first: it is what the next window waits for.
+    const int used = static_cast<int>(entry & MULTI_LENGTH_MASK);
+    cursor.bits <<= used;
+    cursor.available -= used;
+    const std::uint64_t bytes = entry >> MULTI_BYTES_SHIFT;
+    std::memcpy(cursor.out, &bytes, sizeof bytes);
+    cursor.out += entry >> MULTI_COUNT_SHIFT & MULTI_COUNT_MASK;
+    if ((entry & MULTI_END) == 0)
+        return false;
+    const int skip = cursor.available & 7;
+    cursor.bits <<= skip;
+    cursor.available -= skip;
+    return true;
+}
+
+// One refill of eight bytes and the windows it feeds, which need no checks. Needs a whole window
+// in the bits.
+template <int BITS>
+void DecodeOneRefill(FastCursor& cursor, const MultiEntry* table)
+{
+    MultiEntry entry = table[cursor.bits >> (64 - BITS)];
+    Refill(cursor);
+    for (int n = 1; !TakeWindow(cursor, entry) && n < WINDOWS_PER_REFILL<BITS>; ++n)
+        entry = table[cursor.bits >> (64 - BITS)];
 }
 
 // Refills between two choices of the windows, and the choice: codes of fewer bits a byte than this
-// on average choose the wide windows for the next run of refills.
-constexpr int REFILLS_PER_RUN = 8;
+// on average choose the wide windows for the next run of refills. A run's start costs a refill in
+// the chain of lookups and the count of refills far from the ends; a stream changes its kind of
+// codes seldom.
+constexpr int REFILLS_PER_RUN = 32;
 constexpr int WIDE_BELOW_BITS_PER_BYTE = 7;
 
+// How many refills, each reading at most seven bytes on and writing at most eight bytes a window,
+// stay far from the ends.
+template <int BITS>
+int RefillsFarFromTheEnds(const FastCursor& cursor, const std::uint8_t* inputEnd, const std::uint8_t* outputEnd)
+{
+    if (!FarFromTheEnds(cursor, inputEnd, outputEnd))
+        return 0;
+    const auto byInput = (inputEnd - cursor.in - 8) / 7;
+    const auto byOutput = (outputEnd - cursor.out - FAST_ROOM) / (WINDOWS_PER_REFILL<BITS> * MULTI_MAX_COUNT);
+    return 1 + static_cast<int>(std::min(byInput, byOutput));
+}
+
+// Starts with a refill of its own, as the bits the run before left may not cover a window of this
+// width.
 template <int BITS>
 void DecodeOneRun(FastCursor& cursor, const MultiEntry* table, const std::uint8_t* inputEnd,
                   const std::uint8_t* outputEnd)
 {
-    for (int refill = 0; refill < REFILLS_PER_RUN && FarFromTheEnds(cursor, inputEnd, outputEnd); ++refill)
+    Refill(cursor);
+    for (int refill = std::min(REFILLS_PER_RUN, RefillsFarFromTheEnds<BITS>(cursor, inputEnd, outputEnd)); refill > 0;
+         --refill)
         DecodeOneRefill<BITS>(cursor, table);
 }
 

@@ -232,7 +232,8 @@ testing::AssertionResult DecodesAsBitByBit(const Bytes& input, int skip, int top
     return testing::AssertionSuccess();
 }
 
-// Two bits a byte: a run of these makes the decoder read wide windows.
+// Two bits a byte: a run of these, longer than the first run of windows (narrow whatever the codes),
+// makes the decoder read wide windows.
 constexpr int ZERO_CODE_BITS = 2;
 
 // Every code, at every place among the windows that a long run of short codes before it makes the
@@ -240,7 +241,7 @@ constexpr int ZERO_CODE_BITS = 2;
 // part after the run, with room for everything or stopping inside that part.
 TEST(Huffman, EveryCodeAfterALongRunOfShortCodesDecodesAsBitByBit)
 {
-    constexpr int RUN_CODES = 320;
+    constexpr int RUN_CODES = 800;
     constexpr int FOLLOWING[] = {0x00, 0x00, 0xA6, 0x00, HUFFMAN_END_OF_PACKET, 0x01, 0x00, 0x00, 0x00, 0xFF};
     // The widest window and a refill's worth of them: every place of the code among them.
     constexpr int PLACES = 36;
