@@ -151,6 +151,8 @@ void ChatTextBox::SetDimensions(int newX, int newY, int newWidth, int newHeight)
 {
     x = newX;
     y = newY;
+    // The bitmap asked for goes with the old size: the new one is painted below.
+    paintAsked = false;
     SetSize(newWidth, newHeight, FRAME_TAG);
     Recalc();
     Redraw();
@@ -275,10 +277,44 @@ void ChatTextBox::RecalcLastLine()
 
 void ChatTextBox::Redraw()
 {
-    std::uint16_t* const frame = CurrentFrame();
+    std::uint16_t* const frame = CGump::CurrentFrame();
     if (frame == nullptr)
         return;
-    const BoxFont font;
+    {
+        const BoxFont font;
+        paintFont = {UnicodeGetFontNum(), UnicodeGetSpaceWidth(), UnicodeAntiAliasing};
+    }
+    if (selectable) {
+        Paint(frame);
+        return;
+    }
+    paintAsked = true;
+}
+
+std::uint16_t* ChatTextBox::CurrentFrame()
+{
+    PaintIfAsked();
+    return CGump::CurrentFrame();
+}
+
+void ChatTextBox::DrawGump(RECT* clip)
+{
+    PaintIfAsked();
+    CGump::DrawGump(clip);
+}
+
+void ChatTextBox::PaintIfAsked()
+{
+    if (!paintAsked)
+        return;
+    paintAsked = false;
+    if (std::uint16_t* const frame = CGump::CurrentFrame())
+        Paint(frame);
+}
+
+void ChatTextBox::Paint(std::uint16_t* frame)
+{
+    const UnicodeFontScope font(paintFont.number, paintFont.spaceWidth, paintFont.antiAliasing);
     std::uint16_t* const pixels = BitmapPixels(frame);
     const RECT clip{MARGIN, 0, width - MARGIN, height};
     PaintBackground(pixels);
