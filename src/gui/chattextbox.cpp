@@ -284,6 +284,9 @@ void ChatTextBox::Redraw()
         const BoxFont font;
         paintFont = {UnicodeGetFontNum(), UnicodeGetSpaceWidth(), UnicodeAntiAliasing};
     }
+    // A missing background art is black from the request on, as the paint will find it.
+    int artWidth = 0, artHeight = 0;
+    (void)TiledBackground(artWidth, artHeight);
     if (selectable) {
         Paint(frame);
         return;
@@ -325,20 +328,26 @@ void ChatTextBox::Paint(std::uint16_t* frame)
         PaintHighlight(pixels, clip);
 }
 
+bool ChatTextBox::TiledBackground(int& artWidth, int& artHeight)
+{
+    if (background >= 0)
+        return false;
+    GetGumpDimensions(-background, &artWidth, &artHeight);
+    if (artWidth > 0 && artHeight > 0)
+        return true;
+    background = 0;
+    return false;
+}
+
 void ChatTextBox::PaintBackground(std::uint16_t* pixels)
 {
-    if (background < 0) {
-        const int art = -background;
-        int artWidth = 0, artHeight = 0;
-        GetGumpDimensions(art, &artWidth, &artHeight);
-        if (artWidth > 0 && artHeight > 0) {
-            const RECT whole{0, 0, width, height};
-            for (int ty = 0; ty < height; ty += artHeight)
-                for (int tx = 0; tx < width; tx += artWidth)
-                    CopyGumpToBufClip(pixcpy, art, &whole, tx, ty, pixels, width, height);
-            return;
-        }
-        background = 0;
+    int artWidth = 0, artHeight = 0;
+    if (TiledBackground(artWidth, artHeight)) {
+        const RECT whole{0, 0, width, height};
+        for (int ty = 0; ty < height; ty += artHeight)
+            for (int tx = 0; tx < width; tx += artWidth)
+                CopyGumpToBufClip(pixcpy, -background, &whole, tx, ty, pixels, width, height);
+        return;
     }
     std::uint16_t colour = static_cast<std::uint16_t>(background & COLOUR_BITS_555);
     if (use565)

@@ -161,6 +161,9 @@ private:
     };
     void PaintIfAsked();
     void Paint(std::uint16_t* frame);
+    // True for a background art that exists, with its size; a missing one turns the background
+    // black.
+    bool TiledBackground(int& artWidth, int& artHeight);
     void PaintBackground(std::uint16_t* pixels);
     void PaintLines(std::uint16_t* pixels, const RECT& clip);
     void PaintCaret(std::uint16_t* pixels, const RECT& clip);
