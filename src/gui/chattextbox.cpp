@@ -151,6 +151,8 @@ void ChatTextBox::SetDimensions(int newX, int newY, int newWidth, int newHeight)
 {
     x = newX;
     y = newY;
+    // The bitmap asked for goes with the old size: the new one is painted below.
+    paintAsked = false;
     SetSize(newWidth, newHeight, FRAME_TAG);
     Recalc();
     Redraw();
@@ -275,10 +277,47 @@ void ChatTextBox::RecalcLastLine()
 
 void ChatTextBox::Redraw()
 {
-    std::uint16_t* const frame = CurrentFrame();
+    std::uint16_t* const frame = CGump::CurrentFrame();
     if (frame == nullptr)
         return;
-    const BoxFont font;
+    {
+        const BoxFont font;
+        paintFont = {UnicodeGetFontNum(), UnicodeGetSpaceWidth(), UnicodeAntiAliasing};
+    }
+    // A missing background art is black from the request on, as the paint will find it.
+    int artWidth = 0, artHeight = 0;
+    (void)TiledBackground(artWidth, artHeight);
+    if (selectable) {
+        Paint(frame);
+        return;
+    }
+    paintAsked = true;
+}
+
+std::uint16_t* ChatTextBox::CurrentFrame()
+{
+    PaintIfAsked();
+    return CGump::CurrentFrame();
+}
+
+void ChatTextBox::DrawGump(RECT* clip)
+{
+    PaintIfAsked();
+    CGump::DrawGump(clip);
+}
+
+void ChatTextBox::PaintIfAsked()
+{
+    if (!paintAsked)
+        return;
+    paintAsked = false;
+    if (std::uint16_t* const frame = CGump::CurrentFrame())
+        Paint(frame);
+}
+
+void ChatTextBox::Paint(std::uint16_t* frame)
+{
+    const UnicodeFontScope font(paintFont.number, paintFont.spaceWidth, paintFont.antiAliasing);
     std::uint16_t* const pixels = BitmapPixels(frame);
     const RECT clip{MARGIN, 0, width - MARGIN, height};
     PaintBackground(pixels);
@@ -289,20 +328,26 @@ void ChatTextBox::Redraw()
         PaintHighlight(pixels, clip);
 }
 
+bool ChatTextBox::TiledBackground(int& artWidth, int& artHeight)
+{
+    if (background >= 0)
+        return false;
+    GetGumpDimensions(-background, &artWidth, &artHeight);
+    if (artWidth > 0 && artHeight > 0)
+        return true;
+    background = 0;
+    return false;
+}
+
 void ChatTextBox::PaintBackground(std::uint16_t* pixels)
 {
-    if (background < 0) {
-        const int art = -background;
-        int artWidth = 0, artHeight = 0;
-        GetGumpDimensions(art, &artWidth, &artHeight);
-        if (artWidth > 0 && artHeight > 0) {
-            const RECT whole{0, 0, width, height};
-            for (int ty = 0; ty < height; ty += artHeight)
-                for (int tx = 0; tx < width; tx += artWidth)
-                    CopyGumpToBufClip(pixcpy, art, &whole, tx, ty, pixels, width, height);
-            return;
-        }
-        background = 0;
+    int artWidth = 0, artHeight = 0;
+    if (TiledBackground(artWidth, artHeight)) {
+        const RECT whole{0, 0, width, height};
+        for (int ty = 0; ty < height; ty += artHeight)
+            for (int tx = 0; tx < width; tx += artWidth)
+                CopyGumpToBufClip(pixcpy, -background, &whole, tx, ty, pixels, width, height);
+        return;
     }
     std::uint16_t colour = static_cast<std::uint16_t>(background & COLOUR_BITS_555);
     if (use565)

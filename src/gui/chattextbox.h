@@ -13,6 +13,12 @@
 // highlighted line), never on a tick. Every measurement and drawing runs in the box font (the
 // chat font, or the help font while HelpGump::useHelpTextFontNumber is set) and puts the
 // caller's Unicode font state back.
+//
+// A change asks for a paint, which happens when the picture is next read (CurrentFrame) or drawn,
+// in the font of the latest request: a burst of lines (a server's speech, a user list) paints the
+// box once with the picture the last line's paint would have left. A selectable box paints at
+// once, since its highlight follows the pointer of the moment. Every change of what the box shows
+// ends in such a request; a change of `masked` shows with the next one.
 
 #include <cstdint>
 #include <vector>
@@ -71,7 +77,12 @@ public:
     // Measures every line (or only the newest) again and puts the view at the bottom.
     void Recalc();
     void RecalcLastLine();
+    // Asks for a paint of the whole box (see above).
     void Redraw();
+    // The frame shown, painted first when a paint was asked for. It hides CGump::CurrentFrame,
+    // which this box's own code reads only through here.
+    std::uint16_t* CurrentFrame();
+    void DrawGump(RECT* clip) override;
 
     // The view 18 pixels down (a non-zero direction) or up, held within 0 and the range; while the
     // lines fit, the view stays.
@@ -142,6 +153,17 @@ private:
     void ReportView();
     void Unlink(Line* line);
     static void SetText(Line& line, const std::uint16_t* text, int length);
+    // The Unicode font state a paint runs in, as the latest request found it.
+    struct PaintFont {
+        int number = 0;
+        int spaceWidth = 0;
+        bool antiAliasing = false;
+    };
+    void PaintIfAsked();
+    void Paint(std::uint16_t* frame);
+    // True for a background art that exists, with its size; a missing one turns the background
+    // black.
+    bool TiledBackground(int& artWidth, int& artHeight);
     void PaintBackground(std::uint16_t* pixels);
     void PaintLines(std::uint16_t* pixels, const RECT& clip);
     void PaintCaret(std::uint16_t* pixels, const RECT& clip);
@@ -158,4 +180,6 @@ private:
     void FollowPointer();
 
     const Line* highlighted = nullptr;
+    bool paintAsked = false;
+    PaintFont paintFont;
 };

@@ -36,6 +36,7 @@
 #include "net/loginscreens.h"
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
+#include "platform/platform.h"
 #include "world/worldview.h"
 #include "net/targeting.h"
 #include "render/drawmanager.h"
@@ -110,6 +111,17 @@ void RunEffects()
         WeatherManager::UpdateWeather();
         CGumpManager::Update();
     }
+}
+
+// The windows an input left, drawn as the next frame draws them (over the whole screen, which
+// this process has none of, so no pixel reaches one): what a window paints only when it is shown,
+// such as the chat boxes' lines, is painted once for the input.
+void DrawWindows()
+{
+    RECT screen{0, 0, screenWidth, screenHeight};
+    GumpWalk walk(CGumpManager::lastcontent, GumpWalk::Direction::Up);
+    while (CGump* window = walk.Next())
+        window->DrawGump(&screen);
 }
 
 // Every packet handed on must be whole by the packet table.
@@ -247,6 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         left -= static_cast<std::size_t>(taken);
     }
     RunEffects();
+    DrawWindows();
     delete CApp::pSock;
     CApp::pSock = nullptr;
     CClientSock::DeleteRetired();

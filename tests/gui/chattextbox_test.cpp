@@ -1,15 +1,19 @@
 // The chat text box: its line limit, the view in pixels and the reports of it, colour ranges, the
 // background, the hover highlight and the choice of a line, the line editor with its limit, the
-// "$" submission of the client's own texts only, and repainting only when something changed.
+// "$" submission of the client's own texts only, and repainting only when something changed;
+// a burst of changes painted once shows what painting after each change would have shown.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <functional>
 #include <string>
 
 #include "app/settings.h"
 #include "chatart.h"
 #include "gui/chattextbox.h"
+#include "gui/helpgump.h"
 #include "render/bitmapbuffer.h"
 #include "render/unicodefont.h"
 #include "unicodereference.h"
@@ -425,6 +429,180 @@ TEST_F(TextBoxes, WrappedLinesTakeTheHeightOfTheirRows)
     EXPECT_EQ(box->last->height, h);
     EXPECT_EQ(box->GetLastLineHeight(), h);
     EXPECT_EQ(box->scrollRange, h - 100);
+}
+
+// ---- Painting once for a burst of changes.
+
+// One change of a box, made while the help font is chosen or not.
+struct Change {
+    bool helpFont;
+    std::function<void(ChatTextBox*)> make;
+};
+
+struct Burst {
+    const char* name;
+    int wrap;
+    int background;
+    int lineLimit;
+    bool masked;
+    std::vector<Change> changes;
+};
+
+void AddText(ChatTextBox* box, const std::u16string& text, int from = -1, int to = -1)
+{
+    box->AddLine(Units(text).data(), TEXT, NAME, from, to, nullptr);
+}
+
+std::vector<Burst> Bursts()
+{
+    const auto add = [](std::u16string text, int from = -1, int to = -1) {
+        return [text, from, to](ChatTextBox* box) { AddText(box, text, from, to); };
+    };
+    return {
+        {"lines past the limit, wrapped, with names",
+         1,
+         0x1234,
+         3,
+         false,
+         {{false, add(u"Ann: a long line that wraps over rows", 0, 3)},
+          {false, add(u"Bob: short", 0, 3)},
+          {false, add(u"third")},
+          {false, add(u"fourth pushes the first out")},
+          {false, add(u"fifth")}}},
+        {"a scrolled view, a tiled background",
+         0,
+         -chatart::TILE,
+         50,
+         false,
+         {{false, add(u"one")},
+          {false, add(u"two")},
+          {false, add(u"three")},
+          {false, add(u"four")},
+          {false, [](ChatTextBox* box) { box->HandleScrollButton(0); }},
+          {false, add(u"five while scrolled")},
+          {false, [](ChatTextBox* box) { box->HandleScrollButton(1); }}}},
+        {"the editor with its caret",
+         1,
+         0,
+         50,
+         false,
+         {{false, add(u"")},
+          {false, [](ChatTextBox* box) { box->HandleKeyboardCapture(); }},
+          {false, [](ChatTextBox* box) { box->HandleChar('a'); }},
+          {false, [](ChatTextBox* box) { box->HandleChar('b'); }},
+          {false, [](ChatTextBox* box) { box->HandleChar(8); }},
+          {false, [](ChatTextBox* box) { box->AppendInput(Units(u" more").data(), ChatTextBox::Origin::SERVER); }},
+          {false, [](ChatTextBox* box) { box->HandleKeyboardRelease(); }}}},
+        {"lines changed, removed, cleared and a new size",
+         0,
+         0x0421,
+         50,
+         false,
+         {{false, add(u"kept")},
+          {false, add(u"gone")},
+          {false, [](ChatTextBox* box) { box->RemoveLine(Units(u"gone").data()); }},
+          {false,
+           [](ChatTextBox* box) { box->AddOrModifyLine(Units(u"kept").data(), NAME, TEXT, 0, 2, nullptr); }},
+          {false, [](ChatTextBox* box) { box->SetDimensions(BOX_X, BOX_Y, 90, 50); }},
+          {false, add(u"after the new size")},
+          {false, [](ChatTextBox* box) { box->Clear(); }},
+          {false, add(u"after the clear")}}},
+        {"a masked input line",
+         0,
+         0,
+         50,
+         true,
+         {{false, add(u"")},
+          {false, [](ChatTextBox* box) { box->ReplaceInput(Units(u"secret").data(), ChatTextBox::Origin::SERVER); }},
+          {false, [](ChatTextBox* box) { box->HandleChar('x'); }}}},
+        {"the help font for some changes",
+         1,
+         0,
+         50,
+         false,
+         {{true, add(u"in the help font")},
+          {false, add(u"in the chat font")},
+          {true, add(u"the help font again, last")}}},
+        {"the chat font after the help font",
+         1,
+         0,
+         50,
+         false,
+         {{true, add(u"in the help font")},
+          {false, add(u"in the chat font, last")}}},
+    };
+}
+
+class PaintedBursts : public TextBoxes, public ::testing::WithParamInterface<Burst> {
+protected:
+    ChatTextBox* BoxFor(const Burst& burst)
+    {
+        ChatTextBox* box = Box(120, 60, burst.lineLimit, 0, burst.background, burst.wrap);
+        box->masked = burst.masked;
+        return box;
+    }
+
+    // Makes the burst's changes; `readEach` reads the picture after every change, as a box
+    // painting each change at once would leave it.
+    static void Make(ChatTextBox* box, const Burst& burst, bool readEach)
+    {
+        for (const Change& change : burst.changes) {
+            HelpGump::useHelpTextFontNumber = change.helpFont;
+            change.make(box);
+            if (readEach)
+                (void)Bitmap(box);
+            HelpGump::useHelpTextFontNumber = false;
+        }
+    }
+};
+
+TEST_P(PaintedBursts, ThePictureEqualsTheOnePaintedAfterEachChange)
+{
+    const Burst& burst = GetParam();
+    ChatTextBox* eachChange = BoxFor(burst);
+    ChatTextBox* once = BoxFor(burst);
+    Make(eachChange, burst, true);
+    Make(once, burst, false);
+    const rendertest::Picture expected = Bitmap(eachChange);
+    ASSERT_NE(std::count(expected.pixels.begin(), expected.pixels.end(), expected.pixels.front()),
+              static_cast<std::ptrdiff_t>(expected.pixels.size()));
+    EXPECT_TRUE(Bitmap(once) == expected);
+}
+
+TEST_P(PaintedBursts, DrawingTheBoxPaintsItFirst)
+{
+    const Burst& burst = GetParam();
+    ChatTextBox* eachChange = BoxFor(burst);
+    ChatTextBox* drawn = BoxFor(burst);
+    Make(eachChange, burst, true);
+    Make(drawn, burst, false);
+    RECT clip{0, 0, WIDTH, HEIGHT};
+    drawn->DrawGump(&clip);
+    // The bitmap as the window's drawing reads it, not through the box's own reader.
+    const std::uint16_t* pixels = BitmapPixels(static_cast<CGump*>(drawn)->CurrentFrame());
+    const rendertest::Picture painted{drawn->width, drawn->height,
+                                      std::vector<std::uint16_t>(pixels, pixels + drawn->width * drawn->height)};
+    EXPECT_TRUE(painted == Bitmap(eachChange));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, PaintedBursts, ::testing::ValuesIn(Bursts()),
+                         [](const ::testing::TestParamInfo<Burst>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c != 0; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name.push_back(*c);
+                             return name;
+                         });
+
+TEST_F(TextBoxes, ALineKeepsTheFontOfTheChangeThatAskedForItsPaint)
+{
+    ChatTextBox* help = Box(150, 40);
+    ChatTextBox* chat = Box(150, 40);
+    HelpGump::useHelpTextFontNumber = true;
+    AddText(help, u"Some words");
+    HelpGump::useHelpTextFontNumber = false;
+    AddText(chat, u"Some words");
+    EXPECT_FALSE(Bitmap(help) == Bitmap(chat));
 }
 
 }  // namespace
