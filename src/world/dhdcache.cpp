@@ -287,7 +287,7 @@ void CDHDCache::UnmapAll()
 
 void CDHDCache::Reopen(std::span<const FileNumber> files)
 {
-    if (!initialized || files.empty())
+    if (!initialized)
         return;
     ++generation;
     for (const FileNumber file : files) {

@@ -139,6 +139,8 @@ public:
     // Data files replaced on the disk while the files are open: each is mapped again (from the
     // hard disk in a maximum install, else from either path, a missing file fatal as in Init)
     // and the disk cache is emptied as Init made it, so that nothing of an old file is served.
+    // With no file named the mappings stay, and the disk cache is still emptied and the
+    // generation changed: the cache then answers as one opened afresh over the same files.
     static void Reopen(std::span<const FileNumber> files);
 
     // Record `index` of a file of fixed-size records: a map block, an index entry. Null when the

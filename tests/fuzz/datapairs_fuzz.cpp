@@ -23,7 +23,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +83,8 @@ constexpr int MAX_LIGHTS = 12;
 // A land tile of no use in the sample world, given each texture number in turn.
 constexpr int FUZZ_LAND_TILE = 4000;
 constexpr std::uint32_t FIRST_SERIAL = 0x40001000;
+// The bits of the choice byte past the pair: the install, the display and the player.
+constexpr std::uint8_t SETTING_BITS = 0x70;
 constexpr std::uint16_t GHOST_BODY = 402;
 
 // The corner heights of the stretched cells each texture is drawn on: a slope, a cliff, a cell
@@ -152,16 +156,54 @@ void Replaced(FileNumber file)
         ReplacedFiles().push_back(file);
 }
 
+// What the target last left at each name of the scratch directories: the bytes written, or
+// nothing for a file removed. Most inputs give new bytes to one file of one pair; the others are
+// written (and their data files mapped again) only when their bytes change.
+struct LeftFile {
+    bool present = false;
+    std::vector<std::uint8_t> bytes;
+};
+
+// By path.
+std::map<std::string, LeftFile>& LeftFiles()
+{
+    static std::map<std::string, LeftFile> files;
+    return files;
+}
+
+LeftFile& FileLeftAt(const fuzz::ScratchDirectory& place, const char* name)
+{
+    return LeftFiles()[place.file(name)];
+}
+
+// Writes the file unless it holds these bytes already; true when it was written.
+bool WriteChangedFile(const fuzz::ScratchDirectory& place, const char* name, const std::uint8_t* bytes,
+                      std::size_t size)
+{
+    LeftFile& left = FileLeftAt(place, name);
+    if (left.present && left.bytes.size() == size && (size == 0 || std::memcmp(left.bytes.data(), bytes, size) == 0))
+        return false;
+    place.write(name, bytes, size);
+    left.present = true;
+    left.bytes.assign(bytes, bytes + size);
+    return true;
+}
+
 void WriteDataFile(const fuzz::ScratchDirectory& place, FileNumber file, const char* name, const std::uint8_t* bytes,
                    std::size_t size)
 {
-    place.write(name, bytes, size);
-    Replaced(file);
+    if (WriteChangedFile(place, name, bytes, size))
+        Replaced(file);
 }
 
+// Only files the target wrote are removed: those of the pairs and the map.
 void RemoveDataFile(FileNumber file, const char* name)
 {
+    LeftFile& left = FileLeftAt(HardDisk(), name);
+    if (!left.present)
+        return;
     HardDisk().remove(name);
+    left = {};
     Replaced(file);
 }
 
@@ -169,6 +211,19 @@ void WriteResting(const CachePair& pair)
 {
     WriteDataFile(HardDisk(), pair.index, pair.indexName, RESTING_INDEX, sizeof RESTING_INDEX);
     WriteDataFile(HardDisk(), pair.data, pair.dataName, RESTING_DATA, sizeof RESTING_DATA);
+}
+
+// Every pair and the map but the input's own at rest on the hard disk, whatever the inputs
+// before left there.
+void RestAllBut(Kind kind)
+{
+    for (int other = 0; other < LIGHTS; ++other)
+        if (other != kind)
+            WriteResting(CACHE_PAIRS[other]);
+    if (kind != SKILLS)
+        WriteResting(SKILL_PAIR);
+    if (kind != MAP)
+        WriteDataFile(HardDisk(), MAP0_MUL, MAP_FILE, RESTING_MAP, sizeof RESTING_MAP);
 }
 
 void UseFrame()
@@ -186,9 +241,7 @@ bool Prepare()
     std::string error;
     if (!datagen::WriteDataSet(HardDisk().path(), {}, error))
         fuzz::Fail("cannot write the sample data set");
-    for (const CachePair& pair : CACHE_PAIRS)
-        WriteResting(pair);
-    WriteDataFile(HardDisk(), MAP0_MUL, MAP_FILE, RESTING_MAP, sizeof RESTING_MAP);
+    RestAllBut(NUM_KINDS);
     StartFileService();
     bUseVerData = false;
     CApp::cacheSize = 1;
@@ -262,8 +315,8 @@ private:
     static inline bool open = false;
 };
 
-// The input's index and data file in the place of a sample pair for one input: on the hard disk,
-// or only on the CD path.
+// The input's index and data file in the place of a pair at rest for one input: on the hard disk,
+// or only on the CD path. The next input puts the pair to rest again unless it is its own.
 class FuzzedPair {
 public:
     FuzzedPair(const CachePair& thePair, bool fromCd, const std::uint8_t* index, std::size_t indexSize,
@@ -282,7 +335,6 @@ public:
             WriteDataFile(place, pair.index, pair.indexName, index, indexSize);
         WriteDataFile(place, pair.data, pair.dataName, data, dataSize);
     }
-    ~FuzzedPair() { WriteResting(pair); }
     FuzzedPair(const FuzzedPair&) = delete;
     FuzzedPair& operator=(const FuzzedPair&) = delete;
 
@@ -499,25 +551,20 @@ std::size_t FileBlock(int k)
 
 // The input's drawn blocks in the place of the map for one input, the other blocks of the file
 // empty; on the hard disk, or only on the CD path. The file's image is kept from input to input,
-// its drawn blocks emptied again after each write.
-class FuzzedMap {
-public:
-    FuzzedMap(bool fromCd, const DrawnBlocks& drawn)
-    {
-        static std::vector<std::uint8_t> image(FileBlock(DRAWN_BLOCKS - 1) * MAP_BLOCK_BYTES + MAP_BLOCK_BYTES);
-        for (int k = 0; k < DRAWN_BLOCKS; ++k)
-            std::memcpy(image.data() + FileBlock(k) * MAP_BLOCK_BYTES, drawn.data() + k * MAP_BLOCK_BYTES,
-                        MAP_BLOCK_BYTES);
-        if (fromCd)
-            RemoveDataFile(MAP0_MUL, MAP_FILE);
-        WriteDataFile(fromCd ? Cd() : HardDisk(), MAP0_MUL, MAP_FILE, image.data(), image.size());
-        for (int k = 0; k < DRAWN_BLOCKS; ++k)
-            std::memset(image.data() + FileBlock(k) * MAP_BLOCK_BYTES, 0, MAP_BLOCK_BYTES);
-    }
-    ~FuzzedMap() { WriteDataFile(HardDisk(), MAP0_MUL, MAP_FILE, RESTING_MAP, sizeof RESTING_MAP); }
-    FuzzedMap(const FuzzedMap&) = delete;
-    FuzzedMap& operator=(const FuzzedMap&) = delete;
-};
+// its drawn blocks emptied again after each write. The next input puts the map to rest again
+// unless it is a map input too.
+void WriteMap(bool fromCd, const DrawnBlocks& drawn)
+{
+    static std::vector<std::uint8_t> image(FileBlock(DRAWN_BLOCKS - 1) * MAP_BLOCK_BYTES + MAP_BLOCK_BYTES);
+    for (int k = 0; k < DRAWN_BLOCKS; ++k)
+        std::memcpy(image.data() + FileBlock(k) * MAP_BLOCK_BYTES, drawn.data() + k * MAP_BLOCK_BYTES,
+                    MAP_BLOCK_BYTES);
+    if (fromCd)
+        RemoveDataFile(MAP0_MUL, MAP_FILE);
+    WriteDataFile(fromCd ? Cd() : HardDisk(), MAP0_MUL, MAP_FILE, image.data(), image.size());
+    for (int k = 0; k < DRAWN_BLOCKS; ++k)
+        std::memset(image.data() + FileBlock(k) * MAP_BLOCK_BYTES, 0, MAP_BLOCK_BYTES);
+}
 
 // The land a map input left in the world for the next one, and what it was made of; making the
 // land of the 37 x 37 cells around the player is most of a map input's time, and an input grown
@@ -525,7 +572,7 @@ public:
 // choice of install, display or player, meets an empty world again.
 struct KeptLand {
     bool held = false;
-    std::uint8_t choice = 0;
+    std::uint8_t setting = 0;
     DrawnBlocks drawn;
 };
 KeptLand keptLand;
@@ -597,13 +644,34 @@ bool CheckingResets()
     return checking;
 }
 
+// With EK_FUZZ_CHECK_RESET set, every file the target wrote or removed holds what it was last
+// given, whatever the inputs before left: a file left alone is as if written again.
+void CheckFilesLeft()
+{
+    if (!CheckingResets())
+        return;
+    for (const auto& [path, left] : LeftFiles()) {
+        std::ifstream file(path, std::ios::binary | std::ios::ate);
+        if (file.is_open() != left.present)
+            fuzz::Fail("a file of a pair present or absent otherwise than it was last left");
+        if (!left.present)
+            continue;
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.tellg()));
+        file.seekg(0);
+        file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!file || bytes != left.bytes)
+            fuzz::Fail("a file of a pair that holds other bytes than it was last given");
+    }
+}
+
 // The land around the player made from the map, flat or stretched over its corners' heights
 // (with the sample set's textures), and drawn whole.
 void DrawLand(std::uint8_t choice, bool fromCd, const std::uint8_t* blocks, std::size_t size)
 {
+    const std::uint8_t setting = choice & SETTING_BITS;
     DrawnBlocks drawn = DrawnBlocksOf(blocks, size);
-    const FuzzedMap map(fromCd, drawn);
-    const bool reused = keptLand.held && keptLand.choice == choice;
+    WriteMap(fromCd, drawn);
+    const bool reused = keptLand.held && keptLand.setting == setting;
     if (reused)
         ReleaseChangedLand(drawn);
     else
@@ -617,7 +685,7 @@ void DrawLand(std::uint8_t choice, bool fromCd, const std::uint8_t* blocks, std:
         if (overKeptLand != frame)
             fuzz::Fail("land kept from the last input drawn otherwise than made afresh");
     }
-    keptLand = {true, choice, std::move(drawn)};
+    keptLand = {true, setting, std::move(drawn)};
 }
 
 // The skill tables loaded from the input's records: each of the first 50 records present with at
@@ -656,13 +724,8 @@ void LoadSkills(const FuzzedPair& files)
     }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void RunInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool prepared = Prepare();
-    (void)prepared;
-    const fuzz::InDirectory onTheHardDisk(HardDisk().path());
     fuzz::InputParts input(data, size);
     const std::uint8_t choice = input.byte();
     const auto kind = static_cast<Kind>((choice & 0x0F) % NUM_KINDS);
@@ -672,29 +735,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t indexSize = 0, dataSize = 0;
     const std::uint8_t* index = input.part(indexSize);
     const std::uint8_t* bytes = input.rest(dataSize);
+    RestAllBut(kind);
     if (kind == MAP) {
         DrawLand(choice, fromCd, bytes, dataSize);
-        return 0;
+        return;
     }
-    ClearWorld();
-    if (kind == LIGHTS) {
-        HardDisk().write(LIGHT_INDEX_FILE, index, indexSize);
-        HardDisk().write(LIGHT_MAPS_FILE, bytes, dataSize);
-        const OpenDataFiles files(false);
-        EnterWorld();
-        DrawLights(indexSize);
-        return 0;
-    }
+    // The skill tables touch no world: land kept for the next map input stays.
     if (kind == SKILLS) {
         const FuzzedPair pair(SKILL_PAIR, fromCd, index, indexSize, bytes, dataSize);
         const OpenDataFiles files(fromCd);
         LoadSkills(pair);
-        return 0;
+        return;
+    }
+    ClearWorld();
+    if (kind == LIGHTS) {
+        WriteChangedFile(HardDisk(), LIGHT_INDEX_FILE, index, indexSize);
+        WriteChangedFile(HardDisk(), LIGHT_MAPS_FILE, bytes, dataSize);
+        const OpenDataFiles files(false);
+        EnterWorld();
+        DrawLights(indexSize);
+        return;
     }
     const FuzzedPair pair(CACHE_PAIRS[kind], fromCd, index, indexSize, bytes, dataSize);
     const int placing = kind == STATICS ? WINDOW_BLOCKS * WINDOW_BLOCKS : kind == MULTIS ? MAX_MULTIS : 0;
     if (pair.DescribedBytes(placing) > MAX_PLACED_BYTES)
-        return 0;
+        return;
     const OpenDataFiles files(fromCd);
     EnterWorld();
     switch (kind) {
@@ -709,5 +774,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     LeaveWorld();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool prepared = Prepare();
+    (void)prepared;
+    const fuzz::InDirectory onTheHardDisk(HardDisk().path());
+    RunInput(data, size);
+    CheckFilesLeft();
     return 0;
 }

@@ -555,4 +555,19 @@ TEST_P(ReopenedFiles, AnswerWhatACacheOpenedAfreshAnswers)
 
 INSTANTIATE_TEST_SUITE_P(BothInstalls, ReopenedFiles, testing::Values(Install::Maximum, Install::CacheFromCd));
 
+// A reopen that names no file keeps every mapping, yet empties the disk cache as Init made it and
+// changes the generation, so that what was learnt of the records served before is forgotten.
+TEST(DataFileCache, AReopenOfNoFileEmptiesTheDiskCacheAndKeepsTheRecords)
+{
+    const OpenDataFiles files(SharedSample().path(), {.install = Install::CacheFromCd});
+    const std::vector<std::uint64_t> before = RecordsAndItemsOf(SharedSample().path());
+    ASSERT_GT(UsedBlocks(), 0);
+    const std::uint32_t generation = CDHDCache::Generation();
+    CDHDCache::Reopen({});
+    EXPECT_EQ(UsedBlocks(), 0);
+    EXPECT_TRUE(CacheListsAreSound());
+    EXPECT_NE(CDHDCache::Generation(), generation);
+    EXPECT_EQ(RecordsAndItemsOf(SharedSample().path()), before);
+}
+
 }  // namespace
