@@ -371,10 +371,13 @@ int CClientSock::AcceptInput(const std::uint8_t* bytes, int count)
 
 void CClientSock::Handle_Input()
 {
-    if (connectedToUserserv != 0)
-        DecodeAndFrame();
-    else
+    if (connectedToUserserv == 0) {
         FrameInput(inBuffer, inCount);
+        // A relay that keeps the connection made the rest of the input compressed.
+        if (connectedToUserserv == 0 || retired || inCount == 0)
+            return;
+    }
+    DecodeAndFrame();
 }
 
 void CClientSock::DecodeAndFrame()
@@ -406,9 +409,12 @@ void CClientSock::RejectInput(const char* format, ...)
 void CClientSock::FrameInput(std::uint8_t* buffer, int& count)
 {
     const std::uint32_t generation = inputGeneration;
+    const int compressed = connectedToUserserv;
     FRAME_POSITION position;
     position.span = groupBytes;
-    for (;;) {
+    // A handler that turns the stream compressed (a relay that keeps the connection) ends the
+    // framing of this buffer: the bytes after its packet are compressed.
+    while (connectedToUserserv == compressed) {
         const int at = position.start + position.span;
         const int available = count - at;
         const int headerNeeded =

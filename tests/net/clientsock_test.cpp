@@ -5,7 +5,10 @@
 #include <random>
 
 #include "foundation/memorymanager.h"
+#include "net/netglobals.h"
+#include "net/packetmanager.h"
 #include "netfixture.h"
+#include "serverwire.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -131,6 +134,41 @@ TEST_F(Framing, GroupThatCanNeverFitIsDispatchedAsItStands)
     fed += sock->AcceptInput(stream.data() + fed, static_cast<int>(stream.size()) - fed);
     EXPECT_EQ(fed, static_cast<int>(stream.size()));
     EXPECT_EQ(Dispatched().size(), 2u);
+}
+
+// Stands for a relay that keeps the connection: its ping turns the stream compressed.
+void RecordAndSwitchOnPing(const PDSTRUCT* packet)
+{
+    Dispatched().emplace_back(packet->data, packet->data + packet->size);
+    if (packet->Type() == 0x73)
+        connectedToUserserv = 1;
+}
+
+Bytes Compressed(const Bytes& packet)
+{
+    return testserver::HuffmanCompress(packet.data(), packet.size());
+}
+
+// What follows the switch to compressed in the read that brought it is decoded, not framed as it
+// came: a group in it is held in the decoded bytes and handed on whole, the rest after it.
+TEST_F(Framing, TheRestOfAReadAfterTheSwitchToCompressedIsDecoded)
+{
+    PacketManager::SetDispatchObserver(&RecordAndSwitchOnPing);
+    const Bytes ping = {0x73, 0x00};
+    const Bytes a = FixedPacket(0x1D, 1);
+    const Bytes b = VariablePacket(0x1A, 12);
+    const Bytes rest = nettest::Join({Compressed(groupStart), Compressed(a), Compressed(groupEnd), Compressed(b)});
+    for (const std::size_t cut : {rest.size(), std::size_t{1}, rest.size() / 2}) {
+        SCOPED_TRACE(cut);
+        connectedToUserserv = 0;
+        Dispatched().clear();
+        Feed(nettest::Join({ping, Bytes(rest.begin(), rest.begin() + static_cast<long>(cut))}));
+        if (cut < rest.size())
+            Feed(Bytes(rest.begin() + static_cast<long>(cut), rest.end()));
+        EXPECT_EQ(Dispatched(), (std::vector<Bytes>{ping, a, b}));
+        EXPECT_EQ(sock->InputCount(), 0);
+        sock.reset(EK_NEW CClientSock);
+    }
 }
 
 TEST_F(Framing, UnframeableInputClosesTheConnection)
