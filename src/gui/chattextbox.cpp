@@ -287,10 +287,7 @@ void ChatTextBox::Redraw()
     // A missing background art is black from the request on, as the paint will find it.
     int artWidth = 0, artHeight = 0;
     (void)TiledBackground(artWidth, artHeight);
-    if (selectable) {
-        Paint(frame);
-        return;
-    }
+    highlighted = selectable ? GetSelectedLine(&highlightTop) : nullptr;
     paintAsked = true;
 }
 
@@ -323,9 +320,7 @@ void ChatTextBox::Paint(std::uint16_t* frame)
     PaintBackground(pixels);
     PaintLines(pixels, clip);
     PaintCaret(pixels, clip);
-    highlighted = nullptr;
-    if (selectable)
-        PaintHighlight(pixels, clip);
+    PaintHighlight(pixels, clip);
 }
 
 bool ChatTextBox::TiledBackground(int& artWidth, int& artHeight)
@@ -352,7 +347,11 @@ void ChatTextBox::PaintBackground(std::uint16_t* pixels)
     std::uint16_t colour = static_cast<std::uint16_t>(background & COLOUR_BITS_555);
     if (use565)
         colour = convert555To565(colour);
-    std::fill_n(pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height), colour);
+    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(width) * height;
+    if (colour == 0)
+        ClearPixels(pixels, count);
+    else
+        std::fill_n(pixels, count, colour);
 }
 
 void ChatTextBox::PaintLines(std::uint16_t* pixels, const RECT& clip)
@@ -390,11 +389,10 @@ void ChatTextBox::PaintCaret(std::uint16_t* pixels, const RECT& clip)
 
 void ChatTextBox::PaintHighlight(std::uint16_t* pixels, const RECT& clip)
 {
-    int top = 0;
-    const Line* const line = GetSelectedLine(&top);
-    highlighted = line;
+    const Line* const line = highlighted;
     if (line == nullptr)
         return;
+    const int top = highlightTop;
     const std::uint16_t mask = use565 ? COLOUR_BITS_565 : COLOUR_BITS_555;
     for (int row = std::max(top, clip.top); row < std::min(top + line->height, clip.bottom); ++row)
         for (int column = clip.left; column < clip.right; ++column) {

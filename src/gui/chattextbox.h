@@ -16,8 +16,8 @@
 //
 // A change asks for a paint, which happens when the picture is next read (CurrentFrame) or drawn,
 // in the font of the latest request: a burst of lines (a server's speech, a user list) paints the
-// box once with the picture the last line's paint would have left. A selectable box paints at
-// once, since its highlight follows the pointer of the moment. Every change of what the box shows
+// box once with the picture the last line's paint would have left. A selectable box highlights
+// the line that was under the pointer at the latest request. Every change of what the box shows
 // ends in such a request; a change of `masked` shows with the next one.
 
 #include <cstdint>
@@ -179,7 +179,9 @@ private:
     // A selectable box repaints when the line under the pointer changed.
     void FollowPointer();
 
+    // The line highlighted by the paint asked for (or shown), and its top in box pixels.
     const Line* highlighted = nullptr;
+    int highlightTop = 0;
     bool paintAsked = false;
     PaintFont paintFont;
 };

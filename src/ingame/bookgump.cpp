@@ -268,7 +268,7 @@ void CBookGump::RedrawFrame()
     if (frame == nullptr)
         return;
     std::uint16_t* const pixels = BitmapPixels(frame);
-    std::fill(pixels, pixels + static_cast<std::size_t>(rowStride) * height, std::uint16_t{0});
+    ClearPixels(pixels, static_cast<std::ptrdiff_t>(rowStride) * height);
     CopyGumpToBuf(tp_pixcpy, bookArt, 0, 0, pixels, rowStride, height);
     if (spread != 0)
         CopyGumpToBuf(tp_pixcpy, bookArt + 1, 0, 0, pixels, rowStride, height);

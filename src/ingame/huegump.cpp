@@ -144,7 +144,7 @@ void CHueGump::RedrawFrame()
     if (frame == nullptr)
         return;
     std::uint16_t* const pixels = BitmapPixels(frame);
-    std::fill(pixels, pixels + width * height, std::uint16_t{0});
+    ClearPixels(pixels, static_cast<std::ptrdiff_t>(width) * height);
     CopyGumpToBuf(tp_pixcpy, FRAME_ART, 0, 0, pixels, width, height);
     DrawGrid(pixels);
     DrawMark(pixels);

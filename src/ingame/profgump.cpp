@@ -90,8 +90,8 @@ ProfGump::ProfGump(const char* theTitle, const std::uint16_t* theFixedText, cons
         editedText = profileText;
         caret = UnicodeStrlen(editedText);
     }
-    AllocateFrames(FRAME_TAG);
     MakeFrameChildren();
+    // Makes the frames and draws them.
     HandleResize(width, height, 0);
     PutInGump(nullptr);
 }

@@ -89,7 +89,7 @@ void CScrollFrameGump::DrawFrame()
     if (frame == nullptr)
         return;
     std::uint16_t* const pixels = BitmapPixels(frame);
-    std::fill(pixels, pixels + rowStride * height, std::uint16_t{0});
+    ClearPixels(pixels, static_cast<std::ptrdiff_t>(rowStride) * height);
     DrawVertResized(FRAME_ART, MIDDLE_PIECES, frame, MinimizeArtHeight() - 1, ResizeArtHeight());
 }
 

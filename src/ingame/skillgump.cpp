@@ -225,7 +225,7 @@ void CSkillGump::RedrawFrame(int)
         return;
     std::uint16_t* const pixels = BitmapPixels(frame);
     const int w = BitmapWidth(frame), h = BitmapHeight(frame);
-    std::fill(pixels, pixels + w * h, std::uint16_t{0});
+    ClearPixels(pixels, static_cast<std::ptrdiff_t>(w) * h);
     const int top = ArtHeight(MINIMIZE_ART), bottom = ArtHeight(RESIZE_ART);
     DrawVertResized(FRAME_ART, 2, frame, top - 1, bottom);
     CopyGumpToBuf(tp_pixcpy, TITLE_ART, 118, top + 10, pixels, w, h);

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "render/pixelops.h"
 #include "foundation/rect.h"
@@ -26,6 +27,13 @@ inline int BitmapHeight(const std::uint16_t* buffer)
 inline std::uint16_t* BitmapPixels(std::uint16_t* buffer)
 {
     return buffer + BITMAP_HEADER_WORDS;
+}
+// `count` pixels from `pixels` on set to 0 (transparent), in one clear of memory; nothing for a
+// count of 0 or less.
+inline void ClearPixels(std::uint16_t* pixels, std::ptrdiff_t count)
+{
+    if (count > 0)
+        std::memset(pixels, 0, static_cast<std::size_t>(count) * sizeof(std::uint16_t));
 }
 // The pixel (x, y) of a bitmap buffer, 0 outside it (and for a null buffer).
 inline std::uint16_t BitmapPixel(const std::uint16_t* buffer, int x, int y)

@@ -48,6 +48,29 @@ void ExpandRow(const GumpImage& image, int row, std::uint16_t* pixels)
     std::fill(pixels + covered, pixels + image.width, std::uint16_t{0});
 }
 
+// The plain and the transparent copy take each run of a row straight into the buffer, as
+// ExpandRow and the copy would leave it: a run is one fill, a transparent run in the transparent
+// copy is nothing at all, and the pixels past the last run are 0 (left alone by the transparent
+// copy). `dst` is the buffer's pixel under the row's first shown pixel.
+template <bool transparent>
+void CopyRunsOfRow(const GumpImage& image, int row, const BlitSpan& span, std::uint16_t* dst)
+{
+    const int first = span.leftSkip, end = span.leftSkip + span.count;
+    int covered = 0;
+    ForEachRun(image, row, [&](int count, std::uint16_t colour) {
+        const int n = std::min(count, image.width - covered);
+        const int from = std::max(covered, first), to = std::min(covered + n, end);
+        if (from < to && (colour != 0 || !transparent))
+            std::fill_n(dst + (from - first), to - from, use565 && colour != 0 ? convert555To565(colour) : colour);
+        covered += n;
+        return covered < image.width;
+    });
+    if (!transparent && covered < end) {
+        const int from = std::max(covered, first);
+        std::fill_n(dst + (from - first), end - from, std::uint16_t{0});
+    }
+}
+
 ReportFilter refusedGumps;
 
 void ReportRefusedGump(int id)
@@ -110,10 +133,16 @@ void CopyGumpImageToBufClip(PixelOp op, const GumpImage& image, const RECT* clip
     if (image.record == nullptr || pixels == nullptr ||
         !ClipBlit(*clip, x, y, image.width, image.height, bufW, bufH, span))
         return;
+    const auto rowStart = [&](int r) { return pixels + static_cast<std::ptrdiff_t>(y + r) * bufW + x + span.leftSkip; };
+    if (op == pixcpy || op == tp_pixcpy) {
+        for (int r = span.firstRow; r <= span.lastRow; ++r)
+            (op == tp_pixcpy ? CopyRunsOfRow<true> : CopyRunsOfRow<false>)(image, r, span, rowStart(r));
+        return;
+    }
     std::uint16_t row[MAX_GUMP_WIDTH];
     for (int r = span.firstRow; r <= span.lastRow; ++r) {
         ExpandRow(image, r, row);
-        std::uint16_t* dst = pixels + static_cast<std::ptrdiff_t>(y + r) * bufW + x + span.leftSkip;
+        std::uint16_t* dst = rowStart(r);
         op(dst, row + span.leftSkip, span.count);
         if (use565)
             convertOpaque555To565(dst, row + span.leftSkip, span.count);

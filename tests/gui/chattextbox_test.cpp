@@ -594,6 +594,32 @@ INSTANTIATE_TEST_SUITE_P(Changes, PaintedBursts, ::testing::ValuesIn(Bursts()),
                              return name;
                          });
 
+// The highlight is the line under the pointer when the paint was asked for, wherever the pointer
+// went before the picture is read.
+TEST_F(TextBoxes, ASelectableBoxHighlightsTheLineUnderThePointerAtTheLatestChange)
+{
+    ChatTextBox* eachChange = Box(120, 60, 50, 1);
+    ChatTextBox* once = Box(120, 60, 50, 1);
+    const auto burst = [this](ChatTextBox* box, bool readEach) {
+        const std::u16string lines[] = {u"first", u"second", u"third", u"fourth"};
+        int y = 10;
+        for (const std::u16string& line : lines) {
+            PointAt(30, y);
+            Add(box, line);
+            if (readEach)
+                (void)Bitmap(box);
+            y += 15;
+        }
+        PointAt(30, 5);
+    };
+    burst(eachChange, true);
+    burst(once, false);
+    const rendertest::Picture expected = Bitmap(eachChange);
+    EXPECT_TRUE(Bitmap(once) == expected);
+    // A whole line's band is shown inverted (the black background turns white).
+    EXPECT_GT(std::count(expected.pixels.begin(), expected.pixels.end(), std::uint16_t{0x7FFF}), 1500);
+}
+
 TEST_F(TextBoxes, ALineKeepsTheFontOfTheChangeThatAskedForItsPaint)
 {
     ChatTextBox* help = Box(150, 40);

@@ -155,4 +155,17 @@ TEST(BitmapBuffer, IsMadeClearedWithItsSizeInFront)
     EXPECT_EQ(CreateBitmapBuffer(65535, 65535, "test bitmap"), nullptr);
 }
 
+// The one-call clear leaves what the pixel loop it replaces left, and nothing for no count.
+TEST(BitmapBuffer, ClearPixelsZeroesExactlyTheCountedPixels)
+{
+    for (const std::ptrdiff_t count : {std::ptrdiff_t{-5}, std::ptrdiff_t{0}, std::ptrdiff_t{1}, std::ptrdiff_t{37}}) {
+        std::vector<std::uint16_t> cleared(50), filled(50);
+        for (std::size_t i = 0; i < cleared.size(); ++i)
+            cleared[i] = filled[i] = static_cast<std::uint16_t>(0x1234 + i);
+        ClearPixels(cleared.data() + 3, count);
+        std::fill(filled.begin() + 3, filled.begin() + 3 + std::max<std::ptrdiff_t>(count, 0), std::uint16_t{0});
+        EXPECT_EQ(cleared, filled) << count;
+    }
+}
+
 }  // namespace

@@ -240,6 +240,65 @@ TEST(GumpArt, DamagedRowsDrawOnlyWhatTheirRunsCover)
     }
 }
 
+// The same copies through the general path: an operation the blitter does not know expands each
+// row and copies it.
+void PlainCopyThroughARow(std::uint16_t* dst, const std::uint16_t* src, int count)
+{
+    pixcpy(dst, src, count);
+}
+
+void TransparentCopyThroughARow(std::uint16_t* dst, const std::uint16_t* src, int count)
+{
+    tp_pixcpy(dst, src, count);
+}
+
+// The plain and transparent copies draw each run straight into the buffer; over random records
+// (runs past the width, counts of 0 or below, transparent runs, cut records, rows past the end),
+// places and clips, in 555 and 565, they leave what the row-expanding path leaves.
+TEST(GumpArt, TheRunCopiesLeaveWhatTheExpandedRowCopiesLeave)
+{
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    };
+    int drawn = 0;
+    for (int round = 0; round < 6000; ++round) {
+        const int width = 1 + static_cast<int>(next(40)), height = 1 + static_cast<int>(next(12));
+        std::vector<std::vector<GumpRun>> rows(static_cast<std::size_t>(height));
+        for (std::vector<GumpRun>& row : rows)
+            for (int runs = static_cast<int>(next(6)); runs > 0; --runs) {
+                const int count = next(10) == 0 ? -static_cast<int>(next(3)) : static_cast<int>(next(16));
+                const std::uint16_t colour = next(3) == 0 ? 0 : static_cast<std::uint16_t>(next(0x8000));
+                row.push_back({count, colour});
+            }
+        std::vector<std::uint8_t> record = GumpRecord(rows);
+        if (next(5) == 0)
+            record.resize(record.size() - next(static_cast<std::uint32_t>(record.size() - 4 * height) + 1));
+        const TestGump gump(record, GumpExtra(width, height));
+        if (!gump.made)
+            continue;
+        const int bufW = 1 + static_cast<int>(next(50)), bufH = 1 + static_cast<int>(next(16));
+        const int x = static_cast<int>(next(70)) - 30, y = static_cast<int>(next(30)) - 12;
+        const RECT clip{static_cast<int>(next(20)) - 5, static_cast<int>(next(8)) - 2, static_cast<int>(next(60)),
+                        static_cast<int>(next(20))};
+        const Use565 mode(next(2) == 0);
+        std::vector<std::uint16_t> under(static_cast<std::size_t>(bufW) * bufH);
+        for (std::uint16_t& p : under)
+            p = static_cast<std::uint16_t>(next(0x10000));
+        const PixelOp fast[] = {pixcpy, tp_pixcpy};
+        const PixelOp general[] = {PlainCopyThroughARow, TransparentCopyThroughARow};
+        for (int op = 0; op < 2; ++op) {
+            std::vector<std::uint16_t> runs = under, expanded = under;
+            CopyGumpImageToBufClip(fast[op], gump.image, &clip, x, y, runs.data(), bufW, bufH);
+            CopyGumpImageToBufClip(general[op], gump.image, &clip, x, y, expanded.data(), bufW, bufH);
+            ASSERT_EQ(runs, expanded) << "round " << round << ", op " << op;
+            drawn += runs != under ? 1 : 0;
+        }
+    }
+    EXPECT_GT(drawn, 1000);
+}
+
 }  // namespace
 
 namespace {
