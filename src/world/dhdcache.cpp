@@ -139,6 +139,7 @@ CacheItem* CDHDCache::masterCacheItems = nullptr;
 CacheItem* CDHDCache::freeCacheItems = nullptr;
 CacheItem* CDHDCache::cacheLookup[NUM_DATA_FILES][CACHE_BUCKETS] = {};
 bool CDHDCache::cacheLookupUsed = false;
+std::int32_t CDHDCache::lowestTaken = 0;
 
 const char* FindDataFileOnHardDisk(const char* name)
 {
@@ -344,6 +345,7 @@ void CDHDCache::LayOutCache()
     freeCacheItems = masterCacheItems;
     *cacheHeader = {NO_BLOCK, NO_BLOCK, 0, 0, 1, numBlockHeaders - 1};
     blockHeader[0] = {dataSpaceSize, 0, dataStart, NO_BLOCK, NO_BLOCK, 0};
+    lowestTaken = dataStart + dataSpaceSize;
     for (int block = 1; block < numBlockHeaders; ++block) {
         const int next = block + 1 < numBlockHeaders ? block + 1 : NO_BLOCK;
         const int prev = block > 1 ? block - 1 : NO_BLOCK;
@@ -353,7 +355,8 @@ void CDHDCache::LayOutCache()
 
 // The cache as InitCache laid it out, its data space zero as in a new file. Every block taken is
 // looked up at once, so a cache nothing was looked up in since is laid out so still; the lookup
-// entries are those of the used blocks.
+// entries are those of the used blocks. Only blocks taken were written, and they lie at or past
+// the lowest offset taken since the layout.
 void CDHDCache::EmptyDiskCache()
 {
     if (cacheBase == nullptr || !cacheLookupUsed)
@@ -361,7 +364,7 @@ void CDHDCache::EmptyDiskCache()
     for (int block = cacheHeader->mostRecent; block != NO_BLOCK; block = blockHeader[block].next)
         cacheLookup[blockHeader[block].file][blockHeader[block].key & (CACHE_BUCKETS - 1)] = nullptr;
     cacheLookupUsed = false;
-    std::memset(cacheBase + dataStart, 0, static_cast<std::size_t>(dataSpaceSize));
+    std::memset(cacheBase + lowestTaken, 0, static_cast<std::size_t>(dataStart + dataSpaceSize - lowestTaken));
     LayOutCache();
 }
 
@@ -526,6 +529,7 @@ int CDHDCache::GetCacheSpace(FileNumber file, int key, int size)
         block = carved;
     }
     PushFront(blockHeader, {cacheHeader->mostRecent, cacheHeader->leastRecent}, block);
+    lowestTaken = std::min(lowestTaken, blockHeader[block].offset);
     blockHeader[block].file = file;
     blockHeader[block].key = key;
     return block;

@@ -184,6 +184,9 @@ private:
     static std::uint32_t generation;
     // Whether a cached item was looked up since the lookups were last cleared.
     static bool cacheLookupUsed;
+    // The lowest offset in the cache file of a block taken since the cache was laid out: the
+    // bytes below it are still zero.
+    static std::int32_t lowestTaken;
     static const std::uint8_t* cdData[NUM_DATA_FILES];
     static bool IsHDFile[NUM_DATA_FILES];
 

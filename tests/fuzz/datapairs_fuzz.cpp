@@ -568,20 +568,60 @@ void WriteMap(bool fromCd, const DrawnBlocks& drawn)
 
 // The land a map input left in the world for the next one, and what it was made of; making the
 // land of the 37 x 37 cells around the player is most of a map input's time, and an input grown
-// from the last one changes only a few of them. The next input of another kind, or of another
-// choice of install, display or player, meets an empty world again.
+// from the last one changes only a few of them. An input of another kind meets an empty world:
+// the land is taken out of the draw list while it runs, kept aside for the next map input. A map
+// input of another choice of install, display or player meets an empty world again.
 struct KeptLand {
     bool held = false;
     std::uint8_t setting = 0;
     DrawnBlocks drawn;
+    // The land's items out of the draw list, or none while the land is in the world.
+    std::vector<CDrawItem*> aside;
 };
 KeptLand keptLand;
 
+// The land item of cell (x, y) in the draw list, or null.
+CDrawItem* LandAt(int x, int y)
+{
+    for (CDrawItem* item = WorldView::CellHead(x, y); item != nullptr; item = item->next)
+        if (item->IsTerrain() && item->locX == x && item->locY == y)
+            return item;
+    return nullptr;
+}
+
+// An empty world for an input of another kind, the kept land set aside.
 void ClearWorld()
 {
-    if (keptLand.held)
+    if (!keptLand.held || !keptLand.aside.empty())
+        return;
+    const int range = MapManager::LAND_RANGE;
+    for (int y = CENTRE - range; y <= CENTRE + range; ++y)
+        for (int x = CENTRE - range; x <= CENTRE + range; ++x)
+            if (CDrawItem* land = LandAt(x, y)) {
+                land->RemoveFromDrawList();
+                keptLand.aside.push_back(land);
+            }
+    LeaveWorld();
+}
+
+// The kept land released, whether in the world or aside.
+void DropKeptLand()
+{
+    if (!keptLand.held)
+        return;
+    if (keptLand.aside.empty())
         LeaveWorld();
-    keptLand.held = false;
+    for (CDrawItem* land : keptLand.aside)
+        land->Release();
+    keptLand = {};
+}
+
+// The land set aside linked into its cells again, as a map input left it.
+void PutKeptLandBack()
+{
+    for (CDrawItem* land : keptLand.aside)
+        land->AddToDrawList();
+    keptLand.aside.clear();
 }
 
 // The cells of the drawn blocks, 48 x 48 from the map's corner.
@@ -620,11 +660,8 @@ void ReleaseChangedLand(const DrawnBlocks& drawn)
         for (int x = CENTRE - range; x <= CENTRE + range; ++x) {
             if (!stale[static_cast<std::size_t>(y * DRAWN_CELLS + x)])
                 continue;
-            for (CDrawItem* item = WorldView::CellHead(x, y); item != nullptr; item = item->next)
-                if (item->IsTerrain() && item->locX == x && item->locY == y) {
-                    item->Release();
-                    break;
-                }
+            if (CDrawItem* land = LandAt(x, y))
+                land->Release();
         }
 }
 
@@ -672,11 +709,13 @@ void DrawLand(std::uint8_t choice, bool fromCd, const std::uint8_t* blocks, std:
     DrawnBlocks drawn = DrawnBlocksOf(blocks, size);
     WriteMap(fromCd, drawn);
     const bool reused = keptLand.held && keptLand.setting == setting;
-    if (reused)
-        ReleaseChangedLand(drawn);
-    else
-        ClearWorld();
+    if (!reused)
+        DropKeptLand();
     const OpenDataFiles files(fromCd);
+    if (reused) {
+        PutKeptLandBack();
+        ReleaseChangedLand(drawn);
+    }
     MakeAndDrawLand();
     if (reused && CheckingResets()) {
         const std::vector<std::uint16_t> overKeptLand = frame;
@@ -685,7 +724,7 @@ void DrawLand(std::uint8_t choice, bool fromCd, const std::uint8_t* blocks, std:
         if (overKeptLand != frame)
             fuzz::Fail("land kept from the last input drawn otherwise than made afresh");
     }
-    keptLand = {true, setting, std::move(drawn)};
+    keptLand = {true, setting, std::move(drawn), {}};
 }
 
 // The skill tables loaded from the input's records: each of the first 50 records present with at

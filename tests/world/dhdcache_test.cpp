@@ -344,6 +344,42 @@ TEST(DiskCache, BlocksTileTheDataSpaceThroughALongRandomSequence)
     EXPECT_GT(bytesFetched, 10 * std::int64_t{CDHDCache::DiskCacheLayout().dataSpaceSize}) << "the sequence must evict";
 }
 
+bool DataSpaceIsZero()
+{
+    const DISK_CACHE_LAYOUT cache = CDHDCache::DiskCacheLayout();
+    const auto* data = reinterpret_cast<const std::uint8_t*>(cache.header) + cache.dataStart;
+    return std::all_of(data, data + cache.dataSpaceSize, [](std::uint8_t b) { return b == 0; });
+}
+
+// Emptying the disk cache clears only what blocks taken since its layout may have written: after
+// a sequence that evicts again and again the whole data space is zero, and so it is after a few
+// fetches more.
+TEST(DiskCache, EmptyingLeavesTheWholeDataSpaceZeroAfterEvictions)
+{
+    const OpenDataFiles files(SharedSample().path(), {.install = Install::CacheFromCd, .useVerData = false});
+    const std::vector<FileItem> items = NonEmptyItems(SharedSample().path());
+    std::mt19937 random(20240602);
+    std::uniform_int_distribution<std::size_t> pickItem(0, items.size() - 1);
+    std::int64_t bytesFetched = 0;
+    for (int fetch = 0; fetch < 10000; ++fetch) {
+        const FileItem& item = items[pickItem(random)];
+        ASSERT_EQ(Item(item.indexFile, DataFileOf(item.indexFile), item.index), item.bytes);
+        bytesFetched += static_cast<std::int64_t>(item.bytes.size());
+    }
+    ASSERT_GT(bytesFetched, 2 * std::int64_t{CDHDCache::DiskCacheLayout().dataSpaceSize}) << "the sequence must evict";
+    CDHDCache::Reopen({});
+    EXPECT_EQ(UsedBlocks(), 0);
+    EXPECT_TRUE(DataSpaceIsZero());
+    for (int fetch = 0; fetch < 20; ++fetch) {
+        const FileItem& item = items[pickItem(random)];
+        ASSERT_EQ(Item(item.indexFile, DataFileOf(item.indexFile), item.index), item.bytes);
+    }
+    CDHDCache::Reopen({});
+    EXPECT_EQ(UsedBlocks(), 0);
+    EXPECT_TRUE(CacheListsAreSound());
+    EXPECT_TRUE(DataSpaceIsZero());
+}
+
 TEST(DiskCache, NeighbouringIndexEntriesShareOnePage)
 {
     const OpenDataFiles files(SharedSample().path(), {.install = Install::CacheFromCd, .useVerData = false});
