@@ -775,6 +775,9 @@ void RunInput(const std::uint8_t* data, std::size_t size)
     const std::uint8_t* index = input.part(indexSize);
     const std::uint8_t* bytes = input.rest(dataSize);
     RestAllBut(kind);
+    // As in a new process, no land is hidden over the player's head until a drawing finds a roof:
+    // what an input before hid stays no longer.
+    WorldView::UnpopLand();
     if (kind == MAP) {
         DrawLand(choice, fromCd, bytes, dataSize);
         return;
