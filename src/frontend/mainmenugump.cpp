@@ -71,8 +71,7 @@ public:
 private:
     static void ClearFrame(std::uint16_t* frame)
     {
-        std::uint16_t* pixels = BitmapPixels(frame);
-        std::fill(pixels, pixels + BitmapWidth(frame) * BitmapHeight(frame), std::uint16_t{0});
+        ClearPixels(BitmapPixels(frame), static_cast<std::ptrdiff_t>(BitmapWidth(frame)) * BitmapHeight(frame));
     }
 };
 

@@ -63,8 +63,7 @@ bool Horizontal(CStatusGump::Edge edge)
 void ClearBitmap(std::uint16_t* bitmap)
 {
     if (bitmap != nullptr)
-        std::fill(BitmapPixels(bitmap), BitmapPixels(bitmap) + BitmapWidth(bitmap) * BitmapHeight(bitmap),
-                  std::uint16_t{0});
+        ClearPixels(BitmapPixels(bitmap), static_cast<std::ptrdiff_t>(BitmapWidth(bitmap)) * BitmapHeight(bitmap));
 }
 
 void DrawText(std::uint16_t* bitmap, int x, int y, const char* text, int right)

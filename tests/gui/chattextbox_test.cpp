@@ -554,16 +554,29 @@ protected:
             HelpGump::useHelpTextFontNumber = false;
         }
     }
+
+    // The picture of a box of the burst read after every change.
+    rendertest::Picture PaintedAfterEachChange(const Burst& burst)
+    {
+        ChatTextBox* box = BoxFor(burst);
+        Make(box, burst, true);
+        return Bitmap(box);
+    }
+
+    // A box of the burst given all its changes unread.
+    ChatTextBox* UnreadBox(const Burst& burst)
+    {
+        ChatTextBox* box = BoxFor(burst);
+        Make(box, burst, false);
+        return box;
+    }
 };
 
 TEST_P(PaintedBursts, ThePictureEqualsTheOnePaintedAfterEachChange)
 {
     const Burst& burst = GetParam();
-    ChatTextBox* eachChange = BoxFor(burst);
-    ChatTextBox* once = BoxFor(burst);
-    Make(eachChange, burst, true);
-    Make(once, burst, false);
-    const rendertest::Picture expected = Bitmap(eachChange);
+    const rendertest::Picture expected = PaintedAfterEachChange(burst);
+    ChatTextBox* once = UnreadBox(burst);
     ASSERT_NE(std::count(expected.pixels.begin(), expected.pixels.end(), expected.pixels.front()),
               static_cast<std::ptrdiff_t>(expected.pixels.size()));
     EXPECT_TRUE(Bitmap(once) == expected);
@@ -572,17 +585,15 @@ TEST_P(PaintedBursts, ThePictureEqualsTheOnePaintedAfterEachChange)
 TEST_P(PaintedBursts, DrawingTheBoxPaintsItFirst)
 {
     const Burst& burst = GetParam();
-    ChatTextBox* eachChange = BoxFor(burst);
-    ChatTextBox* drawn = BoxFor(burst);
-    Make(eachChange, burst, true);
-    Make(drawn, burst, false);
+    const rendertest::Picture expected = PaintedAfterEachChange(burst);
+    ChatTextBox* drawn = UnreadBox(burst);
     RECT clip{0, 0, WIDTH, HEIGHT};
     drawn->DrawGump(&clip);
     // The bitmap as the window's drawing reads it, not through the box's own reader.
     const std::uint16_t* pixels = BitmapPixels(static_cast<CGump*>(drawn)->CurrentFrame());
     const rendertest::Picture painted{drawn->width, drawn->height,
                                       std::vector<std::uint16_t>(pixels, pixels + drawn->width * drawn->height)};
-    EXPECT_TRUE(painted == Bitmap(eachChange));
+    EXPECT_TRUE(painted == expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, PaintedBursts, ::testing::ValuesIn(Bursts()),
