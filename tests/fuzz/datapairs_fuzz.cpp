@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app.h"
@@ -171,9 +172,15 @@ std::map<std::string, LeftFile>& LeftFiles()
     return files;
 }
 
+// The names are the constants above: each is found by its place and the name's address, its path
+// made once.
 LeftFile& FileLeftAt(const fuzz::ScratchDirectory& place, const char* name)
 {
-    return LeftFiles()[place.file(name)];
+    static std::map<std::pair<const fuzz::ScratchDirectory*, const char*>, LeftFile*> byName;
+    LeftFile*& left = byName[{&place, name}];
+    if (left == nullptr)
+        left = &LeftFiles()[place.file(name)];
+    return *left;
 }
 
 // Writes the file unless it holds these bytes already; true when it was written.
@@ -310,6 +317,12 @@ public:
     }
     OpenDataFiles(const OpenDataFiles&) = delete;
     OpenDataFiles& operator=(const OpenDataFiles&) = delete;
+
+    // The install open now (the CD one through the disk cache, or the maximum one), the maximum
+    // one before any: for an input that reads no file of the cache from the CD path either reads
+    // the hard disk's files straight from their mappings, and switching costs a shutdown and a
+    // start of the cache.
+    static bool OpenFromCd() { return open && CApp::hdConfig == 0; }
 
 private:
     static inline bool open = false;
@@ -640,7 +653,7 @@ const std::uint8_t* CellBytes(const DrawnBlocks& drawn, int x, int y)
 // released, so that the next move makes them again.
 void ReleaseChangedLand(const DrawnBlocks& drawn)
 {
-    std::vector<bool> stale(DRAWN_CELLS * DRAWN_CELLS);
+    std::vector<std::uint8_t> stale(DRAWN_CELLS * DRAWN_CELLS);
     for (int k = 0; k < DRAWN_BLOCKS; ++k) {
         const std::size_t at = static_cast<std::size_t>(k) * MAP_BLOCK_BYTES;
         if (std::memcmp(drawn.data() + at, keptLand.drawn.data() + at, MAP_BLOCK_BYTES) == 0)
@@ -648,17 +661,18 @@ void ReleaseChangedLand(const DrawnBlocks& drawn)
         const int left = (k / WINDOW_BLOCKS) * MapManager::BLOCK_SIZE, top = (k % WINDOW_BLOCKS) * MapManager::BLOCK_SIZE;
         for (int cy = top; cy < top + MapManager::BLOCK_SIZE; ++cy)
             for (int cx = left; cx < left + MapManager::BLOCK_SIZE; ++cx) {
-                if (std::memcmp(CellBytes(drawn, cx, cy), CellBytes(keptLand.drawn, cx, cy), MAP_CELL_BYTES) == 0)
+                const std::uint8_t* cell = CellBytes(drawn, cx, cy);
+                if (std::equal(cell, cell + MAP_CELL_BYTES, CellBytes(keptLand.drawn, cx, cy)))
                     continue;
                 for (int y = std::max(cy - 2, 0); y <= cy + 1 && y < DRAWN_CELLS; ++y)
                     for (int x = std::max(cx - 2, 0); x <= cx + 1 && x < DRAWN_CELLS; ++x)
-                        stale[static_cast<std::size_t>(y * DRAWN_CELLS + x)] = true;
+                        stale[static_cast<std::size_t>(y * DRAWN_CELLS + x)] = 1;
             }
     }
     const int range = MapManager::LAND_RANGE;
     for (int y = CENTRE - range; y <= CENTRE + range; ++y)
         for (int x = CENTRE - range; x <= CENTRE + range; ++x) {
-            if (!stale[static_cast<std::size_t>(y * DRAWN_CELLS + x)])
+            if (stale[static_cast<std::size_t>(y * DRAWN_CELLS + x)] == 0)
                 continue;
             if (CDrawItem* land = LandAt(x, y))
                 land->Release();
@@ -674,7 +688,8 @@ void MakeAndDrawLand()
 }
 
 // With EK_FUZZ_CHECK_RESET set, every input drawn over kept land is drawn again in an empty
-// world, and the two pictures must be equal.
+// world, and a light input drawn in the install from the CD again in the maximum one; the two
+// pictures must be equal.
 bool CheckingResets()
 {
     static const bool checking = std::getenv("EK_FUZZ_CHECK_RESET") != nullptr;
@@ -725,6 +740,14 @@ void DrawLand(std::uint8_t choice, bool fromCd, const std::uint8_t* blocks, std:
             fuzz::Fail("land kept from the last input drawn otherwise than made afresh");
     }
     keptLand = {true, setting, std::move(drawn), {}};
+}
+
+// The lights of the input drawn in the install from the CD or the maximum one.
+void DrawLightsIn(bool fromCd, std::size_t indexSize)
+{
+    const OpenDataFiles files(fromCd);
+    EnterWorld();
+    DrawLights(indexSize);
 }
 
 // The skill tables loaded from the input's records: each of the first 50 records present with at
@@ -793,9 +816,16 @@ void RunInput(const std::uint8_t* data, std::size_t size)
     if (kind == LIGHTS) {
         WriteChangedFile(HardDisk(), LIGHT_INDEX_FILE, index, indexSize);
         WriteChangedFile(HardDisk(), LIGHT_MAPS_FILE, bytes, dataSize);
-        const OpenDataFiles files(false);
-        EnterWorld();
-        DrawLights(indexSize);
+        // The light files are read from the hard disk outside the data file cache: the lights
+        // are drawn in the install open now.
+        const bool fromCdNow = OpenDataFiles::OpenFromCd();
+        DrawLightsIn(fromCdNow, indexSize);
+        if (fromCdNow && CheckingResets()) {
+            const std::vector<std::uint16_t> inCdInstall = frame;
+            DrawLightsIn(false, indexSize);
+            if (frame != inCdInstall)
+                fuzz::Fail("lights drawn otherwise in the install from the CD than in the maximum one");
+        }
         return;
     }
     const FuzzedPair pair(CACHE_PAIRS[kind], fromCd, index, indexSize, bytes, dataSize);
