@@ -202,10 +202,27 @@ void CCourseGump::DrawPicture(std::uint16_t* frame)
     const std::int64_t sy = static_cast<std::int64_t>(mapHeight) * FIXED_ONE / std::max<std::int64_t>(py2 - py1, 1);
     std::vector<std::uint8_t> counts(static_cast<std::size_t>(mapWidth) * static_cast<std::size_t>(mapHeight), 0);
     int highest = 1;
+    // The land pixels of a run on one row of the picture, from `from` to `to`, each into its cell.
+    const auto countRow = [&](std::int64_t from, std::int64_t to, std::int64_t y) {
+        if (y < py1 || y >= py2)
+            return;
+        const std::int64_t row = (y - py1) * sy / FIXED_ONE;
+        if (row >= mapHeight)
+            return;
+        std::uint8_t* const rowCounts = counts.data() + static_cast<std::size_t>(row * mapWidth);
+        for (std::int64_t x = std::max(from, px1); x < std::min(to, px2); ++x) {
+            const std::int64_t column = (x - px1) * sx / FIXED_ONE;
+            if (column >= mapWidth)
+                return;
+            std::uint8_t& count = rowCounts[column];
+            if (count < MAX_COUNT)
+                highest = std::max<int>(highest, ++count);
+        }
+    };
     std::int64_t x = 0, y = 0;
     while (y < h && in.Remaining() > 0) {
         const std::uint8_t run = in.U8();
-        const int length = run & RUN_LENGTH;
+        std::int64_t length = run & RUN_LENGTH;
         if ((run & LAND_RUN) == 0) {
             x += length;
             if (x >= w) {
@@ -214,16 +231,14 @@ void CCourseGump::DrawPicture(std::uint16_t* frame)
             }
             continue;
         }
-        for (int i = 0; i < length && y < h; ++i) {
-            if (x >= px1 && x < px2 && y >= py1 && y < py2) {
-                const std::int64_t column = (x - px1) * sx / FIXED_ONE, row = (y - py1) * sy / FIXED_ONE;
-                if (column < mapWidth && row < mapHeight) {
-                    std::uint8_t& count = counts[static_cast<std::size_t>(row * mapWidth + column)];
-                    if (count < MAX_COUNT)
-                        highest = std::max<int>(highest, ++count);
-                }
-            }
-            if (++x >= w) {
+        // A land run goes on across the end of a row to the start of the next; a skip run may have
+        // left the column past the end, where one pixel is counted before the row ends.
+        while (length > 0 && y < h) {
+            const std::int64_t pixels = x < w ? std::min(length, w - x) : 1;
+            countRow(x, x + pixels, y);
+            length -= pixels;
+            x += pixels;
+            if (x >= w) {
                 x = 0;
                 ++y;
             }

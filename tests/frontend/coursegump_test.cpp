@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -298,6 +302,116 @@ TEST_F(CourseWindow, AHostileOrMissingPictureDrawsNothingOfIt)
         EXPECT_NE(drawn, withPicture);
         delete course;
     }
+}
+
+// The map cells' land counts of a picture file, counted pixel by pixel: a skip run moves the
+// column on (wrapping once past the row's end), each pixel of a land run is counted into its cell
+// when it lies in the world rectangle's part of the picture, then the column moves on and wraps.
+std::vector<int> CountedPixelByPixel(const std::string& file, int x1, int y1, int x2, int y2, int mapWidth,
+                                     int mapHeight, int& highest)
+{
+    const auto u32 = [&](std::size_t at) {
+        return static_cast<std::int64_t>(static_cast<std::uint8_t>(file[at]) | static_cast<std::uint8_t>(file[at + 1]) << 8 |
+                                         static_cast<std::uint8_t>(file[at + 2]) << 16 |
+                                         static_cast<std::uint32_t>(static_cast<std::uint8_t>(file[at + 3])) << 24);
+    };
+    const std::int64_t w = u32(0), h = u32(4);
+    const std::int64_t px1 = x1 * w / CCourseGump::WORLD_WIDTH, px2 = x2 * w / CCourseGump::WORLD_WIDTH;
+    const std::int64_t py1 = y1 * h / CCourseGump::WORLD_HEIGHT, py2 = y2 * h / CCourseGump::WORLD_HEIGHT;
+    const std::int64_t sx = std::int64_t{mapWidth} * 256 / std::max<std::int64_t>(px2 - px1, 1);
+    const std::int64_t sy = std::int64_t{mapHeight} * 256 / std::max<std::int64_t>(py2 - py1, 1);
+    std::vector<int> counts(static_cast<std::size_t>(mapWidth * mapHeight), 0);
+    highest = 1;
+    std::int64_t x = 0, y = 0;
+    for (std::size_t at = 8; at < file.size() && y < h; ++at) {
+        const auto run = static_cast<std::uint8_t>(file[at]);
+        const int length = run & 0x7F;
+        if ((run & 0x80) == 0) {
+            x += length;
+            if (x >= w) {
+                x -= w;
+                ++y;
+            }
+            continue;
+        }
+        for (int i = 0; i < length && y < h; ++i) {
+            if (x >= px1 && x < px2 && y >= py1 && y < py2) {
+                const std::int64_t column = (x - px1) * sx / 256, row = (y - py1) * sy / 256;
+                if (column < mapWidth && row < mapHeight) {
+                    int& count = counts[static_cast<std::size_t>(row * mapWidth + column)];
+                    if (count < 255)
+                        highest = std::max(highest, ++count);
+                }
+            }
+            if (++x >= w) {
+                x = 0;
+                ++y;
+            }
+        }
+    }
+    return counts;
+}
+
+TEST_F(CourseWindow, RandomPicturesShadeEachCellByTheLandPixelsCountedOneByOne)
+{
+    std::mt19937 random(35);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const HUE_RECORD& hue = HueManager::HueTables[CCourseGump::PICTURE_HUE_INDEX];
+    const guitest::RefImage corner = guitest::SampleGump(CCourseGump::RESIZABLE_ART);
+    const ektest::TempDir dir;
+    const ektest::ScopedChdir cwd(dir.path());
+    int shadedPictures = 0;
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        // Small pictures whose rows runs of up to 127 pixels overrun, and some as wide as the world.
+        const std::uint32_t w = pick(0, 3) == 0 ? pick(1000, 6000) : pick(1, 90), h = pick(1, 90);
+        std::string file;
+        for (const std::uint32_t side : {w, h})
+            for (int i = 0; i < 4; ++i)
+                file += static_cast<char>(side >> (8 * i));
+        const int runs = pick(0, 3000);
+        for (int i = 0; i < runs; ++i)
+            file += static_cast<char>(pick(0, 255));
+        const int x1 = pick(-500, 5600), y1 = pick(-500, 4600);
+        const int x2 = pick(0, 3) == 0 ? pick(-500, 5600) : x1 + pick(1, 3000);
+        const int y2 = pick(0, 3) == 0 ? pick(-500, 4600) : y1 + pick(1, 3000);
+        const int mapWidth = pick(50, 200), mapHeight = pick(50, 200);
+        // The frame's ornaments fall at random: both windows draw them from the same seed.
+        std::remove(dir.file("mzuderip.rle").c_str());
+        std::srand(static_cast<unsigned>(round));
+        CCourseGump* empty = EK_NEW CCourseGump(0, 0, CCourseGump::RESIZABLE_ART, nullptr, x1, y1, x2, y2, mapWidth,
+                                                mapHeight);
+        std::vector<std::uint16_t> expected(empty->frames[0].pBMP + 2,
+                                            empty->frames[0].pBMP + 2 + empty->width * empty->height);
+        const int frameWidth = empty->width;
+        delete empty;
+        int highest = 0;
+        const std::vector<int> counts = CountedPixelByPixel(file, x1, y1, x2, y2, mapWidth, mapHeight, highest);
+        // The picture's shades, under the corner ornament drawn over the map area's bottom right.
+        const int frameHeight = static_cast<int>(expected.size()) / frameWidth;
+        const auto underCorner = [&](int x, int y) {
+            x -= frameWidth - corner.width - 26;
+            y -= frameHeight - corner.height - 34;
+            return x >= 0 && y >= 0 && x < corner.width && y < corner.height && corner.At(x, y) != 0;
+        };
+        for (int row = 0; row < mapHeight; ++row)
+            for (int column = 0; column < mapWidth; ++column) {
+                const int x = CCourseGump::MAP_LEFT + column, y = CCourseGump::MAP_TOP + row;
+                if (const int c = counts[static_cast<std::size_t>(row * mapWidth + column)]; c != 0 && !underCorner(x, y))
+                    expected[static_cast<std::size_t>(y * frameWidth + x)] = hue.colours[(highest - c) * 31 / highest];
+            }
+        shadedPictures += std::any_of(counts.begin(), counts.end(), [](int c) { return c != 0; }) ? 1 : 0;
+        ektest::writeFile(dir.file("mzuderip.rle"), file);
+        std::srand(static_cast<unsigned>(round));
+        CCourseGump* course = EK_NEW CCourseGump(0, 0, CCourseGump::RESIZABLE_ART, nullptr, x1, y1, x2, y2, mapWidth,
+                                                 mapHeight);
+        ASSERT_EQ(course->width, frameWidth);
+        const std::vector<std::uint16_t> drawn(course->frames[0].pBMP + 2,
+                                               course->frames[0].pBMP + 2 + course->width * course->height);
+        delete course;
+        ASSERT_EQ(drawn, expected);
+    }
+    EXPECT_GT(shadedPictures, 30);
 }
 
 // ---- Clicks and drags, with what the server receives.

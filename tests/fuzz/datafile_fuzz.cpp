@@ -27,6 +27,8 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/app.h"
 #include "app/macrofile.h"
@@ -103,6 +105,17 @@ bool Checked(int number, const std::uint8_t* data, std::size_t length)
     return receive(number, data, length);
 }
 
+// The tile data groups the patch file of an input replaced: only their records can have changed.
+std::vector<int> patchedTileGroups;
+
+bool CheckedTileGroup(int number, const std::uint8_t* data, std::size_t length)
+{
+    const bool taken = Checked<PatchTileDataGroup>(number, data, length);
+    if (taken)
+        patchedTileGroups.push_back(number);
+    return taken;
+}
+
 void CheckAnimRecords()
 {
     for (const ANIMDATA& record : animCrap::animData)
@@ -154,7 +167,7 @@ bool Prepare()
     KeySetup();
     screenWidth = GAME_AREA_WIDTH;
     screenHeight = GAME_AREA_HEIGHT;
-    verDataReceivers = {Checked<PatchTileDataGroup>, Checked<animCrap::PatchGroup>, Checked<HueManager::PatchGroup>,
+    verDataReceivers = {CheckedTileGroup, Checked<animCrap::PatchGroup>, Checked<HueManager::PatchGroup>,
                         Checked<FontManager::PatchFont>};
     return true;
 }
@@ -162,6 +175,7 @@ bool Prepare()
 void LoadPatches(const std::uint8_t* file, std::size_t size)
 {
     Scratch().write("verdata.mul", file, size);
+    patchedTileGroups.clear();
     LoadVersionFile();
     if (verData != nullptr) {
         for (const auto& row : verLookup)
@@ -170,8 +184,11 @@ void LoadPatches(const std::uint8_t* file, std::size_t size)
                     CheckInsidePatchFile(verData + patch->offset, static_cast<std::size_t>(patch->length));
     }
     FreeVersionFile();
-    for (int tile = 0; tile < NUM_TILE_RECORDS; ++tile)
-        CheckTileName(tile);
+    for (const int group : patchedTileGroups) {
+        const int first = (group % LAND_GROUPS) * TILE_GROUP_RECORDS;
+        for (int tile = first; tile < first + TILE_GROUP_RECORDS; ++tile)
+            CheckTileName(tile);
+    }
     CheckAnimRecords();
     CheckHues(true);
 }
@@ -220,15 +237,29 @@ void WriteGroups(const GroupLayout& layout, int group, bool whole, const std::ui
     Scratch().writeAt(layout.name, whole ? layout.wholeSize : 0, offset, bytes, size);
 }
 
-// The records whose bytes the input gave: from the group's first record for as many records as
-// the bytes could hold, within the table.
+// The records of a section of the tile data file (its groups of `groupBytes` from `sectionStart`)
+// that the file's bytes [from, to) reach, as a first and an end record.
+std::pair<int, int> RecordsReached(std::size_t from, std::size_t to, std::size_t sectionStart, std::size_t groupBytes)
+{
+    from = std::max(from, sectionStart);
+    to = std::min(to, sectionStart + LAND_GROUPS * groupBytes);
+    if (from >= to)
+        return {0, 0};
+    const auto firstGroup = static_cast<int>((from - sectionStart) / groupBytes);
+    const auto endGroup = static_cast<int>((to - sectionStart + groupBytes - 1) / groupBytes);
+    return {firstGroup * TILE_GROUP_RECORDS, endGroup * TILE_GROUP_RECORDS};
+}
+
+// The records whose bytes the input gave, in the land section and in the item section they may
+// run on into: every other record is as an earlier input left it, or zero.
 void LoadTileData(int group, bool whole, const std::uint8_t* bytes, std::size_t size)
 {
     WriteGroups(TILE_DATA_LAYOUT, group, whole, bytes, size);
     CObjectManager::LoadTileData();
-    const int first = (group % LAND_GROUPS) * TILE_GROUP_RECORDS;
-    const int count = static_cast<int>(size / std::min(LAND_GROUP_BYTES, ITEM_GROUP_BYTES) + 1) * TILE_GROUP_RECORDS;
-    CheckTileRecords(first, std::min(first + count, NUM_TILE_RECORDS));
+    const std::size_t from = TileDataGroupOffset(group), to = from + size;
+    for (const auto& [first, end] : {RecordsReached(from, to, 0, LAND_GROUP_BYTES),
+                                     RecordsReached(from, to, LAND_SECTION_BYTES, ITEM_GROUP_BYTES)})
+        CheckTileRecords(first, end);
 }
 
 void LoadAnimData(int group, bool whole, const std::uint8_t* bytes, std::size_t size)
