@@ -12,10 +12,12 @@
 // Input: byte 0 chooses the stream (bit 0: compressed, as from a game server; bit 1: the relay's
 // connections succeed without reaching the network, else they fail) and the sizes of the reads
 // (the other bits seed them); the rest is the stream.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "datagen/dataset.h"
@@ -55,6 +57,8 @@
 #include "world/objectmanager.h"
 #include "world/pathmanager.h"
 #include "world/player.h"
+#include "world/terrain.h"
+#include "world/texterr.h"
 #include "world/verdata.h"
 
 namespace {
@@ -196,9 +200,130 @@ void ReleaseReportedObjects()
     }
 }
 
+// The land item of map cell (x, y) in the draw list, or null.
+CDrawItem* LandAt(int x, int y)
+{
+    for (CDrawItem* item = WorldView::CellHead(x, y); item != nullptr; item = item->next)
+        if (item->IsTerrain() && item->locX == x && item->locY == y)
+            return item;
+    return nullptr;
+}
+
+// Calls visit(item) for the land item of each cell within reach of the start position that has
+// one, row by row.
+template <typename Visit>
+void ForEachStartLand(Visit visit)
+{
+    const int range = MapManager::LAND_RANGE;
+    for (int y = world::START_Y - range; y <= world::START_Y + range; ++y)
+        for (int x = world::START_X - range; x <= world::START_X + range; ++x)
+            if (CDrawItem* land = LandAt(x, y))
+                visit(land);
+}
+
+// Land is made from the map alone, which no input changes, and the start position lies far from
+// the surface's edges and the dungeons: a land item of a cell within reach of the start is the
+// same whenever it was made. An input that moved the map leaves what is still in reach of the
+// start in the world; it is taken out before the world is emptied and linked back into its cells
+// after the statics, as making it would list it. The land the input took away is made again from
+// what the first input's land was (flat or stretched, its tile, altitude and corners), without
+// reading the map again to find it.
+std::vector<CDrawItem*> TakeStartLand()
+{
+    std::vector<CDrawItem*> land;
+    ForEachStartLand([&](CDrawItem* item) { land.push_back(item); });
+    for (CDrawItem* item : land)
+        item->RemoveFromDrawList();
+    return land;
+}
+
+struct StartCell {
+    std::int16_t x = 0, y = 0, z = 0;
+    std::int32_t tile = 0;
+    bool stretched = false;
+    std::int8_t corners[CTexTerr::NUM_CORNERS] = {};
+};
+
+// The start position's land as the first input met it, made afresh; empty until then.
+std::vector<StartCell> startCells;
+
+std::vector<StartCell> RecordStartCells()
+{
+    std::vector<StartCell> cells;
+    ForEachStartLand([&](CDrawItem* item) {
+        StartCell cell{item->locX, item->locY, item->locZ};
+        if (item->IsTexTerr()) {
+            const auto* land = static_cast<CTexTerr*>(item);
+            cell.tile = land->tile;
+            cell.stretched = true;
+            std::copy(std::begin(land->corners), std::end(land->corners), cell.corners);
+        } else {
+            cell.tile = static_cast<CTerrain*>(item)->tile;
+        }
+        cells.push_back(cell);
+    });
+    return cells;
+}
+
+// The land of the recorded cells that have none, listed as making it from the map lists it.
+void MakeStartLandAgain()
+{
+    for (const StartCell& cell : startCells) {
+        if (LandAt(cell.x, cell.y) != nullptr)
+            continue;
+        const Coords position(cell.x, cell.y, cell.z);
+        CDrawItem* const land = cell.stretched ? static_cast<CDrawItem*>(NewTexTerrObj(cell.tile, position, cell.corners))
+                                               : NewTerrainObj(cell.tile, position);
+        land->AddToDrawList();
+    }
+}
+
+// What a drawing reads of the start position's land, each item with its place in its cell's list.
+std::vector<std::int32_t> StartLandPicture()
+{
+    std::vector<std::int32_t> picture;
+    ForEachStartLand([&](CDrawItem* item) {
+        int place = 0;
+        for (const CDrawItem* before = WorldView::CellHead(item->locX, item->locY); before != item; before = before->next)
+            ++place;
+        picture.insert(picture.end(), {place, item->locX, item->locY, item->locZ, item->sortKey, item->rect.left,
+                                       item->rect.top, item->rect.right, item->rect.bottom, item->screenColumn,
+                                       item->screenRow, item->cellX, item->cellY, item->IsTexTerr() ? 1 : 0});
+        if (!item->IsTexTerr()) {
+            picture.push_back(static_cast<CTerrain*>(item)->tile);
+            return;
+        }
+        const auto* land = static_cast<CTexTerr*>(item);
+        picture.push_back(land->tile);
+        picture.insert(picture.end(), std::begin(land->vertexLight), std::end(land->vertexLight));
+        picture.insert(picture.end(), std::begin(land->triangleA), std::end(land->triangleA));
+        picture.insert(picture.end(), std::begin(land->triangleB), std::end(land->triangleB));
+        picture.insert(picture.end(), std::begin(land->corners), std::end(land->corners));
+        picture.insert(picture.end(), {land->topA, land->topB, land->facesAway});
+    });
+    return picture;
+}
+
+// With EK_FUZZ_CHECK_RESET set, the start position's land each input meets must be the land the
+// first input met, made afresh.
+bool CheckingResets()
+{
+    static const bool checking = std::getenv("EK_FUZZ_CHECK_RESET") != nullptr;
+    return checking;
+}
+
+void CheckStartLand()
+{
+    if (!CheckingResets())
+        return;
+    static const std::vector<std::int32_t> made = StartLandPicture();
+    if (StartLandPicture() != made)
+        fuzz::Fail("the start position's land kept from the last input differs from the land made afresh");
+}
+
 // Each input meets a world of nothing but the land and statics around the start position, a new
-// player standing there, no queued step and no pending request. The land is loaded again only
-// when an input moved the map's centre.
+// player standing there, no queued step and no pending request. The world is emptied and filled
+// again only when an input moved the map's centre.
 void ResetWorld()
 {
     MoveManager::ResetAll();
@@ -215,14 +340,28 @@ void ResetWorld()
     CApp::UserID = PLAYER_SERIAL;
     const bool moved = MapManager::mapx != world::START_X || MapManager::mapy != world::START_Y ||
                        MapManager::mapz != world::START_Z || MapManager::lastChunkX == MapManager::NO_WINDOW;
+    std::vector<CDrawItem*> startLand;
     if (moved) {
+        startLand = TakeStartLand();
         CObjectManager::ResetAll();
         MapManager::ResetAll();
     }
     pPlayerObject = EK_NEW CPlayer(PLAYER_SERIAL, world::body::HUMAN, 0);
     pPlayerObject->ToWorld(Coords(world::START_X, world::START_Y, world::START_Z));
-    if (moved)
+    if (moved) {
+        MapManager::mapx = world::START_X;
+        MapManager::mapy = world::START_Y;
+        MapManager::mapz = world::START_Z;
+        WorldView::FollowPlayerCell();
+        MapManager::CacheInStaticObjects();
+        for (CDrawItem* land : startLand)
+            land->AddToDrawList();
+        MakeStartLandAgain();
         MapManager::point_at(world::START_X, world::START_Y, world::START_Z, 0);
+    }
+    if (startCells.empty())
+        startCells = RecordStartCells();
+    CheckStartLand();
 }
 
 }  // namespace
