@@ -164,7 +164,7 @@ void DrawMapThingie::LinkSorted(CDrawItem* item, int x, int y)
 {
     item->cellX = static_cast<std::uint8_t>(x & RING_MASK);
     item->cellY = static_cast<std::uint8_t>(y & RING_MASK);
-    bounds[item->cellY][item->cellX] = UNKNOWN_BOUNDS;
+    CellBounds(item->cellY, item->cellX) = UNKNOWN_BOUNDS;
     CDrawItem*& head = table[item->cellY][item->cellX];
     CDrawItem*& tail = tails[item->cellY][item->cellX];
     const bool land = item->IsTerrain();
@@ -200,14 +200,14 @@ bool DrawMapThingie::Unlink(CDrawItem* item)
     else
         tails[item->cellY][item->cellX] = item->prev;
     item->next = item->prev = nullptr;
-    bounds[item->cellY][item->cellX] = UNKNOWN_BOUNDS;
+    CellBounds(item->cellY, item->cellX) = UNKNOWN_BOUNDS;
     return true;
 }
 
 void DrawMapThingie::RectChanged(const CDrawItem* item)
 {
     if (item->inList != 0)
-        bounds[item->cellY][item->cellX] = UNKNOWN_BOUNDS;
+        CellBounds(item->cellY, item->cellX) = UNKNOWN_BOUNDS;
 }
 
 bool IsNoDrawObj(unsigned short graphic)

@@ -56,10 +56,10 @@ public:
     static constexpr RECT UNKNOWN_BOUNDS{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
     // The bounds of the ring cell of an entry of the diagonal order, and their measure by a walk
     // of the whole cell.
-    static const RECT& OrderCellBounds(int entry) { return bounds[OrderRow(entry)][OrderColumn(entry)]; }
+    static const RECT& OrderCellBounds(int entry) { return CellBounds(OrderRow(entry), OrderColumn(entry)); }
     static void SetOrderCellBounds(int entry, const RECT& measured)
     {
-        bounds[OrderRow(entry)][OrderColumn(entry)] = measured;
+        CellBounds(OrderRow(entry), OrderColumn(entry)) = measured;
     }
     // A listed item's rectangle was changed outside its listing (by its drawing).
     static void RectChanged(const CDrawItem* item);
@@ -83,8 +83,11 @@ private:
     // Only LinkSorted, Unlink and the clearing change the lists.
     static CDrawItem* table[RING_SIZE][RING_SIZE];
     static CDrawItem* tails[RING_SIZE][RING_SIZE];
-    // The bounds of each ring cell, indexed like the table.
+    // The bounds of each ring cell, by its ring diagonal and column (CellBounds): the cells of a
+    // diagonal follow each other, so that the repaint's walk in the diagonal order reads them in
+    // sequence instead of a row apart.
     static RECT bounds[RING_SIZE][RING_SIZE];
+    static RECT& CellBounds(int y, int x) { return bounds[(y + x) & RING_MASK][x]; }
 };
 
 // The back-to-front order of the cells of the view: offsets (row << 6 | column) from the ring
