@@ -64,6 +64,14 @@ public:
     // A listed item's rectangle was changed outside its listing (by its drawing).
     static void RectChanged(const CDrawItem* item);
 
+    // The diagonal order in chunks of CHUNK_CELLS entries, each with the union of its cells'
+    // bounds, unknown (meeting everything) from any change of one of its cells or of the corner
+    // until a repaint walks the chunk and measures it again.
+    static constexpr int CHUNK_CELLS = 8;
+    static constexpr int NUM_CHUNKS = 248;
+    static const RECT& ChunkBounds(int chunk) { return chunkBounds[chunk]; }
+    static void SetChunkBounds(int chunk, const RECT& measured) { chunkBounds[chunk] = measured; }
+
     // The head (the bottom item) of the ring cell of map cell (x, y); null for an empty cell.
     static CDrawItem* Cell(int x, int y) { return table[y & RING_MASK][x & RING_MASK]; }
     // The ring cell of an entry of the diagonal order.
@@ -88,6 +96,9 @@ private:
     // sequence instead of a row apart.
     static RECT bounds[RING_SIZE][RING_SIZE];
     static RECT& CellBounds(int y, int x) { return bounds[(y + x) & RING_MASK][x]; }
+    // Makes the bounds of ring cell (x, y) and of its chunk unknown.
+    static void ForgetBounds(int y, int x);
+    static RECT chunkBounds[NUM_CHUNKS];
 };
 
 // The back-to-front order of the cells of the view: offsets (row << 6 | column) from the ring

@@ -209,6 +209,32 @@ struct NoColumnSpans {
     const COLUMN_SPAN* operator()() const { return nullptr; }
 };
 
+// The columns [left, right) and rows [top, bottom) of a record drawn at (x, y) that lie inside a
+// clip; a clip narrower than it is high asks spansOf() for the record's column spans and, given
+// them, keeps only the rows its columns need. False when nothing is left.
+struct RECORD_CLIP {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+};
+
+template <typename SpansOf>
+bool ClipRecord(const std::uint16_t* art, const RECT& clip, int x, int y, SpansOf spansOf, RECORD_CLIP& out)
+{
+    const int width = ArtWidth(art), height = ArtHeight(art);
+    out.left = clip.left > x ? clip.left - x : 0;
+    out.right = clip.right < x + width ? clip.right - x : width;
+    if (out.left >= out.right)
+        return false;
+    out.top = clip.top > y ? clip.top - y : 0;
+    out.bottom = clip.bottom < y + height ? clip.bottom - y : height;
+    if ((out.right - out.left) * NARROW_CLIP_RATIO < out.bottom - out.top)
+        if (const COLUMN_SPAN* spans = spansOf())
+            NarrowToColumns(spans, out.left, out.right, out.top, out.bottom);
+    return out.top < out.bottom;
+}
+
 }  // namespace skipdraw
 
 // The clipping and run walking of DoDrawSkip with every visible piece of a run handed to
@@ -218,27 +244,18 @@ struct NoColumnSpans {
 template <typename Emit, typename SpansOf = skipdraw::NoColumnSpans>
 void DrawSkipRuns(const std::uint16_t* art, const RECT* clip, int x, int y, Emit emit, SpansOf spansOf = {})
 {
-    if (art == nullptr || clip == nullptr)
+    skipdraw::RECORD_CLIP cut;
+    if (art == nullptr || clip == nullptr || !skipdraw::ClipRecord(art, *clip, x, y, spansOf, cut))
         return;
-    const int width = ArtWidth(art), height = ArtHeight(art);
-    const int left = clip->left > x ? clip->left - x : 0;
-    const int right = clip->right < x + width ? clip->right - x : width;
-    if (left >= right)
-        return;
-    int top = clip->top > y ? clip->top - y : 0;
-    int bottom = clip->bottom < y + height ? clip->bottom - y : height;
-    if ((right - left) * skipdraw::NARROW_CLIP_RATIO < bottom - top)
-        if (const COLUMN_SPAN* spans = spansOf())
-            skipdraw::NarrowToColumns(spans, left, right, top, bottom);
     // The destination's pitch in a local too, for the same reason as RecordRows.
     const std::ptrdiff_t pitch = drawSkipDestWidth;
     const skipdraw::RecordRows rows(art);
-    std::uint16_t* row = drawSkipDestPtr + static_cast<std::ptrdiff_t>(y + top) * pitch + x;
-    for (int r = top; r < bottom; ++r, row += pitch) {
+    std::uint16_t* row = drawSkipDestPtr + static_cast<std::ptrdiff_t>(y + cut.top) * pitch + x;
+    for (int r = cut.top; r < cut.bottom; ++r, row += pitch) {
         skipdraw::ForEachRunFrom(rows.FirstRun(r), [&](int start, int count, const std::uint16_t* pixels) {
-            if (start >= right)
+            if (start >= cut.right)
                 return false;
-            skipdraw::EmitClippedRun(emit, row, start, count, pixels, left, right);
+            skipdraw::EmitClippedRun(emit, row, start, count, pixels, cut.left, cut.right);
             return true;
         });
     }
@@ -250,26 +267,16 @@ template <typename Emit>
 void DrawDecodedRuns(const std::uint16_t* art, const DECODED_RUNS& decoded, const COLUMN_SPAN* spans,
                      const RECT* clip, int x, int y, Emit emit)
 {
-    if (clip == nullptr)
-        return;
-    const int width = ArtWidth(art), height = ArtHeight(art);
-    const int left = clip->left > x ? clip->left - x : 0;
-    const int right = clip->right < x + width ? clip->right - x : width;
-    if (left >= right)
-        return;
-    int top = clip->top > y ? clip->top - y : 0;
-    int bottom = clip->bottom < y + height ? clip->bottom - y : height;
-    if ((right - left) * skipdraw::NARROW_CLIP_RATIO < bottom - top && spans != nullptr)
-        skipdraw::NarrowToColumns(spans, left, right, top, bottom);
-    if (top >= bottom)
+    skipdraw::RECORD_CLIP cut;
+    if (clip == nullptr || !skipdraw::ClipRecord(art, *clip, x, y, [spans] { return spans; }, cut))
         return;
     const std::ptrdiff_t pitch = drawSkipDestWidth;
     std::uint16_t* const origin = drawSkipDestPtr + static_cast<std::ptrdiff_t>(y) * pitch + x;
-    const DECODED_RUN* const end = decoded.runs.data() + decoded.rowFirst[static_cast<std::size_t>(bottom)];
-    for (const DECODED_RUN* run = decoded.runs.data() + decoded.rowFirst[static_cast<std::size_t>(top)]; run != end;
-         ++run)
-        skipdraw::EmitClippedRun(emit, origin + run->row * pitch, run->start, run->count, art + run->pixels, left,
-                                 right);
+    const DECODED_RUN* const runs = decoded.runs.data();
+    const DECODED_RUN* const end = runs + decoded.rowFirst[static_cast<std::size_t>(cut.bottom)];
+    for (const DECODED_RUN* run = runs + decoded.rowFirst[static_cast<std::size_t>(cut.top)]; run != end; ++run)
+        skipdraw::EmitClippedRun(emit, origin + run->row * pitch, run->start, run->count, art + run->pixels,
+                                 cut.left, cut.right);
 }
 
 // Draws the whole record at (x, y); the caller guarantees that it fits the destination.
