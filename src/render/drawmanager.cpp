@@ -97,20 +97,31 @@ void DrawManager::DrawScreenRects(RECT* rects, int count)
         return Touches(r, worldBounds) && std::any_of(worldRects.begin(), worldRects.end(),
                                                       [&](const RECT& world) { return Touches(r, world); });
     };
-    for (int i = 0; i < muchevilsize; ++i) {
-        const int entry = muchevil[i];
-        if (!touchesAny(DrawMapThingie::OrderCellBounds(entry)))
+    constexpr int CHUNK = DrawMapThingie::CHUNK_CELLS;
+    for (int first = 0; first < muchevilsize; first += CHUNK) {
+        const int chunk = first / CHUNK;
+        if (!touchesAny(DrawMapThingie::ChunkBounds(chunk)))
             continue;
-        // The whole cell is walked, so its bounds are measured again on the way (after drawing,
-        // which may change a rectangle).
-        RECT measured = DrawMapThingie::NO_BOUNDS;
-        for (CDrawItem* item = DrawMapThingie::OrderCell(entry); item != nullptr; item = item->next) {
-            if (Touches(item->rect, worldBounds))
-                for (int r = 0; r < count; ++r)
-                    if (Touches(item->rect, worldRects[static_cast<std::size_t>(r)]))
-                        DrawItem(item, &rects[r]);
-            GrowBounds(measured, item->rect);
+        const int end = std::min(first + CHUNK, muchevilsize);
+        for (int i = first; i < end; ++i) {
+            const int entry = muchevil[i];
+            if (!touchesAny(DrawMapThingie::OrderCellBounds(entry)))
+                continue;
+            // The whole cell is walked, so its bounds are measured again on the way (after drawing,
+            // which may change a rectangle).
+            RECT measured = DrawMapThingie::NO_BOUNDS;
+            for (CDrawItem* item = DrawMapThingie::OrderCell(entry); item != nullptr; item = item->next) {
+                if (Touches(item->rect, worldBounds))
+                    for (int r = 0; r < count; ++r)
+                        if (Touches(item->rect, worldRects[static_cast<std::size_t>(r)]))
+                            DrawItem(item, &rects[r]);
+                GrowBounds(measured, item->rect);
+            }
+            DrawMapThingie::SetOrderCellBounds(entry, measured);
         }
-        DrawMapThingie::SetOrderCellBounds(entry, measured);
+        RECT measuredChunk = DrawMapThingie::NO_BOUNDS;
+        for (int i = first; i < end; ++i)
+            GrowBounds(measuredChunk, DrawMapThingie::OrderCellBounds(muchevil[i]));
+        DrawMapThingie::SetChunkBounds(chunk, measuredChunk);
     }
 }

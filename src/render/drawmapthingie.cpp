@@ -14,6 +14,7 @@ std::int32_t DrawMapThingie::mapXCorner = -128;
 std::int32_t DrawMapThingie::mapYCorner = -128;
 std::int32_t DrawMapThingie::xCorner = 0;
 std::int32_t DrawMapThingie::yCorner = 0;
+RECT DrawMapThingie::chunkBounds[DrawMapThingie::NUM_CHUNKS] = {};
 
 namespace {
 
@@ -49,6 +50,31 @@ constexpr DiagonalOrder MakeDiagonalOrder()
 
 constexpr DiagonalOrder DIAGONAL_ORDER = MakeDiagonalOrder();
 static_assert(DIAGONAL_ORDER.size == 1977);
+
+static_assert(DrawMapThingie::NUM_CHUNKS * DrawMapThingie::CHUNK_CELLS >= DIAGONAL_ORDER.size);
+
+// The place in the diagonal order of each offset from the ring corner, -1 for one outside it.
+struct OrderPlaces {
+    int of[DrawMapThingie::RING_SIZE * DrawMapThingie::RING_SIZE] = {};
+};
+
+constexpr OrderPlaces MakeOrderPlaces()
+{
+    OrderPlaces places;
+    for (int& place : places.of)
+        place = -1;
+    for (int i = 0; i < DIAGONAL_ORDER.size; ++i)
+        places.of[DIAGONAL_ORDER.entries[i]] = i;
+    return places;
+}
+
+constexpr OrderPlaces ORDER_PLACES = MakeOrderPlaces();
+
+void ForgetChunks()
+{
+    for (int chunk = 0; chunk < DrawMapThingie::NUM_CHUNKS; ++chunk)
+        DrawMapThingie::SetChunkBounds(chunk, DrawMapThingie::UNKNOWN_BOUNDS);
+}
 
 // The first item of a ring cell that clearing takes out: land and dynamic items.
 CDrawItem* FirstClearable(CDrawItem* head)
@@ -87,6 +113,7 @@ void DrawMapThingie::startup()
             tail = nullptr;
     xCorner = yCorner = 0;
     mapXCorner = mapYCorner = START_CORNER;
+    ForgetChunks();
 }
 
 void DrawMapThingie::shutdown() {}
@@ -115,6 +142,16 @@ void DrawMapThingie::MoveCorner()
     mapYCorner = y;
     xCorner = x & RING_MASK;
     yCorner = y & RING_MASK;
+    // The chunks are places in the order, which now fall on other cells.
+    ForgetChunks();
+}
+
+void DrawMapThingie::ForgetBounds(int y, int x)
+{
+    CellBounds(y, x) = UNKNOWN_BOUNDS;
+    const int place = ORDER_PLACES.of[((y - yCorner) & RING_MASK) << 6 | ((x - xCorner) & RING_MASK)];
+    if (place >= 0)
+        chunkBounds[place / CHUNK_CELLS] = UNKNOWN_BOUNDS;
 }
 
 void DrawMapThingie::ClearTable()
@@ -164,7 +201,7 @@ void DrawMapThingie::LinkSorted(CDrawItem* item, int x, int y)
 {
     item->cellX = static_cast<std::uint8_t>(x & RING_MASK);
     item->cellY = static_cast<std::uint8_t>(y & RING_MASK);
-    bounds[item->cellY][item->cellX] = UNKNOWN_BOUNDS;
+    ForgetBounds(item->cellY, item->cellX);
     CDrawItem*& head = table[item->cellY][item->cellX];
     CDrawItem*& tail = tails[item->cellY][item->cellX];
     const bool land = item->IsTerrain();
@@ -200,14 +237,14 @@ bool DrawMapThingie::Unlink(CDrawItem* item)
     else
         tails[item->cellY][item->cellX] = item->prev;
     item->next = item->prev = nullptr;
-    bounds[item->cellY][item->cellX] = UNKNOWN_BOUNDS;
+    ForgetBounds(item->cellY, item->cellX);
     return true;
 }
 
 void DrawMapThingie::RectChanged(const CDrawItem* item)
 {
     if (item->inList != 0)
-        bounds[item->cellY][item->cellX] = UNKNOWN_BOUNDS;
+        ForgetBounds(item->cellY, item->cellX);
 }
 
 bool IsNoDrawObj(unsigned short graphic)

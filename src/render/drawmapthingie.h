@@ -56,13 +56,21 @@ public:
     static constexpr RECT UNKNOWN_BOUNDS{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
     // The bounds of the ring cell of an entry of the diagonal order, and their measure by a walk
     // of the whole cell.
-    static const RECT& OrderCellBounds(int entry) { return bounds[OrderRow(entry)][OrderColumn(entry)]; }
+    static const RECT& OrderCellBounds(int entry) { return CellBounds(OrderRow(entry), OrderColumn(entry)); }
     static void SetOrderCellBounds(int entry, const RECT& measured)
     {
-        bounds[OrderRow(entry)][OrderColumn(entry)] = measured;
+        CellBounds(OrderRow(entry), OrderColumn(entry)) = measured;
     }
     // A listed item's rectangle was changed outside its listing (by its drawing).
     static void RectChanged(const CDrawItem* item);
+
+    // The diagonal order in chunks of CHUNK_CELLS entries, each with the union of its cells'
+    // bounds, unknown (meeting everything) from any change of one of its cells or of the corner
+    // until a repaint walks the chunk and measures it again.
+    static constexpr int CHUNK_CELLS = 8;
+    static constexpr int NUM_CHUNKS = 248;
+    static const RECT& ChunkBounds(int chunk) { return chunkBounds[chunk]; }
+    static void SetChunkBounds(int chunk, const RECT& measured) { chunkBounds[chunk] = measured; }
 
     // The head (the bottom item) of the ring cell of map cell (x, y); null for an empty cell.
     static CDrawItem* Cell(int x, int y) { return table[y & RING_MASK][x & RING_MASK]; }
@@ -83,8 +91,14 @@ private:
     // Only LinkSorted, Unlink and the clearing change the lists.
     static CDrawItem* table[RING_SIZE][RING_SIZE];
     static CDrawItem* tails[RING_SIZE][RING_SIZE];
-    // The bounds of each ring cell, indexed like the table.
+    // The bounds of each ring cell, by its ring diagonal and column (CellBounds): the cells of a
+    // diagonal follow each other, so that the repaint's walk in the diagonal order reads them in
+    // sequence instead of a row apart.
     static RECT bounds[RING_SIZE][RING_SIZE];
+    static RECT& CellBounds(int y, int x) { return bounds[(y + x) & RING_MASK][x]; }
+    // Makes the bounds of ring cell (x, y) and of its chunk unknown.
+    static void ForgetBounds(int y, int x);
+    static RECT chunkBounds[NUM_CHUNKS];
 };
 
 // The back-to-front order of the cells of the view: offsets (row << 6 | column) from the ring

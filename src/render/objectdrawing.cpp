@@ -104,7 +104,7 @@ void DrawArt(PixelOp op, const std::uint16_t* art, const RECT* clip, int x, int 
     else if (mustClip)
         DoDrawSkipHandedOut(op, art, clip, x, y);
     else
-        DoDrawSkip_NoClip(op, art, x, y);
+        DoDrawSkipHandedOut_NoClip(op, art, x, y);
 }
 
 ReportFilter refusedTexture;

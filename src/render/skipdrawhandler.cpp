@@ -55,8 +55,9 @@ struct SOUND_RECORD {
     std::size_t length = 0;
     std::uint32_t generation = 0;
     bool patched = false;
-    // A run-length record's column spans, measured when it was found sound.
+    // A run-length record's column spans and runs, measured when it was found sound.
     std::vector<COLUMN_SPAN> spans;
+    DECODED_RUNS decoded;
 
     bool Matches(const std::uint8_t* at, std::size_t bytes) const
     {
@@ -81,12 +82,12 @@ const SOUND_RECORD* SoundRecord(const std::vector<SOUND_RECORD>& sound, int n)
 }
 
 void RememberSound(std::vector<SOUND_RECORD>& sound, int n, const std::uint8_t* record, std::size_t length,
-                   std::vector<COLUMN_SPAN> spans = {})
+                   std::vector<COLUMN_SPAN> spans = {}, DECODED_RUNS decoded = {})
 {
     const auto slot = static_cast<std::size_t>(n);
     if (slot >= sound.size())
         sound.resize(slot + 1);
-    sound[slot] = {record, length, CDHDCache::Generation(), bUseVerData, std::move(spans)};
+    sound[slot] = {record, length, CDHDCache::Generation(), bUseVerData, std::move(spans), std::move(decoded)};
 }
 
 // The art number each record was last handed out for, by a hash of its address, so that the
@@ -183,12 +184,16 @@ const std::uint16_t* SkipDrawHandler::GetArtAddress(int n)
             return true;
         if (!IsValidArtRecord(record, length))
             return false;
-        RememberSound(soundArt, n, record, length, MeasureColumnSpans(reinterpret_cast<const std::uint16_t*>(record)));
+        const auto* art = reinterpret_cast<const std::uint16_t*>(record);
+        RememberSound(soundArt, n, record, length, MeasureColumnSpans(art), DecodeRuns(art));
         return true;
     }));
 }
 
-const COLUMN_SPAN* SkipDrawHandler::GetColumnSpans(const std::uint16_t* art)
+namespace {
+
+// The sound record a record just handed out was found as, or null.
+const SOUND_RECORD* HandedOutRecord(const std::uint16_t* art)
 {
     if (art == nullptr)
         return nullptr;
@@ -197,7 +202,32 @@ const COLUMN_SPAN* SkipDrawHandler::GetColumnSpans(const std::uint16_t* art)
     if (known == nullptr || known->record != reinterpret_cast<const std::uint8_t*>(art) ||
         known->generation != CDHDCache::Generation() || known->patched != bUseVerData)
         return nullptr;
-    return known->spans.data();
+    return known;
+}
+
+}  // namespace
+
+const COLUMN_SPAN* SkipDrawHandler::GetColumnSpans(const std::uint16_t* art)
+{
+    const SOUND_RECORD* known = HandedOutRecord(art);
+    return known != nullptr ? known->spans.data() : nullptr;
+}
+
+DECODED_RUNS DecodeRuns(const std::uint16_t* art)
+{
+    DECODED_RUNS decoded;
+    const int height = ArtHeight(art);
+    decoded.rowFirst.reserve(static_cast<std::size_t>(height) + 1);
+    for (int row = 0; row < height; ++row) {
+        decoded.rowFirst.push_back(static_cast<std::uint32_t>(decoded.runs.size()));
+        skipdraw::ForEachRun(art, row, [&](int start, int count, const std::uint16_t* pixels) {
+            decoded.runs.push_back({static_cast<std::uint16_t>(row), static_cast<std::uint16_t>(start),
+                                    static_cast<std::uint16_t>(count), static_cast<std::uint32_t>(pixels - art)});
+            return true;
+        });
+    }
+    decoded.rowFirst.push_back(static_cast<std::uint32_t>(decoded.runs.size()));
+    return decoded;
 }
 
 std::vector<COLUMN_SPAN> MeasureColumnSpans(const std::uint16_t* art)
@@ -294,6 +324,15 @@ void DrawWholeRecord(Emit emit, const std::uint16_t* art, int x, int y)
     }
 }
 
+template <typename Emit>
+void DrawWholeDecoded(Emit emit, const std::uint16_t* art, const DECODED_RUNS& decoded, int x, int y)
+{
+    const std::ptrdiff_t pitch = drawSkipDestWidth;
+    std::uint16_t* const origin = drawSkipDestPtr + static_cast<std::ptrdiff_t>(y) * pitch + x;
+    for (const DECODED_RUN& run : decoded.runs)
+        emit(origin + run.row * pitch + run.start, art + run.pixels, run.count);
+}
+
 }  // namespace
 
 void DoDrawSkip(PixelOp op, const std::uint16_t* art, const RECT* clip, int x, int y)
@@ -304,13 +343,27 @@ void DoDrawSkip(PixelOp op, const std::uint16_t* art, const RECT* clip, int x, i
         DrawSkipRuns(art, clip, x, y, op);
 }
 
+// A record handed out is drawn from the runs decoded when it was found sound.
 void DoDrawSkipHandedOut(PixelOp op, const std::uint16_t* art, const RECT* clip, int x, int y)
 {
-    const auto spansOf = [art] { return SkipDrawHandler::GetColumnSpans(art); };
-    if (op == pixcpy)
-        DrawSkipRuns(art, clip, x, y, InlineCopy{}, spansOf);
+    const SOUND_RECORD* known = HandedOutRecord(art);
+    if (known == nullptr)
+        DoDrawSkip(op, art, clip, x, y);
+    else if (op == pixcpy)
+        DrawDecodedRuns(art, known->decoded, known->spans.data(), clip, x, y, InlineCopy{});
     else
-        DrawSkipRuns(art, clip, x, y, op, spansOf);
+        DrawDecodedRuns(art, known->decoded, known->spans.data(), clip, x, y, op);
+}
+
+void DoDrawSkipHandedOut_NoClip(PixelOp op, const std::uint16_t* art, int x, int y)
+{
+    const SOUND_RECORD* known = HandedOutRecord(art);
+    if (known == nullptr)
+        DoDrawSkip_NoClip(op, art, x, y);
+    else if (op == pixcpy)
+        DrawWholeDecoded(InlineCopy{}, art, known->decoded, x, y);
+    else
+        DrawWholeDecoded(op, art, known->decoded, x, y);
 }
 
 void DoDrawSkip_NoClip(PixelOp op, const std::uint16_t* art, int x, int y)

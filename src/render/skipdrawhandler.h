@@ -70,6 +70,23 @@ struct COLUMN_SPAN {
     bool operator==(const COLUMN_SPAN&) const = default;
 };
 
+// A run of a record decoded once: its row, its first column, its pixel count and the word of the
+// record at which its pixels begin.
+struct DECODED_RUN {
+    std::uint16_t row = 0;
+    std::uint16_t start = 0;
+    std::uint16_t count = 0;
+    std::uint32_t pixels = 0;
+    bool operator==(const DECODED_RUN&) const = default;
+};
+
+// Every run of a record, row after row, and where each row's runs begin in that list (one entry
+// per row and one past the last), so that drawing reads no run header and no row table.
+struct DECODED_RUNS {
+    std::vector<DECODED_RUN> runs;
+    std::vector<std::uint32_t> rowFirst;
+};
+
 class SkipDrawHandler {
 public:
     static void startup();
@@ -96,6 +113,9 @@ public:
 // The opaque rows of every column of a sound run-length record.
 [[nodiscard]] std::vector<COLUMN_SPAN> MeasureColumnSpans(const std::uint16_t* art);
 
+// The runs of a sound run-length record.
+[[nodiscard]] DECODED_RUNS DecodeRuns(const std::uint16_t* art);
+
 // True when `length` bytes at `record` hold a whole run-length record: its header, its row table,
 // and for every row runs that lie inside the record and inside the width, ended by a count of 0.
 [[nodiscard]] bool IsValidArtRecord(const void* record, std::size_t length);
@@ -110,9 +130,9 @@ void SetSkipDest(std::uint16_t* dest, int width);
 // `clip` (destination coordinates; the caller keeps the clip inside the destination). A null
 // record draws nothing.
 void DoDrawSkip(PixelOp op, const std::uint16_t* art, const RECT* clip, int x, int y);
-// The same for a record GetArtAddress has just handed out: a clip narrower than it is high looks up
-// the record's column spans (GetColumnSpans) and visits only the rows where its columns have opaque
-// pixels. The picture is the same.
+// The same for a record GetArtAddress has just handed out: it is drawn from the runs decoded when
+// it was found sound, and a clip narrower than it is high visits only the rows where its columns
+// have opaque pixels (GetColumnSpans). The picture is the same.
 void DoDrawSkipHandedOut(PixelOp op, const std::uint16_t* art, const RECT* clip, int x, int y);
 
 namespace skipdraw {
@@ -158,22 +178,15 @@ void ForEachRun(const std::uint16_t* art, int row, Visit visit)
     ForEachRunFrom(RecordRows(art).FirstRun(row), visit);
 }
 
-// Hands one run of a row to `emit`, cut to the columns [left, right) of the record.
+// Hands one run of a row to `emit`, cut to the columns [left, right) of the record. One call of
+// `emit` for every case, so that the compiler inlines the copy once into the run walk.
 template <typename Emit>
 void EmitClippedRun(Emit& emit, std::uint16_t* row, int start, int count, const std::uint16_t* pixels, int left,
                     int right)
 {
-    const int end = start + count;
-    if (start < left) {
-        if (end > right)
-            emit(row + left, pixels + (left - start), right - left);
-        else if (end - left >= 1)
-            emit(row + left, pixels + (left - start), end - left);
-    } else if (end <= right) {
-        emit(row + start, pixels, count);
-    } else if (right - start >= 1) {
-        emit(row + start, pixels, right - start);
-    }
+    const int first = std::max(start, left), end = std::min(start + count, right);
+    if (end > first)
+        emit(row + first, pixels + (first - start), end - first);
 }
 
 // Narrows the rows [top, bottom) to those where the columns [left, right) hold opaque pixels.
@@ -196,6 +209,32 @@ struct NoColumnSpans {
     const COLUMN_SPAN* operator()() const { return nullptr; }
 };
 
+// The columns [left, right) and rows [top, bottom) of a record drawn at (x, y) that lie inside a
+// clip; a clip narrower than it is high asks spansOf() for the record's column spans and, given
+// them, keeps only the rows its columns need. False when nothing is left.
+struct RECORD_CLIP {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+};
+
+template <typename SpansOf>
+bool ClipRecord(const std::uint16_t* art, const RECT& clip, int x, int y, SpansOf spansOf, RECORD_CLIP& out)
+{
+    const int width = ArtWidth(art), height = ArtHeight(art);
+    out.left = clip.left > x ? clip.left - x : 0;
+    out.right = clip.right < x + width ? clip.right - x : width;
+    if (out.left >= out.right)
+        return false;
+    out.top = clip.top > y ? clip.top - y : 0;
+    out.bottom = clip.bottom < y + height ? clip.bottom - y : height;
+    if ((out.right - out.left) * NARROW_CLIP_RATIO < out.bottom - out.top)
+        if (const COLUMN_SPAN* spans = spansOf())
+            NarrowToColumns(spans, out.left, out.right, out.top, out.bottom);
+    return out.top < out.bottom;
+}
+
 }  // namespace skipdraw
 
 // The clipping and run walking of DoDrawSkip with every visible piece of a run handed to
@@ -205,31 +244,42 @@ struct NoColumnSpans {
 template <typename Emit, typename SpansOf = skipdraw::NoColumnSpans>
 void DrawSkipRuns(const std::uint16_t* art, const RECT* clip, int x, int y, Emit emit, SpansOf spansOf = {})
 {
-    if (art == nullptr || clip == nullptr)
+    skipdraw::RECORD_CLIP cut;
+    if (art == nullptr || clip == nullptr || !skipdraw::ClipRecord(art, *clip, x, y, spansOf, cut))
         return;
-    const int width = ArtWidth(art), height = ArtHeight(art);
-    const int left = clip->left > x ? clip->left - x : 0;
-    const int right = clip->right < x + width ? clip->right - x : width;
-    if (left >= right)
-        return;
-    int top = clip->top > y ? clip->top - y : 0;
-    int bottom = clip->bottom < y + height ? clip->bottom - y : height;
-    if ((right - left) * skipdraw::NARROW_CLIP_RATIO < bottom - top)
-        if (const COLUMN_SPAN* spans = spansOf())
-            skipdraw::NarrowToColumns(spans, left, right, top, bottom);
     // The destination's pitch in a local too, for the same reason as RecordRows.
     const std::ptrdiff_t pitch = drawSkipDestWidth;
     const skipdraw::RecordRows rows(art);
-    std::uint16_t* row = drawSkipDestPtr + static_cast<std::ptrdiff_t>(y + top) * pitch + x;
-    for (int r = top; r < bottom; ++r, row += pitch) {
+    std::uint16_t* row = drawSkipDestPtr + static_cast<std::ptrdiff_t>(y + cut.top) * pitch + x;
+    for (int r = cut.top; r < cut.bottom; ++r, row += pitch) {
         skipdraw::ForEachRunFrom(rows.FirstRun(r), [&](int start, int count, const std::uint16_t* pixels) {
-            if (start >= right)
+            if (start >= cut.right)
                 return false;
-            skipdraw::EmitClippedRun(emit, row, start, count, pixels, left, right);
+            skipdraw::EmitClippedRun(emit, row, start, count, pixels, cut.left, cut.right);
             return true;
         });
     }
 }
 
+// DrawSkipRuns over the runs `decoded` holds of `art`: the same pieces handed to emit in the same
+// order, read from the decoded list instead of the record's row table and run headers.
+template <typename Emit>
+void DrawDecodedRuns(const std::uint16_t* art, const DECODED_RUNS& decoded, const COLUMN_SPAN* spans,
+                     const RECT* clip, int x, int y, Emit emit)
+{
+    skipdraw::RECORD_CLIP cut;
+    if (clip == nullptr || !skipdraw::ClipRecord(art, *clip, x, y, [spans] { return spans; }, cut))
+        return;
+    const std::ptrdiff_t pitch = drawSkipDestWidth;
+    std::uint16_t* const origin = drawSkipDestPtr + static_cast<std::ptrdiff_t>(y) * pitch + x;
+    const DECODED_RUN* const runs = decoded.runs.data();
+    const DECODED_RUN* const end = runs + decoded.rowFirst[static_cast<std::size_t>(cut.bottom)];
+    for (const DECODED_RUN* run = runs + decoded.rowFirst[static_cast<std::size_t>(cut.top)]; run != end; ++run)
+        skipdraw::EmitClippedRun(emit, origin + run->row * pitch, run->start, run->count, art + run->pixels,
+                                 cut.left, cut.right);
+}
+
 // Draws the whole record at (x, y); the caller guarantees that it fits the destination.
 void DoDrawSkip_NoClip(PixelOp op, const std::uint16_t* art, int x, int y);
+// The same for a record GetArtAddress has just handed out, from its decoded runs.
+void DoDrawSkipHandedOut_NoClip(PixelOp op, const std::uint16_t* art, int x, int y);

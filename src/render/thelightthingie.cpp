@@ -157,9 +157,13 @@ std::uint16_t* ViewRow(int y)
     return GraphicManager::pMainBitmap + static_cast<std::ptrdiff_t>(y) * screenWidth;
 }
 
+// The darkening loops are plain loops the compiler vectorises; each is also compiled for the
+// wider vectors of processors that have them, picked once when the program loads.
+#define EK_WIDER_VECTORS __attribute__((target_clones("avx2", "default")))
+
 // A block that no light reaches keeps its pixels at level 0 on a 555 display.
 template <bool is565>
-void DarkenEvenly(const RECT& tile, int level)
+[[gnu::always_inline]] inline void DarkenEvenly(const RECT& tile, int level)
 {
     const int width = tile.right - tile.left;
     for (int y = tile.top; y < tile.bottom; ++y) {
@@ -169,12 +173,22 @@ void DarkenEvenly(const RECT& tile, int level)
     }
 }
 
+EK_WIDER_VECTORS void DarkenEvenly565(const RECT& tile, int level)
+{
+    DarkenEvenly<true>(tile, level);
+}
+
+EK_WIDER_VECTORS void DarkenEvenly555(const RECT& tile, int level)
+{
+    DarkenEvenly<false>(tile, level);
+}
+
 void LightEvenly(const RECT& tile, int level)
 {
     if (use565)
-        DarkenEvenly<true>(tile, level);
+        DarkenEvenly565(tile, level);
     else if (level != 0)
-        DarkenEvenly<false>(tile, level);
+        DarkenEvenly555(tile, level);
 }
 
 // Takes one light's map off the levels of a tile.
@@ -194,7 +208,7 @@ void AddLight(const LIGHT_AREA& area, const RECT& tile, std::int8_t* levels)
 }
 
 template <bool is565>
-void DarkenByLevels(const RECT& tile, const std::int8_t* levels)
+[[gnu::always_inline]] inline void DarkenByLevels(const RECT& tile, const std::int8_t* levels)
 {
     const int width = tile.right - tile.left;
     for (int y = tile.top; y < tile.bottom; ++y) {
@@ -205,12 +219,22 @@ void DarkenByLevels(const RECT& tile, const std::int8_t* levels)
     }
 }
 
+EK_WIDER_VECTORS void DarkenByLevels565(const RECT& tile, const std::int8_t* levels)
+{
+    DarkenByLevels<true>(tile, levels);
+}
+
+EK_WIDER_VECTORS void DarkenByLevels555(const RECT& tile, const std::int8_t* levels)
+{
+    DarkenByLevels<false>(tile, levels);
+}
+
 void ApplyLevels(const RECT& tile, const std::int8_t* levels)
 {
     if (use565)
-        DarkenByLevels<true>(tile, levels);
+        DarkenByLevels565(tile, levels);
     else
-        DarkenByLevels<false>(tile, levels);
+        DarkenByLevels555(tile, levels);
 }
 
 // The lights that shine on a rectangle, in the order of the light list, found once for all its

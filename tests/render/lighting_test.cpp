@@ -9,6 +9,7 @@
 
 #include "datagen/lightwriter.h"
 #include "foundation/filemanager.h"
+#include "render/lighttables.h"
 #include "render/thelightthingie.h"
 #include "support/testsupport.h"
 #include "world/dynamicobj.h"
@@ -89,6 +90,32 @@ TEST_F(LightLevels, On565DisplaysThePassConvertsEveryPixel)
     EXPECT_EQ(LitPixel(0x7FFF), 0xFFDF);
     EXPECT_EQ(LitPixel(0x001F), 0x001F);
     EXPECT_EQ(LitPixel(0x03E0), 0x07C0);
+}
+
+// The pass over a frame holding every 15-bit colour, at every level and on both displays, darkens
+// each pixel as the light table does, whichever vector width the processor gave the loops.
+TEST(EvenLight, EveryColourAtEveryLevelDarkensAsTheTable)
+{
+    SavedFrameState saved;
+    constexpr int WIDTH = 256, HEIGHT = 128;
+    std::vector<std::uint16_t> frame;
+    UseFrame(frame, WIDTH, HEIGHT);
+    const RECT all{0, 0, WIDTH, HEIGHT};
+    for (const bool on565 : {false, true})
+        for (int level = 0; level < NUM_LIGHT_LEVELS; ++level) {
+            use565 = on565;
+            darkness = level;
+            ambientLightLevel = 0;
+            for (std::size_t p = 0; p < frame.size(); ++p)
+                frame[p] = static_cast<std::uint16_t>(p);
+            DoLighting(&all);
+            for (std::size_t p = 0; p < frame.size(); ++p) {
+                const auto& dark = llight[static_cast<std::size_t>(level)];
+                const int r = dark[p >> 10 & 31], g = dark[p >> 5 & 31], b = dark[p & 31];
+                const int expected = on565 ? r << 11 | g << 6 | b : r << 10 | g << 5 | b;
+                ASSERT_EQ(frame[p], expected) << "pixel " << p << " level " << level << " 565 " << on565;
+            }
+        }
 }
 
 TEST_F(LightLevels, TheTablesAgree)

@@ -496,6 +496,73 @@ TEST(DrawSkipRuns, WithColumnSpansDrawsWhatTheRunWalkDrawsInEveryStrip)
     }
 }
 
+// The decoded runs draw what the run walk draws, with and without the column spans, for a plain
+// copy, a transparent copy and a blend that reads what lies beneath.
+TEST(DrawDecodedRuns, DrawsWhatTheRunWalkDrawsInEveryClip)
+{
+    std::mt19937 random(353535);
+    const PixelOp ops[] = {pixcpy, tp_pixcpy, pixcpy_tl};
+    for (int i = 0; i < 300; ++i) {
+        const std::vector<std::uint16_t> art = RandomArt(random);
+        const DECODED_RUNS decoded = DecodeRuns(art.data());
+        ASSERT_EQ(decoded.rowFirst.size(), static_cast<std::size_t>(ArtHeight(art.data())) + 1) << i;
+        const std::vector<COLUMN_SPAN> spans = MeasureColumnSpans(art.data());
+        const COLUMN_SPAN* spansOrNone = i % 2 == 0 ? spans.data() : nullptr;
+        ExpectSpansDrawTheSame(ops[i % 3], art.data(),
+                               [&](PixelOp op, const std::uint16_t* record, const RECT& clip) {
+                                   DrawDecodedRuns(record, decoded, spansOrNone, &clip, 4, 4, op);
+                               });
+    }
+}
+
+TEST(DecodeRuns, ListsEveryRunOfEveryRowInOrder)
+{
+    const std::vector<std::uint16_t> art =
+        ArtRecord(9, {{{2, {7, 8}}, {1, {9}}}, {}, {{0, {1, 2, 3, 4, 5, 6, 7, 8, 9}}}});
+    const DECODED_RUNS decoded = DecodeRuns(art.data());
+    const std::uint32_t runs = 4 + 3;
+    const std::vector<DECODED_RUN> expected = {
+        {0, 2, 2, runs + 2}, {0, 5, 1, runs + 6}, {2, 0, 9, runs + 2 + 2 + 1 + 2 + 2 + 2 + 2}};
+    EXPECT_EQ(decoded.runs, expected);
+    EXPECT_EQ(decoded.rowFirst, (std::vector<std::uint32_t>{0, 2, 2, 3}));
+    std::vector<std::uint16_t> firstPixels;
+    for (const DECODED_RUN& run : decoded.runs)
+        firstPixels.push_back(art[run.pixels]);
+    EXPECT_EQ(firstPixels, (std::vector<std::uint16_t>{7, 9, 1}));
+}
+
+// The words of a sound run-length record, up to the end of its last row.
+std::size_t RecordWords(const std::uint16_t* art)
+{
+    std::size_t end = 4 + static_cast<std::size_t>(ArtHeight(art));
+    for (int row = 0; row < ArtHeight(art); ++row) {
+        const std::uint16_t* run = art + 4 + ArtHeight(art) + art[4 + row];
+        while (run[1] != 0)
+            run += 2 + run[1];
+        end = std::max(end, static_cast<std::size_t>(run + 2 - art));
+    }
+    return end;
+}
+
+// A record handed out drawn whole from its decoded runs, against the run walk of a copy of it
+// (which is not handed out), over a patterned destination.
+void ExpectWholeDrawsAsTheRunWalk(const std::uint16_t* art)
+{
+    const int destWidth = ArtWidth(art) + 8, destHeight = ArtHeight(art) + 8;
+    std::vector<std::uint16_t> pattern(static_cast<std::size_t>(destWidth * destHeight));
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = static_cast<std::uint16_t>(i * 13 & 0x7FFF);
+    const std::vector<std::uint16_t> copy(art, art + RecordWords(art));
+    for (const PixelOp op : {pixcpy, tp_pixcpy, pixcpy_tl}) {
+        std::vector<std::uint16_t> walked = pattern, decoded = pattern;
+        SetSkipDest(walked.data(), destWidth);
+        DoDrawSkip_NoClip(op, copy.data(), 3, 5);
+        SetSkipDest(decoded.data(), destWidth);
+        DoDrawSkipHandedOut_NoClip(op, art, 3, 5);
+        ASSERT_EQ(decoded, walked);
+    }
+}
+
 // Every item picture of the sample set, through the mapped files and through the disk cache.
 TEST(DoDrawSkipHandedOut, DrawsEverySampleItemAsTheRunWalk)
 {
@@ -511,9 +578,11 @@ TEST(DoDrawSkipHandedOut, DrawsEverySampleItemAsTheRunWalk)
             const std::vector<COLUMN_SPAN> measured = MeasureColumnSpans(art);
             ASSERT_TRUE(std::equal(measured.begin(), measured.end(), spans)) << n;
             if (install == datatest::Install::Maximum)
-                ExpectSpansDrawTheSame(pixcpy, art, [](PixelOp op, const std::uint16_t* record, const RECT& clip) {
-                    DoDrawSkipHandedOut(op, record, &clip, 4, 4);
-                });
+                for (const PixelOp op : {pixcpy, tp_pixcpy, pixcpy_tl})
+                    ExpectSpansDrawTheSame(op, art, [](PixelOp drawOp, const std::uint16_t* record, const RECT& clip) {
+                        DoDrawSkipHandedOut(drawOp, record, &clip, 4, 4);
+                    });
+            ExpectWholeDrawsAsTheRunWalk(art);
             ++drawn;
         }
         EXPECT_GT(drawn, 20);
