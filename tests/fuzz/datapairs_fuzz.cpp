@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -687,20 +686,11 @@ void MakeAndDrawLand()
     DrawView();
 }
 
-// With EK_FUZZ_CHECK_RESET set, every input drawn over kept land is drawn again in an empty
-// world, and a light input drawn in the install from the CD again in the maximum one; the two
-// pictures must be equal.
-bool CheckingResets()
-{
-    static const bool checking = std::getenv("EK_FUZZ_CHECK_RESET") != nullptr;
-    return checking;
-}
-
 // With EK_FUZZ_CHECK_RESET set, every file the target wrote or removed holds what it was last
 // given, whatever the inputs before left: a file left alone is as if written again.
 void CheckFilesLeft()
 {
-    if (!CheckingResets())
+    if (!fuzz::CheckingResets())
         return;
     for (const auto& [path, left] : LeftFiles()) {
         std::ifstream file(path, std::ios::binary | std::ios::ate);
@@ -732,7 +722,8 @@ void DrawLand(std::uint8_t choice, bool fromCd, const std::uint8_t* blocks, std:
         ReleaseChangedLand(drawn);
     }
     MakeAndDrawLand();
-    if (reused && CheckingResets()) {
+    // Checking, the input is drawn again in an empty world: the two pictures must be equal.
+    if (reused && fuzz::CheckingResets()) {
         const std::vector<std::uint16_t> overKeptLand = frame;
         LeaveWorld();
         MakeAndDrawLand();
@@ -820,7 +811,7 @@ void RunInput(const std::uint8_t* data, std::size_t size)
         // are drawn in the install open now.
         const bool fromCdNow = OpenDataFiles::OpenFromCd();
         DrawLightsIn(fromCdNow, indexSize);
-        if (fromCdNow && CheckingResets()) {
+        if (fromCdNow && fuzz::CheckingResets()) {
             const std::vector<std::uint16_t> inCdInstall = frame;
             DrawLightsIn(false, indexSize);
             if (frame != inCdInstall)

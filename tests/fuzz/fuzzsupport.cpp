@@ -147,6 +147,12 @@ const std::uint8_t* InputParts::rest(std::size_t& size)
     return bytes;
 }
 
+bool CheckingResets()
+{
+    static const bool checking = std::getenv("EK_FUZZ_CHECK_RESET") != nullptr;
+    return checking;
+}
+
 // The line goes where the sanitizers report, which libFuzzer keeps when it closes standard error.
 void Fail(const char* what)
 {

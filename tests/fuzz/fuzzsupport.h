@@ -62,6 +62,9 @@ private:
     std::size_t left;
 };
 
+// True when EK_FUZZ_CHECK_RESET is set: a target then also checks that what it keeps across
+// inputs is what a fresh process would meet (see each target's checks).
+bool CheckingResets();
 // Ends the run (a finding) with a line naming what failed.
 [[noreturn]] void Fail(const char* what);
 // `size` bytes at `bytes` lie inside the `total` bytes at `base`, or the run ends.

@@ -306,15 +306,9 @@ std::vector<std::int32_t> StartLandPicture()
 
 // With EK_FUZZ_CHECK_RESET set, the start position's land each input meets must be the land the
 // first input met, made afresh.
-bool CheckingResets()
-{
-    static const bool checking = std::getenv("EK_FUZZ_CHECK_RESET") != nullptr;
-    return checking;
-}
-
 void CheckStartLand()
 {
-    if (!CheckingResets())
+    if (!fuzz::CheckingResets())
         return;
     static const std::vector<std::int32_t> made = StartLandPicture();
     if (StartLandPicture() != made)
