@@ -1,10 +1,13 @@
 #include "render/gumpart.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "app/settings.h"
 #include "foundation/ekreport.h"
+#include "foundation/memorymanager.h"
 #include "platform/platform.h"
 #include "render/bitmapbuffer.h"
 #include "foundation/littleendian.h"
@@ -102,6 +105,82 @@ bool MiddlePiecesExist(int id, int middleCount)
     return true;
 }
 
+// Records decoded, by art number, two for each remainder of the number by the sets' count, the one
+// used longer ago giving way. While the gump files are read straight from their mappings, a record
+// stays where it was found until the files or the patches change (the data-file generation) or
+// the patches are switched on or off, so a window that draws the same art again (the message
+// boxes, the book, the hue picker, every frame opened anew) copies its decoded rows. Art read
+// through the disk cache, and art past the pixels kept, is decoded for each drawing.
+constexpr std::size_t DECODED_ART_SETS = 64;
+constexpr std::size_t DECODED_ART_WAYS = 2;
+constexpr std::int64_t MAX_DECODED_ART_PIXELS = 4 * 1024 * 1024;
+
+struct DECODED_ART {
+    int id = -1;
+    const std::uint8_t* record = nullptr;
+    std::size_t length = 0;
+    std::uint32_t generation = 0;
+    bool patched = false;
+    bool in565 = false;
+    std::uint64_t lastUse = 0;
+    DecodedGumpImage decoded{GumpImage{}};
+
+    bool Matches(int n, const GumpImage& image) const
+    {
+        return id == n && record == image.record && length == image.length && decoded.Width() == image.width &&
+               decoded.Height() == image.height && generation == CDHDCache::Generation() &&
+               patched == bUseVerData && in565 == use565;
+    }
+    std::int64_t Pixels() const { return static_cast<std::int64_t>(decoded.Width()) * decoded.Height(); }
+};
+
+struct DECODED_ART_TABLE {
+    std::array<DECODED_ART, DECODED_ART_SETS * DECODED_ART_WAYS> slots;
+    std::uint64_t uses = 0;
+    std::int64_t keptPixels = 0;
+};
+
+// Never destroyed: the slots' pixels are blocks of the recorded heap, which closes before the
+// program's statics are destroyed.
+DECODED_ART_TABLE& DecodedArtTable()
+{
+    static auto* const table = EK_NEW DECODED_ART_TABLE;
+    return *table;
+}
+
+// The decoded image of art `id`, whose record `image` is, kept for the next drawing; null when it
+// is not kept.
+const DecodedGumpImage* DecodedArt(int id, const GumpImage& image)
+{
+    if (image.record == nullptr || !CDHDCache::IsHardDiskFile(GUMPIDX_MUL) || !CDHDCache::IsHardDiskFile(GUMPART_MUL))
+        return nullptr;
+    DECODED_ART_TABLE& table = DecodedArtTable();
+    DECODED_ART* const set = &table.slots[static_cast<std::size_t>(id) % DECODED_ART_SETS * DECODED_ART_WAYS];
+    DECODED_ART* oldest = set;
+    for (DECODED_ART* way = set; way != set + DECODED_ART_WAYS; ++way) {
+        if (way->Matches(id, image)) {
+            way->lastUse = ++table.uses;
+            return &way->decoded;
+        }
+        if (way->lastUse < oldest->lastUse)
+            oldest = way;
+    }
+    table.keptPixels -= oldest->Pixels();
+    *oldest = {};
+    const std::int64_t pixels = static_cast<std::int64_t>(image.width) * image.height;
+    if (table.keptPixels + pixels > MAX_DECODED_ART_PIXELS)
+        return nullptr;
+    *oldest = {id, image.record, image.length, CDHDCache::Generation(), bUseVerData, use565, ++table.uses,
+               DecodedGumpImage(image)};
+    table.keptPixels += pixels;
+    return &oldest->decoded;
+}
+
+bool IsDecodedCopy(PixelOp op)
+{
+    return op == pixcpy || op == tp_pixcpy;
+}
+
 }  // namespace
 
 bool MakeGumpImage(const void* record, std::size_t length, std::uint32_t extra, GumpImage& image)
@@ -190,7 +269,10 @@ DecodedGumpImage::DecodedGumpImage(const GumpImage& image)
 
 DecodedGumpImage DecodedGumpImage::Fetch(int id)
 {
-    return DecodedGumpImage(FetchGumpImage(id));
+    const GumpImage image = FetchGumpImage(id);
+    if (const DecodedGumpImage* kept = DecodedArt(id, image))
+        return *kept;
+    return DecodedGumpImage(image);
 }
 
 void DecodedGumpImage::CopyToBufClip(bool transparent, const RECT* clip, int x, int y, std::uint16_t* pixels,
@@ -255,12 +337,18 @@ std::uint16_t GetGumpPixelAt(int id, int x, int y)
 
 void CopyGumpToBuf(PixelOp op, int id, int x, int y, std::uint16_t* pixels, int bufW, int bufH)
 {
-    CopyGumpImageToBuf(op, FetchGumpImage(id), x, y, pixels, bufW, bufH);
+    const RECT whole = {0, 0, bufW, bufH};
+    CopyGumpToBufClip(op, id, &whole, x, y, pixels, bufW, bufH);
 }
 
 void CopyGumpToBufClip(PixelOp op, int id, const RECT* clip, int x, int y, std::uint16_t* pixels, int bufW, int bufH)
 {
-    CopyGumpImageToBufClip(op, FetchGumpImage(id), clip, x, y, pixels, bufW, bufH);
+    const GumpImage image = FetchGumpImage(id);
+    const DecodedGumpImage* decoded = IsDecodedCopy(op) ? DecodedArt(id, image) : nullptr;
+    if (decoded != nullptr)
+        decoded->CopyToBufClip(op == tp_pixcpy, clip, x, y, pixels, bufW, bufH);
+    else
+        CopyGumpImageToBufClip(op, image, clip, x, y, pixels, bufW, bufH);
 }
 
 void DrawBar(int x, int y, int id, std::uint16_t* buffer, const RECT* clip)

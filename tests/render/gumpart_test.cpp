@@ -412,6 +412,65 @@ TEST_F(GumpArtFiles, AnImageWiderThanTheRowBufferIsRefusedAndReportedOnce)
     EXPECT_EQ(text.find(line), text.rfind(line));
 }
 
+// Art drawn by its number keeps its decoded rows for the next drawing; each drawing, in 555 and in
+// 565 taken in turns, plain and transparent, at places over the edges and through clips, leaves
+// what drawing the record itself leaves.
+TEST_F(GumpArtFiles, ArtDrawnAgainByIdDrawsWhatItsRecordDraws)
+{
+    constexpr int W = 40, H = 36;
+    const RECT clips[] = {{0, 0, W, H}, {3, 2, 17, 30}, {-4, -4, 9, 50}};
+    const int places[][2] = {{0, 0}, {-3, 5}, {30, -2}, {7, 20}};
+    const PixelOp ops[] = {pixcpy, tp_pixcpy};
+    for (int round = 0; round < 3; ++round)
+        for (const bool in565 : {false, true, false}) {
+            const Use565 mode(in565);
+            for (const int id : {testgump::SAMPLE, testgump::BAR, testgump::FRAME, testgump::FRAME + 1,
+                                 testgump::FRAME + 2, testgump::STRIPES, testgump::MISSING})
+                for (const RECT& clip : clips)
+                    for (const auto& place : places)
+                        for (const PixelOp op : ops) {
+                            std::vector<std::uint16_t> byId(W * H), byRecord(W * H);
+                            for (int i = 0; i < W * H; ++i)
+                                byId[i] = byRecord[i] = static_cast<std::uint16_t>(i * 7919 + round);
+                            CopyGumpToBufClip(op, id, &clip, place[0], place[1], byId.data(), W, H);
+                            CopyGumpImageToBufClip(op, FetchGumpImage(id), &clip, place[0], place[1], byRecord.data(),
+                                                   W, H);
+                            ASSERT_EQ(byId, byRecord) << "art " << id << ", 565 " << in565;
+                        }
+        }
+}
+
+// Art kept decoded is drawn afresh from the files opened after it: the same number in another data
+// set draws that set's picture.
+TEST(GumpArtDataChange, ArtKeptDecodedGivesWayToTheArtOfFilesOpenedAfter)
+{
+    const datatest::SampleSet otherSet;
+    {
+        datagen::IndexedFile gumpFile(datagen::world::gump::INDEX_ENTRIES);
+        gumpFile.Set(static_cast<std::size_t>(testgump::SAMPLE), SolidGump(6, 4, 0x1234), GumpExtra(6, 4));
+        datagen::OutputDir out(otherSet.path());
+        out.Write("gumpidx.mul", gumpFile.IndexBytes());
+        out.Write("gumpart.mul", gumpFile.DataBytes());
+        ASSERT_TRUE(out.Ok()) << out.Error();
+    }
+    const auto drawSample = [] {
+        std::vector<std::uint16_t> pixels(BUF_W * BUF_H, 0);
+        CopyGumpToBuf(pixcpy, testgump::SAMPLE, 0, 0, pixels.data(), BUF_W, BUF_H);
+        return pixels;
+    };
+    std::vector<std::uint16_t> first;
+    {
+        const datatest::OpenDataFiles files(PictureSet().path(), {});
+        first = drawSample();
+        EXPECT_EQ(first[1 * BUF_W + 0], 0x7C00);
+    }
+    const datatest::OpenDataFiles files(otherSet.path(), {});
+    const std::vector<std::uint16_t> second = drawSample();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second[1 * BUF_W + 0], 0x1234);
+    EXPECT_EQ(second[3 * BUF_W + 5], 0x1234);
+}
+
 // A bitmap buffer for the tilers, with its pixels as rows.
 class TestBitmap {
 public:
