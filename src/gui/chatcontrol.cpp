@@ -16,16 +16,15 @@ void TileArt(std::uint16_t* bitmap, int art, int x, int y, int length, bool vert
 {
     if (bitmap == nullptr)
         return;
-    int artWidth = 0, artHeight = 0;
-    GetGumpDimensions(art, &artWidth, &artHeight);
-    const int step = vertical ? artHeight : artWidth;
+    const DecodedGumpImage piece = DecodedGumpImage::Fetch(art);
+    const int step = vertical ? piece.Height() : piece.Width();
     if (step <= 0)
         return;
     const int w = BitmapWidth(bitmap), h = BitmapHeight(bitmap);
     const RECT clip = vertical ? RECT{x, y, w, std::min(y + length, h)} : RECT{x, y, std::min(x + length, w), h};
     const int start = vertical ? y : x;
     for (int offset = start; offset < start + length; offset += step)
-        CopyGumpToBufClip(pixcpy, art, &clip, vertical ? x : offset, vertical ? offset : y, BitmapPixels(bitmap), w, h);
+        piece.CopyToBufClip(false, &clip, vertical ? x : offset, vertical ? offset : y, BitmapPixels(bitmap), w, h);
 }
 
 }  // namespace

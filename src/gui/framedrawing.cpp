@@ -31,6 +31,11 @@ public:
         CopyGumpToBufClip(op, art, &clip, x, y, pixels, width, height);
     }
     void Piece(PixelOp op, int art, int x, int y) const { Piece(op, art, x, y, Whole()); }
+    // A transparent copy of a piece tiled over the frame.
+    void Tile(const DecodedGumpImage& piece, int x, int y, const RECT& clip) const
+    {
+        piece.CopyToBufClip(true, &clip, x, y, pixels, width, height);
+    }
     RECT Whole() const { return {0, 0, width, height}; }
 
     std::uint16_t* pixels;
@@ -43,22 +48,22 @@ public:
 // missing piece cannot stall the tiling.
 void TileEdge(const FrameCanvas& canvas, int art, bool horizontal, int start, int end, int across, const RECT& clip)
 {
-    const GumpSize piece = GumpArtSize(art);
-    const int step = horizontal ? piece.width : piece.height;
+    const DecodedGumpImage piece = DecodedGumpImage::Fetch(art);
+    const int step = horizontal ? piece.Width() : piece.Height();
     if (step <= 0)
         return;
     for (int along = start; along < end; along += step)
-        canvas.Piece(tp_pixcpy, art, horizontal ? along : across, horizontal ? across : along, clip);
+        canvas.Tile(piece, horizontal ? along : across, horizontal ? across : along, clip);
 }
 
 void TileCentre(const FrameCanvas& canvas, int art, const RECT& area)
 {
-    const GumpSize piece = GumpArtSize(art);
-    if (piece.width <= 0 || piece.height <= 0)
+    const DecodedGumpImage piece = DecodedGumpImage::Fetch(art);
+    if (piece.Width() <= 0 || piece.Height() <= 0)
         return;
-    for (int y = area.top; y < area.bottom; y += piece.height)
-        for (int x = area.left; x < area.right; x += piece.width)
-            canvas.Piece(tp_pixcpy, art, x, y, area);
+    for (int y = area.top; y < area.bottom; y += piece.Height())
+        for (int x = area.left; x < area.right; x += piece.Width())
+            canvas.Tile(piece, x, y, area);
 }
 
 // Two places along an edge of `length` for pieces of extents `first` and `second`; false when
@@ -157,13 +162,14 @@ void DrawField(int a, std::uint16_t* bitmap)
 {
     if (bitmap == nullptr)
         return;
-    const GumpSize left = GumpArtSize(a), middle = GumpArtSize(a + 1), right = GumpArtSize(a + 2);
-    if (left.width == 0 || middle.width == 0 || right.width == 0)
+    const GumpSize left = GumpArtSize(a), right = GumpArtSize(a + 2);
+    const DecodedGumpImage middle = DecodedGumpImage::Fetch(a + 1);
+    if (left.width == 0 || middle.Width() == 0 || right.width == 0)
         return;
     const FrameCanvas canvas(bitmap);
     canvas.Piece(tp_pixcpy, a, 0, 0);
-    for (int x = left.width; x < canvas.width - right.width; x += middle.width)
-        canvas.Piece(tp_pixcpy, a + 1, x, 0);
+    for (int x = left.width; x < canvas.width - right.width; x += middle.Width())
+        canvas.Tile(middle, x, 0, canvas.Whole());
     canvas.Piece(tp_pixcpy, a + 2, canvas.width - right.width, 0);
 }
 

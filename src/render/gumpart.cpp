@@ -1,9 +1,13 @@
 #include "render/gumpart.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <vector>
 
+#include "app/settings.h"
 #include "foundation/ekreport.h"
+#include "foundation/memorymanager.h"
 #include "platform/platform.h"
 #include "render/bitmapbuffer.h"
 #include "foundation/littleendian.h"
@@ -35,16 +39,31 @@ void ForEachRun(const GumpImage& image, int row, Visit visit)
     }
 }
 
-// The pixels of a row, `image.width` of them; what no run covers is 0.
-void ExpandRow(const GumpImage& image, int row, std::uint16_t* pixels)
+// Calls visit(from, to, colour) for each run of a row cut at the image's width, in order, the
+// run covering columns from to to - 1; answers the columns the runs cover.
+template <typename Visit>
+int ForEachRunInWidth(const GumpImage& image, int row, Visit visit)
 {
     int covered = 0;
     ForEachRun(image, row, [&](int count, std::uint16_t colour) {
         const int n = std::min(count, image.width - covered);
-        std::fill_n(pixels + covered, n, colour);
+        visit(covered, covered + n, colour);
         covered += n;
         return covered < image.width;
     });
+    return covered;
+}
+
+std::uint16_t DisplayColour(std::uint16_t colour)
+{
+    return use565 && colour != 0 ? convert555To565(colour) : colour;
+}
+
+// The pixels of a row, `image.width` of them; what no run covers is 0.
+void ExpandRow(const GumpImage& image, int row, std::uint16_t* pixels)
+{
+    const int covered = ForEachRunInWidth(
+        image, row, [&](int from, int to, std::uint16_t colour) { std::fill(pixels + from, pixels + to, colour); });
     std::fill(pixels + covered, pixels + image.width, std::uint16_t{0});
 }
 
@@ -56,14 +75,10 @@ template <bool transparent>
 void CopyRunsOfRow(const GumpImage& image, int row, const BlitSpan& span, std::uint16_t* dst)
 {
     const int first = span.leftSkip, end = span.leftSkip + span.count;
-    int covered = 0;
-    ForEachRun(image, row, [&](int count, std::uint16_t colour) {
-        const int n = std::min(count, image.width - covered);
-        const int from = std::max(covered, first), to = std::min(covered + n, end);
+    const int covered = ForEachRunInWidth(image, row, [&](int runFrom, int runTo, std::uint16_t colour) {
+        const int from = std::max(runFrom, first), to = std::min(runTo, end);
         if (from < to && (colour != 0 || !transparent))
-            std::fill_n(dst + (from - first), to - from, use565 && colour != 0 ? convert555To565(colour) : colour);
-        covered += n;
-        return covered < image.width;
+            std::fill_n(dst + (from - first), to - from, DisplayColour(colour));
     });
     if (!transparent && covered < end) {
         const int from = std::max(covered, first);
@@ -88,6 +103,82 @@ bool MiddlePiecesExist(int id, int middleCount)
         if (GumpArtSize(id + i).height == 0)
             return false;
     return true;
+}
+
+// Records decoded, by art number, two for each remainder of the number by the sets' count, the one
+// used longer ago giving way. While the gump files are read straight from their mappings, a record
+// stays where it was found until the files or the patches change (the data-file generation) or
+// the patches are switched on or off, so a window that draws the same art again (the message
+// boxes, the book, the hue picker, every frame opened anew) copies its decoded rows. Art read
+// through the disk cache, and art past the pixels kept, is decoded for each drawing.
+constexpr std::size_t DECODED_ART_SETS = 64;
+constexpr std::size_t DECODED_ART_WAYS = 2;
+constexpr std::int64_t MAX_DECODED_ART_PIXELS = 4 * 1024 * 1024;
+
+struct DECODED_ART {
+    int id = -1;
+    const std::uint8_t* record = nullptr;
+    std::size_t length = 0;
+    std::uint32_t generation = 0;
+    bool patched = false;
+    bool in565 = false;
+    std::uint64_t lastUse = 0;
+    DecodedGumpImage decoded{GumpImage{}};
+
+    bool Matches(int n, const GumpImage& image) const
+    {
+        return id == n && record == image.record && length == image.length && decoded.Width() == image.width &&
+               decoded.Height() == image.height && generation == CDHDCache::Generation() &&
+               patched == bUseVerData && in565 == use565;
+    }
+    std::int64_t Pixels() const { return static_cast<std::int64_t>(decoded.Width()) * decoded.Height(); }
+};
+
+struct DECODED_ART_TABLE {
+    std::array<DECODED_ART, DECODED_ART_SETS * DECODED_ART_WAYS> slots;
+    std::uint64_t uses = 0;
+    std::int64_t keptPixels = 0;
+};
+
+// Never destroyed: the slots' pixels are blocks of the recorded heap, which closes before the
+// program's statics are destroyed.
+DECODED_ART_TABLE& DecodedArtTable()
+{
+    static auto* const table = EK_NEW DECODED_ART_TABLE;
+    return *table;
+}
+
+// The decoded image of art `id`, whose record `image` is, kept for the next drawing; null when it
+// is not kept.
+const DecodedGumpImage* DecodedArt(int id, const GumpImage& image)
+{
+    if (image.record == nullptr || !CDHDCache::IsHardDiskFile(GUMPIDX_MUL) || !CDHDCache::IsHardDiskFile(GUMPART_MUL))
+        return nullptr;
+    DECODED_ART_TABLE& table = DecodedArtTable();
+    DECODED_ART* const set = &table.slots[static_cast<std::size_t>(id) % DECODED_ART_SETS * DECODED_ART_WAYS];
+    DECODED_ART* oldest = set;
+    for (DECODED_ART* way = set; way != set + DECODED_ART_WAYS; ++way) {
+        if (way->Matches(id, image)) {
+            way->lastUse = ++table.uses;
+            return &way->decoded;
+        }
+        if (way->lastUse < oldest->lastUse)
+            oldest = way;
+    }
+    table.keptPixels -= oldest->Pixels();
+    *oldest = {};
+    const std::int64_t pixels = static_cast<std::int64_t>(image.width) * image.height;
+    if (table.keptPixels + pixels > MAX_DECODED_ART_PIXELS)
+        return nullptr;
+    *oldest = {id, image.record, image.length, CDHDCache::Generation(), bUseVerData, use565, ++table.uses,
+               DecodedGumpImage(image)};
+    table.keptPixels += pixels;
+    return &oldest->decoded;
+}
+
+bool IsDecodedCopy(PixelOp op)
+{
+    return op == pixcpy || op == tp_pixcpy;
 }
 
 }  // namespace
@@ -149,6 +240,70 @@ void CopyGumpImageToBufClip(PixelOp op, const GumpImage& image, const RECT* clip
     }
 }
 
+DecodedGumpImage::DecodedGumpImage(const GumpImage& image)
+{
+    if (image.record == nullptr)
+        return;
+    width = image.width;
+    height = image.height;
+    rowPixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    rowStretches.reserve(static_cast<std::size_t>(height) + 1);
+    for (int r = 0; r < height; ++r) {
+        rowStretches.push_back(static_cast<std::int32_t>(stretches.size()));
+        const std::size_t rowStart = static_cast<std::size_t>(r) * static_cast<std::size_t>(width);
+        const std::size_t rowFirstStretch = stretches.size();
+        ForEachRunInWidth(image, r, [&](int from, int to, std::uint16_t colour) {
+            if (colour == 0 || from == to)
+                return;
+            std::fill(rowPixels.begin() + static_cast<std::ptrdiff_t>(rowStart + from),
+                      rowPixels.begin() + static_cast<std::ptrdiff_t>(rowStart + to), DisplayColour(colour));
+            // Opaque runs side by side make one stretch, copied in one go.
+            if (stretches.size() > rowFirstStretch && stretches.back().to == from)
+                stretches.back().to = to;
+            else
+                stretches.push_back({from, to});
+        });
+    }
+    rowStretches.push_back(static_cast<std::int32_t>(stretches.size()));
+}
+
+DecodedGumpImage DecodedGumpImage::Fetch(int id)
+{
+    const GumpImage image = FetchGumpImage(id);
+    if (const DecodedGumpImage* kept = DecodedArt(id, image))
+        return *kept;
+    return DecodedGumpImage(image);
+}
+
+void DecodedGumpImage::CopyToBufClip(bool transparent, const RECT* clip, int x, int y, std::uint16_t* pixels,
+                                     int bufW, int bufH) const
+{
+    BlitSpan span;
+    if (width == 0 || pixels == nullptr || !ClipBlit(*clip, x, y, width, height, bufW, bufH, span))
+        return;
+    const int first = span.leftSkip, end = span.leftSkip + span.count;
+    for (int r = span.firstRow; r <= span.lastRow; ++r) {
+        // Both point at the row's first shown pixel.
+        const std::uint16_t* const src = rowPixels.data() + static_cast<std::ptrdiff_t>(r) * width + first;
+        std::uint16_t* const dst = pixels + static_cast<std::ptrdiff_t>(y + r) * bufW + x + first;
+        if (!transparent) {
+            std::copy_n(src, span.count, dst);
+            continue;
+        }
+        for (std::int32_t s = rowStretches[r]; s < rowStretches[r + 1]; ++s) {
+            const int from = std::max(stretches[s].from, first), to = std::min(stretches[s].to, end);
+            if (from < to)
+                std::copy(src + (from - first), src + (to - first), dst + (from - first));
+        }
+    }
+}
+
+void DecodedGumpImage::CopyToBuf(bool transparent, int x, int y, std::uint16_t* pixels, int bufW, int bufH) const
+{
+    const RECT whole = {0, 0, bufW, bufH};
+    CopyToBufClip(transparent, &whole, x, y, pixels, bufW, bufH);
+}
+
 GumpImage FetchGumpImage(int id)
 {
     GumpImage image;
@@ -182,30 +337,37 @@ std::uint16_t GetGumpPixelAt(int id, int x, int y)
 
 void CopyGumpToBuf(PixelOp op, int id, int x, int y, std::uint16_t* pixels, int bufW, int bufH)
 {
-    CopyGumpImageToBuf(op, FetchGumpImage(id), x, y, pixels, bufW, bufH);
+    const RECT whole = {0, 0, bufW, bufH};
+    CopyGumpToBufClip(op, id, &whole, x, y, pixels, bufW, bufH);
 }
 
 void CopyGumpToBufClip(PixelOp op, int id, const RECT* clip, int x, int y, std::uint16_t* pixels, int bufW, int bufH)
 {
-    CopyGumpImageToBufClip(op, FetchGumpImage(id), clip, x, y, pixels, bufW, bufH);
+    const GumpImage image = FetchGumpImage(id);
+    const DecodedGumpImage* decoded = IsDecodedCopy(op) ? DecodedArt(id, image) : nullptr;
+    if (decoded != nullptr)
+        decoded->CopyToBufClip(op == tp_pixcpy, clip, x, y, pixels, bufW, bufH);
+    else
+        CopyGumpImageToBufClip(op, image, clip, x, y, pixels, bufW, bufH);
 }
 
 void DrawBar(int x, int y, int id, std::uint16_t* buffer, const RECT* clip)
 {
-    const GumpImage piece = FetchGumpImage(id);
-    if (piece.record == nullptr || x > clip->right)
+    const DecodedGumpImage piece = DecodedGumpImage::Fetch(id);
+    if (piece.Width() == 0 || x > clip->right)
         return;
     const int bufW = BitmapWidth(buffer), bufH = BitmapHeight(buffer);
     std::uint16_t* pixels = BitmapPixels(buffer);
     // Pieces wholly left of the buffer show nothing, and none starts beyond its right edge.
-    if (x < -piece.width)
-        x += static_cast<int>((-static_cast<std::int64_t>(x) / piece.width - 1) * piece.width);
+    const int pieceWidth = piece.Width();
+    if (x < -pieceWidth)
+        x += static_cast<int>((-static_cast<std::int64_t>(x) / pieceWidth - 1) * pieceWidth);
     const int last = std::min(clip->right, bufW);
-    for (; x <= last; x += piece.width) {
-        if (static_cast<std::int64_t>(x) + piece.width < clip->right)
-            CopyGumpImageToBuf(tp_pixcpy, piece, x, y, pixels, bufW, bufH);
+    for (; x <= last; x += pieceWidth) {
+        if (static_cast<std::int64_t>(x) + pieceWidth < clip->right)
+            piece.CopyToBuf(true, x, y, pixels, bufW, bufH);
         else
-            CopyGumpImageToBufClip(tp_pixcpy, piece, clip, x, y, pixels, bufW, bufH);
+            piece.CopyToBufClip(true, clip, x, y, pixels, bufW, bufH);
     }
 }
 
@@ -224,14 +386,17 @@ void DrawVertResized(int id, int middleCount, std::uint16_t* buffer, int y, int 
     // The first middle piece overlaps the last row of the top piece.
     int curY = y + top.height - 1;
     const RECT clip = {0, top.height, bufW, bottomY + 1};
+    // The middle pieces repeat down the whole height: each is decoded once, when first drawn.
+    std::vector<DecodedGumpImage> pieces;
     for (int i = 0; curY < bottomY; i = (i + 1) % middleCount) {
-        const int piece = id + 1 + i;
-        const int height = GumpArtSize(piece).height;
-        if (curY + height > bottomY)
-            CopyGumpToBufClip(tp_pixcpy, piece, &clip, xOffset, curY, pixels, bufW, bufH);
+        if (static_cast<int>(pieces.size()) == i)
+            pieces.push_back(DecodedGumpImage::Fetch(id + 1 + i));
+        const DecodedGumpImage& piece = pieces[static_cast<std::size_t>(i)];
+        if (curY + piece.Height() > bottomY)
+            piece.CopyToBufClip(true, &clip, xOffset, curY, pixels, bufW, bufH);
         else
-            CopyGumpToBuf(tp_pixcpy, piece, xOffset, curY, pixels, bufW, bufH);
-        curY += height;
+            piece.CopyToBuf(true, xOffset, curY, pixels, bufW, bufH);
+        curY += piece.Height();
     }
     CopyGumpToBuf(tp_pixcpy, id + middleCount + 1, bottom.width == top.width ? 0 : xOffset, bottomY - 1, pixels, bufW,
                   bufH);

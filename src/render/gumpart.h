@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "render/pixelops.h"
 #include "foundation/rect.h"
@@ -49,6 +50,41 @@ void CopyGumpImageToBufClip(PixelOp op, const GumpImage& image, const RECT* clip
 // The image of gump art `id` from the data files; empty when it does not exist, and, with a
 // warning, when its record is refused. Its record is valid until the next data-file lookup.
 GumpImage FetchGumpImage(int id);
+
+// An image decoded once for a piece drawn many times over (a frame's middle tiled down a window, an
+// edge or a rule tiled along it): its rows expanded in the display's format, 0 past their runs,
+// and the stretches of each row its runs of a colour other than 0 cover. It holds its own pixels,
+// so it stays valid across data-file lookups. A missing or refused image decodes to 0 x 0 and
+// draws nothing.
+class DecodedGumpImage {
+public:
+    explicit DecodedGumpImage(const GumpImage& image);
+    // Gump art `id` from the data files, decoded.
+    [[nodiscard]] static DecodedGumpImage Fetch(int id);
+
+    [[nodiscard]] int Width() const { return width; }
+    [[nodiscard]] int Height() const { return height; }
+
+    // Leaves in the buffer exactly what CopyGumpImageToBufClip leaves with pixcpy (`transparent`
+    // false) or tp_pixcpy (true) and the undecoded image, in the display format of the decoding.
+    void CopyToBufClip(bool transparent, const RECT* clip, int x, int y, std::uint16_t* pixels, int bufW,
+                       int bufH) const;
+    void CopyToBuf(bool transparent, int x, int y, std::uint16_t* pixels, int bufW, int bufH) const;
+
+    // Columns from to to - 1 of a row, drawn by the transparent copy.
+    struct Stretch {
+        std::int32_t from;
+        std::int32_t to;
+    };
+
+private:
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint16_t> rowPixels;
+    std::vector<Stretch> stretches;
+    // The stretches of row r are stretches[rowStretches[r]] to stretches[rowStretches[r + 1] - 1].
+    std::vector<std::int32_t> rowStretches;
+};
 
 // The following fetch gump art `id` from the data files and draw or measure it at once; a missing
 // or refused image measures 0 x 0, has no opaque pixel and draws nothing.

@@ -299,6 +299,64 @@ TEST(GumpArt, TheRunCopiesLeaveWhatTheExpandedRowCopiesLeave)
     EXPECT_GT(drawn, 1000);
 }
 
+// A decoded image drawn again and again leaves what drawing its record each time leaves: over
+// random records (as above), each decoded once in 555 or 565 and drawn at several places and
+// clips with the plain and the transparent copy; missing art decodes to nothing.
+TEST(GumpArt, ADecodedImageDrawsWhatItsRecordDraws)
+{
+    std::uint32_t seed = 54321;
+    const auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    };
+    int drawn = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const int width = 1 + static_cast<int>(next(40)), height = 1 + static_cast<int>(next(12));
+        std::vector<std::vector<GumpRun>> rows(static_cast<std::size_t>(height));
+        for (std::vector<GumpRun>& row : rows)
+            for (int runs = static_cast<int>(next(6)); runs > 0; --runs) {
+                const int count = next(10) == 0 ? -static_cast<int>(next(3)) : static_cast<int>(next(16));
+                const std::uint16_t colour = next(3) == 0 ? 0 : static_cast<std::uint16_t>(next(0x10000));
+                row.push_back({count, colour});
+            }
+        std::vector<std::uint8_t> record = GumpRecord(rows);
+        if (next(5) == 0)
+            record.resize(record.size() - next(static_cast<std::uint32_t>(record.size() - 4 * height) + 1));
+        const TestGump gump(record, GumpExtra(width, height));
+        if (!gump.made)
+            continue;
+        const Use565 mode(next(2) == 0);
+        const DecodedGumpImage decoded(gump.image);
+        ASSERT_EQ(decoded.Width(), width);
+        ASSERT_EQ(decoded.Height(), height);
+        for (int place = 0; place < 4; ++place) {
+            const int bufW = 1 + static_cast<int>(next(50)), bufH = 1 + static_cast<int>(next(16));
+            const int x = static_cast<int>(next(70)) - 30, y = static_cast<int>(next(30)) - 12;
+            const RECT clip{static_cast<int>(next(20)) - 5, static_cast<int>(next(8)) - 2,
+                            static_cast<int>(next(60)), static_cast<int>(next(20))};
+            std::vector<std::uint16_t> under(static_cast<std::size_t>(bufW) * bufH);
+            for (std::uint16_t& p : under)
+                p = static_cast<std::uint16_t>(next(0x10000));
+            for (const bool transparent : {false, true}) {
+                std::vector<std::uint16_t> fromRecord = under, fromDecoded = under;
+                CopyGumpImageToBufClip(transparent ? tp_pixcpy : pixcpy, gump.image, &clip, x, y, fromRecord.data(),
+                                       bufW, bufH);
+                decoded.CopyToBufClip(transparent, &clip, x, y, fromDecoded.data(), bufW, bufH);
+                ASSERT_EQ(fromDecoded, fromRecord) << "round " << round << ", place " << place << ", transparent "
+                                                   << transparent;
+                drawn += fromDecoded != under ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(drawn, 2000);
+    const DecodedGumpImage missing{GumpImage{}};
+    EXPECT_EQ(missing.Width(), 0);
+    EXPECT_EQ(missing.Height(), 0);
+    std::vector<std::uint16_t> pixels = Background(), before = pixels;
+    missing.CopyToBuf(false, 0, 0, pixels.data(), BUF_W, BUF_H);
+    EXPECT_EQ(pixels, before);
+}
+
 }  // namespace
 
 namespace {
@@ -352,6 +410,65 @@ TEST_F(GumpArtFiles, AnImageWiderThanTheRowBufferIsRefusedAndReportedOnce)
     const std::string text = log.text();
     EXPECT_NE(text.find(line), std::string::npos);
     EXPECT_EQ(text.find(line), text.rfind(line));
+}
+
+// Art drawn by its number keeps its decoded rows for the next drawing; each drawing, in 555 and in
+// 565 taken in turns, plain and transparent, at places over the edges and through clips, leaves
+// what drawing the record itself leaves.
+TEST_F(GumpArtFiles, ArtDrawnAgainByIdDrawsWhatItsRecordDraws)
+{
+    constexpr int W = 40, H = 36;
+    const RECT clips[] = {{0, 0, W, H}, {3, 2, 17, 30}, {-4, -4, 9, 50}};
+    const int places[][2] = {{0, 0}, {-3, 5}, {30, -2}, {7, 20}};
+    const PixelOp ops[] = {pixcpy, tp_pixcpy};
+    for (int round = 0; round < 3; ++round)
+        for (const bool in565 : {false, true, false}) {
+            const Use565 mode(in565);
+            for (const int id : {testgump::SAMPLE, testgump::BAR, testgump::FRAME, testgump::FRAME + 1,
+                                 testgump::FRAME + 2, testgump::STRIPES, testgump::MISSING})
+                for (const RECT& clip : clips)
+                    for (const auto& place : places)
+                        for (const PixelOp op : ops) {
+                            std::vector<std::uint16_t> byId(W * H), byRecord(W * H);
+                            for (int i = 0; i < W * H; ++i)
+                                byId[i] = byRecord[i] = static_cast<std::uint16_t>(i * 7919 + round);
+                            CopyGumpToBufClip(op, id, &clip, place[0], place[1], byId.data(), W, H);
+                            CopyGumpImageToBufClip(op, FetchGumpImage(id), &clip, place[0], place[1], byRecord.data(),
+                                                   W, H);
+                            ASSERT_EQ(byId, byRecord) << "art " << id << ", 565 " << in565;
+                        }
+        }
+}
+
+// Art kept decoded is drawn afresh from the files opened after it: the same number in another data
+// set draws that set's picture.
+TEST(GumpArtDataChange, ArtKeptDecodedGivesWayToTheArtOfFilesOpenedAfter)
+{
+    const datatest::SampleSet otherSet;
+    {
+        datagen::IndexedFile gumpFile(datagen::world::gump::INDEX_ENTRIES);
+        gumpFile.Set(static_cast<std::size_t>(testgump::SAMPLE), SolidGump(6, 4, 0x1234), GumpExtra(6, 4));
+        datagen::OutputDir out(otherSet.path());
+        out.Write("gumpidx.mul", gumpFile.IndexBytes());
+        out.Write("gumpart.mul", gumpFile.DataBytes());
+        ASSERT_TRUE(out.Ok()) << out.Error();
+    }
+    const auto drawSample = [] {
+        std::vector<std::uint16_t> pixels(BUF_W * BUF_H, 0);
+        CopyGumpToBuf(pixcpy, testgump::SAMPLE, 0, 0, pixels.data(), BUF_W, BUF_H);
+        return pixels;
+    };
+    std::vector<std::uint16_t> first;
+    {
+        const datatest::OpenDataFiles files(PictureSet().path(), {});
+        first = drawSample();
+        EXPECT_EQ(first[1 * BUF_W + 0], 0x7C00);
+    }
+    const datatest::OpenDataFiles files(otherSet.path(), {});
+    const std::vector<std::uint16_t> second = drawSample();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second[1 * BUF_W + 0], 0x1234);
+    EXPECT_EQ(second[3 * BUF_W + 5], 0x1234);
 }
 
 // A bitmap buffer for the tilers, with its pixels as rows.
