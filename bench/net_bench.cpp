@@ -236,7 +236,9 @@ void BM_MemcpyOfTheEncipheredSize(benchmark::State& state)
 BENCHMARK(BM_MemcpyOfTheEncipheredSize);
 
 constexpr int SMALL_PACKETS = 200000;
-constexpr std::uint8_t ONE_BYTE_PACKET = 0x55;
+// A dropped item's acknowledgement: its handler only clears the drag, so what is measured is the
+// framing and the dispatch (the one-byte login-complete packet would start the game each time).
+constexpr std::uint8_t ONE_BYTE_PACKET = 0x29;
 int dispatched = 0;
 
 void CountDispatch(const PDSTRUCT*)

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "app/app.h"
 #include "app/loginservers.h"
@@ -547,12 +548,35 @@ void writeConfigFile(const std::string& content, bool appending)
 
 }  // namespace
 
+namespace {
+
+std::string FoldedKey(const char* key)
+{
+    std::string folded(key);
+    std::transform(folded.begin(), folded.end(), folded.begin(), asciiLower);
+    return folded;
+}
+
+// The table's keys folded to lower case, each to the directive of the first row with it: saving
+// the settings looks up the name of every option row and every line of the file.
+const std::unordered_map<std::string, Directive>& DirectivesByKey()
+{
+    static const auto byKey = [] {
+        std::unordered_map<std::string, Directive> table;
+        for (const CfgTableRow* row = CfgTable; row->key != nullptr; ++row)
+            table.emplace(FoldedKey(row->key), row->directive);
+        return table;
+    }();
+    return byKey;
+}
+
+}  // namespace
+
 Directive getDirType(const char* key)
 {
-    for (const CfgTableRow* row = CfgTable; row->key != nullptr; ++row)
-        if (equalsIgnoringCase(row->key, key))
-            return row->directive;
-    return CFG_UNKNOWN;
+    const auto& byKey = DirectivesByKey();
+    const auto found = byKey.find(FoldedKey(key));
+    return found != byKey.end() ? found->second : CFG_UNKNOWN;
 }
 
 const char* getDirKey(Directive dir)

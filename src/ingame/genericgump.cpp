@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstddef>
 #include <memory>
 
 #include "app/app.h"
@@ -61,20 +62,23 @@ GumpSize ItemArtSize(int graphic)
 }
 
 // Lays the opaque pixels of a w x h picture over the window's picture at (x, y), converted to
-// 565 when the display is.
+// 565 when the display is. Only the part of the picture inside the window is visited: a layout
+// may place a large element mostly outside its window.
 void LayOver(GenericGump* window, const std::uint16_t* picture, int w, int h, int x, int y, bool convert)
 {
+    const int firstRow = std::max(0, -y);
+    const int endRow = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{window->height} - y, 0, h));
+    const int firstColumn = std::max(0, -x);
+    const int endColumn = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{window->width} - x, 0, w));
+    const bool to565 = convert && use565;
     std::uint16_t* const pixels = window->Pixels();
-    for (int row = 0; row < h; ++row) {
-        const int destRow = y + row;
-        if (destRow < 0 || destRow >= window->height)
-            continue;
-        for (int column = 0; column < w; ++column) {
-            const int destColumn = x + column;
-            const std::uint16_t pixel = picture[row * w + column];
-            if (pixel == 0 || destColumn < 0 || destColumn >= window->width)
-                continue;
-            pixels[destRow * window->width + destColumn] = convert && use565 ? convert555To565(pixel) : pixel;
+    for (int row = firstRow; row < endRow; ++row) {
+        const std::uint16_t* source = picture + static_cast<std::ptrdiff_t>(row) * w;
+        std::uint16_t* dest = pixels + static_cast<std::ptrdiff_t>(y + row) * window->width;
+        for (int column = firstColumn; column < endColumn; ++column) {
+            const std::uint16_t pixel = source[column];
+            if (pixel != 0)
+                dest[x + column] = to565 ? convert555To565(pixel) : pixel;
         }
     }
 }

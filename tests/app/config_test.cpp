@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "app/settings.h"
 #include "appfixture.h"
 #include "foundation/filemanager.h"
+#include "foundation/textcase.h"
 #include "gui/helpgump.h"
 #include "gui/tooltipgump.h"
 #include "platform/keydispatch.h"
@@ -306,6 +308,26 @@ TEST(DirectiveTable, KeysCompareWithoutCaseAndNameTheirDirective)
     EXPECT_EQ(getDirType("Nonsense"), CFG_UNKNOWN);
     EXPECT_STREQ(getDirKey(CFG_ORDER_CACHE_ON_STARTUP), "OrderCacheOnStartup");
     EXPECT_EQ(getDirKey(CFG_UNKNOWN), nullptr);
+}
+
+TEST(DirectiveTable, EveryKeyInAnyCaseNamesItsFirstRowAndNoPartOfAKeyDoes)
+{
+    for (const CfgTableRow* row = CfgTable; row->key != nullptr; ++row) {
+        const CfgTableRow* first = CfgTable;
+        while (!equalsIgnoringCase(first->key, row->key))
+            ++first;
+        std::string upper(row->key), lower(row->key);
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : lower)
+            c = asciiLower(c);
+        EXPECT_EQ(getDirType(row->key), first->directive) << row->key;
+        EXPECT_EQ(getDirType(upper.c_str()), first->directive) << upper;
+        EXPECT_EQ(getDirType(lower.c_str()), first->directive) << lower;
+        EXPECT_EQ(getDirType((std::string(row->key) + "x").c_str()), CFG_UNKNOWN) << row->key;
+        EXPECT_EQ(getDirType(std::string(row->key).substr(1).c_str()), CFG_UNKNOWN) << row->key;
+    }
+    EXPECT_EQ(getDirType(""), CFG_UNKNOWN);
 }
 
 // saveConfigDirective: the file before, the setting written, the file after, byte for byte.

@@ -7,7 +7,9 @@
 // the input is the whole file.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "app/config.h"
 #include "app/settings.h"
@@ -53,13 +55,16 @@ std::string Saved()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // The character hues are written in the working directory: the scratch one is in memory.
+    const fuzz::InDirectory inScratch(Scratch().path());
     fuzz::InputParts input(data, size);
     skipAcctLogin = (input.byte() & REMEMBER_PASSWORD) != 0;
     std::size_t fileSize = 0;
     const std::uint8_t* file = input.rest(fileSize);
     Scratch().write(CONFIG_FILE, file, fileSize);
     StartFileService();
-    if (ConfigFilePath() != Scratch().file(CONFIG_FILE))
+    std::error_code unfound;
+    if (!std::filesystem::equivalent(ConfigFilePath(), Scratch().file(CONFIG_FILE), unfound))
         fuzz::Fail("the settings file was not found where it was written");
     const std::string first = Saved();
     if (first.find(std::string(OPTIONS_SEPARATOR) + "\r\n") == std::string::npos)

@@ -297,4 +297,33 @@ TEST_F(ServerWindow, TheFrameStaysWithinItsLargest)
     EXPECT_EQ(window->height, GenericGump::MAX_FRAME);
 }
 
+// An element reaching past the largest frame shows the part of it inside the frame, as it would
+// be drawn whole: the frame's corner holds the top left of the same element drawn at (0, 0).
+TEST_F(ServerWindow, AnElementPastTheLargestFrameShowsItsPartInside)
+{
+    constexpr int SHOWN = 100;
+    constexpr int AT = GenericGump::MAX_FRAME - SHOWN;
+    const std::vector<std::u16string> texts{u"a line long enough to run past the frame's edge"};
+    GenericGump* whole = Open("{resizepic 0 0 5100 300 250}{text 0 260 0 0}", texts);
+    const int wholeWidth = whole->width;
+    const std::vector<std::uint16_t> wholePixels(whole->Pixels(), whole->Pixels() + whole->width * whole->height);
+    const std::string place = std::to_string(AT);
+    GenericGump* cut = Open("{resizepic " + place + " " + place + " 5100 300 250}{text " + place + " 0 0 0}", texts);
+    ASSERT_EQ(cut->width, GenericGump::MAX_FRAME);
+    ASSERT_EQ(cut->height, GenericGump::MAX_FRAME);
+    const std::uint16_t* pixels = cut->Pixels();
+    for (int row = 0; row < SHOWN; ++row)
+        for (int column = 0; column < SHOWN; ++column)
+            ASSERT_EQ(pixels[(AT + row) * cut->width + AT + column], wholePixels[row * wholeWidth + column])
+                << "frame at " << column << "," << row;
+    int textPixels = 0;
+    for (int row = 0; row < 20; ++row)
+        for (int column = 0; column < SHOWN; ++column) {
+            const std::uint16_t expected = wholePixels[(260 + row) * wholeWidth + column];
+            textPixels += expected != 0;
+            ASSERT_EQ(pixels[row * cut->width + AT + column], expected) << "text at " << column << "," << row;
+        }
+    EXPECT_GT(textPixels, 0);
+}
+
 }  // namespace
