@@ -100,15 +100,17 @@ private:
     MemoryBlock* freeList = nullptr;
 };
 
-// Open addressing with linear probing, keyed by block address; erasing shifts the following
-// run back, so no tombstones accumulate over a long run.
+// Open addressing with linear probing, keyed by block address. A slot holds the address beside
+// its record, so that a probe reads the table alone and never the records it passes; erasing
+// moves back only the entries of the following run that may take the hole (a backward shift),
+// so no tombstones accumulate over a long run.
 class LiveTable {
 public:
     bool insert(MemoryBlock* record)
     {
         if ((count + 1) * 2 > capacity && !grow())
             return false;
-        place(record);
+        place({record->address, record});
         ++count;
         return true;
     }
@@ -117,15 +119,12 @@ public:
     {
         if (capacity == 0)
             return nullptr;
-        std::size_t slot = home(address);
-        while (slots[slot] != nullptr) {
-            if (slots[slot]->address == address) {
-                MemoryBlock* found = slots[slot];
+        for (std::size_t slot = home(address); slots[slot].record != nullptr; slot = after(slot))
+            if (slots[slot].address == address) {
+                MemoryBlock* found = slots[slot].record;
                 erase(slot);
                 return found;
             }
-            slot = (slot + 1) & (capacity - 1);
-        }
         return nullptr;
     }
 
@@ -140,51 +139,62 @@ public:
     }
 
 private:
+    struct Slot {
+        const void* address;
+        MemoryBlock* record;  // null in an empty slot
+    };
+
     std::size_t home(const void* address) const
     {
         const auto key = reinterpret_cast<std::uintptr_t>(address) >> 4;
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 16) & (capacity - 1);
     }
 
-    void place(MemoryBlock* record)
+    std::size_t after(std::size_t slot) const { return (slot + 1) & (capacity - 1); }
+
+    // The number of steps from slot `from` forward to slot `to`, round the table's end.
+    std::size_t stepsBetween(std::size_t from, std::size_t to) const { return (to - from) & (capacity - 1); }
+
+    void place(Slot entry)
     {
-        std::size_t slot = home(record->address);
-        while (slots[slot] != nullptr)
-            slot = (slot + 1) & (capacity - 1);
-        slots[slot] = record;
+        std::size_t slot = home(entry.address);
+        while (slots[slot].record != nullptr)
+            slot = after(slot);
+        slots[slot] = entry;
     }
 
+    // An entry of the run after the hole stays where it is when its home lies after the hole (in
+    // the run's order); else it moves into the hole, which moves to where it was.
     void erase(std::size_t hole)
     {
-        slots[hole] = nullptr;
         --count;
-        std::size_t slot = (hole + 1) & (capacity - 1);
-        while (slots[slot] != nullptr) {
-            MemoryBlock* record = slots[slot];
-            slots[slot] = nullptr;
-            place(record);
-            slot = (slot + 1) & (capacity - 1);
+        for (std::size_t slot = after(hole); slots[slot].record != nullptr; slot = after(slot)) {
+            if (stepsBetween(home(slots[slot].address), slot) < stepsBetween(hole, slot))
+                continue;
+            slots[hole] = slots[slot];
+            hole = slot;
         }
+        slots[hole] = {};
     }
 
     bool grow()
     {
         const std::size_t newCapacity = capacity == 0 ? 1024 : capacity * 2;
-        auto* newSlots = static_cast<MemoryBlock**>(std::calloc(newCapacity, sizeof(MemoryBlock*)));
+        auto* newSlots = static_cast<Slot*>(std::calloc(newCapacity, sizeof(Slot)));
         if (newSlots == nullptr)
             return false;
-        MemoryBlock** oldSlots = slots;
+        Slot* oldSlots = slots;
         const std::size_t oldCapacity = capacity;
         slots = newSlots;
         capacity = newCapacity;
         for (std::size_t i = 0; i < oldCapacity; ++i)
-            if (oldSlots[i] != nullptr)
+            if (oldSlots[i].record != nullptr)
                 place(oldSlots[i]);
         std::free(oldSlots);
         return true;
     }
 
-    MemoryBlock** slots = nullptr;
+    Slot* slots = nullptr;
     std::size_t capacity = 0;
     std::size_t count = 0;
 };

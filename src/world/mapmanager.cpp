@@ -93,17 +93,84 @@ const std::uint8_t* BlockBytes(int block)
     return bytes;
 }
 
-// A cell of the map, known to lie inside it; a block the files do not give is tile 0 at height 0.
-LandCell CellAt(int x, int y)
+constexpr int BLOCK_CELLS = MapManager::BLOCK_SIZE * MapManager::BLOCK_SIZE;
+
+int BlockOf(int x, int y)
 {
-    const int block = (x / MapManager::BLOCK_SIZE) * MapManager::heightChunks + y / MapManager::BLOCK_SIZE;
-    const std::uint8_t* bytes = BlockBytes(block);
+    return (x / MapManager::BLOCK_SIZE) * MapManager::heightChunks + y / MapManager::BLOCK_SIZE;
+}
+
+int CellInBlock(int x, int y)
+{
+    return (y % MapManager::BLOCK_SIZE) * MapManager::BLOCK_SIZE + x % MapManager::BLOCK_SIZE;
+}
+
+// Cell `cell` of a block's bytes; a block the files do not give is tile 0 at height 0.
+LandCell CellOfBlock(const std::uint8_t* bytes, int cell)
+{
     if (bytes == nullptr)
         return {0, 0};
-    const int cell = (y % MapManager::BLOCK_SIZE) * MapManager::BLOCK_SIZE + x % MapManager::BLOCK_SIZE;
     ByteCursor fields(bytes + BLOCK_HEADER_BYTES + cell * CELL_BYTES, CELL_BYTES);
     const std::uint16_t tile = fields.U16();
     return {tile, fields.I8()};
+}
+
+// The cells of the blocks around the centre while its land is made. Making a cell reads it and
+// its neighbours some fifty times over (its corners, the flatness around it, the normals that
+// light it), each read through the data file cache a lookup; here each block is looked up and
+// copied once, on its first read. The map's bytes cannot change while land is made, and a cell
+// outside the window is read from the files.
+class LandReadWindow {
+public:
+    LandReadWindow(int firstColumn, int firstRow) : column(firstColumn), row(firstRow) { active = this; }
+    ~LandReadWindow() { active = nullptr; }
+    LandReadWindow(const LandReadWindow&) = delete;
+    LandReadWindow& operator=(const LandReadWindow&) = delete;
+
+    // The window being filled now, or null.
+    static LandReadWindow* Active() { return active; }
+
+    // The cell at a position of the map, or null outside the window.
+    const LandCell* Find(int x, int y)
+    {
+        const int across = x / MapManager::BLOCK_SIZE - column;
+        const int down = y / MapManager::BLOCK_SIZE - row;
+        if (across < 0 || across >= SPAN || down < 0 || down >= SPAN)
+            return nullptr;
+        const int slot = across * SPAN + down;
+        if (!loaded[slot])
+            Load(slot, BlockOf(x, y));
+        return &cells[slot][CellInBlock(x, y)];
+    }
+
+    // The cells a land cell reads lie from two west (north) of the range to two east (south) of
+    // it: blocks on a side for those cells wherever they start in a block.
+    static constexpr int READ_CELLS = 2 * MapManager::LAND_RANGE + 5;
+    static constexpr int SPAN = (READ_CELLS + MapManager::BLOCK_SIZE - 2) / MapManager::BLOCK_SIZE + 1;
+
+private:
+    void Load(int slot, int block)
+    {
+        const std::uint8_t* bytes = BlockBytes(block);
+        for (int cell = 0; cell < BLOCK_CELLS; ++cell)
+            cells[slot][cell] = CellOfBlock(bytes, cell);
+        loaded[slot] = true;
+    }
+
+    static inline LandReadWindow* active = nullptr;
+    int column;
+    int row;
+    bool loaded[SPAN * SPAN] = {};
+    LandCell cells[SPAN * SPAN][BLOCK_CELLS];
+};
+
+// A cell of the map, known to lie inside it.
+LandCell CellAt(int x, int y)
+{
+    if (LandReadWindow* window = LandReadWindow::Active())
+        if (const LandCell* cell = window->Find(x, y))
+            return *cell;
+    return CellOfBlock(BlockBytes(BlockOf(x, y)), CellInBlock(x, y));
 }
 
 int Wrapped(int value, int size)
@@ -227,6 +294,8 @@ CDrawItem* MakeLand(int x, int y, int readX, int readY, int tile)
 void MakeMissingLand()
 {
     const bool surface = OnSurface(MapManager::mapx);
+    LandReadWindow window((MapManager::mapx - MapManager::LAND_RANGE - 2) >> BLOCK_SHIFT,
+                          (MapManager::mapy - MapManager::LAND_RANGE - 2) >> BLOCK_SHIFT);
     for (int y = MapManager::mapy - MapManager::LAND_RANGE; y <= MapManager::mapy + MapManager::LAND_RANGE; ++y)
         for (int x = MapManager::mapx - MapManager::LAND_RANGE; x <= MapManager::mapx + MapManager::LAND_RANGE; ++x)
             if (LandItemAt(x, y) == nullptr) {

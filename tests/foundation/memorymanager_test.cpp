@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/memorymanager.h"
 #include "support/testsupport.h"
@@ -115,6 +118,42 @@ TEST(MemoryManager, ManyLiveBlocksAreAllFoundOnRelease)
         delete[] blocks[i];
     for (int i = 1; i < COUNT; i += 2)
         delete[] blocks[i];
+    EXPECT_EQ(MemoryManager::figures().liveBlocks, before.liveBlocks);
+}
+
+TEST(MemoryManager, BlocksReleasedInARandomOrderAmongNewOnesAreAllFound)
+{
+    // Releases in the middle of runs of the live table's probes, round its end and across its
+    // growth: a block the table lost would make its release fatal.
+    constexpr int ROUNDS = 60000;
+    std::mt19937 random(20261220);
+    std::vector<std::pair<char*, std::size_t>> live;
+    live.reserve(ROUNDS);  // its own block taken before the figures are
+    std::size_t liveBytes = 0;
+    const MemoryManager::Figures before = MemoryManager::figures();
+    for (int round = 0; round < ROUNDS; ++round) {
+        if (live.empty() || random() % 5 < (round < ROUNDS / 2 ? 3u : 2u)) {
+            const std::size_t size = 1 + random() % 64;
+            char* block = EK_NEW char[size];
+            block[0] = static_cast<char>(size);
+            live.emplace_back(block, size);
+            liveBytes += size;
+            continue;
+        }
+        const std::size_t pick = random() % live.size();
+        ASSERT_EQ(live[pick].first[0], static_cast<char>(live[pick].second));
+        liveBytes -= live[pick].second;
+        delete[] live[pick].first;
+        live[pick] = live.back();
+        live.pop_back();
+    }
+    const MemoryManager::Figures middle = MemoryManager::figures();
+    EXPECT_EQ(middle.liveBlocks, before.liveBlocks + live.size());
+    EXPECT_EQ((middle.totalAllocatedMemory - before.totalAllocatedMemory) -
+                  (middle.totalFreedMemory - before.totalFreedMemory),
+              liveBytes);
+    for (const auto& [block, size] : live)
+        delete[] block;
     EXPECT_EQ(MemoryManager::figures().liveBlocks, before.liveBlocks);
 }
 

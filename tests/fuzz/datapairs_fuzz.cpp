@@ -26,6 +26,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -136,11 +137,13 @@ const fuzz::ScratchDirectory& Cd()
 
 std::vector<std::uint16_t> frame(static_cast<std::size_t>(VIEW_WIDTH * VIEW_HEIGHT));
 
+// The hard disk is the working directory while the target runs, the client's first search path
+// ("./"): a second search path naming it would only list it once more for each file the CD path
+// alone holds.
 void StartFileService()
 {
     FileManager::shutdown();
     FileManager::startup();
-    FileManager::addSearchPath(HardDisk().path().c_str(), true, false);
 }
 
 // The data files inputs wrote or removed since the data file cache last mapped them.
@@ -182,23 +185,27 @@ LeftFile& FileLeftAt(const fuzz::ScratchDirectory& place, const char* name)
     return *left;
 }
 
-// Writes the file unless it holds these bytes already; true when it was written.
+// Writes the file unless it holds these bytes already; true when it was written. Bytes that are
+// zero but for some pieces of them are written as those pieces.
 bool WriteChangedFile(const fuzz::ScratchDirectory& place, const char* name, const std::uint8_t* bytes,
-                      std::size_t size)
+                      std::size_t size, std::span<const fuzz::FilePiece> nonZero = {})
 {
     LeftFile& left = FileLeftAt(place, name);
     if (left.present && left.bytes.size() == size && (size == 0 || std::memcmp(left.bytes.data(), bytes, size) == 0))
         return false;
-    place.write(name, bytes, size);
+    if (nonZero.empty())
+        place.write(name, bytes, size);
+    else
+        place.writePieces(name, size, nonZero);
     left.present = true;
     left.bytes.assign(bytes, bytes + size);
     return true;
 }
 
 void WriteDataFile(const fuzz::ScratchDirectory& place, FileNumber file, const char* name, const std::uint8_t* bytes,
-                   std::size_t size)
+                   std::size_t size, std::span<const fuzz::FilePiece> nonZero = {})
 {
-    if (WriteChangedFile(place, name, bytes, size))
+    if (WriteChangedFile(place, name, bytes, size, nonZero))
         Replaced(file);
 }
 
@@ -563,17 +570,23 @@ std::size_t FileBlock(int k)
 
 // The input's drawn blocks in the place of the map for one input, the other blocks of the file
 // empty; on the hard disk, or only on the CD path. The file's image is kept from input to input,
-// its drawn blocks emptied again after each write. The next input puts the map to rest again
-// unless it is a map input too.
+// its drawn blocks emptied again after each write; the file is written as the drawn blocks of
+// each column, the empty blocks between them left as holes. The next input puts the map to rest
+// again unless it is a map input too.
 void WriteMap(bool fromCd, const DrawnBlocks& drawn)
 {
     static std::vector<std::uint8_t> image(FileBlock(DRAWN_BLOCKS - 1) * MAP_BLOCK_BYTES + MAP_BLOCK_BYTES);
     for (int k = 0; k < DRAWN_BLOCKS; ++k)
         std::memcpy(image.data() + FileBlock(k) * MAP_BLOCK_BYTES, drawn.data() + k * MAP_BLOCK_BYTES,
                     MAP_BLOCK_BYTES);
+    fuzz::FilePiece columns[WINDOW_BLOCKS];
+    for (int column = 0; column < WINDOW_BLOCKS; ++column) {
+        const std::size_t offset = FileBlock(column * WINDOW_BLOCKS) * MAP_BLOCK_BYTES;
+        columns[column] = {offset, image.data() + offset, WINDOW_BLOCKS * MAP_BLOCK_BYTES};
+    }
     if (fromCd)
         RemoveDataFile(MAP0_MUL, MAP_FILE);
-    WriteDataFile(fromCd ? Cd() : HardDisk(), MAP0_MUL, MAP_FILE, image.data(), image.size());
+    WriteDataFile(fromCd ? Cd() : HardDisk(), MAP0_MUL, MAP_FILE, image.data(), image.size(), columns);
     for (int k = 0; k < DRAWN_BLOCKS; ++k)
         std::memset(image.data() + FileBlock(k) * MAP_BLOCK_BYTES, 0, MAP_BLOCK_BYTES);
 }
@@ -843,9 +856,9 @@ void RunInput(const std::uint8_t* data, std::size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const fuzz::InDirectory onTheHardDisk(HardDisk().path());
     static const bool prepared = Prepare();
     (void)prepared;
-    const fuzz::InDirectory onTheHardDisk(HardDisk().path());
     RunInput(data, size);
     CheckFilesLeft();
     return 0;

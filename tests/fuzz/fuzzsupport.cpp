@@ -98,6 +98,23 @@ void ScratchDirectory::writeAt(const std::string& name, std::size_t total, std::
         Fail("cannot write a file of the input");
 }
 
+void ScratchDirectory::writePieces(const std::string& name, std::size_t total,
+                                   std::span<const FilePiece> pieces) const
+{
+    const std::filesystem::path path = file(name);
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (const FilePiece& piece : pieces) {
+        out.seekp(static_cast<std::streamoff>(piece.offset));
+        out.write(reinterpret_cast<const char*>(piece.bytes), static_cast<std::streamsize>(piece.size));
+    }
+    out.close();
+    std::error_code error;
+    std::filesystem::resize_file(path, total, error);
+    if (!out || error)
+        Fail("cannot write a file of the input");
+}
+
 InDirectory::InDirectory(const std::string& path) : previous(std::filesystem::current_path().string())
 {
     std::filesystem::current_path(path);

@@ -5,9 +5,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace fuzz {
+
+// Bytes of a file at an offset.
+struct FilePiece {
+    std::size_t offset;
+    const std::uint8_t* bytes;
+    std::size_t size;
+};
 
 // A fresh directory under /dev/shm (or /tmp without it), removed with its contents when the
 // process exits. The working directory stays where libFuzzer keeps its corpus; readers find the
@@ -24,6 +32,9 @@ public:
     // A file of `total` bytes that holds `size` bytes at `offset` and zeros elsewhere.
     void writeAt(const std::string& name, std::size_t total, std::size_t offset, const std::uint8_t* bytes,
                  std::size_t size) const;
+    // A file of `total` bytes that holds the pieces and zeros elsewhere, the zeros left as holes:
+    // a large file of a few pieces costs only the pages they take.
+    void writePieces(const std::string& name, std::size_t total, std::span<const FilePiece> pieces) const;
     void remove(const std::string& name) const;
 
 private:
