@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "foundation/bytecursor.h"
 #include "platform/platform.h"
@@ -219,6 +221,7 @@ bool FindFrameOfRecord(int entry, const ANIM_RECORD& record, int frame, ANIM_FRA
     const bool known = soundFrames.Known(entry, record, frame);
     if (!ReadFrame(record, frame, out, known))
         return false;
+    out.entry = entry;
     if (!known)
         soundFrames.Remember(entry, record, frame);
     return true;
@@ -347,13 +350,201 @@ void PaintRuns(int vx, int vy, const RECT& clip, const ANIM_FRAME& frame, const 
     }
 }
 
+// A frame's runs decoded once, in file order, with their pixels turned into colours by the entry's
+// palette: drawing them reads no run header and looks up no palette.
+struct DECODED_ANIM_RUN {
+    std::int16_t x;
+    std::int16_t y;
+    std::uint16_t length;
+    std::uint32_t first;  // of its colours
+};
+
+struct DECODED_ANIM_FRAME {
+    std::vector<DECODED_ANIM_RUN> runs;
+    std::vector<std::uint16_t> colours;
+    // The runs of the even rows, the only ones that cast a shadow.
+    std::vector<DECODED_ANIM_RUN> evenRuns;
+
+    std::size_t Bytes() const
+    {
+        return (runs.capacity() + evenRuns.capacity()) * sizeof(DECODED_ANIM_RUN) +
+               colours.capacity() * sizeof(std::uint16_t);
+    }
+};
+
+DECODED_ANIM_FRAME DecodeFrame(const ANIM_FRAME& frame)
+{
+    DECODED_ANIM_FRAME out;
+    AnimRuns runs(frame);
+    for (ANIM_RUN run; runs.Next(run);) {
+        const DECODED_ANIM_RUN decoded{static_cast<std::int16_t>(run.x), static_cast<std::int16_t>(run.y),
+                                       static_cast<std::uint16_t>(run.length),
+                                       static_cast<std::uint32_t>(out.colours.size())};
+        out.runs.push_back(decoded);
+        if ((run.y & 1) == 0)
+            out.evenRuns.push_back(decoded);
+        for (int i = 0; i < run.length; ++i)
+            out.colours.push_back(PaletteColour(frame.palette, run.pixels[i]));
+    }
+    return out;
+}
+
+// Every mobile's frames are drawn again each time the view is, so the frames found in an entry
+// are kept decoded while the data files give the same bytes for the entry (same place, same
+// mapping of the files). A frame has a set of WAYS places in the table and takes the one used
+// longest ago; the table forgets everything once it would hold more than MAX_BYTES.
+class DecodedFrames {
+public:
+    const DECODED_ANIM_FRAME& Of(const ANIM_FRAME& frame)
+    {
+        ++uses;
+        SLOT* const set = slots + SetOf(frame) * WAYS;
+        SLOT* oldest = set;
+        for (SLOT* slot = set; slot != set + WAYS; ++slot) {
+            if (slot->Holds(frame)) {
+                slot->used = uses;
+                return slot->decoded;
+            }
+            if (slot->used < oldest->used)
+                oldest = slot;
+        }
+        SLOT decoded{frame.entry, frame.runs, frame.end, CDHDCache::Generation(), uses, DecodeFrame(frame)};
+        bytes -= oldest->decoded.Bytes();
+        if (bytes + decoded.decoded.Bytes() > MAX_BYTES)
+            Forget();
+        bytes += decoded.decoded.Bytes();
+        *oldest = std::move(decoded);
+        return oldest->decoded;
+    }
+
+private:
+    static constexpr std::size_t NUM_SETS = 1024;
+    static constexpr std::size_t WAYS = 4;
+    static constexpr std::size_t MAX_BYTES = std::size_t{16} << 20;
+
+    struct SLOT {
+        int entry = -1;
+        const std::uint8_t* runs = nullptr;
+        const std::uint8_t* end = nullptr;
+        std::uint32_t generation = 0;
+        std::uint64_t used = 0;
+        DECODED_ANIM_FRAME decoded;
+
+        bool Holds(const ANIM_FRAME& frame) const
+        {
+            return entry == frame.entry && runs == frame.runs && end == frame.end &&
+                   generation == CDHDCache::Generation();
+        }
+    };
+
+    static std::size_t SetOf(const ANIM_FRAME& frame)
+    {
+        const auto place = static_cast<std::uint64_t>(frame.runs - frame.palette);
+        const std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(frame.entry)) << 32 ^ place;
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 54) % NUM_SETS;
+    }
+
+    void Forget()
+    {
+        for (SLOT& slot : slots)
+            slot = SLOT{};
+        bytes = 0;
+    }
+
+    SLOT slots[NUM_SETS * WAYS];
+    std::size_t bytes = 0;
+    std::uint64_t uses = 0;
+};
+
+DecodedFrames decodedFrames;
+
+// Four colours of a run from its pixel `i` on as one word, the lowest first.
+template <Paint paint, bool mirrored>
+std::uint64_t FourColours(const std::uint16_t* source, std::ptrdiff_t i, const std::uint16_t* ramp)
+{
+    std::uint64_t four = 0;
+    for (std::ptrdiff_t k = 0; k < 4; ++k)
+        four |= std::uint64_t{PaintedAs<paint>(0, mirrored ? source[-(i + k)] : source[i + k], ramp)} << (16 * k);
+    return four;
+}
+
+// Paints `count` colours from `source` (read backwards when mirrored) into `out`. Colours that do
+// not depend on what lies beneath go four to a store, and a run of four or more ends with the four
+// that end it, overlapping the store before: runs are short and of every length, and a loop over
+// the last one to three pixels costs more in mispredicted branches than it draws.
+template <Paint paint, bool mirrored>
+void PaintColours(std::uint16_t* out, const std::uint16_t* source, std::ptrdiff_t count, const std::uint16_t* ramp)
+{
+    constexpr std::ptrdiff_t GATHERED = 4;
+    if constexpr (paint == Paint::Colour || paint == Paint::Hue || paint == Paint::PartialHue) {
+        if (count >= GATHERED) {
+            for (std::ptrdiff_t i = 0; i < count - GATHERED; i += GATHERED) {
+                const std::uint64_t four = FourColours<paint, mirrored>(source, i, ramp);
+                std::memcpy(out + i, &four, sizeof(four));
+            }
+            const std::uint64_t last = FourColours<paint, mirrored>(source, count - GATHERED, ramp);
+            std::memcpy(out + count - GATHERED, &last, sizeof(last));
+            return;
+        }
+    }
+    for (std::ptrdiff_t i = 0; i < count; ++i)
+        out[i] = PaintedAs<paint>(out[i], mirrored ? source[-i] : source[i], ramp);
+}
+
+// The same picture as PaintRuns, from the decoded runs.
+template <Paint paint, bool mirrored>
+void PaintDecoded(int vx, int vy, const RECT& clip, const DECODED_ANIM_FRAME& frame, const std::uint16_t* ramp)
+{
+    const std::uint16_t* const colours = frame.colours.data();
+    for (const DECODED_ANIM_RUN& run : frame.runs) {
+        const int row = vy + run.y;
+        if (row >= clip.bottom)
+            return;
+        if (row < clip.top)
+            continue;
+        const int start = mirrored ? vx - run.x - run.length : vx + run.x;
+        const RUN_SPAN span = ClippedSpan(start, run.length, clip);
+        if (span.last <= span.first)
+            continue;
+        std::uint16_t* line = GraphicManager::pMainBitmap + static_cast<std::ptrdiff_t>(row) * screenWidth;
+        const std::uint16_t* source = colours + run.first + (mirrored ? run.length - 1 - span.first : span.first);
+        PaintColours<paint, mirrored>(line + span.left, source, span.last - span.first, ramp);
+    }
+}
+
 template <Paint paint>
 void PaintFrame(int mirror, int vx, int vy, const RECT& clip, const ANIM_FRAME& frame, const std::uint16_t* ramp)
 {
+    if (frame.entry >= 0) {
+        const DECODED_ANIM_FRAME& decoded = decodedFrames.Of(frame);
+        if (mirror != 0)
+            PaintDecoded<paint, true>(vx, vy, clip, decoded, ramp);
+        else
+            PaintDecoded<paint, false>(vx, vy, clip, decoded, ramp);
+        return;
+    }
     if (mirror != 0)
         PaintRuns<paint, true>(vx, vy, clip, frame, ramp);
     else
         PaintRuns<paint, false>(vx, vy, clip, frame, ramp);
+}
+
+// Halves the pixels under the shadow of a run of an even row; false once the shadow's row lies
+// below the clip, as the rows of every later run then do.
+bool ShadeUnder(int mirror, int vx, int vy, const RECT& clip, const ANIM_RUN& run)
+{
+    const int half = run.y >> 1;
+    const int row = vy + half;
+    if (row >= clip.bottom)
+        return false;
+    if (row < clip.top)
+        return true;
+    std::uint16_t* line = GraphicManager::pMainBitmap + static_cast<std::ptrdiff_t>(row) * screenWidth;
+    const int first = FirstColumn(mirror, vx, run) - half;
+    const int left = std::max(first, clip.left), right = std::min(first + run.length, clip.right);
+    for (int column = left; column < right; ++column)
+        line[column] = static_cast<std::uint16_t>((line[column] & 0x7BDE) >> 1);
+    return true;
 }
 
 }  // namespace
@@ -384,22 +575,16 @@ void DrawAnimFrame(int mirror, int hueWord, int x, int y, const RECT* clip, cons
 void DrawAnimShadow(int mirror, int x, int y, const RECT* clip, const ANIM_FRAME& frame)
 {
     const int vx = x - theScreenX, vy = y - theScreenY;
-    AnimRuns runs(frame);
-    for (ANIM_RUN run; runs.Next(run);) {
-        if ((run.y & 1) != 0)
-            continue;
-        const int half = run.y >> 1;
-        const int row = vy + half;
-        if (row >= clip->bottom)
-            return;
-        if (row < clip->top)
-            continue;
-        std::uint16_t* line = GraphicManager::pMainBitmap + static_cast<std::ptrdiff_t>(row) * screenWidth;
-        const int first = FirstColumn(mirror, vx, run) - half;
-        const int left = std::max(first, clip->left), right = std::min(first + run.length, clip->right);
-        for (int column = left; column < right; ++column)
-            line[column] = static_cast<std::uint16_t>((line[column] & 0x7BDE) >> 1);
+    if (frame.entry >= 0) {
+        for (const DECODED_ANIM_RUN& even : decodedFrames.Of(frame).evenRuns)
+            if (!ShadeUnder(mirror, vx, vy, *clip, {even.x, even.y, even.length, nullptr}))
+                return;
+        return;
     }
+    AnimRuns runs(frame);
+    for (ANIM_RUN run; runs.Next(run);)
+        if ((run.y & 1) == 0 && !ShadeUnder(mirror, vx, vy, *clip, run))
+            return;
 }
 
 namespace {

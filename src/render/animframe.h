@@ -51,6 +51,9 @@ struct ANIM_FRAME {
     int width = 0;
     int height = 0;
     int frameCount = 0;  // of the whole entry
+    // The entry the frame was found in (FindAnimFrame), so that its drawing can reuse the runs it
+    // decoded before; -1 for a frame read from bytes given (ReadAnimFrame), drawn from its runs.
+    int entry = -1;
 };
 
 // Frame `frame` of animation entry `entry`; false when the entry lies outside the index, is

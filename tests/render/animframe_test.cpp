@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "render/animframe.h"
@@ -354,6 +357,152 @@ TEST_F(FramePainting, TheShadowKeepsEvenRowsAtHalfHeightShearedRight)
     Shadow(bytes, 1);
     EXPECT_EQ(At(20 + 4 - 2 + 5, 8 - 5), halved) << "mirrored: columns 2..3 left of the anchor, then sheared";
     EXPECT_EQ(At(20 + 4 - 1 + 5, 8 - 5), halved);
+}
+
+// The frames found in an entry are drawn from their runs decoded once; frames read from bytes
+// given (entry -1) from the record itself. Both must leave the same picture, for every hue word,
+// both facings, any clip and any anchor, on any background (shading reads it).
+constexpr int EVERY_HUE_WORD[] = {0, 5, 0x8000 | 5, 0x4000 | 5, 0xC000 | 5, 0x4000, 0x8000};
+
+// Paints a frame from its record and again as a frame found in an entry, on the same background,
+// and compares the pictures.
+class DecodedAgainstRecord {
+public:
+    DecodedAgainstRecord(int width, int height, std::uint32_t seed)
+        : width(width), height(height), random(seed), savedWidth(screenWidth), savedBitmap(GraphicManager::pMainBitmap)
+    {
+        screenWidth = width;
+        // One background of random colours under every comparison: shading reads it.
+        pixels.resize(static_cast<std::size_t>(width * height));
+        for (std::uint16_t& p : pixels)
+            p = static_cast<std::uint16_t>(random() & 0x7FFF);
+    }
+    ~DecodedAgainstRecord()
+    {
+        screenWidth = savedWidth;
+        GraphicManager::pMainBitmap = savedBitmap;
+    }
+    DecodedAgainstRecord(const DecodedAgainstRecord&) = delete;
+    DecodedAgainstRecord& operator=(const DecodedAgainstRecord&) = delete;
+
+    int Below(int n) { return static_cast<int>(random() % static_cast<std::uint32_t>(n)); }
+
+    // A clip inside the frame buffer, sometimes all of it, sometimes empty.
+    RECT AnyClip()
+    {
+        if (Below(4) == 0)
+            return {0, 0, width, height};
+        const int left = Below(width + 1), top = Below(height + 1);
+        return {left, top, left + Below(width - left + 1), top + Below(height - top + 1)};
+    }
+
+    // `decoded` is `frame` as found in an entry: both facings under every hue word, and the shadow.
+    void Compare(const ANIM_FRAME& frame, const ANIM_FRAME& decoded, int ax, int ay, const RECT& clip,
+                 const std::string& what)
+    {
+        for (const int mirror : {0, 1})
+            for (const int hueWord : EVERY_HUE_WORD)
+                CompareOne(frame, decoded, mirror, hueWord, ax, ay, clip, what);
+    }
+
+    // The same for one facing and hue word.
+    void CompareOne(const ANIM_FRAME& frame, const ANIM_FRAME& decoded, int mirror, int hueWord, int ax, int ay,
+                    const RECT& clip, const std::string& what)
+    {
+        ASSERT_LT(frame.entry, 0);
+        ASSERT_GE(decoded.entry, 0);
+        std::vector<std::uint16_t> fromRecord = pixels, fromDecoded = pixels;
+        GraphicManager::pMainBitmap = fromRecord.data();
+        DrawAnimFrame(mirror, hueWord, ax, ay, &clip, frame);
+        GraphicManager::pMainBitmap = fromDecoded.data();
+        DrawAnimFrame(mirror, hueWord, ax, ay, &clip, decoded);
+        ASSERT_EQ(fromDecoded, fromRecord) << what << ", mirror " << mirror << ", hue word " << hueWord;
+        fromRecord = pixels;
+        fromDecoded = pixels;
+        GraphicManager::pMainBitmap = fromRecord.data();
+        DrawAnimShadow(mirror, ax, ay, &clip, frame);
+        GraphicManager::pMainBitmap = fromDecoded.data();
+        DrawAnimShadow(mirror, ax, ay, &clip, decoded);
+        ASSERT_EQ(fromDecoded, fromRecord) << what << ", shadow, mirror " << mirror;
+    }
+
+private:
+    int width, height;
+    std::mt19937 random;
+    std::vector<std::uint16_t> pixels;
+    int savedWidth;
+    std::uint16_t* savedBitmap;
+};
+
+// A sound frame of random runs in random row order (a later run may lie above an earlier one), of
+// every length up to a few gathered blocks, with values of every kind of colour.
+Frame RandomFrame(DecodedAgainstRecord& pick)
+{
+    Frame f;
+    f.width = 1 + pick.Below(50);
+    f.centreX = pick.Below(f.width + 1);
+    f.height = 1 + pick.Below(40);
+    f.centreY = pick.Below(9) - 4;
+    const int runs = pick.Below(30);
+    for (int k = 0; k < runs; ++k) {
+        const int length = 1 + pick.Below(std::min(f.width, 20));
+        const int x = -f.centreX + pick.Below(f.width - length + 1);
+        std::vector<std::uint8_t> values(static_cast<std::size_t>(length));
+        for (std::uint8_t& v : values)
+            v = static_cast<std::uint8_t>(pick.Below(256));
+        f.runs.push_back({x, -pick.Below(f.height + 8), values});
+    }
+    return f;
+}
+
+TEST(DecodedFrames, PaintAsTheirRecordsOverRandomFrames)
+{
+    TestHue hue;  // hue 5
+    constexpr int W = 72, H = 56, FRAMES = 400;
+    DecodedAgainstRecord compare(W, H, 35);
+    for (int n = 0; n < FRAMES; ++n) {
+        const HeapRecord record(Record({RandomFrame(compare)}));
+        ANIM_FRAME frame;
+        ASSERT_TRUE(record.Read(0, frame)) << n;
+        ANIM_FRAME decoded = frame;
+        // An entry number of its own for every record: no two share a decoded frame.
+        decoded.entry = 1000000 + n;
+        for (int k = 0; k < 4; ++k) {
+            const int ax = compare.Below(W + 40) - 20, ay = compare.Below(H + 40) - 10;
+            compare.Compare(frame, decoded, ax, ay, compare.AnyClip(), "frame " + std::to_string(n));
+            if (testing::Test::HasFatalFailure())
+                return;
+        }
+    }
+}
+
+// Every frame of every entry of the sample set, each under a clip of its own.
+class SampleFrames : public WorldFrame {};
+
+TEST_F(SampleFrames, PaintAsTheirRecordsDecoded)
+{
+    TestHue hue;  // hue 5
+    constexpr int W = 128, H = 128;
+    DecodedAgainstRecord compare(W, H, 36);
+    int frames = 0;
+    const int entries = CDHDCache::RecordCount(ANIM_IDX);
+    for (int entry = 0; entry < entries; ++entry)
+        for (int number = 0, count = AnimFrameCount(entry); number < count; ++number) {
+            ANIM_FRAME decoded;
+            if (!FindAnimFrame(entry, number, decoded))
+                continue;
+            ANIM_FRAME frame = decoded;
+            frame.entry = -1;
+            ++frames;
+            const int ax = W / 2 + compare.Below(41) - 20, ay = H / 2 + compare.Below(41) - 20;
+            const std::string what = "entry " + std::to_string(entry) + " frame " + std::to_string(number);
+            // Each frame under one facing and hue word, the next under the next.
+            const int mode = frames % (2 * std::size(EVERY_HUE_WORD));
+            compare.CompareOne(frame, decoded, mode & 1, EVERY_HUE_WORD[mode / 2], ax, ay, compare.AnyClip(), what);
+            if (testing::Test::HasFatalFailure())
+                return;
+        }
+    EXPECT_GT(frames, 100) << "the sample set's frames were drawn";
 }
 
 TEST(AnimEntries, EachBodyRangeHasItsActionsPerBody)
