@@ -364,6 +364,9 @@ struct DECODED_ANIM_FRAME {
     std::vector<std::uint16_t> colours;
     // The runs of the even rows, the only ones that cast a shadow.
     std::vector<DECODED_ANIM_RUN> evenRuns;
+    // What the runs cover, from the anchor (empty without runs): a frame whose runs all lie
+    // inside the clip is drawn without clipping each run.
+    RECT covered{0, 0, 0, 0};
 
     std::size_t Bytes() const
     {
@@ -380,6 +383,10 @@ DECODED_ANIM_FRAME DecodeFrame(const ANIM_FRAME& frame)
         const DECODED_ANIM_RUN decoded{static_cast<std::int16_t>(run.x), static_cast<std::int16_t>(run.y),
                                        static_cast<std::uint16_t>(run.length),
                                        static_cast<std::uint32_t>(out.colours.size())};
+        const RECT r{run.x, run.y, run.x + run.length, run.y + 1};
+        out.covered = out.runs.empty() ? r : RECT{std::min(out.covered.left, r.left), std::min(out.covered.top, r.top),
+                                                  std::max(out.covered.right, r.right),
+                                                  std::max(out.covered.bottom, r.bottom)};
         out.runs.push_back(decoded);
         if ((run.y & 1) == 0)
             out.evenRuns.push_back(decoded);
@@ -491,10 +498,35 @@ void PaintColours(std::uint16_t* out, const std::uint16_t* source, std::ptrdiff_
         out[i] = PaintedAs<paint>(out[i], mirrored ? source[-i] : source[i], ramp);
 }
 
+// True when every run of the frame lies inside the clip.
+bool InsideClip(int mirror, int vx, int vy, const RECT& clip, const DECODED_ANIM_FRAME& frame)
+{
+    const RECT& c = frame.covered;
+    const int left = mirror != 0 ? vx - c.right : vx + c.left, right = mirror != 0 ? vx - c.left : vx + c.right;
+    return left >= clip.left && right <= clip.right && vy + c.top >= clip.top && vy + c.bottom <= clip.bottom;
+}
+
+// The same picture as PaintRuns, from the decoded runs that all lie inside the clip.
+template <Paint paint, bool mirrored>
+void PaintDecodedInside(int vx, int vy, const DECODED_ANIM_FRAME& frame, const std::uint16_t* ramp)
+{
+    const std::uint16_t* const colours = frame.colours.data();
+    for (const DECODED_ANIM_RUN& run : frame.runs) {
+        const int start = mirrored ? vx - run.x - run.length : vx + run.x;
+        std::uint16_t* out = GraphicManager::pMainBitmap + static_cast<std::ptrdiff_t>(vy + run.y) * screenWidth + start;
+        const std::uint16_t* source = colours + run.first + (mirrored ? run.length - 1 : 0);
+        PaintColours<paint, mirrored>(out, source, run.length, ramp);
+    }
+}
+
 // The same picture as PaintRuns, from the decoded runs.
 template <Paint paint, bool mirrored>
 void PaintDecoded(int vx, int vy, const RECT& clip, const DECODED_ANIM_FRAME& frame, const std::uint16_t* ramp)
 {
+    if (InsideClip(mirrored ? 1 : 0, vx, vy, clip, frame)) {
+        PaintDecodedInside<paint, mirrored>(vx, vy, frame, ramp);
+        return;
+    }
     const std::uint16_t* const colours = frame.colours.data();
     for (const DECODED_ANIM_RUN& run : frame.runs) {
         const int row = vy + run.y;
