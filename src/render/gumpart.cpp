@@ -109,8 +109,10 @@ bool MiddlePiecesExist(int id, int middleCount)
 // used longer ago giving way. While the gump files are read straight from their mappings, a record
 // stays where it was found until the files or the patches change (the data-file generation) or
 // the patches are switched on or off, so a window that draws the same art again (the message
-// boxes, the book, the hue picker, every frame opened anew) copies its decoded rows. Art read
-// through the disk cache, and art past the pixels kept, is decoded for each drawing.
+// boxes, the book, the hue picker, every frame opened anew) copies its decoded rows. A record is
+// decoded when it is drawn the second time: its first drawing only notes it, so art drawn once
+// (the screens of the start) costs no decoding besides its copy. Art read through the disk
+// cache, and art past the pixels kept, is drawn from its record each time.
 constexpr std::size_t DECODED_ART_SETS = 64;
 constexpr std::size_t DECODED_ART_WAYS = 2;
 constexpr std::int64_t MAX_DECODED_ART_PIXELS = 4 * 1024 * 1024;
@@ -122,16 +124,20 @@ struct DECODED_ART {
     std::uint32_t generation = 0;
     bool patched = false;
     bool in565 = false;
+    int width = 0;
+    int height = 0;
     std::uint64_t lastUse = 0;
+    // False while the record has been drawn once only: `decoded` is then empty.
+    bool kept = false;
     DecodedGumpImage decoded{GumpImage{}};
 
     bool Matches(int n, const GumpImage& image) const
     {
-        return id == n && record == image.record && length == image.length && decoded.Width() == image.width &&
-               decoded.Height() == image.height && generation == CDHDCache::Generation() &&
-               patched == bUseVerData && in565 == use565;
+        return id == n && record == image.record && length == image.length && width == image.width &&
+               height == image.height && generation == CDHDCache::Generation() && patched == bUseVerData &&
+               in565 == use565;
     }
-    std::int64_t Pixels() const { return static_cast<std::int64_t>(decoded.Width()) * decoded.Height(); }
+    std::int64_t Pixels() const { return kept ? static_cast<std::int64_t>(width) * height : 0; }
 };
 
 struct DECODED_ART_TABLE {
@@ -148,8 +154,24 @@ DECODED_ART_TABLE& DecodedArtTable()
     return *table;
 }
 
-// The decoded image of art `id`, whose record `image` is, kept for the next drawing; null when it
-// is not kept.
+// The decoded image of a slot that matches its record, decoded now when the record was drawn once
+// before; null when it would hold more pixels than are kept.
+const DecodedGumpImage* KeptDecoded(DECODED_ART_TABLE& table, DECODED_ART& slot, const GumpImage& image)
+{
+    slot.lastUse = ++table.uses;
+    if (!slot.kept) {
+        const std::int64_t pixels = static_cast<std::int64_t>(image.width) * image.height;
+        if (table.keptPixels + pixels > MAX_DECODED_ART_PIXELS)
+            return nullptr;
+        slot.decoded = DecodedGumpImage(image);
+        slot.kept = true;
+        table.keptPixels += pixels;
+    }
+    return &slot.decoded;
+}
+
+// The decoded image of art `id`, whose record `image` is, kept from its second drawing
+// on; null when it is not kept.
 const DecodedGumpImage* DecodedArt(int id, const GumpImage& image)
 {
     if (image.record == nullptr || !CDHDCache::IsHardDiskFile(GUMPIDX_MUL) || !CDHDCache::IsHardDiskFile(GUMPART_MUL))
@@ -158,22 +180,15 @@ const DecodedGumpImage* DecodedArt(int id, const GumpImage& image)
     DECODED_ART* const set = &table.slots[static_cast<std::size_t>(id) % DECODED_ART_SETS * DECODED_ART_WAYS];
     DECODED_ART* oldest = set;
     for (DECODED_ART* way = set; way != set + DECODED_ART_WAYS; ++way) {
-        if (way->Matches(id, image)) {
-            way->lastUse = ++table.uses;
-            return &way->decoded;
-        }
+        if (way->Matches(id, image))
+            return KeptDecoded(table, *way, image);
         if (way->lastUse < oldest->lastUse)
             oldest = way;
     }
     table.keptPixels -= oldest->Pixels();
-    *oldest = {};
-    const std::int64_t pixels = static_cast<std::int64_t>(image.width) * image.height;
-    if (table.keptPixels + pixels > MAX_DECODED_ART_PIXELS)
-        return nullptr;
-    *oldest = {id, image.record, image.length, CDHDCache::Generation(), bUseVerData, use565, ++table.uses,
-               DecodedGumpImage(image)};
-    table.keptPixels += pixels;
-    return &oldest->decoded;
+    *oldest = {id, image.record, image.length, CDHDCache::Generation(), bUseVerData, use565, image.width,
+               image.height, ++table.uses, false, DecodedGumpImage{GumpImage{}}};
+    return nullptr;
 }
 
 bool IsDecodedCopy(PixelOp op)

@@ -461,7 +461,9 @@ TEST(GumpArtDataChange, ArtKeptDecodedGivesWayToTheArtOfFilesOpenedAfter)
     std::vector<std::uint16_t> first;
     {
         const datatest::OpenDataFiles files(PictureSet().path(), {});
+        // Drawn twice, the art is kept decoded.
         first = drawSample();
+        EXPECT_EQ(drawSample(), first);
         EXPECT_EQ(first[1 * BUF_W + 0], 0x7C00);
     }
     const datatest::OpenDataFiles files(otherSet.path(), {});
