@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int WAITING_FRAMES = 2;
+constexpr int WAITING_FRAMES = 1;
 constexpr int KEY_ENTER = 13;
 constexpr int UNICODE_FONT = 0;
 constexpr int UNICODE_SPACE_WIDTH = 6;
@@ -72,7 +72,6 @@ CWaitingGump::CWaitingGump(int theX, int theY, const char* given, CGump* owner, 
     normalX = minX = x;
     normalY = minY = y;
     AllocateFrameBitmaps(FRAME_TAG);
-    CopyGumpToBuf(tp_pixcpy, gumpArt, 0, 0, BitmapPixels(frames[1].pBMP), width, height);
     RedrawFrame();
     AddButton(cancel);
 }
@@ -147,12 +146,13 @@ CButtonGump* CWaitingGump::Button()
 
 void CWaitingGump::RedrawFrame()
 {
-    std::uint16_t* shown = frames[0].pBMP;
-    const std::uint16_t* art = frames[1].pBMP;
-    if (shown == nullptr || art == nullptr)
+    std::uint16_t* const shown = frames[0].pBMP;
+    if (shown == nullptr)
         return;
-    std::copy_n(art, BITMAP_HEADER_WORDS + static_cast<std::size_t>(width) * height, shown);
-    DrawText(BitmapPixels(shown));
+    std::uint16_t* const pixels = BitmapPixels(shown);
+    ClearPixels(pixels, static_cast<std::ptrdiff_t>(width) * height);
+    CopyGumpToBuf(tp_pixcpy, gumpArt, 0, 0, pixels, width, height);
+    DrawText(pixels);
 }
 
 void CWaitingGump::DrawText(std::uint16_t* pixels)

@@ -5,7 +5,7 @@
 // when it closes, to the window that held it, if that window still exists. A login-style box with
 // Cancel shows the wait cursor while it lives.
 //
-// Frames: 0 the shown picture, 1 the art alone, from which frame 0 is rebuilt with the text.
+// Its one frame is the shown picture: the art and the text.
 
 #include <cstdint>
 
@@ -47,7 +47,7 @@ public:
     // focus back to its former holder (a text field is redrawn with its caret).
     ~CWaitingGump() override;
 
-    // Rebuilds frame 0: the art and the text.
+    // Paints the frame afresh: the art and the text.
     void RedrawFrame();
     // The box's button (OK or Cancel), or null.
     CButtonGump* Button();
