@@ -252,30 +252,49 @@ void TransparentCopyThroughARow(std::uint16_t* dst, const std::uint16_t* src, in
     tp_pixcpy(dst, src, count);
 }
 
+// Random numbers and random gump records for the equivalence tests: rows of up to five runs, a
+// tenth of the counts 0 or below, a third of the runs transparent, colours below `colours`, and a
+// fifth of the records cut short.
+class RandomGumpRecords {
+public:
+    explicit RandomGumpRecords(std::uint32_t seed) : seed(seed) {}
+
+    std::uint32_t Next(std::uint32_t below)
+    {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    }
+
+    std::vector<std::uint8_t> Record(int height, std::uint32_t colours)
+    {
+        std::vector<std::vector<GumpRun>> rows(static_cast<std::size_t>(height));
+        for (std::vector<GumpRun>& row : rows)
+            for (int runs = static_cast<int>(Next(6)); runs > 0; --runs) {
+                const int count = Next(10) == 0 ? -static_cast<int>(Next(3)) : static_cast<int>(Next(16));
+                const std::uint16_t colour = Next(3) == 0 ? 0 : static_cast<std::uint16_t>(Next(colours));
+                row.push_back({count, colour});
+            }
+        std::vector<std::uint8_t> record = GumpRecord(rows);
+        if (Next(5) == 0)
+            record.resize(record.size() - Next(static_cast<std::uint32_t>(record.size() - 4 * height) + 1));
+        return record;
+    }
+
+private:
+    std::uint32_t seed;
+};
+
 // The plain and transparent copies draw each run straight into the buffer; over random records
 // (runs past the width, counts of 0 or below, transparent runs, cut records, rows past the end),
 // places and clips, in 555 and 565, they leave what the row-expanding path leaves.
 TEST(GumpArt, TheRunCopiesLeaveWhatTheExpandedRowCopiesLeave)
 {
-    std::uint32_t seed = 12345;
-    const auto next = [&seed](std::uint32_t below) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) % below;
-    };
+    RandomGumpRecords random(12345);
+    const auto next = [&random](std::uint32_t below) { return random.Next(below); };
     int drawn = 0;
     for (int round = 0; round < 6000; ++round) {
         const int width = 1 + static_cast<int>(next(40)), height = 1 + static_cast<int>(next(12));
-        std::vector<std::vector<GumpRun>> rows(static_cast<std::size_t>(height));
-        for (std::vector<GumpRun>& row : rows)
-            for (int runs = static_cast<int>(next(6)); runs > 0; --runs) {
-                const int count = next(10) == 0 ? -static_cast<int>(next(3)) : static_cast<int>(next(16));
-                const std::uint16_t colour = next(3) == 0 ? 0 : static_cast<std::uint16_t>(next(0x8000));
-                row.push_back({count, colour});
-            }
-        std::vector<std::uint8_t> record = GumpRecord(rows);
-        if (next(5) == 0)
-            record.resize(record.size() - next(static_cast<std::uint32_t>(record.size() - 4 * height) + 1));
-        const TestGump gump(record, GumpExtra(width, height));
+        const TestGump gump(random.Record(height, 0x8000), GumpExtra(width, height));
         if (!gump.made)
             continue;
         const int bufW = 1 + static_cast<int>(next(50)), bufH = 1 + static_cast<int>(next(16));
@@ -304,25 +323,12 @@ TEST(GumpArt, TheRunCopiesLeaveWhatTheExpandedRowCopiesLeave)
 // clips with the plain and the transparent copy; missing art decodes to nothing.
 TEST(GumpArt, ADecodedImageDrawsWhatItsRecordDraws)
 {
-    std::uint32_t seed = 54321;
-    const auto next = [&seed](std::uint32_t below) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) % below;
-    };
+    RandomGumpRecords random(54321);
+    const auto next = [&random](std::uint32_t below) { return random.Next(below); };
     int drawn = 0;
     for (int round = 0; round < 3000; ++round) {
         const int width = 1 + static_cast<int>(next(40)), height = 1 + static_cast<int>(next(12));
-        std::vector<std::vector<GumpRun>> rows(static_cast<std::size_t>(height));
-        for (std::vector<GumpRun>& row : rows)
-            for (int runs = static_cast<int>(next(6)); runs > 0; --runs) {
-                const int count = next(10) == 0 ? -static_cast<int>(next(3)) : static_cast<int>(next(16));
-                const std::uint16_t colour = next(3) == 0 ? 0 : static_cast<std::uint16_t>(next(0x10000));
-                row.push_back({count, colour});
-            }
-        std::vector<std::uint8_t> record = GumpRecord(rows);
-        if (next(5) == 0)
-            record.resize(record.size() - next(static_cast<std::uint32_t>(record.size() - 4 * height) + 1));
-        const TestGump gump(record, GumpExtra(width, height));
+        const TestGump gump(random.Record(height, 0x10000), GumpExtra(width, height));
         if (!gump.made)
             continue;
         const Use565 mode(next(2) == 0);
