@@ -162,12 +162,12 @@ public:
     bool Known(int entry, const ANIM_RECORD& record, int frame) const
     {
         const SLOT& slot = slots[SlotOf(entry)];
-        return frame < FRAMES_KEPT && slot.Holds(entry, record) && (slot.frames >> frame & 1) != 0;
+        return frame >= 0 && frame < FRAMES_KEPT && slot.Holds(entry, record) && (slot.frames >> frame & 1) != 0;
     }
 
     void Remember(int entry, const ANIM_RECORD& record, int frame)
     {
-        if (frame >= FRAMES_KEPT)
+        if (frame < 0 || frame >= FRAMES_KEPT)
             return;
         SLOT& slot = slots[SlotOf(entry)];
         if (!slot.Holds(entry, record))
@@ -227,21 +227,79 @@ bool FindFrameOfRecord(int entry, const ANIM_RECORD& record, int frame, ANIM_FRA
     return true;
 }
 
+// Every piece of every mobile is looked up each time the mobile is measured and each time it is
+// drawn, and a lookup costs the record's place in the data files and the reading of the frame's
+// header. While both animation files are read straight from their mappings a record stays where
+// it is until the data files' generation changes, so the answers of lookups that found their
+// record are remembered by entry and frame until then. Through the disk cache a record may move at
+// any lookup: nothing is remembered. A failed record lookup is never remembered, so that it is
+// tried (and reported) each time as before.
+class FoundFrames {
+public:
+    static bool Lasting() { return CDHDCache::IsHardDiskFile(ANIM_IDX) && CDHDCache::IsHardDiskFile(ANIM_MUL); }
+
+    // The remembered answer of the lookup of (entry, frame): the frame count, with `found` and,
+    // when found, `out`; -1 when none is remembered.
+    int Recall(int entry, int frame, ANIM_FRAME& out, bool& found) const
+    {
+        const SLOT& slot = slots[SlotOf(entry, frame)];
+        if (slot.entry != entry || slot.frame != frame || slot.generation != CDHDCache::Generation() || !Lasting())
+            return -1;
+        found = slot.found;
+        if (found)
+            out = slot.answer;
+        return slot.count;
+    }
+
+    void Remember(int entry, int frame, const ANIM_FRAME& answer, bool found, int count)
+    {
+        if (Lasting())
+            slots[SlotOf(entry, frame)] = {entry, frame, CDHDCache::Generation(), count, found, answer};
+    }
+
+private:
+    static constexpr std::size_t NUM_SLOTS = 2048;
+
+    struct SLOT {
+        int entry = -1;
+        int frame = 0;
+        std::uint32_t generation = 0;
+        int count = 0;
+        bool found = false;
+        ANIM_FRAME answer;
+    };
+
+    static std::size_t SlotOf(int entry, int frame)
+    {
+        const std::uint32_t key = static_cast<std::uint32_t>(entry) * 0x9E3779B1U ^ static_cast<std::uint32_t>(frame) * 0x85EBCA77U;
+        return (key >> 16) % NUM_SLOTS;
+    }
+
+    SLOT slots[NUM_SLOTS];
+};
+
+FoundFrames foundFrames;
+
 }  // namespace
 
 bool FindAnimFrame(int entry, int frame, ANIM_FRAME& out)
 {
-    ANIM_RECORD record;
-    return FindAnimRecord(entry, record) && FindFrameOfRecord(entry, record, frame, out);
+    bool found = false;
+    FindAnimFrameAndCount(entry, frame, out, found);
+    return found;
 }
 
 int FindAnimFrameAndCount(int entry, int frame, ANIM_FRAME& out, bool& found)
 {
     found = false;
+    const int remembered = foundFrames.Recall(entry, frame, out, found);
+    if (remembered >= 0)
+        return remembered;
     ANIM_RECORD record;
     if (!FindAnimRecord(entry, record))
         return -1;
     found = FindFrameOfRecord(entry, record, frame, out);
+    foundFrames.Remember(entry, frame, out, found, record.frameCount);
     return record.frameCount;
 }
 
@@ -470,8 +528,13 @@ template <Paint paint, bool mirrored>
 std::uint64_t FourColours(const std::uint16_t* source, std::ptrdiff_t i, const std::uint16_t* ramp)
 {
     std::uint64_t four = 0;
-    for (std::ptrdiff_t k = 0; k < 4; ++k)
-        four |= std::uint64_t{PaintedAs<paint>(0, mirrored ? source[-(i + k)] : source[i + k], ramp)} << (16 * k);
+    if constexpr (paint == Paint::Colour && !mirrored) {
+        // Colours kept as they are, in their order: one load of the four.
+        std::memcpy(&four, source + i, sizeof(four));
+    } else {
+        for (std::ptrdiff_t k = 0; k < 4; ++k)
+            four |= std::uint64_t{PaintedAs<paint>(0, mirrored ? source[-(i + k)] : source[i + k], ramp)} << (16 * k);
+    }
     return four;
 }
 

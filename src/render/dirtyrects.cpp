@@ -1,6 +1,7 @@
 #include "render/dirtyrects.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -191,6 +192,116 @@ void DirtyRect(const RECT* rect)
 
 namespace {
 
+// Which listed rectangles reach into each band of rows and each band of columns of the view, as
+// sets of their places in the list. The search for a listed rectangle that overlaps a new one
+// tests, in list order, only those that share a band of rows and a band of columns with it: every
+// rectangle that overlaps it is among them, so the search finds the one a walk of the whole list
+// finds. The list is written only here; from outside it is only emptied or cut short, which Sync
+// notices by its length.
+class ListedBands {
+public:
+    // Brings the index to the list's present length.
+    void Sync()
+    {
+        if (num_dirty_rects < indexed)
+            Forget(num_dirty_rects);
+        while (indexed < num_dirty_rects) {
+            Index(indexed, dirty_rects[indexed]);
+            ++indexed;
+        }
+    }
+
+    // The listed rectangles were moved in place: the index is made anew.
+    void Rebuild()
+    {
+        Forget(0);
+        Sync();
+    }
+
+    // The place of the first listed rectangle from `from` on that overlaps r, or the list's length.
+    int FirstOverlap(const RECT& r, int from) const
+    {
+        const int end = num_dirty_rects;
+        if (from >= end)
+            return end;
+        const BANDS rowBands = BandsOf(r.top, r.bottom), columnBands = BandsOf(r.left, r.right);
+        const int lastWord = (end - 1) / WORD_BITS;
+        for (int word = from / WORD_BITS; word <= lastWord; ++word) {
+            std::uint64_t candidates = Union(rows, rowBands, word) & Union(columns, columnBands, word);
+            if (word == from / WORD_BITS)
+                candidates &= ~std::uint64_t{0} << (from % WORD_BITS);
+            for (; candidates != 0; candidates &= candidates - 1) {
+                const int place = word * WORD_BITS + std::countr_zero(candidates);
+                if (Overlap(r, dirty_rects[place]))
+                    return place;
+            }
+        }
+        return end;
+    }
+
+private:
+    static constexpr int BAND_SHIFT = 5;
+    // Coordinates beyond the last band's start fall in the last band, before the first in the first.
+    static constexpr int NUM_BANDS = 32;
+    static constexpr int WORD_BITS = 64;
+    static constexpr int WORDS = MAX_DIRTY_RECTS / WORD_BITS;
+    static_assert(MAX_DIRTY_RECTS % WORD_BITS == 0);
+
+    using BAND_SETS = std::uint64_t[NUM_BANDS][WORDS];
+
+    struct BANDS {
+        int first;
+        int last;
+    };
+
+    static int BandOf(int coordinate) { return std::clamp(coordinate >> BAND_SHIFT, 0, NUM_BANDS - 1); }
+
+    // The bands of the pixels [low, high). Overlap reads a reversed span as reaching over both
+    // its ends, and so do its bands.
+    static BANDS BandsOf(int low, int high)
+    {
+        const int a = BandOf(low), b = BandOf(high - 1);
+        return {std::min(a, b), std::max(a, b)};
+    }
+
+    static std::uint64_t Union(const BAND_SETS& sets, BANDS bands, int word)
+    {
+        std::uint64_t all = 0;
+        for (int band = bands.first; band <= bands.last; ++band)
+            all |= sets[band][word];
+        return all;
+    }
+
+    void Index(int place, const RECT& r)
+    {
+        const std::uint64_t bit = std::uint64_t{1} << (place % WORD_BITS);
+        const int word = place / WORD_BITS;
+        const BANDS rowBands = BandsOf(r.top, r.bottom), columnBands = BandsOf(r.left, r.right);
+        for (int band = rowBands.first; band <= rowBands.last; ++band)
+            rows[band][word] |= bit;
+        for (int band = columnBands.first; band <= columnBands.last; ++band)
+            columns[band][word] |= bit;
+    }
+
+    // Drops the places from `from` on.
+    void Forget(int from)
+    {
+        const int firstWord = from / WORD_BITS, endWord = (indexed + WORD_BITS - 1) / WORD_BITS;
+        const std::uint64_t kept = (std::uint64_t{1} << (from % WORD_BITS)) - 1;
+        for (BAND_SETS* sets : {&rows, &columns})
+            for (auto& band : *sets)
+                for (int word = firstWord; word < endWord; ++word)
+                    band[word] &= word == firstWord ? kept : 0;
+        indexed = from;
+    }
+
+    BAND_SETS rows = {};
+    BAND_SETS columns = {};
+    int indexed = 0;
+};
+
+ListedBands listedBands;
+
 // Adds a rectangle that overlaps none of the listed ones before `from`: the parts of a rectangle
 // outside the first one it overlaps overlap none before that one either, so their search goes on
 // from there.
@@ -203,16 +314,16 @@ void AddDisjoint(const RECT& r, int from)
         InvalidateScreen();
         return;
     }
-    const RECT* const begin = dirty_rects + from;
-    const RECT* const end = dirty_rects + num_dirty_rects;
-    const RECT* const found = std::find_if(begin, end, [&](const RECT& e) { return Overlap(r, e); });
-    if (found == end) {
+    listedBands.Sync();
+    const int found = listedBands.FirstOverlap(r, from);
+    if (found == num_dirty_rects) {
         dirty_rects[num_dirty_rects++] = r;
+        listedBands.Sync();
         return;
     }
     // Only the parts outside the overlapped rectangle are new; the list may grow while they are added.
-    const RECT e = *found;
-    const int next = static_cast<int>(found - dirty_rects) + 1;
+    const RECT e = dirty_rects[found];
+    const int next = found + 1;
     const int top = std::max(r.top, e.top), bottom = std::min(r.bottom, e.bottom);
     if (e.left > r.left)
         AddDisjoint({r.left, top, e.left, bottom}, next);
@@ -278,6 +389,7 @@ void FixRects(int dx, int dy)
             dirty_rects[kept++] = moved;
     }
     num_dirty_rects = kept;
+    listedBands.Rebuild();
 }
 
 void InvalidateScreen()

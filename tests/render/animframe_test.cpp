@@ -670,4 +670,71 @@ TEST_F(MobileArt, AFrameAndItsEntrysCountComeFromOneLookupAsFromTwo)
         }
 }
 
+// A lookup of an entry's frame answers as a reading of the entry's record fetched just before:
+// in a maximum install, where the answers of lookups are remembered, and through a disk cache
+// smaller than the animation file, where records move as others are cached in and nothing may be
+// remembered; every frame of the sample set (and the frame numbers around them, and entries
+// outside the index) in three passes of different orders, so that each is looked up again after
+// the others.
+TEST(AnimLookups, AnswerAsTheirRecordFetchedJustBefore)
+{
+    for (const datatest::Install install : {datatest::Install::Maximum, datatest::Install::CacheFromCd}) {
+        datatest::OpenDataFiles files(datatest::SharedSample().path(), {install, 1});
+        const int entries = CDHDCache::RecordCount(ANIM_IDX);
+        ASSERT_GT(entries, 0);
+        struct LOOKUP {
+            int entry;
+            int frame;
+        };
+        std::vector<LOOKUP> lookups{{-1, 0}, {entries, 0}};
+        for (int entry = 0; entry < entries; ++entry)
+            for (int frame = -1, count = AnimFrameCount(entry); frame <= count; ++frame)
+                lookups.push_back({entry, frame});
+        ASSERT_GT(lookups.size(), 200U);
+        std::vector<const std::uint8_t*> firstPlace(static_cast<std::size_t>(entries));
+        int moved = 0;
+        std::mt19937 random(35);
+        for (int pass = 0; pass < 3; ++pass) {
+            if (pass == 1)
+                std::reverse(lookups.begin(), lookups.end());
+            if (pass == 2)
+                std::shuffle(lookups.begin(), lookups.end(), random);
+            for (const LOOKUP& lookup : lookups) {
+                const std::string what = "entry " + std::to_string(lookup.entry) + " frame " +
+                                         std::to_string(lookup.frame) + (pass > 0 ? " again" : "");
+                std::int32_t length = 0;
+                const bool inIndex = lookup.entry >= 0 && lookup.entry < entries;
+                const std::uint8_t* record =
+                    inIndex ? CDHDCache::GetCacheItem(ANIM_IDX, ANIM_MUL, lookup.entry, &length, nullptr) : nullptr;
+                const std::size_t bytes = static_cast<std::size_t>(std::max(length, 0));
+                if (record != nullptr) {
+                    const std::uint8_t*& first = firstPlace[static_cast<std::size_t>(lookup.entry)];
+                    moved += first != nullptr && first != record ? 1 : 0;
+                    first = record;
+                }
+                ANIM_FRAME expected, got;
+                const int expectedCount = record != nullptr && length > 0 ? ReadAnimFrameCount(record, bytes) : -1;
+                const bool expectedFound =
+                    expectedCount >= 0 && ReadAnimFrame(record, bytes, lookup.frame, expected);
+                bool found = !expectedFound;
+                ASSERT_EQ(FindAnimFrameAndCount(lookup.entry, lookup.frame, got, found), expectedCount) << what;
+                ASSERT_EQ(found, expectedFound) << what;
+                ASSERT_EQ(FindAnimFrame(lookup.entry, lookup.frame, got), expectedFound) << what;
+                if (!expectedFound)
+                    continue;
+                EXPECT_EQ(got.palette, expected.palette) << what;
+                EXPECT_EQ(got.runs, expected.runs) << what;
+                EXPECT_EQ(got.end, expected.end) << what;
+                EXPECT_EQ((std::vector<int>{got.centreX, got.centreY, got.width, got.height, got.frameCount, got.entry}),
+                          (std::vector<int>{expected.centreX, expected.centreY, expected.width, expected.height,
+                                            expected.frameCount, lookup.entry}))
+                    << what;
+            }
+        }
+        if (install == datatest::Install::CacheFromCd) {
+            EXPECT_GT(moved, 0) << "records moved in the disk cache between their lookups";
+        }
+    }
+}
+
 }  // namespace

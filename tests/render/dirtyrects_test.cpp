@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -104,6 +105,103 @@ TEST_F(DirtyRects, MoreRectanglesThanTheLimitRepaintTheWholeView)
     EXPECT_EQ(Listed(), (std::vector<RECT>{{0, 0, 640, 480}}));
     Mark(0, 200, 5, 205);
     EXPECT_EQ(num_dirty_rects, 1);
+}
+
+// The disjoint list as a walk of every listed rectangle makes it, each new one searched against all
+// listed before it: the reference for the list's own, indexed search.
+class ReferenceList {
+public:
+    void Add(const RECT& r, std::size_t from = 0)
+    {
+        if (invalid || r.left >= width || r.right < 1 || r.top >= height || r.bottom < 1 || r.right <= r.left ||
+            r.bottom <= r.top)
+            return;
+        if (rects.size() >= limit) {
+            rects = {RECT{0, 0, width, height}};
+            invalid = true;
+            return;
+        }
+        const auto overlaps = [&r](const RECT& e) {
+            return r.right > e.left && r.left < e.right && r.bottom > e.top && r.top < e.bottom;
+        };
+        const auto found = std::find_if(rects.begin() + static_cast<std::ptrdiff_t>(from), rects.end(), overlaps);
+        if (found == rects.end()) {
+            rects.push_back(r);
+            return;
+        }
+        const RECT e = *found;
+        const std::size_t next = static_cast<std::size_t>(found - rects.begin()) + 1;
+        const int top = std::max(r.top, e.top), bottom = std::min(r.bottom, e.bottom);
+        if (e.left > r.left)
+            Add({r.left, top, e.left, bottom}, next);
+        if (e.right < r.right)
+            Add({e.right, top, r.right, bottom}, next);
+        if (e.top > r.top)
+            Add({r.left, r.top, r.right, e.top}, next);
+        if (e.bottom < r.bottom)
+            Add({r.left, e.bottom, r.right, r.bottom}, next);
+    }
+
+    void Move(int dx, int dy)
+    {
+        std::vector<RECT> kept;
+        for (const RECT& r : rects) {
+            const RECT moved{std::max(r.left + dx, 0), std::max(r.top + dy, 0), std::min(r.right + dx, width),
+                             std::min(r.bottom + dy, height)};
+            if (moved.right > moved.left && moved.bottom > moved.top)
+                kept.push_back(moved);
+        }
+        rects = kept;
+    }
+
+    std::vector<RECT> rects;
+    std::size_t limit = DIRTY_RECT_LIMIT;
+    bool invalid = false;
+    int width = 640;
+    int height = 480;
+};
+
+// Random marks, most of them small and crowded so that they overlap, some across the whole view
+// or reaching past its edges, with moves of the list and the list emptied or cut short from
+// outside in between: after every step the list is the reference's, rectangle for rectangle.
+TEST_F(DirtyRects, TheIndexedSearchListsWhatAWalkOfTheWholeListLists)
+{
+    std::mt19937 random(35);
+    const auto between = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (const bool ghosts : {false, true}) {
+        removingGhostObjects = ghosts ? 1 : 0;
+        num_dirty_rects = 0;
+        ReferenceList reference;
+        reference.limit = ghosts ? MAX_DIRTY_RECTS : DIRTY_RECT_LIMIT;
+        for (int step = 0; step < (ghosts ? 6000 : 20000); ++step) {
+            const int what = between(0, 99);
+            if (what < 2) {
+                const int dx = between(-40, 40), dy = between(-40, 40);
+                FixRects(dx, dy);
+                if (!reference.invalid)
+                    reference.Move(dx, dy);
+            } else if (what < 4) {
+                num_dirty_rects = between(0, num_dirty_rects);
+                reference.rects.resize(static_cast<std::size_t>(num_dirty_rects));
+            } else {
+                const bool wide = between(0, 19) == 0;
+                const int left = between(-60, 680), top = between(-60, 520);
+                const int width = wide ? between(-5, 900) : between(-2, 60);
+                const int height = wide ? between(-5, 700) : between(-2, 60);
+                const RECT r{left, top, left + width, top + height};
+                DirtyRect_Internal(&r);
+                reference.Add(r);
+            }
+            ASSERT_EQ(Listed(), reference.rects) << "step " << step << (ghosts ? " removing ghosts" : "");
+            ASSERT_EQ(fScreenInvalid != 0, reference.invalid) << "step " << step;
+            if (reference.invalid) {
+                fScreenInvalid = 0;
+                num_dirty_rects = 0;
+                reference = ReferenceList{{}, reference.limit};
+            }
+        }
+    }
+    removingGhostObjects = 0;
 }
 
 TEST_F(DirtyRects, ScrollingMovesTheRingAndDirtiesWhatComesIntoView)
