@@ -271,7 +271,8 @@ private:
 
     static std::size_t SlotOf(int entry, int frame)
     {
-        const std::uint32_t key = static_cast<std::uint32_t>(entry) * 0x9E3779B1U ^ static_cast<std::uint32_t>(frame) * 0x85EBCA77U;
+        const std::uint32_t key =
+            static_cast<std::uint32_t>(entry) * 0x9E3779B1U ^ static_cast<std::uint32_t>(frame) * 0x85EBCA77U;
         return (key >> 16) % NUM_SLOTS;
     }
 

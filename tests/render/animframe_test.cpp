@@ -725,7 +725,8 @@ TEST(AnimLookups, AnswerAsTheirRecordFetchedJustBefore)
                 EXPECT_EQ(got.palette, expected.palette) << what;
                 EXPECT_EQ(got.runs, expected.runs) << what;
                 EXPECT_EQ(got.end, expected.end) << what;
-                EXPECT_EQ((std::vector<int>{got.centreX, got.centreY, got.width, got.height, got.frameCount, got.entry}),
+                EXPECT_EQ((std::vector<int>{got.centreX, got.centreY, got.width, got.height, got.frameCount,
+                                            got.entry}),
                           (std::vector<int>{expected.centreX, expected.centreY, expected.width, expected.height,
                                             expected.frameCount, lookup.entry}))
                     << what;
