@@ -554,8 +554,12 @@ LandHeights MapManager::GetLandHeights(int x, int y)
 
 void LandHeights::CornersOf(int column, int row, std::int8_t (&corners)[4]) const
 {
+    if (!inside[row][column]) {
+        std::fill(std::begin(corners), std::end(corners), 0);
+        return;
+    }
     for (int corner = 0; corner < MapManager::NUM_CORNERS; ++corner)
-        corners[corner] = inside[row][column] ? z[row + ydif[corner]][column + xdif[corner]] : 0;
+        corners[corner] = z[row + ydif[corner]][column + xdif[corner]];
 }
 
 bool LandHeights::FlatAt(int height) const
