@@ -140,6 +140,8 @@ CacheItem* CDHDCache::freeCacheItems = nullptr;
 CacheItem* CDHDCache::cacheLookup[NUM_DATA_FILES][CACHE_BUCKETS] = {};
 bool CDHDCache::cacheLookupUsed = false;
 std::int32_t CDHDCache::lowestTaken = 0;
+std::int32_t CDHDCache::headersDisturbed = 0;
+std::int32_t CDHDCache::itemsDisturbed = 0;
 
 const char* FindDataFileOnHardDisk(const char* name)
 {
@@ -320,6 +322,7 @@ void CDHDCache::InitCache(int megabytes)
                         cacheFileName);
     cacheHeader = reinterpret_cast<CacheFileHeader*>(cacheBase);
     blockHeader = reinterpret_cast<CacheBlockHeader*>(cacheBase + blockHeaderStart);
+    headersDisturbed = itemsDisturbed = numBlockHeaders;
     LayOutCache();
 }
 
@@ -340,17 +343,18 @@ void CDHDCache::RemoveCacheFile()
 // spare, in order.
 void CDHDCache::LayOutCache()
 {
-    for (int i = 0; i < numBlockHeaders; ++i)
+    for (int i = 0; i < itemsDisturbed; ++i)
         masterCacheItems[i].next = i + 1 < numBlockHeaders ? &masterCacheItems[i + 1] : nullptr;
     freeCacheItems = masterCacheItems;
     *cacheHeader = {NO_BLOCK, NO_BLOCK, 0, 0, 1, numBlockHeaders - 1};
     blockHeader[0] = {dataSpaceSize, 0, dataStart, NO_BLOCK, NO_BLOCK, 0};
     lowestTaken = dataStart + dataSpaceSize;
-    for (int block = 1; block < numBlockHeaders; ++block) {
+    for (int block = 1; block < headersDisturbed; ++block) {
         const int next = block + 1 < numBlockHeaders ? block + 1 : NO_BLOCK;
         const int prev = block > 1 ? block - 1 : NO_BLOCK;
         blockHeader[block] = {0, 0, 0, next, prev, 0};
     }
+    headersDisturbed = itemsDisturbed = 0;
 }
 
 // The cache as InitCache laid it out, its data space zero as in a new file. Every block taken is
@@ -600,6 +604,7 @@ int CDHDCache::GetUnusedHeader()
 {
     const int block = cacheHeader->firstSpare;
     Unlink(blockHeader, {cacheHeader->firstSpare, cacheHeader->lastSpare}, block);
+    headersDisturbed = std::max(headersDisturbed, std::min(block + 2, numBlockHeaders));
     return block;
 }
 
@@ -617,6 +622,7 @@ void CDHDCache::AddToCacheLookup(int block, int pinned)
     cacheLookupUsed = true;
     CacheItem* item = freeCacheItems;
     freeCacheItems = item->next;
+    itemsDisturbed = std::max(itemsDisturbed, static_cast<std::int32_t>(item - masterCacheItems) + 1);
     const CacheBlockHeader& header = blockHeader[block];
     item->file = static_cast<FileNumber>(header.file);
     item->key = header.key;

@@ -187,6 +187,12 @@ private:
     // The lowest offset in the cache file of a block taken since the cache was laid out: the
     // bytes below it are still zero.
     static std::int32_t lowestTaken;
+    // How many block headers and lookup entries from the first may differ from their layout:
+    // spare headers and free entries are taken from the front of their lists and given back to
+    // it, so those past the highest ever taken (and the spare after it, whose link back changed)
+    // are still as laid out.
+    static std::int32_t headersDisturbed;
+    static std::int32_t itemsDisturbed;
     static const std::uint8_t* cdData[NUM_DATA_FILES];
     static bool IsHDFile[NUM_DATA_FILES];
 

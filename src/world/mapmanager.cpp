@@ -118,11 +118,15 @@ LandCell CellOfBlock(const std::uint8_t* bytes, int cell)
 // The cells of the blocks around the centre while its land is made. Making a cell reads it and
 // its neighbours some fifty times over (its corners, the flatness around it, the normals that
 // light it), each read through the data file cache a lookup; here each block is looked up and
-// copied once, on its first read. The map's bytes cannot change while land is made, and a cell
-// outside the window is read from the files.
+// copied once, on its first read, into a grid of the window's cells. The map's bytes cannot
+// change while land is made, and a cell outside the window is read from the files.
 class LandReadWindow {
 public:
-    LandReadWindow(int firstColumn, int firstRow) : column(firstColumn), row(firstRow) { active = this; }
+    LandReadWindow(int firstColumn, int firstRow)
+        : left(firstColumn * MapManager::BLOCK_SIZE), top(firstRow * MapManager::BLOCK_SIZE)
+    {
+        active = this;
+    }
     ~LandReadWindow() { active = nullptr; }
     LandReadWindow(const LandReadWindow&) = delete;
     LandReadWindow& operator=(const LandReadWindow&) = delete;
@@ -133,35 +137,60 @@ public:
     // The cell at a position of the map, or null outside the window.
     const LandCell* Find(int x, int y)
     {
-        const int across = x / MapManager::BLOCK_SIZE - column;
-        const int down = y / MapManager::BLOCK_SIZE - row;
-        if (across < 0 || across >= SPAN || down < 0 || down >= SPAN)
+        const int across = x - left, down = y - top;
+        if (across < 0 || across >= SIDE || down < 0 || down >= SIDE)
             return nullptr;
-        const int slot = across * SPAN + down;
+        const int slot = (across / MapManager::BLOCK_SIZE) * SPAN + down / MapManager::BLOCK_SIZE;
         if (!loaded[slot])
             Load(slot, BlockOf(x, y));
-        return &cells[slot][CellInBlock(x, y)];
+        return &cells[down][across];
+    }
+
+    // The heights around a cell whose 4 x 4 cells all lie inside the map and the window, copied
+    // from the window's grid; false, and nothing read, for any other cell.
+    bool HeightsAround(int x, int y, LandHeights& around)
+    {
+        if (x < 1 || y < 1 || x + 2 >= MapManager::mapWidth || y + 2 >= MapManager::mapHeight)
+            return false;
+        const int across = x - 1 - left, down = y - 1 - top;
+        if (across < 0 || across + LandHeights::SIDE > SIDE || down < 0 || down + LandHeights::SIDE > SIDE)
+            return false;
+        // The blocks of the patch's corners are every block it reaches into.
+        for (const int dy : {0, LandHeights::SIDE - 1})
+            for (const int dx : {0, LandHeights::SIDE - 1})
+                (void)Find(x - 1 + dx, y - 1 + dy);
+        for (int row = 0; row < LandHeights::SIDE; ++row)
+            for (int column = 0; column < LandHeights::SIDE; ++column) {
+                around.z[row][column] = cells[down + row][across + column].z;
+                around.inside[row][column] = true;
+            }
+        return true;
     }
 
     // The cells a land cell reads lie from two west (north) of the range to two east (south) of
     // it: blocks on a side for those cells wherever they start in a block.
     static constexpr int READ_CELLS = 2 * MapManager::LAND_RANGE + 5;
     static constexpr int SPAN = (READ_CELLS + MapManager::BLOCK_SIZE - 2) / MapManager::BLOCK_SIZE + 1;
+    static constexpr int SIDE = SPAN * MapManager::BLOCK_SIZE;
 
 private:
+    // Block `block` of the map into the grid at window slot `slot`.
     void Load(int slot, int block)
     {
         const std::uint8_t* bytes = BlockBytes(block);
+        const int across = (slot / SPAN) * MapManager::BLOCK_SIZE, down = (slot % SPAN) * MapManager::BLOCK_SIZE;
         for (int cell = 0; cell < BLOCK_CELLS; ++cell)
-            cells[slot][cell] = CellOfBlock(bytes, cell);
+            cells[down + cell / MapManager::BLOCK_SIZE][across + cell % MapManager::BLOCK_SIZE] =
+                CellOfBlock(bytes, cell);
         loaded[slot] = true;
     }
 
     static inline LandReadWindow* active = nullptr;
-    int column;
-    int row;
+    int left;
+    int top;
     bool loaded[SPAN * SPAN] = {};
-    LandCell cells[SPAN * SPAN][BLOCK_CELLS];
+    // By row, then column, from the window's north-west cell.
+    LandCell cells[SIDE][SIDE];
 };
 
 // A cell of the map, known to lie inside it.
@@ -252,40 +281,30 @@ void WrapCentre()
     }
 }
 
-// Equal corners make a flat cell only when the 4 x 4 cells around it (read positions) are as high
-// too, or reach past the map; the first other height makes it stretched.
-bool SurroundingsFlat(int x, int y, int z)
-{
-    for (int cy = y - 1; cy <= y + 2; ++cy)
-        for (int cx = x - 1; cx <= x + 2; ++cx) {
-            if (!InsideMap(cx, cy))
-                return true;
-            if (CellAt(cx, cy).z != z)
-                return false;
-        }
-    return true;
-}
-
-bool IsFlatLand(int tile, int readX, int readY, const std::int8_t (&corners)[MapManager::NUM_CORNERS])
-{
-    if (GetLandTile(tile).texture == 0)
-        return true;
-    if (std::any_of(corners + 1, corners + MapManager::NUM_CORNERS, [&](std::int8_t z) { return z != corners[0]; }))
-        return false;
-    return SurroundingsFlat(readX, readY, corners[0]);
-}
-
-// A land cell at (x, y) made from the map at (readX, readY).
+// A land cell at (x, y) made from the map at (readX, readY). Untextured land is always flat;
+// textured land with equal corners is flat only when the 4 x 4 cells around it (read positions)
+// are as high too, or reach past the map, and stretched otherwise. The slopes that light a
+// stretched cell are read around its own position, which is the read position but over the
+// surface's edges.
 CDrawItem* MakeLand(int x, int y, int readX, int readY, int tile)
 {
-    std::int8_t corners[MapManager::NUM_CORNERS];
-    std::copy_n(MapManager::GetElevationsAt(readX, readY), MapManager::NUM_CORNERS, corners);
     CDrawItem* land = nullptr;
-    if (IsFlatLand(tile, readX, readY, corners)) {
-        land = NewTerrainObj(tile, Coords(x, y, corners[0]));
+    if (GetLandTile(tile).texture == 0) {
+        land = NewTerrainObj(tile, Coords(x, y, MapManager::GetElevationsAt(readX, readY)[0]));
     } else {
-        const int average = FloorQuarter(corners[0] + corners[1] + corners[2] + corners[3]);
-        land = NewTexTerrObj(tile, Coords(x, y, average), corners);
+        const LandHeights around = MapManager::GetLandHeights(readX, readY);
+        std::int8_t corners[MapManager::NUM_CORNERS];
+        around.CornersOf(1, 1, corners);
+        const bool even = std::all_of(corners + 1, corners + MapManager::NUM_CORNERS,
+                                      [&](std::int8_t z) { return z == corners[0]; });
+        if (even && around.FlatAt(corners[0])) {
+            land = NewTerrainObj(tile, Coords(x, y, corners[0]));
+        } else {
+            const int average = FloorQuarter(corners[0] + corners[1] + corners[2] + corners[3]);
+            const bool readInPlace = x == readX && y == readY;
+            land = NewTexTerrObj(tile, Coords(x, y, average), corners,
+                                 readInPlace ? around : MapManager::GetLandHeights(x, y));
+        }
     }
     land->AddToDrawList();
     return land;
@@ -517,6 +536,42 @@ const std::int8_t* MapManager::GetElevationsAt(int x, int y)
                               ? CellAt(Wrapped(x + xdif[corner], mapWidth), Wrapped(y + ydif[corner], mapHeight)).z
                               : 0;
     return corners;
+}
+
+LandHeights MapManager::GetLandHeights(int x, int y)
+{
+    LandHeights around;
+    if (LandReadWindow* window = LandReadWindow::Active(); window != nullptr && window->HeightsAround(x, y, around))
+        return around;
+    for (int row = 0; row < LandHeights::SIDE; ++row)
+        for (int column = 0; column < LandHeights::SIDE; ++column) {
+            const int cx = x - 1 + column, cy = y - 1 + row;
+            around.z[row][column] = CellAt(Wrapped(cx, mapWidth), Wrapped(cy, mapHeight)).z;
+            around.inside[row][column] = InsideMap(cx, cy);
+        }
+    return around;
+}
+
+void LandHeights::CornersOf(int column, int row, std::int8_t (&corners)[4]) const
+{
+    if (!inside[row][column]) {
+        std::fill(std::begin(corners), std::end(corners), 0);
+        return;
+    }
+    for (int corner = 0; corner < MapManager::NUM_CORNERS; ++corner)
+        corners[corner] = z[row + ydif[corner]][column + xdif[corner]];
+}
+
+bool LandHeights::FlatAt(int height) const
+{
+    for (int row = 0; row < SIDE; ++row)
+        for (int column = 0; column < SIDE; ++column) {
+            if (!inside[row][column])
+                return true;
+            if (z[row][column] != height)
+                return false;
+        }
+    return true;
 }
 
 // Walks the points between the two ends in 16.16 fixed point.

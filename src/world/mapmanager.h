@@ -20,6 +20,23 @@
 
 class CDrawItem;
 
+// The heights of the 4 x 4 cells from one west and north of a cell to two east and south of it,
+// each read where GetElevationsAt reads a corner (wrapped around the whole map), and whether each
+// lies inside the map. A stretched land cell's corners, the flatness around it and the slopes of
+// the 3 x 3 cells that light it are all among them: read once, they answer every one of those.
+struct LandHeights {
+    static constexpr int SIDE = 4;
+    // By row, then column; (1, 1) is the cell itself.
+    std::int8_t z[SIDE][SIDE];
+    bool inside[SIDE][SIDE];
+
+    // The corners of the cell at a column and row of the 3 x 3 around the cell, as
+    // GetElevationsAt gives them: all 0 for a cell outside the map.
+    void CornersOf(int column, int row, std::int8_t (&corners)[4]) const;
+    // Every cell of the patch as high as z, up to the first one outside the map.
+    bool FlatAt(int height) const;
+};
+
 class MapManager {
 public:
     static constexpr int MAP_WIDTH = 6144;
@@ -67,6 +84,8 @@ public:
     // neighbours, each wrapped around the whole map (6144 x 4096); all 0 outside the map. The
     // array is overwritten by the next call.
     static const std::int8_t* GetElevationsAt(int x, int y);
+    // The heights around a cell (see LandHeights).
+    static LandHeights GetLandHeights(int x, int y);
     // 1 when no object of the cells between the two positions (neither end) has any of `flags`
     // in its tile data flags at the line's height there, else 0.
     static int LineOfSight(Coords from, Coords to, int flags);

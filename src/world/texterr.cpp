@@ -59,9 +59,8 @@ constexpr NORMAL LIGHT_DIRECTION = {100, -30, 23};
 constexpr int MAX_VERTEX_LIGHT = 15;
 constexpr float NORMAL_LENGTH = 256.0f;
 
-NORMAL CellNormal(int x, int y)
+NORMAL CellNormal(const std::int8_t (&h)[CTexTerr::NUM_CORNERS])
 {
-    const std::int8_t* h = MapManager::GetElevationsAt(x, y);
     const int z0 = 4 * h[0], z1 = 4 * h[1], z2 = 4 * h[2], z3 = 4 * h[3];
     if (Distance(h[0], h[2]) <= Distance(h[1], h[3]))
         return {22 * (z3 - z1), 22 * (z2 - z0), -968};
@@ -83,13 +82,16 @@ std::int32_t VertexLight(NORMAL v)
 
 }  // namespace
 
-void CTexTerr::ComputeVertexLights()
+void CTexTerr::ComputeVertexLights(const LandHeights& around)
 {
     NORMAL cells[9];
     int n = 0;
-    for (int cy = locY - 1; cy <= locY + 1; ++cy)
-        for (int cx = locX - 1; cx <= locX + 1; ++cx)
-            cells[n++] = CellNormal(cx, cy);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            std::int8_t heights[NUM_CORNERS];
+            around.CornersOf(column, row, heights);
+            cells[n++] = CellNormal(heights);
+        }
     for (int corner = 0; corner < NUM_CORNERS; ++corner) {
         NORMAL sum{0, 0, 0};
         for (const int cell : CORNER_CELLS[corner]) {
@@ -106,7 +108,7 @@ CTexTerr::CTexTerr()
     EK_ASSERT(inNewTexTerr);
 }
 
-void CTexTerr::Init(int theTile, const Coords& position, const std::int8_t* cornerHeights)
+void CTexTerr::Init(int theTile, const Coords& position, const std::int8_t* cornerHeights, const LandHeights& around)
 {
     tile = theTile;
     locX = position.x;
@@ -115,7 +117,7 @@ void CTexTerr::Init(int theTile, const Coords& position, const std::int8_t* corn
     for (int i = 0; i < NUM_CORNERS; ++i)
         corners[i] = cornerHeights[i];
     facesAway = corners[0] + FACES_AWAY_RISE <= corners[2] ? 1 : 0;
-    ComputeVertexLights();
+    ComputeVertexLights(around);
     ChooseTriangles();
 }
 
@@ -167,7 +169,12 @@ void CTexTerr::Release()
 
 CTexTerr* NewTexTerrObj(int tile, const Coords& position, const std::int8_t* cornerHeights)
 {
+    return NewTexTerrObj(tile, position, cornerHeights, MapManager::GetLandHeights(position.x, position.y));
+}
+
+CTexTerr* NewTexTerrObj(int tile, const Coords& position, const std::int8_t* cornerHeights, const LandHeights& around)
+{
     CTexTerr* cell = texTerrPool.Take();
-    cell->Init(tile, position, cornerHeights);
+    cell->Init(tile, position, cornerHeights, around);
     return cell;
 }

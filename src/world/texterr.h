@@ -8,6 +8,8 @@
 #include "world/coords.h"
 #include "world/drawitem.h"
 
+struct LandHeights;
+
 class CTexTerr : public CDrawItem {
 public:
     static constexpr int BLOCK_SIZE = 128;
@@ -18,8 +20,8 @@ public:
     CTexTerr();
 
     // Stores tile, position and corner heights, then works out the faces-away flag, the two
-    // triangles with their top corners and the vertex lights.
-    void Init(int theTile, const Coords& position, const std::int8_t* cornerHeights);
+    // triangles with their top corners and the vertex lights from the heights around it.
+    void Init(int theTile, const Coords& position, const std::int8_t* cornerHeights, const LandHeights& around);
 
     void Release() override;
     // Two textured, shaded triangles over the corner heights (src/render/objectdrawing.cpp).
@@ -52,13 +54,15 @@ public:
 private:
     // The cell is cut along corners 0 and 2 (the diagonal that differs less), else along 1 and 3.
     bool IsVertical() const;
-    // The shading of each corner from the slopes of the cells around it (read from the map).
-    void ComputeVertexLights();
+    // The shading of each corner from the slopes of the 3 x 3 cells around it.
+    void ComputeVertexLights(const LandHeights& around);
     void ChooseTriangles();
 };
 
-// A stretched land cell from its pool.
+// A stretched land cell from its pool, lit by the slopes of the map around its position, or of
+// the heights around it already read there.
 CTexTerr* NewTexTerrObj(int tile, const Coords& position, const std::int8_t* cornerHeights);
+CTexTerr* NewTexTerrObj(int tile, const Coords& position, const std::int8_t* cornerHeights, const LandHeights& around);
 
 extern std::int32_t numTexTerr;
 extern std::int32_t maxTexTerr;

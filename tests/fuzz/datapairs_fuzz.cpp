@@ -84,8 +84,6 @@ constexpr int MAX_LIGHTS = 12;
 // A land tile of no use in the sample world, given each texture number in turn.
 constexpr int FUZZ_LAND_TILE = 4000;
 constexpr std::uint32_t FIRST_SERIAL = 0x40001000;
-// The bits of the choice byte past the pair: the install, the display and the player.
-constexpr std::uint8_t SETTING_BITS = 0x70;
 constexpr std::uint16_t GHOST_BODY = 402;
 
 // The corner heights of the stretched cells each texture is drawn on: a slope, a cliff, a cell
@@ -594,11 +592,12 @@ void WriteMap(bool fromCd, const DrawnBlocks& drawn)
 // The land a map input left in the world for the next one, and what it was made of; making the
 // land of the 37 x 37 cells around the player is most of a map input's time, and an input grown
 // from the last one changes only a few of them. An input of another kind meets an empty world:
-// the land is taken out of the draw list while it runs, kept aside for the next map input. A map
-// input of another choice of install, display or player meets an empty world again.
+// the land is taken out of the draw list while it runs, kept aside for the next map input. The
+// land's items hold their tiles, heights and lights alone, the same whichever install served the
+// map's bytes: the display and the player are read as the land is drawn, so that a map input of
+// another install, display or player keeps the land too.
 struct KeptLand {
     bool held = false;
-    std::uint8_t setting = 0;
     DrawnBlocks drawn;
     // The land's items out of the draw list, or none while the land is in the world.
     std::vector<CDrawItem*> aside;
@@ -627,18 +626,6 @@ void ClearWorld()
                 keptLand.aside.push_back(land);
             }
     LeaveWorld();
-}
-
-// The kept land released, whether in the world or aside.
-void DropKeptLand()
-{
-    if (!keptLand.held)
-        return;
-    if (keptLand.aside.empty())
-        LeaveWorld();
-    for (CDrawItem* land : keptLand.aside)
-        land->Release();
-    keptLand = {};
 }
 
 // The land set aside linked into its cells again, as a map input left it.
@@ -721,14 +708,11 @@ void CheckFilesLeft()
 
 // The land around the player made from the map, flat or stretched over its corners' heights
 // (with the sample set's textures), and drawn whole.
-void DrawLand(std::uint8_t choice, bool fromCd, const std::uint8_t* blocks, std::size_t size)
+void DrawLand(bool fromCd, const std::uint8_t* blocks, std::size_t size)
 {
-    const std::uint8_t setting = choice & SETTING_BITS;
     DrawnBlocks drawn = DrawnBlocksOf(blocks, size);
     WriteMap(fromCd, drawn);
-    const bool reused = keptLand.held && keptLand.setting == setting;
-    if (!reused)
-        DropKeptLand();
+    const bool reused = keptLand.held;
     const OpenDataFiles files(fromCd);
     if (reused) {
         PutKeptLandBack();
@@ -743,7 +727,7 @@ void DrawLand(std::uint8_t choice, bool fromCd, const std::uint8_t* blocks, std:
         if (overKeptLand != frame)
             fuzz::Fail("land kept from the last input drawn otherwise than made afresh");
     }
-    keptLand = {true, setting, std::move(drawn), {}};
+    keptLand = {true, std::move(drawn), {}};
 }
 
 // The lights of the input drawn in the install from the CD or the maximum one.
@@ -806,7 +790,7 @@ void RunInput(const std::uint8_t* data, std::size_t size)
     // what an input before hid stays no longer.
     WorldView::UnpopLand();
     if (kind == MAP) {
-        DrawLand(choice, fromCd, bytes, dataSize);
+        DrawLand(fromCd, bytes, dataSize);
         return;
     }
     // The skill tables touch no world: land kept for the next map input stays.

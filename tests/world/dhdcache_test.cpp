@@ -593,6 +593,49 @@ INSTANTIATE_TEST_SUITE_P(BothInstalls, ReopenedFiles, testing::Values(Install::M
 
 // A reopen that names no file keeps every mapping, yet empties the disk cache as Init made it and
 // changes the generation, so that what was learnt of the records served before is forgotten.
+// The header and every block header as a cache just made lays them out: one free block over the
+// whole data space, every other header spare in order.
+testing::AssertionResult LaidOutAsNew()
+{
+    const DISK_CACHE_LAYOUT cache = CDHDCache::DiskCacheLayout();
+    const int last = cache.numBlockHeaders - 1;
+    const CacheFileHeader& header = *cache.header;
+    if (header.mostRecent != NO_BLOCK || header.leastRecent != NO_BLOCK || header.firstFree != 0 ||
+        header.lastFree != 0 || header.firstSpare != 1 || header.lastSpare != last)
+        return testing::AssertionFailure() << "the cache header differs";
+    for (int block = 0; block <= last; ++block) {
+        const CacheBlockHeader& b = cache.blocks[block];
+        const CacheBlockHeader laidOut = block == 0 ? CacheBlockHeader{cache.dataSpaceSize, 0, cache.dataStart,
+                                                                       NO_BLOCK, NO_BLOCK, 0}
+                                                    : CacheBlockHeader{0, 0, 0, block < last ? block + 1 : NO_BLOCK,
+                                                                       block > 1 ? block - 1 : NO_BLOCK, 0};
+        if (b.size != laidOut.size || b.file != laidOut.file || b.offset != laidOut.offset ||
+            b.next != laidOut.next || b.prev != laidOut.prev || b.key != laidOut.key)
+            return testing::AssertionFailure() << "block header " << block << " differs";
+    }
+    return testing::AssertionSuccess();
+}
+
+// Emptying the disk cache lays out again only the headers and lookup entries taken since its
+// layout: after sequences that take a few blocks, and that evict again and again, every header is
+// as in a new cache, and the cache then serves the files' bytes as a new one does.
+TEST(DiskCache, EmptyingLaysTheHeadersOutAsNew)
+{
+    const OpenDataFiles files(SharedSample().path(), {.install = Install::CacheFromCd, .useVerData = false});
+    const std::vector<FileItem> items = NonEmptyItems(SharedSample().path());
+    std::mt19937 random(20261220);
+    std::uniform_int_distribution<std::size_t> pickItem(0, items.size() - 1);
+    for (const int fetches : {0, 3, 5000, 40, 8000}) {
+        for (int fetch = 0; fetch < fetches; ++fetch) {
+            const FileItem& item = items[pickItem(random)];
+            ASSERT_EQ(Item(item.indexFile, DataFileOf(item.indexFile), item.index), item.bytes);
+        }
+        ASSERT_TRUE(CacheListsAreSound()) << "after " << fetches << " fetches";
+        CDHDCache::Reopen({});
+        EXPECT_TRUE(LaidOutAsNew()) << "after " << fetches << " fetches";
+    }
+}
+
 TEST(DataFileCache, AReopenOfNoFileEmptiesTheDiskCacheAndKeepsTheRecords)
 {
     const OpenDataFiles files(SharedSample().path(), {.install = Install::CacheFromCd});

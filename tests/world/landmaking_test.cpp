@@ -186,6 +186,41 @@ TEST_P(MadeLand, IsTheLandEachCellMakesAlone)
     EXPECT_GT(stretched, 100) << GetParam().what;
 }
 
+// The heights a cell's corners, flatness and lighting are read from are those the map gives each
+// corner and each neighbour read alone: over the map's edges, where the cells outside it count as
+// 0, and in its middle.
+TEST_P(MadeLand, HeightsAroundACellAreTheMapsCornersReadOneByOne)
+{
+    int uneven = 0;
+    for (const Centre centre : CENTRES)
+        for (int y = centre.y - 3; y <= centre.y + 3; ++y)
+            for (int x = centre.x - 3; x <= centre.x + 3; ++x) {
+                const LandHeights around = MapManager::GetLandHeights(x, y);
+                bool flatSoFar = true, flat = true;
+                const int height = MapManager::GetElevationsAt(x, y)[0];
+                for (int row = 0; row < LandHeights::SIDE; ++row)
+                    for (int column = 0; column < LandHeights::SIDE; ++column) {
+                        const int cx = x - 1 + column, cy = y - 1 + row;
+                        const bool inside =
+                            cx >= 0 && cx < MapManager::MAP_WIDTH && cy >= 0 && cy < MapManager::MAP_HEIGHT;
+                        ASSERT_EQ(around.inside[row][column], inside) << cx << ", " << cy;
+                        if (flatSoFar && !inside)
+                            flatSoFar = false;
+                        else if (flatSoFar && MapManager::GetElevationsAt(cx, cy)[0] != height)
+                            flatSoFar = flat = false;
+                        if (row == LandHeights::SIDE - 1 || column == LandHeights::SIDE - 1)
+                            continue;
+                        std::int8_t corners[MapManager::NUM_CORNERS];
+                        around.CornersOf(column, row, corners);
+                        const std::int8_t* alone = MapManager::GetElevationsAt(cx, cy);
+                        ASSERT_TRUE(std::equal(corners, corners + MapManager::NUM_CORNERS, alone)) << cx << ", " << cy;
+                    }
+                EXPECT_EQ(around.FlatAt(height), flat) << x << ", " << y;
+                uneven += flat ? 0 : 1;
+            }
+    EXPECT_GT(uneven, 20) << GetParam().what;
+}
+
 INSTANTIATE_TEST_SUITE_P(Maps, MadeLand,
                          testing::Values(LandSet{"the sample map", false, Install::Maximum},
                                          LandSet{"the sample map through the disk cache", false, Install::CacheFromCd},
