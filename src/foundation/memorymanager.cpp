@@ -211,11 +211,15 @@ void startLocked()
     }
 }
 
-void* rawAlloc(std::size_t size, std::size_t alignment)
+// A zeroed block, of the default alignment, comes from calloc, which leaves memory fresh from the
+// system as it is.
+void* rawAlloc(std::size_t size, std::size_t alignment, bool zeroed)
 {
     const std::size_t bytes = size == 0 ? 1 : size;
     void* block = nullptr;
-    if (alignment <= alignof(std::max_align_t)) {
+    if (zeroed) {
+        block = std::calloc(1, bytes);
+    } else if (alignment <= alignof(std::max_align_t)) {
         block = std::malloc(bytes);
     } else if (posix_memalign(&block, alignment, bytes) != 0) {
         block = nullptr;
@@ -246,6 +250,48 @@ void countAllocation(std::uint32_t size)
     state.totalAllocatedMemory += size;
 }
 
+// The body of every recorded allocation, under the heap's lock.
+void* allocLocked(std::size_t size, const char* file, int line, std::size_t alignment, bool zeroed)
+{
+    if (!state.started) {
+        EKReport::warning("MemoryManager::alloc: not started. starting\n");
+        EKReport::warning(" Memory is being allocated in the 'init' sequence. To find where, put a breakpoint on "
+                          "this line of code and look at the 'backtrace' or 'callstack'.\n");
+        startLocked();
+    }
+    if (size == 0)
+        EKReport::warning("MemoryManager::alloc: requested_memory_size == 0!\n");
+
+    MemoryBlock* record = records.take();
+    if (record == nullptr) {
+        EKReport::error("MemoryManager::rawAlloc: return_value == 0. Cannot allocate memory. Program will probably "
+                        "terminate soon. Please free up some system resources before restarting the program.\n");
+        EKReport::fatal("MemoryManager::alloc: new_block == NULL. cannot allocate %u bytes at address '%p', "
+                        "requested from file '%s', line %d.\n",
+                        static_cast<unsigned>(size), static_cast<void*>(nullptr), file, line);
+    }
+    void* block = rawAlloc(size, alignment, zeroed);
+    if (block == nullptr)
+        EKReport::fatal("MemoryManager::alloc: return_value == NULL. cannot allocate %u bytes at address '%p', "
+                        "requested from file '%s', line %d.\n",
+                        static_cast<unsigned>(size), static_cast<void*>(record), file, line);
+    fillRecord(record, size, file, line, block);
+    if (!liveBlocks.insert(record))
+        outOfBookkeeping();
+    countAllocation(record->size);
+    return block;
+}
+
+// The bytes of a labelled buffer of `size`: a negative size would become a request of nearly the
+// whole address space.
+std::size_t BufferSize(int size, const char* caller)
+{
+    if (size >= 1)
+        return static_cast<std::size_t>(size);
+    EKReport::error("%s: size <= 0\n", caller);
+    return 0;
+}
+
 }  // namespace
 
 void MemoryManager::startup()
@@ -271,33 +317,7 @@ void MemoryManager::shutdown()
 void* MemoryManager::alloc(std::size_t size, const char* file, int line, std::size_t alignment)
 {
     std::lock_guard<SpinLock> guard(heapLock);
-    if (!state.started) {
-        EKReport::warning("MemoryManager::alloc: not started. starting\n");
-        EKReport::warning(" Memory is being allocated in the 'init' sequence. To find where, put a breakpoint on "
-                          "this line of code and look at the 'backtrace' or 'callstack'.\n");
-        startLocked();
-    }
-    if (size == 0)
-        EKReport::warning("MemoryManager::alloc: requested_memory_size == 0!\n");
-
-    MemoryBlock* record = records.take();
-    if (record == nullptr) {
-        EKReport::error("MemoryManager::rawAlloc: return_value == 0. Cannot allocate memory. Program will probably "
-                        "terminate soon. Please free up some system resources before restarting the program.\n");
-        EKReport::fatal("MemoryManager::alloc: new_block == NULL. cannot allocate %u bytes at address '%p', "
-                        "requested from file '%s', line %d.\n",
-                        static_cast<unsigned>(size), static_cast<void*>(nullptr), file, line);
-    }
-    void* block = rawAlloc(size, alignment);
-    if (block == nullptr)
-        EKReport::fatal("MemoryManager::alloc: return_value == NULL. cannot allocate %u bytes at address '%p', "
-                        "requested from file '%s', line %d.\n",
-                        static_cast<unsigned>(size), static_cast<void*>(record), file, line);
-    fillRecord(record, size, file, line, block);
-    if (!liveBlocks.insert(record))
-        outOfBookkeeping();
-    countAllocation(record->size);
-    return block;
+    return allocLocked(size, file, line, alignment, false);
 }
 
 void MemoryManager::free(void* pointer)
@@ -325,15 +345,17 @@ void MemoryManager::free(void* pointer)
 
 void* MemoryManager::GetMem(int size, const char* /*tag*/)
 {
-    if (size < 1) {
-        EKReport::error("MemoryManager::GetMem: size <= 0\n");
-        // A negative size would become a request of nearly the whole address space.
-        size = 0;
-    }
-    char* m = new (__FILE__, __LINE__) char[static_cast<std::size_t>(size)];
+    char* m = new (__FILE__, __LINE__) char[BufferSize(size, "MemoryManager::GetMem")];
     if (m == nullptr)
         EKReport::fatal("MemoryManager::GetMem: m == 0\n");
     return m;
+}
+
+void* MemoryManager::GetZeroedMem(int size, const char* /*tag*/)
+{
+    const std::size_t bytes = BufferSize(size, "MemoryManager::GetZeroedMem");
+    std::lock_guard<SpinLock> guard(heapLock);
+    return allocLocked(bytes, __FILE__, __LINE__, 0, true);
 }
 
 void MemoryManager::ReleaseMem(void* pointer, const char* /*tag*/)

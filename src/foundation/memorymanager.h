@@ -28,6 +28,9 @@ public:
 
     // Labelled pixel buffers of windows; the tag names the use and is not stored.
     static void* GetMem(int size, const char* tag);
+    // The same, cleared to zero: memory fresh from the system is already zero and is not written
+    // again, so the pages of a large buffer are only touched where it is painted.
+    static void* GetZeroedMem(int size, const char* tag);
     static void ReleaseMem(void* pointer, const char* tag);
 
     // True only for a pointer that is neither null nor the freed-memory pattern and whose

@@ -154,6 +154,7 @@ void ChatTextBox::SetDimensions(int newX, int newY, int newWidth, int newHeight)
     // The bitmap asked for goes with the old size: the new one is painted below.
     paintAsked = false;
     SetSize(newWidth, newHeight, FRAME_TAG);
+    frameClear = true;
     Recalc();
     Redraw();
 }
@@ -318,6 +319,7 @@ void ChatTextBox::Paint(std::uint16_t* frame)
     std::uint16_t* const pixels = BitmapPixels(frame);
     const RECT clip{MARGIN, 0, width - MARGIN, height};
     PaintBackground(pixels);
+    frameClear = false;
     PaintLines(pixels, clip);
     PaintCaret(pixels, clip);
     PaintHighlight(pixels, clip);
@@ -348,10 +350,13 @@ void ChatTextBox::PaintBackground(std::uint16_t* pixels)
     if (use565)
         colour = convert555To565(colour);
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(width) * height;
-    if (colour == 0)
-        ClearPixels(pixels, count);
-    else
+    if (colour == 0) {
+        // A bitmap just made is black already.
+        if (!frameClear)
+            ClearPixels(pixels, count);
+    } else {
         std::fill_n(pixels, count, colour);
+    }
 }
 
 void ChatTextBox::PaintLines(std::uint16_t* pixels, const RECT& clip)

@@ -183,5 +183,7 @@ private:
     const Line* highlighted = nullptr;
     int highlightTop = 0;
     bool paintAsked = false;
+    // The bitmap is as SetDimensions made it, clear, and nothing is painted into it yet.
+    bool frameClear = false;
     PaintFont paintFont;
 };

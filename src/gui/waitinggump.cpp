@@ -72,7 +72,9 @@ CWaitingGump::CWaitingGump(int theX, int theY, const char* given, CGump* owner, 
     normalX = minX = x;
     normalY = minY = y;
     AllocateFrameBitmaps(FRAME_TAG);
-    RedrawFrame();
+    // A frame just made is clear.
+    if (frames[0].pBMP != nullptr)
+        PaintFace(BitmapPixels(frames[0].pBMP));
     AddButton(cancel);
 }
 
@@ -151,6 +153,11 @@ void CWaitingGump::RedrawFrame()
         return;
     std::uint16_t* const pixels = BitmapPixels(shown);
     ClearPixels(pixels, static_cast<std::ptrdiff_t>(width) * height);
+    PaintFace(pixels);
+}
+
+void CWaitingGump::PaintFace(std::uint16_t* pixels)
+{
     CopyGumpToBuf(tp_pixcpy, gumpArt, 0, 0, pixels, width, height);
     DrawText(pixels);
 }

@@ -47,7 +47,7 @@ public:
     // focus back to its former holder (a text field is redrawn with its caret).
     ~CWaitingGump() override;
 
-    // Paints the frame afresh: the art and the text.
+    // Paints the frame afresh: cleared, then the art and the text.
     void RedrawFrame();
     // The box's button (OK or Cancel), or null.
     CButtonGump* Button();
@@ -81,6 +81,8 @@ public:
 
 private:
     void CopyText(const char* given);
+    // The art and the text over the clear frame `pixels`.
+    void PaintFace(std::uint16_t* pixels);
     void AddButton(int cancel);
     void DrawText(std::uint16_t* pixels);
 };

@@ -5,7 +5,6 @@
 #include "app/app.h"
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
-#include "gui/gumpmanager.h"
 #include "gui/weatherparticle.h"
 #include "gui/windowhooks.h"
 #include "render/graphicmanager.h"
@@ -16,6 +15,7 @@ std::int8_t WeatherManager::currentIntensity = 0;
 std::int32_t WeatherManager::currentTemperature = 72;
 std::int32_t WeatherManager::currentSeason = 0;
 CWeatherParticle* WeatherManager::rainGumps[MAX_PARTICLES] = {};
+bool WeatherManager::slotGone[MAX_PARTICLES] = {};
 std::int32_t WeatherManager::flurry = 0;
 std::int32_t WeatherManager::flurryDX = 0;
 std::int32_t WeatherManager::flurryDY = 0;
@@ -56,14 +56,6 @@ int ViewWidth()
 int ViewHeight()
 {
     return GraphicManager::getGameplayWindowPixelHeight();
-}
-
-bool IsTopLevelWindow(const CGump* window)
-{
-    for (const CGump* g = CGumpManager::contains; g != nullptr; g = g->pNext)
-        if (g == window)
-            return true;
-    return false;
 }
 
 bool SnowArtExists()
@@ -113,11 +105,9 @@ void WeatherManager::startup()
 
 void WeatherManager::shutdown()
 {
-    for (CWeatherParticle*& slot : rainGumps) {
-        if (slot != nullptr && IsTopLevelWindow(slot))
-            delete slot;
-        slot = nullptr;
-    }
+    for (int slot = 0; slot < MAX_PARTICLES; ++slot)
+        if (SlotAlive(slot))
+            DeleteSlot(slot);
     numRains = 0;
 }
 
@@ -125,12 +115,27 @@ bool WeatherManager::SlotAlive(int slot)
 {
     if (rainGumps[slot] == nullptr)
         return false;
-    if (IsTopLevelWindow(rainGumps[slot]))
+    if (!slotGone[slot])
         return true;
     // Deleted by other code: the slot is free again, and the tick makes the particle anew.
     rainGumps[slot] = nullptr;
+    slotGone[slot] = false;
     --numRains;
     return false;
+}
+
+void WeatherManager::DeleteSlot(int slot)
+{
+    CWeatherParticle* const particle = rainGumps[slot];
+    rainGumps[slot] = nullptr;
+    delete particle;
+}
+
+void WeatherManager::ParticleDeleted(const CWeatherParticle* particle)
+{
+    for (int slot = 0; slot < MAX_PARTICLES; ++slot)
+        if (rainGumps[slot] == particle && !slotGone[slot])
+            slotGone[slot] = true;
 }
 
 int WeatherManager::NumParticles()
@@ -243,8 +248,7 @@ void WeatherManager::RemoveParticle()
         if (rainGumps[slot] == nullptr)
             continue;
         if (SlotAlive(slot)) {
-            delete rainGumps[slot];
-            rainGumps[slot] = nullptr;
+            DeleteSlot(slot);
             --numRains;
         }
         return;
@@ -254,11 +258,9 @@ void WeatherManager::RemoveParticle()
 void WeatherManager::StopAllWeather()
 {
     currentWeather = NO_WEATHER;
-    for (int slot = 0; slot < MAX_PARTICLES; ++slot) {
+    for (int slot = 0; slot < MAX_PARTICLES; ++slot)
         if (SlotAlive(slot))
-            delete rainGumps[slot];
-        rainGumps[slot] = nullptr;
-    }
+            DeleteSlot(slot);
     numRains = 0;
 }
 

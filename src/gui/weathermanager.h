@@ -4,9 +4,8 @@
 // the particles, lets snow blow sideways in occasional flurries and, when the server stays silent
 // for about 36 seconds, thins the weather out.
 //
-// A slot counts its particle alive only while the particle stands in the top-level window list:
-// other code may delete top-level windows together, so every use of a slot tests this first and
-// frees a slot whose window is gone.
+// Other code may delete top-level windows together: a particle deleted so marks its slot, and
+// every use of a slot tests the mark first and frees a slot whose window is gone.
 
 #include <cstdint>
 
@@ -53,6 +52,8 @@ public:
 
     // The particles alive now (their slots tested as above).
     static int NumParticles();
+    // Called by a particle window as it is deleted: a slot still holding it is marked gone.
+    static void ParticleDeleted(const CWeatherParticle* particle);
 
     static std::uint8_t currentWeather;
     static std::int8_t currentIntensity;
@@ -72,6 +73,10 @@ private:
     static void AddParticle(std::uint8_t kind);
     static void RemoveParticle();
     static bool SlotAlive(int slot);
+    // Empties the slot, then deletes its particle.
+    static void DeleteSlot(int slot);
+
+    static bool slotGone[MAX_PARTICLES];
     static void ThinOutWhenSilent();
     static void MoveParticle(CWeatherParticle* particle);
     static void StepFlurry();

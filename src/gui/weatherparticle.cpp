@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "gui/weathermanager.h"
 #include "platform/platform.h"
 #include "render/bitmapbuffer.h"
 #include "render/gumpart.h"
@@ -28,6 +29,11 @@ CWeatherParticle::CWeatherParticle(int atX, int atY, const std::uint16_t* pictur
     : CMapAlignedDumbGump(atX, atY, nullptr, SIZE, SIZE, NO_WORLD_ART, InDisplayFormat(picture).data(), NO_GUMP_ART)
 {
     name = NAME;
+}
+
+CWeatherParticle::~CWeatherParticle()
+{
+    WeatherManager::ParticleDeleted(this);
 }
 
 void CWeatherParticle::PaintArt(int art)

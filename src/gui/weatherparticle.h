@@ -17,6 +17,8 @@ public:
     // A particle at (x, y) of the game area showing `picture` (SIZE x SIZE pixels in 555, row by
     // row, shown in the display's format); not linked yet.
     CWeatherParticle(int x, int y, const std::uint16_t* picture);
+    // Tells the weather when other code deletes the particle.
+    ~CWeatherParticle() override;
 
     // Draws gump art `art` over the picture at (0, 0), cut to its 3 x 3 pixels.
     void PaintArt(int art);

@@ -77,6 +77,7 @@ void CScrollFrameGump::AllocateFrames(const char* tag)
             frames[i].pBMP = nullptr;
         }
     frames[0].pBMP = CreateBitmapBuffer(rowStride, height, tag);
+    frameUntouched = true;
     if (minWidth > 0 && minHeight > 0) {
         frames[1].pBMP = CreateBitmapBuffer(minWidth, minHeight, tag);
         CopyGumpToBuf(tp_pixcpy, minimizedArt, 0, 0, BitmapPixels(frames[1].pBMP), minWidth, minHeight);
@@ -89,7 +90,9 @@ void CScrollFrameGump::DrawFrame()
     if (frame == nullptr)
         return;
     std::uint16_t* const pixels = BitmapPixels(frame);
-    ClearPixels(pixels, static_cast<std::ptrdiff_t>(rowStride) * height);
+    if (!frameUntouched)
+        ClearPixels(pixels, static_cast<std::ptrdiff_t>(rowStride) * height);
+    frameUntouched = false;
     DrawVertResized(FRAME_ART, MIDDLE_PIECES, frame, MinimizeArtHeight() - 1, ResizeArtHeight());
 }
 

@@ -62,7 +62,8 @@ protected:
 
     // Frame 0 anew at the window's size and frame 1 from the minimized art, under `tag`.
     void AllocateFrames(const char* tag);
-    // Frame 0 cleared and the stretched frame art drawn into it.
+    // Frame 0 cleared and the stretched frame art drawn into it. A frame AllocateFrames has just
+    // made is clear already and is not cleared again.
     void DrawFrame();
     // The thumb, the minimize button and the resize button.
     void MakeFrameChildren();
@@ -79,4 +80,8 @@ protected:
     bool OnScrollTrack(int x, int y) const;
 
     std::int32_t minimizedArt;
+
+private:
+    // Frame 0 is as AllocateFrames made it, nothing drawn into it yet.
+    bool frameUntouched = false;
 };

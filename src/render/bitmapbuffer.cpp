@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
@@ -20,8 +19,7 @@ std::uint16_t* CreateBitmapBuffer(int width, int height, const char* tag)
         EKReport::error("CreateBitmapBuffer: a buffer of %d x %d pixels is too large.\n", w, h);
         return nullptr;
     }
-    auto* buffer = static_cast<std::uint16_t*>(MemoryManager::GetMem(static_cast<int>(bytes), tag));
-    std::memset(buffer, 0, bytes);
+    auto* buffer = static_cast<std::uint16_t*>(MemoryManager::GetZeroedMem(static_cast<int>(bytes), tag));
     buffer[0] = static_cast<std::uint16_t>(w);
     buffer[1] = static_cast<std::uint16_t>(h);
     return buffer;

@@ -43,7 +43,7 @@ inline std::uint16_t BitmapPixel(const std::uint16_t* buffer, int x, int y)
     return buffer[BITMAP_HEADER_WORDS + static_cast<std::size_t>(y) * BitmapWidth(buffer) + x];
 }
 
-// A cleared buffer from MemoryManager::GetMem under `tag`; sizes are cut to 0-65535. Null, with
+// A cleared buffer from MemoryManager::GetZeroedMem under `tag`; sizes are cut to 0-65535. Null, with
 // an error line, when the pixels would not fit 2 GB. Released with ReleaseBitmapBuffer under the
 // same tag.
 std::uint16_t* CreateBitmapBuffer(int width, int height, const char* tag);

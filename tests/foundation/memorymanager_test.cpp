@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <utility>
@@ -167,6 +169,39 @@ TEST(MemoryManager, GetMemOfZeroWritesTheSizeErrorAndStillReturnsABlock)
     EXPECT_TRUE(watch.contains("EKReport::error: MemoryManager::GetMem: size <= 0\n"));
     MemoryManager::ReleaseMem(block, "test buffer");
     MemoryManager::ReleaseMem(nullptr, "test buffer");
+}
+
+// Zeroed buffers are zero even where a released buffer of the same size was written, small ones
+// from the allocator's pools as well as large ones from the system, and count as any other block.
+TEST(MemoryManager, GetZeroedMemIsZeroOverWrittenMemoryAndIsRecorded)
+{
+    for (const int size : {1, 40, 4096, 200000, 3 << 20}) {
+        SCOPED_TRACE(size);
+        for (int round = 0; round < 8; ++round) {
+            auto* written = static_cast<unsigned char*>(MemoryManager::GetMem(size, "test buffer"));
+            std::memset(written, 0xAB, static_cast<std::size_t>(size));
+            MemoryManager::ReleaseMem(written, "test buffer");
+        }
+        const MemoryManager::Figures before = MemoryManager::figures();
+        auto* zeroed = static_cast<unsigned char*>(MemoryManager::GetZeroedMem(size, "test buffer"));
+        const MemoryManager::Figures during = MemoryManager::figures();
+        EXPECT_EQ(during.liveBlocks, before.liveBlocks + 1);
+        EXPECT_EQ(during.totalAllocatedMemory - before.totalAllocatedMemory, static_cast<std::uint32_t>(size));
+        EXPECT_TRUE(std::all_of(zeroed, zeroed + size, [](unsigned char byte) { return byte == 0; }));
+        MemoryManager::ReleaseMem(zeroed, "test buffer");
+        EXPECT_EQ(MemoryManager::figures().liveBlocks, before.liveBlocks);
+    }
+}
+
+TEST(MemoryManager, GetZeroedMemOfANegativeSizeWritesTheSizeErrorAndStillReturnsABlock)
+{
+    const ektest::LogWatch watch;
+    testing::internal::CaptureStderr();
+    void* block = MemoryManager::GetZeroedMem(-5, "test buffer");
+    testing::internal::GetCapturedStderr();
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(watch.contains("EKReport::error: MemoryManager::GetZeroedMem: size <= 0\n"));
+    MemoryManager::ReleaseMem(block, "test buffer");
 }
 
 TEST(MemoryManager, ValidateRawPointer)

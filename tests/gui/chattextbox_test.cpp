@@ -199,6 +199,28 @@ TEST_F(TextBoxes, TheBackgroundIsAColourOrATiledArtAndAMissingArtGivesBlack)
     EXPECT_EQ(Pixel(missing, 10, 10), 0);
 }
 
+// A black box is painted into its new bitmap without a clear; a repaint and a resize over
+// scribbled pixels give the same picture.
+TEST_F(TextBoxes, ARepaintAndAResizeOverScribbledPixelsGiveThePictureOfTheNewBox)
+{
+    ChatTextBox* box = Box(120, 60);
+    Add(box, u"First line");
+    Add(box, u"Second line", 0, 6);
+    const rendertest::Picture opened = Bitmap(box);
+    ASSERT_NE(std::count(opened.pixels.begin(), opened.pixels.end(), std::uint16_t{0}),
+              static_cast<std::ptrdiff_t>(opened.pixels.size()));
+    const auto scribble = [&] {
+        std::uint16_t* pixels = BitmapPixels(box->CurrentFrame());
+        std::fill(pixels, pixels + box->width * box->height, std::uint16_t{0x7C1F});
+    };
+    scribble();
+    box->Redraw();
+    EXPECT_TRUE(Bitmap(box) == opened);
+    scribble();
+    box->SetDimensions(BOX_X, BOX_Y, 120, 60);
+    EXPECT_TRUE(Bitmap(box) == opened);
+}
+
 TEST_F(TextBoxes, TheBoxPutsTheCallersFontStateBack)
 {
     UnicodeSetFontNum(0);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -90,6 +91,20 @@ TEST_F(MessageBox, TheBoxShowsItsTextInItsPlaceOverTheArt)
     CGumpManager::DrawAllGumps(&screen, 1);
     ASSERT_EQ(capture.blits, 1);
     EXPECT_TRUE(Cut(capture.shown, WIDTH, box->x, box->y, box->width, box->height) == expected);
+}
+
+// The box is painted into its new frame without a clear; a repaint over scribbled pixels gives the
+// same picture.
+TEST_F(MessageBox, ARepaintOverScribbledPixelsGivesThePictureTheBoxOpenedWith)
+{
+    CWaitingGump* box = CGumpManager::ErrorGump("Wrong password.");
+    std::uint16_t* pixels = BitmapPixels(box->frames[0].pBMP);
+    const std::size_t count = static_cast<std::size_t>(box->width) * static_cast<std::size_t>(box->height);
+    const std::vector<std::uint16_t> opened(pixels, pixels + count);
+    EXPECT_TRUE(std::any_of(opened.begin(), opened.end(), [](std::uint16_t p) { return p != 0; }));
+    std::fill(pixels, pixels + count, std::uint16_t{0x7C1F});
+    box->RedrawFrame();
+    EXPECT_EQ(std::vector<std::uint16_t>(pixels, pixels + count), opened);
 }
 
 TEST_F(MessageBox, AnOverlongTextStaysInsideTheBoxAndItsText)

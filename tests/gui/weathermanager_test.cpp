@@ -187,6 +187,34 @@ TEST_F(WeatherTest, ParticlesDeletedElsewhereFreeTheirSlotsAndComeBackOneATick)
     EXPECT_EQ(WeatherManager::rainGumps[4]->xSpeed, 16);
 }
 
+// Every window deleted together, as closing all windows does: the tick right after still counts
+// the particles it has not met yet, moves none (none is left) and frees every slot; the next ticks
+// bring the rain back one particle each, and no window of another kind is taken for a particle.
+TEST_F(WeatherTest, AllWindowsDeletedTogetherFreeTheSlotsAtTheNextTick)
+{
+    WeatherManager::HandleWeatherChange(WeatherManager::RAIN, 5, 10);
+    while (CGumpManager::contains != nullptr)
+        delete CGumpManager::contains;
+    EXPECT_EQ(WeatherManager::numRains, 5);
+    WeatherManager::UpdateWeather();
+    EXPECT_EQ(WeatherManager::numRains, 0);
+    EXPECT_TRUE(Particles().empty());
+    EXPECT_EQ(CountWindows(), 0);
+    auto* const other = EK_NEW CGump(0, 0, nullptr, nullptr, 1, 3, 3);
+    other->PutInGump(nullptr);
+    for (int tick = 1; tick <= 5; ++tick) {
+        WeatherManager::UpdateWeather();
+        EXPECT_EQ(WeatherManager::NumParticles(), tick);
+    }
+    EXPECT_EQ(CountWindows(), 6);
+    for (CWeatherParticle* particle : Particles())
+        EXPECT_NE(static_cast<CGump*>(particle), other);
+    delete other;
+    WeatherManager::StopAllWeather();
+    EXPECT_EQ(CountWindows(), 0);
+    EXPECT_EQ(WeatherManager::numRains, 0);
+}
+
 // Without weather only rain and snow start it; the other types, the stop and lightning among
 // them, change nothing and show nothing, but still count as the server speaking.
 TEST_F(WeatherTest, WithoutWeatherOnlyRainAndSnowStartIt)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -304,6 +305,27 @@ TEST_F(Profiles, AnEmptyFixedTextLeavesOutTheSecondRuleAndText)
     auto* window = EK_NEW ProfGump("Wanderer", reinterpret_cast<const std::uint16_t*>(u""),
                                    reinterpret_cast<const std::uint16_t*>(u"I walk the roads."), false, OTHER);
     EXPECT_TRUE(FrameOf(window) == ReferenceProfile(u"Wanderer", u"I walk the roads.", u""));
+}
+
+// A frame just made is painted without a clear; a redraw of the same frame and a resize that makes
+// it anew over pixels left behind still give the composed picture.
+TEST_F(Profiles, ARedrawAndAResizeOverScribbledPixelsLookAsComposed)
+{
+    auto* window = EK_NEW ProfGump("Wanderer", reinterpret_cast<const std::uint16_t*>(u"A traveller."),
+                                   reinterpret_cast<const std::uint16_t*>(u"I walk the roads."), false, OTHER);
+    const Picture expected = ReferenceProfile(u"Wanderer", u"I walk the roads.", u"A traveller.");
+    const auto scribble = [&] {
+        std::uint16_t* pixels = BitmapPixels(window->frames[0].pBMP);
+        std::fill(pixels, pixels + window->rowStride * window->height, std::uint16_t{0x7C1F});
+    };
+    scribble();
+    window->Redraw();
+    EXPECT_TRUE(FrameOf(window) == expected);
+    window->Redraw();
+    EXPECT_TRUE(FrameOf(window) == expected);
+    scribble();
+    window->HandleResize(window->width, window->height, 0);
+    EXPECT_TRUE(FrameOf(window) == expected);
 }
 
 TEST(ProfilePackets, TheRequestAndTheUpdateAreLaidOutByTheirForms)
