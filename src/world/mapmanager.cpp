@@ -233,14 +233,6 @@ bool PlayerInWorld()
     return pPlayerObject != nullptr && pPlayerObject->inVoid == 0;
 }
 
-CDrawItem* LandItemAt(int x, int y)
-{
-    for (CDrawItem* item = WorldView::CellHead(x, y); item != nullptr; item = item->next)
-        if (item->IsTerrain() && item->locX == x && item->locY == y)
-            return item;
-    return nullptr;
-}
-
 // Moves every draw item by a whole surface width or height, which keeps it in its ring cell, and
 // lists it again there.
 void ShiftWorld(int dx, int dy)
@@ -317,7 +309,7 @@ void MakeMissingLand()
                           (MapManager::mapy - MapManager::LAND_RANGE - 2) >> BLOCK_SHIFT);
     for (int y = MapManager::mapy - MapManager::LAND_RANGE; y <= MapManager::mapy + MapManager::LAND_RANGE; ++y)
         for (int x = MapManager::mapx - MapManager::LAND_RANGE; x <= MapManager::mapx + MapManager::LAND_RANGE; ++x)
-            if (LandItemAt(x, y) == nullptr) {
+            if (WorldView::LandAt(x, y) == nullptr) {
                 if (surface)
                     MapManager::NewTerrainItem(x, y);
                 else
@@ -328,7 +320,7 @@ void MakeMissingLand()
 // Land that rises over the player's head (a cave's ceiling) is hidden above the player.
 void PopLand()
 {
-    const CDrawItem* centre = LandItemAt(MapManager::mapx, MapManager::mapy);
+    const CDrawItem* centre = WorldView::LandAt(MapManager::mapx, MapManager::mapy);
     const int landZ = centre != nullptr ? centre->locZ : 0;
     const int top = MapManager::mapz + LAND_POP_HEIGHT;
     if (top >= landZ) {

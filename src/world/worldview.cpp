@@ -104,6 +104,14 @@ CDrawItem* WorldView::CellHead(int x, int y)
     return DrawMapThingie::Cell(x, y);
 }
 
+CDrawItem* WorldView::LandAt(int x, int y)
+{
+    for (CDrawItem* item = CellHead(x, y); item != nullptr; item = item->next)
+        if (item->IsTerrain() && item->locX == x && item->locY == y)
+            return item;
+    return nullptr;
+}
+
 void WorldView::FollowPlayerCell()
 {
     DrawMapThingie::MoveCorner();

@@ -64,6 +64,8 @@ public:
     static constexpr int RING_SIZE = 64;
     // The first (lowest) item of the ring cell of map cell (x, y); null for an empty cell.
     static CDrawItem* CellHead(int x, int y);
+    // The land item listed for map cell (x, y); null when it has none.
+    static CDrawItem* LandAt(int x, int y);
     // Its last (topmost) item; null for an empty cell.
     static CDrawItem* GetTopItemAt(int x, int y);
     // The ring follows the player's map cell, clearing what leaves it.

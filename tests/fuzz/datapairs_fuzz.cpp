@@ -604,15 +604,6 @@ struct KeptLand {
 };
 KeptLand keptLand;
 
-// The land item of cell (x, y) in the draw list, or null.
-CDrawItem* LandAt(int x, int y)
-{
-    for (CDrawItem* item = WorldView::CellHead(x, y); item != nullptr; item = item->next)
-        if (item->IsTerrain() && item->locX == x && item->locY == y)
-            return item;
-    return nullptr;
-}
-
 // An empty world for an input of another kind, the kept land set aside.
 void ClearWorld()
 {
@@ -621,7 +612,7 @@ void ClearWorld()
     const int range = MapManager::LAND_RANGE;
     for (int y = CENTRE - range; y <= CENTRE + range; ++y)
         for (int x = CENTRE - range; x <= CENTRE + range; ++x)
-            if (CDrawItem* land = LandAt(x, y)) {
+            if (CDrawItem* land = WorldView::LandAt(x, y)) {
                 land->RemoveFromDrawList();
                 keptLand.aside.push_back(land);
             }
@@ -673,7 +664,7 @@ void ReleaseChangedLand(const DrawnBlocks& drawn)
         for (int x = CENTRE - range; x <= CENTRE + range; ++x) {
             if (stale[static_cast<std::size_t>(y * DRAWN_CELLS + x)] == 0)
                 continue;
-            if (CDrawItem* land = LandAt(x, y))
+            if (CDrawItem* land = WorldView::LandAt(x, y))
                 land->Release();
         }
 }

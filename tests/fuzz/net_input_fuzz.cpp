@@ -200,15 +200,6 @@ void ReleaseReportedObjects()
     }
 }
 
-// The land item of map cell (x, y) in the draw list, or null.
-CDrawItem* LandAt(int x, int y)
-{
-    for (CDrawItem* item = WorldView::CellHead(x, y); item != nullptr; item = item->next)
-        if (item->IsTerrain() && item->locX == x && item->locY == y)
-            return item;
-    return nullptr;
-}
-
 // Calls visit(item) for the land item of each cell within reach of the start position that has
 // one, row by row.
 template <typename Visit>
@@ -217,7 +208,7 @@ void ForEachStartLand(Visit visit)
     const int range = MapManager::LAND_RANGE;
     for (int y = world::START_Y - range; y <= world::START_Y + range; ++y)
         for (int x = world::START_X - range; x <= world::START_X + range; ++x)
-            if (CDrawItem* land = LandAt(x, y))
+            if (CDrawItem* land = WorldView::LandAt(x, y))
                 visit(land);
 }
 
@@ -269,7 +260,7 @@ std::vector<StartCell> RecordStartCells()
 void MakeStartLandAgain()
 {
     for (const StartCell& cell : startCells) {
-        if (LandAt(cell.x, cell.y) != nullptr)
+        if (WorldView::LandAt(cell.x, cell.y) != nullptr)
             continue;
         const Coords position(cell.x, cell.y, cell.z);
         CDrawItem* const land = cell.stretched ? static_cast<CDrawItem*>(NewTexTerrObj(cell.tile, position, cell.corners))

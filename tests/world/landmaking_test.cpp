@@ -116,14 +116,6 @@ protected:
     OpenDataFiles files;
 };
 
-CDrawItem* ListedLandAt(int x, int y)
-{
-    for (CDrawItem* item = WorldView::CellHead(x, y); item != nullptr; item = item->next)
-        if (item->IsTerrain() && item->locX == x && item->locY == y)
-            return item;
-    return nullptr;
-}
-
 // Every field the land's drawing and height questions read.
 void ExpectSameLand(const CDrawItem* made, const CDrawItem* alone, int x, int y)
 {
@@ -172,7 +164,7 @@ TEST_P(MadeLand, IsTheLandEachCellMakesAlone)
         const bool surface = centre.x < MapManager::SURFACE_WIDTH;
         for (int y = centre.y - range; y <= centre.y + range; ++y)
             for (int x = centre.x - range; x <= centre.x + range; ++x) {
-                const CDrawItem* made = ListedLandAt(x, y);
+                const CDrawItem* made = WorldView::LandAt(x, y);
                 ASSERT_NE(made, nullptr) << x << ", " << y;
                 CDrawItem* alone =
                     surface ? MapManager::NewTerrainItem(x, y) : MapManager::NewDungeonTerrainItem(x, y);
