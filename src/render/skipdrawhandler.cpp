@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -70,24 +71,47 @@ struct SOUND_RECORD {
                CDHDCache::IsHardDiskFile(ARTIDX_MUL) && CDHDCache::IsHardDiskFile(ART_MUL);
     }
 };
+// The records found sound, by art number, in pages made as numbers in them are met: the numbers
+// asked for are few and far between (the cursors lie tens of thousands of numbers above the
+// world's art), and one table long enough for the highest cost megabytes of memory touched at
+// every start.
+class SoundTable {
+public:
+    const SOUND_RECORD* Find(int n) const
+    {
+        const auto slot = static_cast<std::size_t>(n);
+        const std::size_t page = slot / PAGE_RECORDS;
+        if (page >= pages.size() || pages[page] == nullptr)
+            return nullptr;
+        return &(*pages[page])[slot % PAGE_RECORDS];
+    }
+
+    SOUND_RECORD& Slot(int n)
+    {
+        const auto slot = static_cast<std::size_t>(n);
+        const std::size_t page = slot / PAGE_RECORDS;
+        if (page >= pages.size())
+            pages.resize(page + 1);
+        if (pages[page] == nullptr)
+            pages[page] = std::make_unique<Page>();
+        return (*pages[page])[slot % PAGE_RECORDS];
+    }
+
+private:
+    static constexpr std::size_t PAGE_RECORDS = 256;
+    using Page = std::array<SOUND_RECORD, PAGE_RECORDS>;
+    std::vector<std::unique_ptr<Page>> pages;
+};
+
 // By art number: the records found sound as run-length art, and those found sound as land tiles
 // (any art number can be asked for as either).
-std::vector<SOUND_RECORD> soundArt;
-std::vector<SOUND_RECORD> soundLand;
+SoundTable soundArt;
+SoundTable soundLand;
 
-const SOUND_RECORD* SoundRecord(const std::vector<SOUND_RECORD>& sound, int n)
-{
-    const auto slot = static_cast<std::size_t>(n);
-    return slot < sound.size() ? &sound[slot] : nullptr;
-}
-
-void RememberSound(std::vector<SOUND_RECORD>& sound, int n, const std::uint8_t* record, std::size_t length,
+void RememberSound(SoundTable& sound, int n, const std::uint8_t* record, std::size_t length,
                    std::vector<COLUMN_SPAN> spans = {}, DECODED_RUNS decoded = {})
 {
-    const auto slot = static_cast<std::size_t>(n);
-    if (slot >= sound.size())
-        sound.resize(slot + 1);
-    sound[slot] = {record, length, CDHDCache::Generation(), bUseVerData, std::move(spans), std::move(decoded)};
+    sound.Slot(n) = {record, length, CDHDCache::Generation(), bUseVerData, std::move(spans), std::move(decoded)};
 }
 
 // The art number each record was last handed out for, by a hash of its address, so that the
@@ -113,9 +137,9 @@ const std::uint16_t* HandOut(int n, const std::uint16_t* art)
 }
 
 // The record of art n where it was last found sound, or null when it must be looked up.
-const std::uint16_t* RecordInPlace(const std::vector<SOUND_RECORD>& sound, int n)
+const std::uint16_t* RecordInPlace(const SoundTable& sound, int n)
 {
-    const SOUND_RECORD* known = n >= 0 ? SoundRecord(sound, n) : nullptr;
+    const SOUND_RECORD* known = n >= 0 ? sound.Find(n) : nullptr;
     return known != nullptr && known->StillInPlace() ? reinterpret_cast<const std::uint16_t*>(known->record)
                                                      : nullptr;
 }
@@ -179,7 +203,7 @@ const std::uint16_t* SkipDrawHandler::GetArtAddress(int n)
         return HandOut(n, art);
     return HandOut(n, CheckedArt("SkipDrawHandler::GetArtAddress", n, [n](const std::uint8_t* record,
                                                                              std::size_t length) {
-        const SOUND_RECORD* known = SoundRecord(soundArt, n);
+        const SOUND_RECORD* known = soundArt.Find(n);
         if (known != nullptr && known->Matches(record, length))
             return true;
         if (!IsValidArtRecord(record, length))
@@ -198,7 +222,7 @@ const SOUND_RECORD* HandedOutRecord(const std::uint16_t* art)
     if (art == nullptr)
         return nullptr;
     const int n = handedOut[HandedOutSlot(art)];
-    const SOUND_RECORD* known = n >= 0 ? SoundRecord(soundArt, n) : nullptr;
+    const SOUND_RECORD* known = n >= 0 ? soundArt.Find(n) : nullptr;
     if (known == nullptr || known->record != reinterpret_cast<const std::uint8_t*>(art) ||
         known->generation != CDHDCache::Generation() || known->patched != bUseVerData)
         return nullptr;
