@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -27,6 +28,8 @@
 #include <X11/extensions/XShm.h>
 #include <X11/keysym.h>
 
+#include "platform/xblankcursor.h"
+
 int hackDepth = 0;
 
 namespace {
@@ -41,8 +44,6 @@ constexpr int PALETTE_SIZE = 256;
 constexpr unsigned long RED_MASK_565 = 0xF800;
 constexpr unsigned long RED_MASK_555 = 0x7C00;
 constexpr int CONVERTED_BYTES_PER_PIXEL = 4;
-constexpr int CURSOR_SIZE = 8;
-constexpr int CURSOR_HOT_SPOT = 4;
 // When no modifier holds an Alt key, Alt is taken to be the first of the Mod modifiers.
 constexpr int FIRST_MOD_MODIFIER = Mod1MapIndex;
 constexpr int NUM_MODIFIERS = 8;
@@ -263,8 +264,14 @@ void setWindowManagerHints(X_FrameBuf::Session& s)
     }
     XStoreName(s.display, s.window, WINDOW_NAME);
     XSetIconName(s.display, s.window, WINDOW_NAME);
-    s.protocolsAtom = XInternAtom(s.display, "WM_PROTOCOLS", False);
-    s.deleteAtom = XInternAtom(s.display, "WM_DELETE_WINDOW", False);
+    // Both atoms in one exchange with the server.
+    char protocols[] = "WM_PROTOCOLS";
+    char deleteWindow[] = "WM_DELETE_WINDOW";
+    char* names[] = {protocols, deleteWindow};
+    Atom atoms[std::size(names)] = {};
+    XInternAtoms(s.display, names, static_cast<int>(std::size(names)), False, atoms);
+    s.protocolsAtom = atoms[0];
+    s.deleteAtom = atoms[1];
     XSetWMProtocols(s.display, s.window, &s.deleteAtom, 1);
 }
 
@@ -281,11 +288,7 @@ bool createGc(X_FrameBuf::Session& s)
 // The software cursor is drawn over the window, so the X cursor is an empty one.
 void defineInvisibleCursor(X_FrameBuf::Session& s)
 {
-    static const char blank[CURSOR_SIZE * CURSOR_SIZE / 8] = {};
-    const Pixmap shape = XCreateBitmapFromData(s.display, s.window, blank, CURSOR_SIZE, CURSOR_SIZE);
-    XColor black{};
-    s.cursor = XCreatePixmapCursor(s.display, shape, shape, &black, &black, CURSOR_HOT_SPOT, CURSOR_HOT_SPOT);
-    XFreePixmap(s.display, shape);
+    s.cursor = xblank::CreateInvisibleCursor(s.display, s.window);
     XDefineCursor(s.display, s.window, s.cursor);
 }
 
@@ -810,8 +813,11 @@ std::unique_ptr<X_FrameBuf::Session> keepConnection(std::unique_ptr<X_FrameBuf::
     if (failed->display == nullptr)
         return nullptr;
     std::unique_ptr<X_FrameBuf::Session> spare(EK_NEW X_FrameBuf::Session());
+    // A try that made no window (its depth had no visual) queued nothing: no exchange is needed.
+    const bool madeWindow = failed->window != 0;
     failed->ReleaseWindow();
-    XSync(failed->display, True);
+    if (madeWindow)
+        XSync(failed->display, True);
     std::swap(spare->display, failed->display);
     return spare;
 }
