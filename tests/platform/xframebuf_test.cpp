@@ -57,6 +57,7 @@ namespace {
 using Calls = std::vector<std::string>;
 
 constexpr int WIDTH = 640;
+constexpr const char* CURSOR_LIBRARY = "libXcursor.so.1";
 constexpr int HEIGHT = 480;
 
 // The settings and globals the frame buffer reads and writes, put back after each test.
@@ -353,6 +354,16 @@ TEST_F(XWindow, IsTitledAndHintedAndAsksForTheCloseRequest)
         EXPECT_EQ(attributes.map_state, IsViewable);
         EXPECT_EQ((attributes.all_event_masks & ResizeRedirectMask) != 0, resizable);
     }
+}
+
+// The window's empty cursor is made without Xlib's cursor calls, which would load the cursor theme
+// library and read the theme's files at every start.
+TEST_F(XWindow, OpeningLoadsNoCursorLibrary)
+{
+    ASSERT_FALSE(IsLibraryLoaded(CURSOR_LIBRARY));
+    X_FrameBuf frame(targets);
+    open(frame);
+    EXPECT_FALSE(IsLibraryLoaded(CURSOR_LIBRARY));
 }
 
 TEST_F(XWindow, ADepthTheServerLacksIsRefusedWhileItHasTheOther)
