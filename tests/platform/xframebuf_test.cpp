@@ -423,6 +423,27 @@ TEST_F(XWindow, TheIdleWaitWatchesTheConnectionAndEventsAlreadyQueued)
     EXPECT_FALSE(frame.WaitDescriptor().ready);
 }
 
+// Before its first blit a window shows its black background, and the cursor reads black there,
+// also in a window opened after another had shown a picture.
+TEST_F(XWindow, BeforeTheFirstBlitTheCursorReadsTheBlackTheWindowShows)
+{
+    X_FrameBuf frame(targets);
+    for (const bool blitBeforeClosing : {true, false}) {
+        open(frame);
+        ASSERT_NE(windowPixels, nullptr);
+        std::vector<std::uint16_t> read(static_cast<std::size_t>(WIDTH) * HEIGHT, 0xFFFF);
+        ASSERT_TRUE(windowPixels->Read(0, 0, WIDTH, HEIGHT, read.data(), WIDTH));
+        EXPECT_EQ(read, std::vector<std::uint16_t>(read.size(), 0));
+        const std::vector<std::uint32_t> shown = tester.ReadWindow(frame.GetWindowId(), WIDTH, HEIGHT);
+        EXPECT_EQ(shown, std::vector<std::uint32_t>(shown.size(), 0));
+        if (blitBeforeClosing) {
+            fillFrame(frame.GetFramePtr(), true);
+            frame.BlitFrame4(0, 0);
+        }
+        frame.CloseDisplay();
+    }
+}
+
 TEST_F(XWindow, TheCursorReadsWhatTheWindowShowsAndPutsReachTheWindow)
 {
     X_FrameBuf frame(targets);
