@@ -6,9 +6,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <optional>
-#include <vector>
 
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
@@ -25,7 +25,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+// The request numbers of MIT-SHM, which tell its errors apart.
+#include <X11/Xmd.h>
+#include <X11/extensions/shmproto.h>
 #include <X11/keysym.h>
+
+#include "platform/xblankcursor.h"
 
 int hackDepth = 0;
 
@@ -41,8 +46,6 @@ constexpr int PALETTE_SIZE = 256;
 constexpr unsigned long RED_MASK_565 = 0xF800;
 constexpr unsigned long RED_MASK_555 = 0x7C00;
 constexpr int CONVERTED_BYTES_PER_PIXEL = 4;
-constexpr int CURSOR_SIZE = 8;
-constexpr int CURSOR_HOT_SPOT = 4;
 // When no modifier holds an Alt key, Alt is taken to be the first of the Mod modifiers.
 constexpr int FIRST_MOD_MODIFIER = Mod1MapIndex;
 constexpr int NUM_MODIFIERS = 8;
@@ -51,6 +54,13 @@ constexpr std::uint32_t SHM_MODE = 0600;
 
 constexpr long EVENT_MASK =
     KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | ExposureMask;
+
+constexpr const char* SHOWN_TAG = "X_FrameBuf shown picture";
+
+// The shown picture's pixels come from the recorded heap and go back to it under their tag.
+struct ReleaseShownPixels {
+    void operator()(std::uint16_t* pixels) const { MemoryManager::ReleaseMem(pixels, SHOWN_TAG); }
+};
 
 }  // namespace
 
@@ -87,8 +97,8 @@ struct X_FrameBuf::Session {
     std::uint16_t* frame = nullptr;
     // What the window shows, as frame pixels: every blit and every put of the software cursor is
     // copied here, so that the cursor reads the pixels under it without a round trip to the
-    // server. Empty for a frame that is not 16-bit (the cursor then reads the window itself).
-    std::vector<std::uint16_t> shown;
+    // server. Null for a frame that is not 16-bit (the cursor then reads the window itself).
+    std::unique_ptr<std::uint16_t[], ReleaseShownPixels> shown;
     int shownWidth = 0;
     int shownHeight = 0;
     Atom protocolsAtom = 0;
@@ -111,25 +121,37 @@ void initThreads()
 }
 
 // Errors of the shared-memory requests arrive later than the requests; they are caught while the
-// set-up waits for the server, instead of ending the program.
+// set-up waits for the server, instead of ending the program. A failed shared pixmap is told apart
+// from every other failure, which the attachment of the segment is taken to have met.
 std::atomic<bool> shmRequestFailed{false};
+std::atomic<bool> shmPixmapFailed{false};
 
-int catchShmError(Display*, XErrorEvent*)
+int catchShmError(Display*, XErrorEvent* error)
 {
-    shmRequestFailed = true;
+    if (error->minor_code == X_ShmCreatePixmap)
+        shmPixmapFailed = true;
+    else
+        shmRequestFailed = true;
     return 0;
 }
 
-// Sends `requests` to the server and waits for its answer; false when any of them failed.
+struct ShmAnswer {
+    bool succeeded;
+    bool pixmapFailed;
+};
+
+// Sends `requests` to the server and waits for its answer once: `succeeded` is false when they
+// could not be sent or any request but a shared pixmap failed.
 template <typename Requests>
-bool succeedsOnServer(Display* display, Requests requests)
+ShmAnswer answerOfServer(Display* display, Requests requests)
 {
     shmRequestFailed = false;
+    shmPixmapFailed = false;
     XErrorHandler previous = XSetErrorHandler(catchShmError);
     const bool sent = requests();
     XSync(display, False);
     XSetErrorHandler(previous);
-    return sent && !shmRequestFailed;
+    return {sent && !shmRequestFailed, shmPixmapFailed};
 }
 
 // A session that holds a connection already (kept from a failed opening) goes on with it.
@@ -210,12 +232,9 @@ void queryShm(X_FrameBuf::Session& s)
 {
     EKReport::rawMessage("X_FrameBuf::OpenDisplay: get shared memory info.\n");
     s.useShm = XShmQueryExtension(s.display) != 0;
-    if (!s.useShm)
-        return;
-    int major = 0;
-    int minor = 0;
-    Bool pixmaps = False;
-    if (XShmQueryVersion(s.display, &major, &minor, &pixmaps) != 0 && pixmaps != 0)
+    // The server names a pixmap format only where it shares pixmaps (0 otherwise): one exchange
+    // answers both.
+    if (s.useShm)
         s.useShmPixmap = XShmPixmapFormat(s.display) == ZPixmap;
 }
 
@@ -263,8 +282,14 @@ void setWindowManagerHints(X_FrameBuf::Session& s)
     }
     XStoreName(s.display, s.window, WINDOW_NAME);
     XSetIconName(s.display, s.window, WINDOW_NAME);
-    s.protocolsAtom = XInternAtom(s.display, "WM_PROTOCOLS", False);
-    s.deleteAtom = XInternAtom(s.display, "WM_DELETE_WINDOW", False);
+    // Both atoms in one exchange with the server.
+    char protocols[] = "WM_PROTOCOLS";
+    char deleteWindow[] = "WM_DELETE_WINDOW";
+    char* names[] = {protocols, deleteWindow};
+    Atom atoms[std::size(names)] = {};
+    XInternAtoms(s.display, names, static_cast<int>(std::size(names)), False, atoms);
+    s.protocolsAtom = atoms[0];
+    s.deleteAtom = atoms[1];
     XSetWMProtocols(s.display, s.window, &s.deleteAtom, 1);
 }
 
@@ -281,11 +306,7 @@ bool createGc(X_FrameBuf::Session& s)
 // The software cursor is drawn over the window, so the X cursor is an empty one.
 void defineInvisibleCursor(X_FrameBuf::Session& s)
 {
-    static const char blank[CURSOR_SIZE * CURSOR_SIZE / 8] = {};
-    const Pixmap shape = XCreateBitmapFromData(s.display, s.window, blank, CURSOR_SIZE, CURSOR_SIZE);
-    XColor black{};
-    s.cursor = XCreatePixmapCursor(s.display, shape, shape, &black, &black, CURSOR_HOT_SPOT, CURSOR_HOT_SPOT);
-    XFreePixmap(s.display, shape);
+    s.cursor = xblank::CreateInvisibleCursor(s.display, s.window);
     XDefineCursor(s.display, s.window, s.cursor);
 }
 
@@ -296,6 +317,29 @@ bool fitsTheFrame(const X_FrameBuf::Session& s, int width, int bytesPerPixel)
     if (s.image->bits_per_pixel != bytesPerPixel * 8)
         return false;
     return s.converter || s.image->bytes_per_line == width * bytesPerPixel;
+}
+
+// Asks for the shared pixmap of the frame's image (when the server shares pixmaps) with the same
+// wait for the server as the attachment; 0 when it was not asked for.
+Pixmap askForSharedPixmap(X_FrameBuf::Session& s)
+{
+    if (!s.useShmPixmap)
+        return 0;
+    return XShmCreatePixmap(s.display, s.window, s.shmInfo.shmaddr, &s.shmInfo,
+                            static_cast<unsigned int>(s.image->width), static_cast<unsigned int>(s.image->height),
+                            static_cast<unsigned int>(s.visualDepth));
+}
+
+void keepSharedPixmap(X_FrameBuf::Session& s, Pixmap pixmap, bool failed)
+{
+    if (!s.useShmPixmap)
+        return;
+    if (pixmap != 0 && !failed) {
+        s.shmPixmap = pixmap;
+        return;
+    }
+    EKReport::warning("X_FrameBuf::OpenDisplay: no shared pixmap; the shared image is put instead.\n");
+    s.useShmPixmap = false;
 }
 
 // The segment is private to this user and marked for removal as soon as both sides hold it, so
@@ -317,28 +361,21 @@ bool attachSharedSegment(X_FrameBuf::Session& s)
     s.shmInfo.shmaddr = static_cast<char*>(address);
     s.image->data = s.shmInfo.shmaddr;
     s.shmInfo.readOnly = False;
-    s.shmAttached = succeedsOnServer(s.display, [&s] { return XShmAttach(s.display, &s.shmInfo) != 0; });
-    shmctl(s.shmInfo.shmid, IPC_RMID, nullptr);
-    if (!s.shmAttached)
-        EKReport::error("X_FrameBuf::OpenDisplay: FAIL_SHMATTACH.\n");
-    return s.shmAttached;
-}
-
-void createSharedPixmap(X_FrameBuf::Session& s)
-{
     Pixmap pixmap = 0;
-    const bool made = succeedsOnServer(s.display, [&] {
-        pixmap = XShmCreatePixmap(s.display, s.window, s.shmInfo.shmaddr, &s.shmInfo,
-                                  static_cast<unsigned int>(s.image->width),
-                                  static_cast<unsigned int>(s.image->height), static_cast<unsigned int>(s.visualDepth));
-        return pixmap != 0;
+    const ShmAnswer answer = answerOfServer(s.display, [&s, &pixmap] {
+        if (XShmAttach(s.display, &s.shmInfo) == 0)
+            return false;
+        pixmap = askForSharedPixmap(s);
+        return true;
     });
-    if (made) {
-        s.shmPixmap = pixmap;
-        return;
+    s.shmAttached = answer.succeeded;
+    shmctl(s.shmInfo.shmid, IPC_RMID, nullptr);
+    if (!s.shmAttached) {
+        EKReport::error("X_FrameBuf::OpenDisplay: FAIL_SHMATTACH.\n");
+        return false;
     }
-    EKReport::warning("X_FrameBuf::OpenDisplay: no shared pixmap; the shared image is put instead.\n");
-    s.useShmPixmap = false;
+    keepSharedPixmap(s, pixmap, answer.pixmapFailed);
+    return true;
 }
 
 bool createSharedImage(X_FrameBuf::Session& s, int width, int height, int bytesPerPixel)
@@ -349,11 +386,7 @@ bool createSharedImage(X_FrameBuf::Session& s, int width, int height, int bytesP
         EKReport::error("X_FrameBuf::OpenDisplay: FAIL_IMAGE.\n");
         return false;
     }
-    if (!attachSharedSegment(s))
-        return false;
-    if (s.useShmPixmap)
-        createSharedPixmap(s);
-    return true;
+    return attachSharedSegment(s);
 }
 
 bool createPlainImage(X_FrameBuf::Session& s, int width, int height, int bytesPerPixel)
@@ -397,7 +430,10 @@ bool createImage(X_FrameBuf::Session& s, int width, int height, int framePixelBy
         s.frame = reinterpret_cast<std::uint16_t*>(s.image->data);
     }
     if (framePixelBytes == static_cast<int>(sizeof(std::uint16_t))) {
-        s.shown.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        // Black until the first blit. A block of this size comes zeroed from the system, so the
+        // opening does not write it.
+        const int bytes = width * height * static_cast<int>(sizeof(std::uint16_t));
+        s.shown.reset(static_cast<std::uint16_t*>(MemoryManager::GetZeroedMem(bytes, SHOWN_TAG)));
         s.shownWidth = width;
         s.shownHeight = height;
     }
@@ -416,7 +452,7 @@ void recordShown(X_FrameBuf::Session& s, int x, int y, int w, int h, const std::
 
 bool insideShown(const X_FrameBuf::Session& s, int x, int y, int w, int h)
 {
-    return !s.shown.empty() && x >= 0 && y >= 0 && w <= s.shownWidth - x && h <= s.shownHeight - y;
+    return s.shown != nullptr && x >= 0 && y >= 0 && w <= s.shownWidth - x && h <= s.shownHeight - y;
 }
 
 void waitForExpose(X_FrameBuf::Session& s)
@@ -670,7 +706,7 @@ public:
         if (activeSession == nullptr || w <= 0 || h <= 0)
             return false;
         X_FrameBuf::Session& s = *activeSession;
-        if (!s.shown.empty()) {
+        if (s.shown != nullptr) {
             if (!insideShown(s, x, y, w, h))
                 return false;
             for (int row = 0; row < h; ++row)
@@ -760,7 +796,7 @@ void X_FrameBuf::Session::ReleaseImage()
     plainPixels.reset();
     ownFrame.reset();
     frame = nullptr;
-    shown.clear();
+    shown.reset();
     shownWidth = 0;
     shownHeight = 0;
 }
@@ -810,8 +846,11 @@ std::unique_ptr<X_FrameBuf::Session> keepConnection(std::unique_ptr<X_FrameBuf::
     if (failed->display == nullptr)
         return nullptr;
     std::unique_ptr<X_FrameBuf::Session> spare(EK_NEW X_FrameBuf::Session());
+    // A try that made no window (its depth had no visual) queued nothing: no exchange is needed.
+    const bool madeWindow = failed->window != 0;
     failed->ReleaseWindow();
-    XSync(failed->display, True);
+    if (madeWindow)
+        XSync(failed->display, True);
     std::swap(spare->display, failed->display);
     return spare;
 }

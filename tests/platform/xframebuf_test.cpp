@@ -57,6 +57,7 @@ namespace {
 using Calls = std::vector<std::string>;
 
 constexpr int WIDTH = 640;
+constexpr const char* CURSOR_LIBRARY = "libXcursor.so.1";
 constexpr int HEIGHT = 480;
 
 // The settings and globals the frame buffer reads and writes, put back after each test.
@@ -355,6 +356,16 @@ TEST_F(XWindow, IsTitledAndHintedAndAsksForTheCloseRequest)
     }
 }
 
+// The window's empty cursor is made without Xlib's cursor calls, which would load the cursor theme
+// library and read the theme's files at every start.
+TEST_F(XWindow, OpeningLoadsNoCursorLibrary)
+{
+    ASSERT_FALSE(IsLibraryLoaded(CURSOR_LIBRARY));
+    X_FrameBuf frame(targets);
+    open(frame);
+    EXPECT_FALSE(IsLibraryLoaded(CURSOR_LIBRARY));
+}
+
 TEST_F(XWindow, ADepthTheServerLacksIsRefusedWhileItHasTheOther)
 {
     X_FrameBuf frame(targets);
@@ -410,6 +421,27 @@ TEST_F(XWindow, TheIdleWaitWatchesTheConnectionAndEventsAlreadyQueued)
     frame.HandleEvents();
     EXPECT_EQ(targets.calls, (Calls{"LDown 5,6"}));
     EXPECT_FALSE(frame.WaitDescriptor().ready);
+}
+
+// Before its first blit a window shows its black background, and the cursor reads black there,
+// also in a window opened after another had shown a picture.
+TEST_F(XWindow, BeforeTheFirstBlitTheCursorReadsTheBlackTheWindowShows)
+{
+    X_FrameBuf frame(targets);
+    for (const bool blitBeforeClosing : {true, false}) {
+        open(frame);
+        ASSERT_NE(windowPixels, nullptr);
+        std::vector<std::uint16_t> read(static_cast<std::size_t>(WIDTH) * HEIGHT, 0xFFFF);
+        ASSERT_TRUE(windowPixels->Read(0, 0, WIDTH, HEIGHT, read.data(), WIDTH));
+        EXPECT_EQ(read, std::vector<std::uint16_t>(read.size(), 0));
+        const std::vector<std::uint32_t> shown = tester.ReadWindow(frame.GetWindowId(), WIDTH, HEIGHT);
+        EXPECT_EQ(shown, std::vector<std::uint32_t>(shown.size(), 0));
+        if (blitBeforeClosing) {
+            fillFrame(frame.GetFramePtr(), true);
+            frame.BlitFrame4(0, 0);
+        }
+        frame.CloseDisplay();
+    }
 }
 
 TEST_F(XWindow, TheCursorReadsWhatTheWindowShowsAndPutsReachTheWindow)

@@ -1,5 +1,7 @@
 #include "xtestdisplay.h"
 
+#include <dlfcn.h>
+
 #include <X11/Xutil.h>
 
 #include <cstring>
@@ -115,4 +117,12 @@ std::vector<unsigned int> XTestDisplay::MapKeys(const std::vector<unsigned long>
     XFree(map);
     XSync(connection, False);
     return codes;
+}
+
+bool IsLibraryLoaded(const char* soname)
+{
+    void* library = ::dlopen(soname, RTLD_LAZY | RTLD_NOLOAD);
+    if (library != nullptr)
+        ::dlclose(library);
+    return library != nullptr;
 }

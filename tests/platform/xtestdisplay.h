@@ -33,3 +33,6 @@ public:
 private:
     Display* connection;
 };
+
+// Whether the shared library `soname` (as "libXcursor.so.1") is loaded into this process.
+bool IsLibraryLoaded(const char* soname);
