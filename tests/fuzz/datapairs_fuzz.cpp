@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -247,11 +248,36 @@ void UseFrame()
     SetSkipDest(frame.data(), screenWidth);
 }
 
+// The files of the sample set that the target reads besides those of the data file cache.
+constexpr const char* OTHER_READ_FILES[] = {"tiledata.mul", "hues.mul", "palette.mul", "animinfo.mul",
+                                            LIGHT_INDEX_FILE, LIGHT_MAPS_FILE};
+
+bool IsReadFile(const std::string& name)
+{
+    const auto named = [&name](const char* file) { return name == file; };
+    return std::any_of(std::begin(cacheInfo), std::end(cacheInfo),
+                       [&named](const CACHE_INFO& info) { return named(info.name); }) ||
+           std::any_of(std::begin(OTHER_READ_FILES), std::end(OTHER_READ_FILES), named);
+}
+
+// The rest of the sample set is removed: a file that only the CD path holds is looked for on the
+// hard disk first, at last ignoring case, which lists the whole directory each time.
+void RemoveUnreadFiles()
+{
+    std::vector<std::filesystem::path> unread;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(HardDisk().path()))
+        if (!IsReadFile(entry.path().filename().string()))
+            unread.push_back(entry.path());
+    for (const std::filesystem::path& path : unread)
+        std::filesystem::remove_all(path);
+}
+
 bool Prepare()
 {
     std::string error;
     if (!datagen::WriteDataSet(HardDisk().path(), {}, error))
         fuzz::Fail("cannot write the sample data set");
+    RemoveUnreadFiles();
     RestAllBut(NUM_KINDS);
     StartFileService();
     bUseVerData = false;
