@@ -6,6 +6,7 @@
 #include "world/dhdcache.h"
 #include "world/dynamicobj.h"
 #include "world/multi.h"
+#include "world/obj.h"
 #include "world/objectmanager.h"
 
 namespace {
@@ -73,11 +74,7 @@ void MzudeRinager::BuildMulti(int multiNumber, CDynamicObj* host, const std::uin
         if (index == 0) {
             host->objectType = graphic & CObj::GRAPHIC_MASK;
         } else if (flags == SHOWN_PIECE) {
-            CObj* piece = EK_NEW CObj;
-            piece->objectType = graphic & CObj::GRAPHIC_MASK;
-            piece->SetMultiComp();
-            // A piece ends in the static pool when released; it counts among the statics in use.
-            ++numStatics;
+            CObj* piece = NewMultiPieceObj(graphic);
             host->pMulti->AddComponent(piece, x, y, z);
             CObjectManager::AddMultiComp(piece);
         }

@@ -260,6 +260,15 @@ void CObj::DeleteBarks()
     ObjectTexts::DeleteChain(pBarks);
 }
 
+CObj* NewMultiPieceObj(std::uint16_t graphic)
+{
+    CObj* object = staticPool.Take();
+    object->Init();
+    object->objectType = graphic & CObj::GRAPHIC_MASK;
+    object->SetMultiComp();
+    return object;
+}
+
 CObj* NewStaticObj(std::uint16_t graphic)
 {
     CObj* object = staticPool.Take();

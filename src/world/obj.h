@@ -134,6 +134,9 @@ protected:
 // A static object from the static pool: graphic with its top bits cleared, amount and hue from
 // the item tile data of the graphic. In the void.
 CObj* NewStaticObj(std::uint16_t graphic);
+// A multi's piece from the static pool, which its release gives it back to: graphic with its top
+// bits cleared, flagged as a multi component, amount and hue zero. In the void.
+CObj* NewMultiPieceObj(std::uint16_t graphic);
 
 // The pool counters: objects in use and capacity; the flag is set while a block is built.
 extern std::int32_t numStatics;

@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -144,6 +145,18 @@ void StartFileService()
     FileManager::startup();
 }
 
+// True while a file was made or removed since the file service last started: the service keeps
+// the path it found each name at, which a file written again in its place leaves right.
+bool filesMoved = true;
+
+void StartFileServiceIfFilesMoved()
+{
+    if (!filesMoved)
+        return;
+    StartFileService();
+    filesMoved = false;
+}
+
 // The data files inputs wrote or removed since the data file cache last mapped them.
 std::vector<FileNumber>& ReplacedFiles()
 {
@@ -163,6 +176,9 @@ void Replaced(FileNumber file)
 struct LeftFile {
     bool present = false;
     std::vector<std::uint8_t> bytes;
+    // Where the pieces it was last written as lie, none when it was written whole: the rest of
+    // its bytes are zero.
+    std::vector<std::pair<std::size_t, std::size_t>> pieces;
 };
 
 // By path.
@@ -183,20 +199,50 @@ LeftFile& FileLeftAt(const fuzz::ScratchDirectory& place, const char* name)
     return *left;
 }
 
+std::vector<std::pair<std::size_t, std::size_t>> PlacesOf(std::span<const fuzz::FilePiece> pieces)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> places;
+    for (const fuzz::FilePiece& piece : pieces)
+        places.emplace_back(piece.offset, piece.size);
+    return places;
+}
+
+// Whether the bytes differ from those left: only in the pieces when the file was left as the same
+// pieces, the rest being zero in both.
+bool Differs(const LeftFile& left, const std::uint8_t* bytes, std::size_t size, bool samePieces,
+             std::span<const fuzz::FilePiece> nonZero)
+{
+    if (!left.present || left.bytes.size() != size)
+        return true;
+    if (!samePieces)
+        return size != 0 && std::memcmp(left.bytes.data(), bytes, size) != 0;
+    return std::any_of(nonZero.begin(), nonZero.end(), [&left, bytes](const fuzz::FilePiece& piece) {
+        return std::memcmp(left.bytes.data() + piece.offset, bytes + piece.offset, piece.size) != 0;
+    });
+}
+
 // Writes the file unless it holds these bytes already; true when it was written. Bytes that are
 // zero but for some pieces of them are written as those pieces.
 bool WriteChangedFile(const fuzz::ScratchDirectory& place, const char* name, const std::uint8_t* bytes,
                       std::size_t size, std::span<const fuzz::FilePiece> nonZero = {})
 {
     LeftFile& left = FileLeftAt(place, name);
-    if (left.present && left.bytes.size() == size && (size == 0 || std::memcmp(left.bytes.data(), bytes, size) == 0))
+    std::vector<std::pair<std::size_t, std::size_t>> pieces = PlacesOf(nonZero);
+    const bool samePieces = left.present && left.bytes.size() == size && !pieces.empty() && pieces == left.pieces;
+    if (!Differs(left, bytes, size, samePieces, nonZero))
         return false;
     if (nonZero.empty())
         place.write(name, bytes, size);
     else
         place.writePieces(name, size, nonZero);
+    filesMoved = filesMoved || !left.present;
     left.present = true;
-    left.bytes.assign(bytes, bytes + size);
+    if (samePieces)
+        for (const fuzz::FilePiece& piece : nonZero)
+            std::memcpy(left.bytes.data() + piece.offset, bytes + piece.offset, piece.size);
+    else
+        left.bytes.assign(bytes, bytes + size);
+    left.pieces = std::move(pieces);
     return true;
 }
 
@@ -215,6 +261,7 @@ void RemoveDataFile(FileNumber file, const char* name)
         return;
     HardDisk().remove(name);
     left = {};
+    filesMoved = true;
     Replaced(file);
 }
 
@@ -247,11 +294,36 @@ void UseFrame()
     SetSkipDest(frame.data(), screenWidth);
 }
 
+// The files of the sample set that the target reads besides those of the data file cache.
+constexpr const char* OTHER_READ_FILES[] = {"tiledata.mul", "hues.mul", "palette.mul", "animinfo.mul",
+                                            LIGHT_INDEX_FILE, LIGHT_MAPS_FILE};
+
+bool IsReadFile(const std::string& name)
+{
+    const auto named = [&name](const char* file) { return name == file; };
+    return std::any_of(std::begin(cacheInfo), std::end(cacheInfo),
+                       [&named](const CACHE_INFO& info) { return named(info.name); }) ||
+           std::any_of(std::begin(OTHER_READ_FILES), std::end(OTHER_READ_FILES), named);
+}
+
+// The rest of the sample set is removed: a file that only the CD path holds is looked for on the
+// hard disk first, at last ignoring case, which lists the whole directory each time.
+void RemoveUnreadFiles()
+{
+    std::vector<std::filesystem::path> unread;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(HardDisk().path()))
+        if (!IsReadFile(entry.path().filename().string()))
+            unread.push_back(entry.path());
+    for (const std::filesystem::path& path : unread)
+        std::filesystem::remove_all(path);
+}
+
 bool Prepare()
 {
     std::string error;
     if (!datagen::WriteDataSet(HardDisk().path(), {}, error))
         fuzz::Fail("cannot write the sample data set");
+    RemoveUnreadFiles();
     RestAllBut(NUM_KINDS);
     StartFileService();
     bUseVerData = false;
@@ -306,7 +378,7 @@ class OpenDataFiles {
 public:
     explicit OpenDataFiles(bool fromCd)
     {
-        StartFileService();
+        StartFileServiceIfFilesMoved();
         const std::int32_t install = fromCd ? 0 : 1;
         if (!open || CApp::hdConfig != install) {
             CDHDCache::shutdown();
@@ -638,31 +710,51 @@ const std::uint8_t* CellBytes(const DrawnBlocks& drawn, int x, int y)
     return drawn.data() + static_cast<std::size_t>(k) * MAP_BLOCK_BYTES + 4 + cell * MAP_CELL_BYTES;
 }
 
+// By row, a mark for each cell of the drawn blocks, one row and column before them unmarked.
+using CellMarks = bool[DRAWN_CELLS + 1][DRAWN_CELLS + 1];
+
+// Marks the cells whose bytes differ from the kept land's; false when none does.
+bool MarkChangedCells(const DrawnBlocks& drawn, CellMarks& changed)
+{
+    static_assert(MAP_CELL_BYTES == 3, "a cell's bytes are compared one by one");
+    bool any = false;
+    for (int k = 0; k < DRAWN_BLOCKS; ++k) {
+        const std::size_t at = static_cast<std::size_t>(k) * MAP_BLOCK_BYTES;
+        const bool blockChanged = std::memcmp(drawn.data() + at, keptLand.drawn.data() + at, MAP_BLOCK_BYTES) != 0;
+        any = any || blockChanged;
+        const int left = (k / WINDOW_BLOCKS) * MapManager::BLOCK_SIZE, top = (k % WINDOW_BLOCKS) * MapManager::BLOCK_SIZE;
+        const auto differs = [&drawn](int cx, int cy) {
+            const std::uint8_t* cell = CellBytes(drawn, cx, cy);
+            const std::uint8_t* kept = CellBytes(keptLand.drawn, cx, cy);
+            return cell[0] != kept[0] || cell[1] != kept[1] || cell[2] != kept[2];
+        };
+        for (int cy = top; cy < top + MapManager::BLOCK_SIZE; ++cy)
+            for (int cx = left; cx < left + MapManager::BLOCK_SIZE; ++cx)
+                changed[cy + 1][cx + 1] = blockChanged && differs(cx, cy);
+    }
+    return any;
+}
+
 // A land cell's item reads its own tile and the heights of the 4 x 4 cells from one west and
 // north of it to two east and south: the items of the cells within reach of a changed one are
 // released, so that the next move makes them again.
 void ReleaseChangedLand(const DrawnBlocks& drawn)
 {
-    std::vector<std::uint8_t> stale(DRAWN_CELLS * DRAWN_CELLS);
-    for (int k = 0; k < DRAWN_BLOCKS; ++k) {
-        const std::size_t at = static_cast<std::size_t>(k) * MAP_BLOCK_BYTES;
-        if (std::memcmp(drawn.data() + at, keptLand.drawn.data() + at, MAP_BLOCK_BYTES) == 0)
-            continue;
-        const int left = (k / WINDOW_BLOCKS) * MapManager::BLOCK_SIZE, top = (k % WINDOW_BLOCKS) * MapManager::BLOCK_SIZE;
-        for (int cy = top; cy < top + MapManager::BLOCK_SIZE; ++cy)
-            for (int cx = left; cx < left + MapManager::BLOCK_SIZE; ++cx) {
-                const std::uint8_t* cell = CellBytes(drawn, cx, cy);
-                if (std::equal(cell, cell + MAP_CELL_BYTES, CellBytes(keptLand.drawn, cx, cy)))
-                    continue;
-                for (int y = std::max(cy - 2, 0); y <= cy + 1 && y < DRAWN_CELLS; ++y)
-                    for (int x = std::max(cx - 2, 0); x <= cx + 1 && x < DRAWN_CELLS; ++x)
-                        stale[static_cast<std::size_t>(y * DRAWN_CELLS + x)] = 1;
-            }
+    // reachedInRow[y + 1][x + 1]: a changed cell in row y from one west of x to two east.
+    static CellMarks changed, reachedInRow;
+    if (!MarkChangedCells(drawn, changed))
+        return;
+    const int first = CENTRE - MapManager::LAND_RANGE, last = CENTRE + MapManager::LAND_RANGE;
+    for (int y = first - 1; y <= last + 2; ++y) {
+        const bool* row = changed[y + 1] + 1;
+        for (int x = first; x <= last; ++x)
+            reachedInRow[y + 1][x + 1] = row[x - 1] || row[x] || row[x + 1] || row[x + 2];
     }
-    const int range = MapManager::LAND_RANGE;
-    for (int y = CENTRE - range; y <= CENTRE + range; ++y)
-        for (int x = CENTRE - range; x <= CENTRE + range; ++x) {
-            if (stale[static_cast<std::size_t>(y * DRAWN_CELLS + x)] == 0)
+    for (int y = first; y <= last; ++y)
+        for (int x = first; x <= last; ++x) {
+            const int column = x + 1;
+            if (!reachedInRow[y][column] && !reachedInRow[y + 1][column] && !reachedInRow[y + 2][column] &&
+                !reachedInRow[y + 3][column])
                 continue;
             if (CDrawItem* land = WorldView::LandAt(x, y))
                 land->Release();
@@ -677,12 +769,29 @@ void MakeAndDrawLand()
     DrawView();
 }
 
+// The file service kept from input to input knows each name at the path a service started now
+// would find first: the hard disk, the first search path, where the file still is.
+void CheckFoundPaths()
+{
+    const auto check = [](const char* name) {
+        const char* path = FileManager::foundPath(name);
+        if (path != nullptr && !std::filesystem::is_regular_file(path))
+            fuzz::Fail("the file service keeps a path where the file is no longer");
+    };
+    for (const CACHE_INFO& info : cacheInfo)
+        check(info.name);
+    for (const char* name : OTHER_READ_FILES)
+        check(name);
+}
+
 // With EK_FUZZ_CHECK_RESET set, every file the target wrote or removed holds what it was last
-// given, whatever the inputs before left: a file left alone is as if written again.
+// given, whatever the inputs before left: a file left alone is as if written again; the file
+// service finds every file where it is.
 void CheckFilesLeft()
 {
     if (!fuzz::CheckingResets())
         return;
+    CheckFoundPaths();
     for (const auto& [path, left] : LeftFiles()) {
         std::ifstream file(path, std::ios::binary | std::ios::ate);
         if (file.is_open() != left.present)

@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "world/multi.h"
+#include "world/obj.h"
 #include "world/mzuderinager.h"
 #include "world/worldfixture.h"
 
 using namespace worldtest;
 
 namespace {
+
+constexpr int STATIC_POOL_BLOCK = 512;
 
 std::vector<std::uint8_t> Records(const std::vector<datagen::world::MultiPiece>& pieces)
 {
@@ -82,6 +85,28 @@ TEST_F(Multis, RebuildingReplacesEveryComponent)
     for (const CObj* c = CObjectManager::masterMultiCompList; c != nullptr; c = c->pNextMultiComp)
         ++listed;
     EXPECT_EQ(listed, 1);
+}
+
+// A piece is taken from the static pool that its release gives it back to: a house rebuilt again
+// and again leaves the pool's free objects those of its blocks, so that taking all of them and one
+// more builds a new block.
+TEST_F(Multis, RebuiltPiecesComeFromTheStaticPoolAndGoBackToIt)
+{
+    for (int build = 0; build < 1000; ++build)
+        Build({{item::HOUSE_SIGN, 0, 0, 0, 0}, {item::WALL_POST, 1, 0, 0, 1}, {item::WALL_POST, 2, 0, 0, 1}});
+    const CObj* post = host->pMulti->firstComponent->object;
+    EXPECT_TRUE(post->IsMultiComp());
+    EXPECT_EQ(post->amount, 0);
+    EXPECT_EQ(post->hue, 0);
+    const int capacity = maxStatics;
+    const int free = capacity - numStatics;
+    std::vector<CObj*> taken;
+    while (maxStatics == capacity)
+        taken.push_back(NewStaticObj(item::WALL_POST));
+    EXPECT_EQ(static_cast<int>(taken.size()), free + 1);
+    for (CObj* object : taken)
+        object->Release();
+    EXPECT_EQ(maxStatics - numStatics, free + STATIC_POOL_BLOCK);
 }
 
 TEST_F(Multis, ComponentsOutliveTheirMultiWhenDeletionIsDisabled)
