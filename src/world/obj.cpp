@@ -260,20 +260,29 @@ void CObj::DeleteBarks()
     ObjectTexts::DeleteChain(pBarks);
 }
 
-CObj* NewMultiPieceObj(std::uint16_t graphic)
+namespace {
+
+// An object of the static pool made anew, in the void, of the graphic with its top bits cleared.
+CObj* TakePooledObj(std::uint16_t graphic)
 {
     CObj* object = staticPool.Take();
     object->Init();
     object->objectType = graphic & CObj::GRAPHIC_MASK;
+    return object;
+}
+
+}  // namespace
+
+CObj* NewMultiPieceObj(std::uint16_t graphic)
+{
+    CObj* object = TakePooledObj(graphic);
     object->SetMultiComp();
     return object;
 }
 
 CObj* NewStaticObj(std::uint16_t graphic)
 {
-    CObj* object = staticPool.Take();
-    object->Init();
-    object->objectType = graphic & CObj::GRAPHIC_MASK;
+    CObj* object = TakePooledObj(graphic);
     const ITEM_TILE_DATA& tile = GetItemTile(object->objectType);
     object->amount = static_cast<std::uint16_t>(tile.amountWord & 0xFFFF);
     object->hue = tile.hueWord;
