@@ -127,9 +127,9 @@ struct DECODED_ART {
     int width = 0;
     int height = 0;
     std::uint64_t lastUse = 0;
-    // False while the record has been drawn once only: `decoded` is then empty.
+    // False while the record has been drawn once only: `decoded` is then null.
     bool kept = false;
-    DecodedGumpImage decoded{GumpImage{}};
+    std::shared_ptr<const DecodedGumpImage> decoded;
 
     bool Matches(int n, const GumpImage& image) const
     {
@@ -156,14 +156,15 @@ DECODED_ART_TABLE& DecodedArtTable()
 
 // The decoded image of a slot that matches its record, decoded now when the record was drawn once
 // before; null when it would hold more pixels than are kept.
-const DecodedGumpImage* KeptDecoded(DECODED_ART_TABLE& table, DECODED_ART& slot, const GumpImage& image)
+const std::shared_ptr<const DecodedGumpImage>* KeptDecoded(DECODED_ART_TABLE& table, DECODED_ART& slot,
+                                                           const GumpImage& image)
 {
     slot.lastUse = ++table.uses;
     if (!slot.kept) {
         const std::int64_t pixels = static_cast<std::int64_t>(image.width) * image.height;
         if (table.keptPixels + pixels > MAX_DECODED_ART_PIXELS)
             return nullptr;
-        slot.decoded = DecodedGumpImage(image);
+        slot.decoded = std::make_shared<const DecodedGumpImage>(image);
         slot.kept = true;
         table.keptPixels += pixels;
     }
@@ -172,7 +173,7 @@ const DecodedGumpImage* KeptDecoded(DECODED_ART_TABLE& table, DECODED_ART& slot,
 
 // The decoded image of art `id`, whose record `image` is, kept from its second drawing
 // on; null when it is not kept.
-const DecodedGumpImage* DecodedArt(int id, const GumpImage& image)
+const std::shared_ptr<const DecodedGumpImage>* DecodedArt(int id, const GumpImage& image)
 {
     if (image.record == nullptr || !CDHDCache::IsHardDiskFile(GUMPIDX_MUL) || !CDHDCache::IsHardDiskFile(GUMPART_MUL))
         return nullptr;
@@ -187,7 +188,7 @@ const DecodedGumpImage* DecodedArt(int id, const GumpImage& image)
     }
     table.keptPixels -= oldest->Pixels();
     *oldest = {id, image.record, image.length, CDHDCache::Generation(), bUseVerData, use565, image.width,
-               image.height, ++table.uses, false, DecodedGumpImage{GumpImage{}}};
+               image.height, ++table.uses, false, nullptr};
     return nullptr;
 }
 
@@ -282,12 +283,12 @@ DecodedGumpImage::DecodedGumpImage(const GumpImage& image)
     rowStretches.push_back(static_cast<std::int32_t>(stretches.size()));
 }
 
-DecodedGumpImage DecodedGumpImage::Fetch(int id)
+std::shared_ptr<const DecodedGumpImage> DecodedGumpImage::Fetch(int id)
 {
     const GumpImage image = FetchGumpImage(id);
-    if (const DecodedGumpImage* kept = DecodedArt(id, image))
+    if (const auto* kept = DecodedArt(id, image))
         return *kept;
-    return DecodedGumpImage(image);
+    return std::make_shared<const DecodedGumpImage>(image);
 }
 
 void DecodedGumpImage::CopyToBufClip(bool transparent, const RECT* clip, int x, int y, std::uint16_t* pixels,
@@ -359,16 +360,17 @@ void CopyGumpToBuf(PixelOp op, int id, int x, int y, std::uint16_t* pixels, int 
 void CopyGumpToBufClip(PixelOp op, int id, const RECT* clip, int x, int y, std::uint16_t* pixels, int bufW, int bufH)
 {
     const GumpImage image = FetchGumpImage(id);
-    const DecodedGumpImage* decoded = IsDecodedCopy(op) ? DecodedArt(id, image) : nullptr;
+    const auto* decoded = IsDecodedCopy(op) ? DecodedArt(id, image) : nullptr;
     if (decoded != nullptr)
-        decoded->CopyToBufClip(op == tp_pixcpy, clip, x, y, pixels, bufW, bufH);
+        (*decoded)->CopyToBufClip(op == tp_pixcpy, clip, x, y, pixels, bufW, bufH);
     else
         CopyGumpImageToBufClip(op, image, clip, x, y, pixels, bufW, bufH);
 }
 
 void DrawBar(int x, int y, int id, std::uint16_t* buffer, const RECT* clip)
 {
-    const DecodedGumpImage piece = DecodedGumpImage::Fetch(id);
+    const auto fetched = DecodedGumpImage::Fetch(id);
+    const DecodedGumpImage& piece = *fetched;
     if (piece.Width() == 0 || x > clip->right)
         return;
     const int bufW = BitmapWidth(buffer), bufH = BitmapHeight(buffer);
@@ -402,11 +404,11 @@ void DrawVertResized(int id, int middleCount, std::uint16_t* buffer, int y, int 
     int curY = y + top.height - 1;
     const RECT clip = {0, top.height, bufW, bottomY + 1};
     // The middle pieces repeat down the whole height: each is decoded once, when first drawn.
-    std::vector<DecodedGumpImage> pieces;
+    std::vector<std::shared_ptr<const DecodedGumpImage>> pieces;
     for (int i = 0; curY < bottomY; i = (i + 1) % middleCount) {
         if (static_cast<int>(pieces.size()) == i)
             pieces.push_back(DecodedGumpImage::Fetch(id + 1 + i));
-        const DecodedGumpImage& piece = pieces[static_cast<std::size_t>(i)];
+        const DecodedGumpImage& piece = *pieces[static_cast<std::size_t>(i)];
         if (curY + piece.Height() > bottomY)
             piece.CopyToBufClip(true, &clip, xOffset, curY, pixels, bufW, bufH);
         else
