@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "app/settings.h"
@@ -192,6 +193,12 @@ const std::shared_ptr<const DecodedGumpImage>* DecodedArt(int id, const GumpImag
     return nullptr;
 }
 
+// `count` pixels of a decoded image's row into a bitmap that is not the image's.
+void CopyPixelsOf(std::uint16_t* to, const std::uint16_t* from, int count)
+{
+    std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof(std::uint16_t));
+}
+
 bool IsDecodedCopy(PixelOp op)
 {
     return op == pixcpy || op == tp_pixcpy;
@@ -299,17 +306,18 @@ void DecodedGumpImage::CopyToBufClip(bool transparent, const RECT* clip, int x, 
         return;
     const int first = span.leftSkip, end = span.leftSkip + span.count;
     for (int r = span.firstRow; r <= span.lastRow; ++r) {
-        // Both point at the row's first shown pixel.
+        // Both point at the row's first shown pixel. The image holds its own rows, so source and
+        // destination never overlap: a plain copy of memory, not a move.
         const std::uint16_t* const src = rowPixels.data() + static_cast<std::ptrdiff_t>(r) * width + first;
         std::uint16_t* const dst = pixels + static_cast<std::ptrdiff_t>(y + r) * bufW + x + first;
         if (!transparent) {
-            std::copy_n(src, span.count, dst);
+            CopyPixelsOf(dst, src, span.count);
             continue;
         }
         for (std::int32_t s = rowStretches[r]; s < rowStretches[r + 1]; ++s) {
             const int from = std::max(stretches[s].from, first), to = std::min(stretches[s].to, end);
             if (from < to)
-                std::copy(src + (from - first), src + (to - first), dst + (from - first));
+                CopyPixelsOf(dst + (from - first), src + (from - first), to - from);
         }
     }
 }
