@@ -16,7 +16,8 @@ void TileArt(std::uint16_t* bitmap, int art, int x, int y, int length, bool vert
 {
     if (bitmap == nullptr)
         return;
-    const DecodedGumpImage piece = DecodedGumpImage::Fetch(art);
+    const auto fetched = DecodedGumpImage::Fetch(art);
+    const DecodedGumpImage& piece = *fetched;
     const int step = vertical ? piece.Height() : piece.Width();
     if (step <= 0)
         return;

@@ -48,7 +48,8 @@ public:
 // missing piece cannot stall the tiling.
 void TileEdge(const FrameCanvas& canvas, int art, bool horizontal, int start, int end, int across, const RECT& clip)
 {
-    const DecodedGumpImage piece = DecodedGumpImage::Fetch(art);
+    const auto fetched = DecodedGumpImage::Fetch(art);
+    const DecodedGumpImage& piece = *fetched;
     const int step = horizontal ? piece.Width() : piece.Height();
     if (step <= 0)
         return;
@@ -58,7 +59,8 @@ void TileEdge(const FrameCanvas& canvas, int art, bool horizontal, int start, in
 
 void TileCentre(const FrameCanvas& canvas, int art, const RECT& area)
 {
-    const DecodedGumpImage piece = DecodedGumpImage::Fetch(art);
+    const auto fetched = DecodedGumpImage::Fetch(art);
+    const DecodedGumpImage& piece = *fetched;
     if (piece.Width() <= 0 || piece.Height() <= 0)
         return;
     for (int y = area.top; y < area.bottom; y += piece.Height())
@@ -163,7 +165,8 @@ void DrawField(int a, std::uint16_t* bitmap)
     if (bitmap == nullptr)
         return;
     const GumpSize left = GumpArtSize(a), right = GumpArtSize(a + 2);
-    const DecodedGumpImage middle = DecodedGumpImage::Fetch(a + 1);
+    const auto fetched = DecodedGumpImage::Fetch(a + 1);
+    const DecodedGumpImage& middle = *fetched;
     if (left.width == 0 || middle.Width() == 0 || right.width == 0)
         return;
     const FrameCanvas canvas(bitmap);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "app/settings.h"
@@ -127,9 +128,9 @@ struct DECODED_ART {
     int width = 0;
     int height = 0;
     std::uint64_t lastUse = 0;
-    // False while the record has been drawn once only: `decoded` is then empty.
+    // False while the record has been drawn once only: `decoded` is then null.
     bool kept = false;
-    DecodedGumpImage decoded{GumpImage{}};
+    std::shared_ptr<const DecodedGumpImage> decoded;
 
     bool Matches(int n, const GumpImage& image) const
     {
@@ -156,14 +157,15 @@ DECODED_ART_TABLE& DecodedArtTable()
 
 // The decoded image of a slot that matches its record, decoded now when the record was drawn once
 // before; null when it would hold more pixels than are kept.
-const DecodedGumpImage* KeptDecoded(DECODED_ART_TABLE& table, DECODED_ART& slot, const GumpImage& image)
+const std::shared_ptr<const DecodedGumpImage>* KeptDecoded(DECODED_ART_TABLE& table, DECODED_ART& slot,
+                                                           const GumpImage& image)
 {
     slot.lastUse = ++table.uses;
     if (!slot.kept) {
         const std::int64_t pixels = static_cast<std::int64_t>(image.width) * image.height;
         if (table.keptPixels + pixels > MAX_DECODED_ART_PIXELS)
             return nullptr;
-        slot.decoded = DecodedGumpImage(image);
+        slot.decoded = std::make_shared<const DecodedGumpImage>(image);
         slot.kept = true;
         table.keptPixels += pixels;
     }
@@ -172,7 +174,7 @@ const DecodedGumpImage* KeptDecoded(DECODED_ART_TABLE& table, DECODED_ART& slot,
 
 // The decoded image of art `id`, whose record `image` is, kept from its second drawing
 // on; null when it is not kept.
-const DecodedGumpImage* DecodedArt(int id, const GumpImage& image)
+const std::shared_ptr<const DecodedGumpImage>* DecodedArt(int id, const GumpImage& image)
 {
     if (image.record == nullptr || !CDHDCache::IsHardDiskFile(GUMPIDX_MUL) || !CDHDCache::IsHardDiskFile(GUMPART_MUL))
         return nullptr;
@@ -187,8 +189,14 @@ const DecodedGumpImage* DecodedArt(int id, const GumpImage& image)
     }
     table.keptPixels -= oldest->Pixels();
     *oldest = {id, image.record, image.length, CDHDCache::Generation(), bUseVerData, use565, image.width,
-               image.height, ++table.uses, false, DecodedGumpImage{GumpImage{}}};
+               image.height, ++table.uses, false, nullptr};
     return nullptr;
+}
+
+// `count` pixels of a decoded image's row into a bitmap that is not the image's.
+void CopyPixelsOf(std::uint16_t* to, const std::uint16_t* from, int count)
+{
+    std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof(std::uint16_t));
 }
 
 bool IsDecodedCopy(PixelOp op)
@@ -282,12 +290,12 @@ DecodedGumpImage::DecodedGumpImage(const GumpImage& image)
     rowStretches.push_back(static_cast<std::int32_t>(stretches.size()));
 }
 
-DecodedGumpImage DecodedGumpImage::Fetch(int id)
+std::shared_ptr<const DecodedGumpImage> DecodedGumpImage::Fetch(int id)
 {
     const GumpImage image = FetchGumpImage(id);
-    if (const DecodedGumpImage* kept = DecodedArt(id, image))
+    if (const auto* kept = DecodedArt(id, image))
         return *kept;
-    return DecodedGumpImage(image);
+    return std::make_shared<const DecodedGumpImage>(image);
 }
 
 void DecodedGumpImage::CopyToBufClip(bool transparent, const RECT* clip, int x, int y, std::uint16_t* pixels,
@@ -298,17 +306,18 @@ void DecodedGumpImage::CopyToBufClip(bool transparent, const RECT* clip, int x, 
         return;
     const int first = span.leftSkip, end = span.leftSkip + span.count;
     for (int r = span.firstRow; r <= span.lastRow; ++r) {
-        // Both point at the row's first shown pixel.
+        // Both point at the row's first shown pixel. The image holds its own rows, so source and
+        // destination never overlap: a plain copy of memory, not a move.
         const std::uint16_t* const src = rowPixels.data() + static_cast<std::ptrdiff_t>(r) * width + first;
         std::uint16_t* const dst = pixels + static_cast<std::ptrdiff_t>(y + r) * bufW + x + first;
         if (!transparent) {
-            std::copy_n(src, span.count, dst);
+            CopyPixelsOf(dst, src, span.count);
             continue;
         }
         for (std::int32_t s = rowStretches[r]; s < rowStretches[r + 1]; ++s) {
             const int from = std::max(stretches[s].from, first), to = std::min(stretches[s].to, end);
             if (from < to)
-                std::copy(src + (from - first), src + (to - first), dst + (from - first));
+                CopyPixelsOf(dst + (from - first), src + (from - first), to - from);
         }
     }
 }
@@ -359,16 +368,17 @@ void CopyGumpToBuf(PixelOp op, int id, int x, int y, std::uint16_t* pixels, int 
 void CopyGumpToBufClip(PixelOp op, int id, const RECT* clip, int x, int y, std::uint16_t* pixels, int bufW, int bufH)
 {
     const GumpImage image = FetchGumpImage(id);
-    const DecodedGumpImage* decoded = IsDecodedCopy(op) ? DecodedArt(id, image) : nullptr;
+    const auto* decoded = IsDecodedCopy(op) ? DecodedArt(id, image) : nullptr;
     if (decoded != nullptr)
-        decoded->CopyToBufClip(op == tp_pixcpy, clip, x, y, pixels, bufW, bufH);
+        (*decoded)->CopyToBufClip(op == tp_pixcpy, clip, x, y, pixels, bufW, bufH);
     else
         CopyGumpImageToBufClip(op, image, clip, x, y, pixels, bufW, bufH);
 }
 
 void DrawBar(int x, int y, int id, std::uint16_t* buffer, const RECT* clip)
 {
-    const DecodedGumpImage piece = DecodedGumpImage::Fetch(id);
+    const auto fetched = DecodedGumpImage::Fetch(id);
+    const DecodedGumpImage& piece = *fetched;
     if (piece.Width() == 0 || x > clip->right)
         return;
     const int bufW = BitmapWidth(buffer), bufH = BitmapHeight(buffer);
@@ -402,11 +412,11 @@ void DrawVertResized(int id, int middleCount, std::uint16_t* buffer, int y, int 
     int curY = y + top.height - 1;
     const RECT clip = {0, top.height, bufW, bottomY + 1};
     // The middle pieces repeat down the whole height: each is decoded once, when first drawn.
-    std::vector<DecodedGumpImage> pieces;
+    std::vector<std::shared_ptr<const DecodedGumpImage>> pieces;
     for (int i = 0; curY < bottomY; i = (i + 1) % middleCount) {
         if (static_cast<int>(pieces.size()) == i)
             pieces.push_back(DecodedGumpImage::Fetch(id + 1 + i));
-        const DecodedGumpImage& piece = pieces[static_cast<std::size_t>(i)];
+        const DecodedGumpImage& piece = *pieces[static_cast<std::size_t>(i)];
         if (curY + piece.Height() > bottomY)
             piece.CopyToBufClip(true, &clip, xOffset, curY, pixels, bufW, bufH);
         else

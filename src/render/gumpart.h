@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "render/pixelops.h"
@@ -59,8 +60,9 @@ GumpImage FetchGumpImage(int id);
 class DecodedGumpImage {
 public:
     explicit DecodedGumpImage(const GumpImage& image);
-    // Gump art `id` from the data files, decoded.
-    [[nodiscard]] static DecodedGumpImage Fetch(int id);
+    // Gump art `id` from the data files, decoded. Art kept decoded is shared, not copied: the
+    // image stays valid as long as the answer is held, whatever art is fetched meanwhile.
+    [[nodiscard]] static std::shared_ptr<const DecodedGumpImage> Fetch(int id);
 
     [[nodiscard]] int Width() const { return width; }
     [[nodiscard]] int Height() const { return height; }

@@ -479,6 +479,37 @@ TEST(GumpArtDataChange, ArtKeptDecodedGivesWayToTheArtOfFilesOpenedAfter)
     EXPECT_EQ(second[3 * BUF_W + 5], 0x1234);
 }
 
+// A decoded piece a tiler holds stays whole while other art takes its place among the art kept
+// decoded: the numbers 10, 74 and 138 share one set of places, and each is drawn twice, so that the
+// piece fetched first is no longer kept when it is drawn; it draws what its record draws.
+TEST(GumpArtDataChange, AFetchedPieceOutlivesItsPlaceAmongTheArtKeptDecoded)
+{
+    const datatest::SampleSet set;
+    constexpr int FIRST = 10, SECOND = 74, THIRD = 138;
+    {
+        datagen::IndexedFile gumpFile(datagen::world::gump::INDEX_ENTRIES);
+        gumpFile.Set(FIRST, SolidGump(6, 4, 0x1234), GumpExtra(6, 4));
+        gumpFile.Set(SECOND, SolidGump(5, 3, 0x0555), GumpExtra(5, 3));
+        gumpFile.Set(THIRD, SolidGump(4, 2, 0x7001), GumpExtra(4, 2));
+        datagen::OutputDir out(set.path());
+        out.Write("gumpidx.mul", gumpFile.IndexBytes());
+        out.Write("gumpart.mul", gumpFile.DataBytes());
+        ASSERT_TRUE(out.Ok()) << out.Error();
+    }
+    const datatest::OpenDataFiles files(set.path(), {});
+    (void)DecodedGumpImage::Fetch(FIRST);
+    const std::shared_ptr<const DecodedGumpImage> held = DecodedGumpImage::Fetch(FIRST);
+    std::vector<std::uint16_t> scratch(BUF_W * BUF_H, 0);
+    for (const int other : {SECOND, THIRD, SECOND, THIRD})
+        CopyGumpToBuf(pixcpy, other, 0, 0, scratch.data(), BUF_W, BUF_H);
+    std::vector<std::uint16_t> fromPiece(BUF_W * BUF_H, 0x2222), fromRecord = fromPiece;
+    held->CopyToBuf(true, 1, 1, fromPiece.data(), BUF_W, BUF_H);
+    CopyGumpImageToBuf(tp_pixcpy, FetchGumpImage(FIRST), 1, 1, fromRecord.data(), BUF_W, BUF_H);
+    EXPECT_EQ(fromPiece, fromRecord);
+    EXPECT_EQ(fromPiece[1 * BUF_W + 1], 0x1234);
+    EXPECT_EQ(DecodedGumpImage::Fetch(FIRST)->Width(), 6);
+}
+
 // A bitmap buffer for the tilers, with its pixels as rows.
 class TestBitmap {
 public:
