@@ -344,7 +344,7 @@ const std::uint8_t* FirstUnusedByte(const FastCursor& cursor)
 // which its true bytes are copied after the first stream's. The spans are short, so that both
 // streams read the same kind of codes and share the windows in the first-level cache. The room
 // and the starts are the decoder's own, as it runs on the main thread only.
-constexpr std::ptrdiff_t PAIR_SPAN = 2048;
+constexpr std::ptrdiff_t PAIR_SPAN = HUFFMAN_PAIR_SPAN;
 
 // A packet start the second stream met: the byte after the end symbol and the second stream's
 // room there.
@@ -414,20 +414,22 @@ const PacketStart* MeetSecondStream(FastCursor& cursor, const PacketStarts& star
         const std::uint8_t* const at = FirstUnusedByte(first);
         while (next != last && next->in < at)
             ++next;
-        if (next != last && next->in == at)
-            break;
+        if (next != last && next->in == at) {
+            cursor = first;
+            return next;
+        }
     }
     cursor = first;
-    return next != last && next->in == FirstUnusedByte(first) ? next : nullptr;
+    return nullptr;
 }
 
 // Copies the second stream's true bytes after the first stream's and goes on where the second
-// stream stopped; the first stream goes on alone where they do not fit far from the output's end.
+// stream stopped; the first stream goes on alone where they do not fit in the output.
 void JoinSecondStream(FastCursor& first, const FastCursor& second, const PacketStart& start,
                       const std::uint8_t* outputEnd)
 {
     const std::ptrdiff_t bytes = second.out - start.out;
-    if (outputEnd - first.out - FAST_ROOM < bytes)
+    if (outputEnd - first.out < bytes)
         return;
     std::memcpy(first.out, start.out, static_cast<std::size_t>(bytes));
     first = {second.bits, second.available, second.in, first.out + bytes};
