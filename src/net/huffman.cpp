@@ -242,6 +242,9 @@ bool FarFromTheEnds(const FastCursor& cursor, const std::uint8_t* inputEnd, cons
     return inputEnd - cursor.in >= 8 && outputEnd - cursor.out >= FAST_ROOM;
 }
 
+// The steps of a refill are always inlined: where the compiler calls them, from the loop of two
+// streams, both cursors stay in memory and the two streams take longer than one.
+
 // Eight bytes more into the bits, of which only the whole bytes that fit count as read.
 [[gnu::always_inline]] inline void Refill(FastCursor& cursor)
 {
@@ -271,17 +274,25 @@ bool FarFromTheEnds(const FastCursor& cursor, const std::uint8_t* inputEnd, cons
     return true;
 }
 
+// The next COUNT windows, up to the end symbol: whether it closed them. Written out one by one, as
+// a loop over them kept its count and its end in registers that the two streams need.
+template <int BITS, int COUNT>
+[[gnu::always_inline]] inline bool TakeWindows(FastCursor& cursor, const MultiEntry* table)
+{
+    if constexpr (COUNT == 0)
+        return false;
+    else
+        return TakeWindow(cursor, table[cursor.bits >> (64 - BITS)]) || TakeWindows<BITS, COUNT - 1>(cursor, table);
+}
+
 // One refill of eight bytes and the windows it feeds, which need no checks. Needs a whole window
-// in the bits.
+// in the bits. Returns whether the end symbol closed the last window.
 template <int BITS>
 [[gnu::always_inline]] inline bool DecodeOneRefill(FastCursor& cursor, const MultiEntry* table)
 {
-    MultiEntry entry = table[cursor.bits >> (64 - BITS)];
+    const MultiEntry entry = table[cursor.bits >> (64 - BITS)];
     Refill(cursor);
-    bool ended = TakeWindow(cursor, entry);
-    for (int n = 1; !ended && n < WINDOWS_PER_REFILL<BITS>; ++n)
-        ended = TakeWindow(cursor, table[cursor.bits >> (64 - BITS)]);
-    return ended;
+    return TakeWindow(cursor, entry) || TakeWindows<BITS, WINDOWS_PER_REFILL<BITS> - 1>(cursor, table);
 }
 
 // Refills between two choices of the windows, and the choice: codes of fewer bits a byte than this
@@ -361,8 +372,8 @@ struct PacketStarts {
     PacketStart start[KEPT_PACKET_STARTS];
 };
 
-// The second stream's room. Every code takes two bits or more, so that it holds four bytes a byte
-// of the stream's span and its reach past it.
+// The second stream's room: every code takes two bits or more, so that it holds what two spans of
+// input decode to. A second stream that would pass it stops there.
 std::uint8_t secondRoom[8 * PAIR_SPAN];
 PacketStarts secondStarts;
 
