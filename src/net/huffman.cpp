@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 const HUFFMAN_CODE huffmanEncoding[HUFFMAN_SYMBOLS] = {
     {2, 0x000}, {5, 0x01F}, {6, 0x022}, {7, 0x034}, {7, 0x075}, {6, 0x028}, {6, 0x03B}, {7, 0x032},
@@ -241,8 +242,11 @@ bool FarFromTheEnds(const FastCursor& cursor, const std::uint8_t* inputEnd, cons
     return inputEnd - cursor.in >= 8 && outputEnd - cursor.out >= FAST_ROOM;
 }
 
+// The steps of a refill are always inlined: where the compiler calls them, from the loop of two
+// streams, both cursors stay in memory and the two streams take longer than one.
+
 // Eight bytes more into the bits, of which only the whole bytes that fit count as read.
-void Refill(FastCursor& cursor)
+[[gnu::always_inline]] inline void Refill(FastCursor& cursor)
 {
     std::uint64_t word;
     std::memcpy(&word, cursor.in, sizeof word);
@@ -253,7 +257,7 @@ void Refill(FastCursor& cursor)
 
 // Takes the codes of a window's entry: writes their bytes and, after the end symbol, skips to the
 // byte boundary. Returns whether the end symbol closed them.
-bool TakeWindow(FastCursor& cursor, MultiEntry entry)
+[[gnu::always_inline]] inline bool TakeWindow(FastCursor& cursor, MultiEntry entry)
 {
     // The shift first: it is what the next window waits for.
     const int used = static_cast<int>(entry & MULTI_LENGTH_MASK);
@@ -270,15 +274,25 @@ bool TakeWindow(FastCursor& cursor, MultiEntry entry)
     return true;
 }
 
-// One refill of eight bytes and the windows it feeds, which need no checks. Needs a whole window
-// in the bits.
-template <int BITS>
-void DecodeOneRefill(FastCursor& cursor, const MultiEntry* table)
+// The next COUNT windows, up to the end symbol: whether it closed them. Written out one by one, as
+// a loop over them kept its count and its end in registers that the two streams need.
+template <int BITS, int COUNT>
+[[gnu::always_inline]] inline bool TakeWindows(FastCursor& cursor, const MultiEntry* table)
 {
-    MultiEntry entry = table[cursor.bits >> (64 - BITS)];
+    if constexpr (COUNT == 0)
+        return false;
+    else
+        return TakeWindow(cursor, table[cursor.bits >> (64 - BITS)]) || TakeWindows<BITS, COUNT - 1>(cursor, table);
+}
+
+// One refill of eight bytes and the windows it feeds, which need no checks. Needs a whole window
+// in the bits. Returns whether the end symbol closed the last window.
+template <int BITS>
+[[gnu::always_inline]] inline bool DecodeOneRefill(FastCursor& cursor, const MultiEntry* table)
+{
+    const MultiEntry entry = table[cursor.bits >> (64 - BITS)];
     Refill(cursor);
-    for (int n = 1; !TakeWindow(cursor, entry) && n < WINDOWS_PER_REFILL<BITS>; ++n)
-        entry = table[cursor.bits >> (64 - BITS)];
+    return TakeWindow(cursor, entry) || TakeWindows<BITS, WINDOWS_PER_REFILL<BITS> - 1>(cursor, table);
 }
 
 // Refills between two choices of the windows, and the choice: codes of fewer bits a byte than this
@@ -325,8 +339,127 @@ const MultiEntry* WideLookup()
     return wideLookup;
 }
 
-// Far from both ends, runs of refills with the windows the last run's bytes chose. Kept in locals
-// and pointers, so that the compiler holds the whole state in registers.
+// The first byte of which the cursor has used no bit: after an end symbol, the byte it aligned the
+// stream to, where the next packet starts.
+const std::uint8_t* FirstUnusedByte(const FastCursor& cursor)
+{
+    return cursor.in - (cursor.available >> 3);
+}
+
+// Two streams of windows at once. Each window waits on the one before, so that one stream leaves
+// most of the processor idle; a second one, started at a byte boundary further on, fills it. Its
+// first windows may cut the bits into other codes than the true ones, but a complete code falls
+// into step within a few codes, and the end symbol then aligns both to the same byte: from the
+// first packet start that both streams reach, the second stream's bytes are the true ones. The
+// first stream decodes up to that start into the output, the second into a room of its own, from
+// which its true bytes are copied after the first stream's. The spans are short, so that both
+// streams read the same kind of codes and share the windows in the first-level cache. The room
+// and the starts are the decoder's own, as it runs on the main thread only.
+constexpr std::ptrdiff_t PAIR_SPAN = HUFFMAN_PAIR_SPAN;
+
+// A packet start the second stream met: the byte after the end symbol and the second stream's
+// room there.
+struct PacketStart {
+    const std::uint8_t* in;
+    const std::uint8_t* out;
+};
+
+// The first packet starts the second stream met; the first stream meets it at one of the first few
+// when the second stream has fallen into step.
+constexpr int KEPT_PACKET_STARTS = 32;
+struct PacketStarts {
+    int count;
+    PacketStart start[KEPT_PACKET_STARTS];
+};
+
+// The second stream's room: every code takes two bits or more, so that it holds what two spans of
+// input decode to. A second stream that would pass it stops there.
+std::uint8_t secondRoom[8 * PAIR_SPAN];
+PacketStarts secondStarts;
+
+// Runs of refills of both streams, the first stopping about a refill after the second one's
+// start. The second keeps the packet start after each end symbol without a branch: the place is
+// written every time and counted only when it is one. Both cursors and the count are locals
+// through the loop: stores of bytes could change anything in memory, so that the compiler would
+// load them again after each.
+template <int BITS>
+void DecodeBothStreams(FastCursor& firstCursor, FastCursor& secondCursor, PacketStarts& starts, const MultiEntry* table,
+                       const std::uint8_t* inputEnd, const std::uint8_t* outputEnd, const std::uint8_t* secondBegin)
+{
+    const std::uint8_t* const roomEnd = std::end(secondRoom);
+    FastCursor first = firstCursor, second = secondCursor;
+    int count = 0;
+    while (first.in < secondBegin && FarFromTheEnds(first, inputEnd, outputEnd) &&
+           FarFromTheEnds(second, inputEnd, roomEnd)) {
+        Refill(first);
+        Refill(second);
+        const int refills = std::min({REFILLS_PER_RUN, RefillsFarFromTheEnds<BITS>(first, secondBegin + 8, outputEnd),
+                                      RefillsFarFromTheEnds<BITS>(second, inputEnd, roomEnd)});
+        for (int refill = refills; refill > 0; --refill) {
+            DecodeOneRefill<BITS>(first, table);
+            const bool ended = DecodeOneRefill<BITS>(second, table);
+            starts.start[std::min(count, KEPT_PACKET_STARTS - 1)] = {FirstUnusedByte(second), second.out};
+            count += ended && count < KEPT_PACKET_STARTS;
+        }
+    }
+    firstCursor = first;
+    secondCursor = second;
+    starts.count = count;
+}
+
+// The first stream alone, on to the packet start it shares with the second stream; null when it
+// passes all those kept, or comes near an end first.
+template <int BITS>
+const PacketStart* MeetSecondStream(FastCursor& cursor, const PacketStarts& starts, const MultiEntry* table,
+                                    const std::uint8_t* inputEnd, const std::uint8_t* outputEnd)
+{
+    if (starts.count == 0 || !FarFromTheEnds(cursor, inputEnd, outputEnd))
+        return nullptr;
+    const PacketStart* next = starts.start;
+    const PacketStart* const last = starts.start + starts.count;
+    FastCursor first = cursor;
+    Refill(first);
+    while (FirstUnusedByte(first) <= last[-1].in && FarFromTheEnds(first, inputEnd, outputEnd)) {
+        if (!DecodeOneRefill<BITS>(first, table))
+            continue;
+        const std::uint8_t* const at = FirstUnusedByte(first);
+        while (next != last && next->in < at)
+            ++next;
+        if (next != last && next->in == at) {
+            cursor = first;
+            return next;
+        }
+    }
+    cursor = first;
+    return nullptr;
+}
+
+// Copies the second stream's true bytes after the first stream's and goes on where the second
+// stream stopped; the first stream goes on alone where they do not fit in the output.
+void JoinSecondStream(FastCursor& first, const FastCursor& second, const PacketStart& start,
+                      const std::uint8_t* outputEnd)
+{
+    const std::ptrdiff_t bytes = second.out - start.out;
+    if (outputEnd - first.out < bytes)
+        return;
+    std::memcpy(first.out, start.out, static_cast<std::size_t>(bytes));
+    first = {second.bits, second.available, second.in, first.out + bytes};
+}
+
+template <int BITS>
+void DecodeInPair(FastCursor& cursor, const MultiEntry* table, const std::uint8_t* inputEnd,
+                  const std::uint8_t* outputEnd)
+{
+    const std::uint8_t* const secondBegin = cursor.in + PAIR_SPAN;
+    FastCursor second{0, 0, secondBegin, secondRoom};
+    DecodeBothStreams<BITS>(cursor, second, secondStarts, table, inputEnd, outputEnd, secondBegin);
+    if (const PacketStart* start = MeetSecondStream<BITS>(cursor, secondStarts, table, inputEnd, outputEnd))
+        JoinSecondStream(cursor, second, *start, outputEnd);
+}
+
+// Far from both ends, runs of refills with the windows the last run's bytes chose, in pairs of
+// streams while the input is long enough for them. Kept in locals and pointers, so that the
+// compiler holds the whole state in registers.
 void DecodeFarFromTheEnds(BitReader& reader, const std::uint8_t* input, int count, std::uint8_t* output, int& top,
                           int capacity)
 {
@@ -337,7 +470,12 @@ void DecodeFarFromTheEnds(BitReader& reader, const std::uint8_t* input, int coun
     while (FarFromTheEnds(cursor, inputEnd, outputEnd)) {
         const std::uint8_t* const runInput = cursor.in;
         const std::uint8_t* const runOutput = cursor.out;
-        if (wide)
+        const bool pair = inputEnd - cursor.in >= 2 * PAIR_SPAN;
+        if (pair && wide)
+            DecodeInPair<WIDE_BITS>(cursor, WideLookup(), inputEnd, outputEnd);
+        else if (pair)
+            DecodeInPair<NARROW_BITS>(cursor, narrowLookup, inputEnd, outputEnd);
+        else if (wide)
             DecodeOneRun<WIDE_BITS>(cursor, WideLookup(), inputEnd, outputEnd);
         else
             DecodeOneRun<NARROW_BITS>(cursor, narrowLookup, inputEnd, outputEnd);

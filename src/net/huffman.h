@@ -14,6 +14,10 @@ inline constexpr int HUFFMAN_SYMBOLS = 257;
 inline constexpr int HUFFMAN_END_OF_PACKET = 256;
 inline constexpr int HUFFMAN_MAX_BITS = 11;
 
+// Far from the ends of the input and the output, the decoder runs two streams of codes at once in
+// spans of this many input bytes, the second starting where the first one's span ends.
+inline constexpr int HUFFMAN_PAIR_SPAN = 2048;
+
 extern const HUFFMAN_CODE huffmanEncoding[HUFFMAN_SYMBOLS];
 
 // A node of the decoding tree: value -1 for an inner node, else the symbol of a leaf.

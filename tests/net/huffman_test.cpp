@@ -323,6 +323,143 @@ TEST(Huffman, TheSampleWorldsServerStreamDecodesAsBitByBit)
     }
 }
 
+// Packets as a game server sends them until the stream holds `bytes` bytes, of three kinds: short
+// ones of small values and zeros, longer ones of any values, and some longer than a span of the
+// decoder's two streams, in which the second stream finds no packet start.
+Bytes MixedPackets(std::mt19937& random, std::size_t bytes)
+{
+    Bytes stream;
+    while (stream.size() < bytes) {
+        const unsigned kind = random() % 4;
+        Bytes packet(kind == 3 ? HUFFMAN_PAIR_SPAN + random() % HUFFMAN_PAIR_SPAN : random() % (kind == 0 ? 20 : 200) + 1);
+        for (std::uint8_t& byte : packet)
+            byte = static_cast<std::uint8_t>(kind == 0 ? (random() % 3 == 0 ? random() % 8 : 0) : random());
+        const Bytes compressed = Compress(packet);
+        stream.insert(stream.end(), compressed.begin(), compressed.end());
+    }
+    return stream;
+}
+
+// Inputs long enough for the decoder's two streams: packets of every kind, and plain random bytes,
+// which are codes too, with end symbols anywhere; from any bit, into any room, cut anywhere.
+TEST(Huffman, LongInputsInTwoStreamsDecodeAsBitByBit)
+{
+    std::mt19937 random(31);
+    for (int round = 0; round < 150; ++round) {
+        const std::size_t length = 2 * HUFFMAN_PAIR_SPAN + random() % (6 * HUFFMAN_PAIR_SPAN);
+        Bytes stream = MixedPackets(random, length);
+        if (round % 5 == 4)
+            for (std::uint8_t& byte : stream)
+                byte = static_cast<std::uint8_t>(random());
+        const std::size_t from = random() % 64;
+        const std::size_t least = 2 * HUFFMAN_PAIR_SPAN;
+        const Bytes input(stream.begin() + static_cast<long>(from),
+                          stream.begin() + static_cast<long>(from + least + random() % (stream.size() - from - least)));
+        const int top = static_cast<int>(random() % 4);
+        // Every code takes two bits or more: up to four bytes a byte of input, so that some rooms
+        // take everything and others stop anywhere.
+        const int capacity = top + static_cast<int>(random() % (input.size() * 4));
+        ASSERT_TRUE(DecodesAsBitByBit(input, static_cast<int>(random() % 8), top, capacity)) << "round " << round;
+    }
+}
+
+// Bits most significant first, as codes are sent, written straight into bytes: the streams of the
+// test below are long, and many.
+struct BitWriter {
+    Bytes bytes;
+    std::size_t bits = 0;
+
+    void Zeros(std::size_t count)
+    {
+        bits += count;
+        bytes.resize((bits + 7) / 8, 0);
+    }
+
+    void Code(int symbol)
+    {
+        const HUFFMAN_CODE& code = huffmanEncoding[symbol];
+        for (int bit = static_cast<int>(code.bitCount) - 1; bit >= 0; --bit) {
+            bytes.resize(bits / 8 + 1, 0);
+            if (((code.code >> bit) & 1) != 0)
+                bytes[bits / 8] |= static_cast<std::uint8_t>(0x80 >> (bits % 8));
+            ++bits;
+        }
+    }
+};
+
+// Every code across the byte where the second stream starts, from each of its bits, so that the
+// second stream starts on each bit of every code, and at its first one.
+TEST(Huffman, EveryCodeAcrossTheSecondStreamsStartDecodesAsBitByBit)
+{
+    // The decoder reads the first byte on its own, and starts the pair after it.
+    constexpr std::size_t SECOND_START_BIT = (1 + HUFFMAN_PAIR_SPAN) * 8;
+    constexpr int FOLLOWING[] = {0x00, 0x00, 0xA6, 0x00, HUFFMAN_END_OF_PACKET, 0x01, 0x00, 0x00, 0x00, 0xFF};
+    // After the code and a packet's end, packets of short and long codes on to the length that
+    // two streams need.
+    BitWriter packets;
+    while (packets.bits < 2 * HUFFMAN_PAIR_SPAN * 8)
+        for (const int next : FOLLOWING)
+            packets.Code(next);
+    for (int symbol = 0; symbol < HUFFMAN_SYMBOLS; ++symbol)
+        for (int before = 0; before < static_cast<int>(huffmanEncoding[symbol].bitCount); ++before) {
+            BitWriter writer;
+            // Zeros, whose code is two zero bits, after one five-bit code (0x01) when an odd number
+            // of bits leads up to the code.
+            const std::size_t lead = SECOND_START_BIT - static_cast<std::size_t>(before);
+            if (lead % ZERO_CODE_BITS != 0)
+                writer.Code(0x01);
+            writer.Zeros(lead - writer.bits);
+            writer.Code(symbol);
+            for (const int next : FOLLOWING)
+                writer.Code(next);
+            writer.Code(HUFFMAN_END_OF_PACKET);
+            Bytes input = writer.bytes;
+            input.insert(input.end(), packets.bytes.begin(), packets.bytes.end());
+            ASSERT_TRUE(DecodesAsBitByBit(input, 0, 0, static_cast<int>(input.size()) * 4)) << symbol << " " << before;
+        }
+}
+
+// The second stream starts in the last bits of an end symbol and reads them, with the padding
+// after it, as other codes and an end symbol of its own, a byte after the true packet start: its
+// first packet start is a false one, next to the first stream's true one, and the first stream
+// meets it only at a later packet start.
+TEST(Huffman, SecondStreamsFalsePacketStartIsNotJoined)
+{
+    constexpr std::size_t SECOND_START_BIT = (1 + HUFFMAN_PAIR_SPAN) * 8;
+    BitWriter writer;
+    writer.Zeros(SECOND_START_BIT - 2);
+    // The end symbol 1101 across the second stream's start, then the padding 010 110: from its
+    // start the second stream reads 01010 (0x40) and, with the next packet's first bit, 1101.
+    writer.Code(HUFFMAN_END_OF_PACKET);
+    for (const bool bit : {false, true, false, true, true, false}) {
+        writer.Zeros(1);
+        if (bit)
+            writer.bytes[(writer.bits - 1) / 8] |= static_cast<std::uint8_t>(0x80 >> ((writer.bits - 1) % 8));
+    }
+    ASSERT_EQ(writer.bits % 8, 0u);
+    std::mt19937 random(41);
+    writer.Code(0x01);  // 11111: the next packet starts with a one bit
+    Bytes input = writer.bytes;
+    const Bytes packets = MixedPackets(random, 2 * HUFFMAN_PAIR_SPAN);
+    input.insert(input.end(), packets.begin(), packets.end());
+    EXPECT_TRUE(DecodesAsBitByBit(input, 0, 0, static_cast<int>(input.size()) * 4));
+}
+
+// An input for two streams cut after every byte past the least length for them, and its output
+// room cut after every byte of the last stretch.
+TEST(Huffman, TwoStreamsCutAtEveryLengthDecodeAsBitByBit)
+{
+    std::mt19937 random(37);
+    const Bytes stream = MixedPackets(random, 2 * HUFFMAN_PAIR_SPAN + 800);
+    for (std::size_t cut = 2 * HUFFMAN_PAIR_SPAN - 8; cut <= stream.size(); ++cut) {
+        const Bytes input(stream.begin(), stream.begin() + static_cast<long>(cut));
+        ASSERT_TRUE(DecodesAsBitByBit(input, 0, 0, static_cast<int>(cut) * 4)) << "cut " << cut;
+    }
+    const int decoded = static_cast<int>(DecodeByTree(stream).size());
+    for (int capacity = decoded - 800; capacity <= decoded; ++capacity)
+        ASSERT_TRUE(DecodesAsBitByBit(stream, 0, 0, capacity)) << "capacity " << capacity;
+}
+
 TEST(Huffman, BitsAfterTheEndOfPacketAreIgnored)
 {
     Bytes first = Compress({0x73, 0x00});
