@@ -217,6 +217,9 @@ TEST_F(LoginRoad, SampleRoadEndsWithThePlayerInTheWorld)
 {
     // The game server elsewhere, so that the relay makes a connection of its own.
     ServerRun run(nettest::RelayedElsewhere(nettest::ScenarioFile("sample.txt")), 15000);
+    // The tip asked for at the world's entry is the last one shown before; the server's answer may
+    // show the next one before the run ends.
+    const std::int32_t tipAsked = glb_LastTip;
     UseLoginServer(run.Port());
     LogIn("sample");
     EXPECT_TRUE(Screens().Called("ShowWaiting Verifying Account... "));
@@ -272,8 +275,8 @@ TEST_F(LoginRoad, SampleRoadEndsWithThePlayerInTheWorld)
     ASSERT_EQ(play[0], 0x5D);
     EXPECT_EQ(Field(play, 5, 30), "Wanderer");
     EXPECT_EQ(Word(play, 65), 0u);
-    EXPECT_EQ(packets[4].bytes, (Bytes{0xA7, static_cast<std::uint8_t>(glb_LastTip >> 8),
-                                       static_cast<std::uint8_t>(glb_LastTip), 0x01}));
+    EXPECT_EQ(packets[4].bytes, (Bytes{0xA7, static_cast<std::uint8_t>(tipAsked >> 8),
+                                       static_cast<std::uint8_t>(tipAsked), 0x01}));
 }
 
 TEST_F(LoginRoad, ServerListIsOrderedByTimeZoneAndCharactersAndPlacesAreStored)
