@@ -2,7 +2,6 @@
 
 #include <array>
 #include <bit>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -81,9 +80,9 @@ public:
     {
         const auto slot = static_cast<std::size_t>(n);
         const std::size_t page = slot / PAGE_RECORDS;
-        if (page >= pages.size() || pages[page] == nullptr)
+        if (page >= pages.size() || pages[page].empty())
             return nullptr;
-        return &(*pages[page])[slot % PAGE_RECORDS];
+        return &pages[page][slot % PAGE_RECORDS];
     }
 
     SOUND_RECORD& Slot(int n)
@@ -92,15 +91,15 @@ public:
         const std::size_t page = slot / PAGE_RECORDS;
         if (page >= pages.size())
             pages.resize(page + 1);
-        if (pages[page] == nullptr)
-            pages[page] = std::make_unique<Page>();
-        return (*pages[page])[slot % PAGE_RECORDS];
+        if (pages[page].empty())
+            pages[page].resize(PAGE_RECORDS);
+        return pages[page][slot % PAGE_RECORDS];
     }
 
 private:
     static constexpr std::size_t PAGE_RECORDS = 256;
-    using Page = std::array<SOUND_RECORD, PAGE_RECORDS>;
-    std::vector<std::unique_ptr<Page>> pages;
+    // A page not made yet is empty.
+    std::vector<std::vector<SOUND_RECORD>> pages;
 };
 
 // By art number: the records found sound as run-length art, and those found sound as land tiles
