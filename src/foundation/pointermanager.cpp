@@ -12,18 +12,22 @@ CPointerManager::~CPointerManager()
 
 void CPointerManager::PtrAdd(const void* pointer)
 {
-    if (pointer != nullptr)
-        ++registrations[pointer];
+    if (pointer == nullptr)
+        return;
+    if (REGISTRATION* const found = registrations.find(pointer))
+        ++found->count;
+    else
+        registrations.insert({pointer, 1});
 }
 
 void CPointerManager::PtrRemove(const void* pointer)
 {
     if (pointer == nullptr)
         return;
-    const auto found = registrations.find(pointer);
-    if (found == registrations.end())
+    REGISTRATION* const found = registrations.find(pointer);
+    if (found == nullptr)
         return;
-    if (--found->second == 0)
+    if (--found->count == 0)
         registrations.erase(found);
 }
 
@@ -31,7 +35,7 @@ bool CPointerManager::PtrExists(const void* pointer) const
 {
     if (pointer == nullptr)
         return false;
-    if (registrations.count(pointer) != 0)
+    if (registrations.contains(pointer))
         return true;
     EKReport::warning("CPointerManager::PtrExists() Could not find pointer.  Possibly already deleted. %s:%d\n",
                       __FILE__, __LINE__);

@@ -1,10 +1,13 @@
 #pragma once
 // The registry of live objects: every draw item and window registers itself when constructed
 // and unregisters when destroyed; code holding a pointer to another object asks PtrExists
-// before touching it. A pointer registered twice needs two removals.
+// before touching it. A pointer registered twice needs two removals. The registrations sit in a
+// flat table that allocates only as it grows: one map move makes and releases some thousand land
+// items.
 
 #include <cstdint>
-#include <unordered_map>
+
+#include "foundation/flathash.h"
 
 class CPointerManager {
 public:
@@ -23,7 +26,15 @@ public:
     void Cleanup();
 
 private:
-    std::unordered_map<const void*, std::uint32_t> registrations;
+    struct REGISTRATION {
+        using Key = const void*;
+        const void* pointer = nullptr;  // null in an empty slot
+        std::uint32_t count = 0;
+        Key key() const { return pointer; }
+        bool empty() const { return pointer == nullptr; }
+    };
+
+    FlatHash<REGISTRATION> registrations;
 };
 
 // The one registry, made by main right after the memory service starts and deleted in the

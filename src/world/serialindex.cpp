@@ -4,36 +4,34 @@
 
 void SerialIndex::Add(CDynamicObj* object)
 {
-    entries.emplace(object->serial, ENTRY{++pushes, object});
+    entries.insert({++pushes, object, object->serial});
 }
 
 void SerialIndex::Remove(const CDynamicObj* object)
 {
-    const Entries::iterator found = Locate(object);
-    if (found != entries.end())
+    if (ENTRY* const found = Locate(object))
         entries.erase(found);
 }
 
 void SerialIndex::Rename(CDynamicObj* object, std::uint32_t serial)
 {
-    const Entries::iterator found = Locate(object);
-    if (found == entries.end()) {
-        object->serial = serial;
-        return;
-    }
-    const ENTRY entry = found->second;
-    entries.erase(found);
+    ENTRY* const found = Locate(object);
     object->serial = serial;
-    entries.emplace(serial, entry);
+    if (found == nullptr)
+        return;
+    ENTRY moved = *found;
+    entries.erase(found);
+    moved.serial = serial;
+    entries.insert(moved);
 }
 
 CDynamicObj* SerialIndex::Find(std::uint32_t serial) const
 {
     const ENTRY* latest = nullptr;
-    const auto [first, last] = entries.equal_range(serial);
-    for (auto at = first; at != last; ++at)
-        if (latest == nullptr || at->second.push > latest->push)
-            latest = &at->second;
+    entries.forEachOf(serial, [&latest](const ENTRY& entry) {
+        if (latest == nullptr || entry.push > latest->push)
+            latest = &entry;
+    });
     return latest != nullptr ? latest->object : nullptr;
 }
 
@@ -42,11 +40,7 @@ void SerialIndex::Clear()
     entries.clear();
 }
 
-SerialIndex::Entries::iterator SerialIndex::Locate(const CDynamicObj* object)
+SerialIndex::ENTRY* SerialIndex::Locate(const CDynamicObj* object)
 {
-    const auto [first, last] = entries.equal_range(object->serial);
-    for (auto at = first; at != last; ++at)
-        if (at->second.object == object)
-            return at;
-    return entries.end();
+    return entries.find(object->serial, [object](const ENTRY& entry) { return entry.object == object; });
 }

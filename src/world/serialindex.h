@@ -2,10 +2,12 @@
 // SerialIndex: the dynamic objects by serial, kept beside the dynamic list so that a serial is
 // found without walking the list. Each object stands under the serial it has, with the number of
 // its push, so that of several objects of one serial the one pushed last is found, as a walk of
-// the list from its head (where pushes go) finds it.
+// the list from its head (where pushes go) finds it. The entries sit in a flat table that
+// allocates only as it grows, never per object.
 
 #include <cstdint>
-#include <unordered_map>
+
+#include "foundation/flathash.h"
 
 class CDynamicObj;
 
@@ -24,13 +26,17 @@ public:
 
 private:
     struct ENTRY {
-        std::uint64_t push;
-        CDynamicObj* object;
+        using Key = std::uint32_t;
+        std::uint64_t push = 0;
+        CDynamicObj* object = nullptr;  // null in an empty slot
+        std::uint32_t serial = 0;
+        Key key() const { return serial; }
+        bool empty() const { return object == nullptr; }
     };
-    using Entries = std::unordered_multimap<std::uint32_t, ENTRY>;
 
-    Entries::iterator Locate(const CDynamicObj* object);
+    // The object's entry under its present serial, or null.
+    ENTRY* Locate(const CDynamicObj* object);
 
-    Entries entries;
+    FlatHash<ENTRY> entries;
     std::uint64_t pushes = 0;
 };
