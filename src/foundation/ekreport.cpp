@@ -12,6 +12,7 @@ bool EKReport::finalShutdown = false;
 int EKReport::flags = 15;
 char EKReport::textBuffer[EKReport::TEXT_BUFFER_SIZE] = {};
 std::FILE* EKReport::textFile = nullptr;
+char EKReport::textFileName[EKReport::FILE_NAME_SIZE] = {};
 
 namespace {
 constexpr std::size_t LOG_BUFFER_BYTES = 64 * 1024;
@@ -51,18 +52,21 @@ std::FILE* createLogFile(const char* name, bool& replacedLink)
 
 void EKReport::openLogFile(const char* nameFormat)
 {
-    char name[64];
-    std::snprintf(name, sizeof name, nameFormat, applicationNumber);
+#ifdef EK_FUZZ_BUILD
+    if (discardingFile)
+        return;
+#endif
+    std::snprintf(textFileName, sizeof textFileName, nameFormat, applicationNumber);
     bool replacedLink = false;
-    textFile = createLogFile(name, replacedLink);
+    textFile = createLogFile(textFileName, replacedLink);
     if (textFile == nullptr) {
-        warning("EKReport: cannot open file '%s' for writing.\n", name);
+        warning("EKReport: cannot open file '%s' for writing.\n", textFileName);
         return;
     }
-    message("EKReport: created file '%s' for writing.\n", name);
+    message("EKReport: created file '%s' for writing.\n", textFileName);
     if (replacedLink)
         warning("EKReport: '%s' was a link; replaced it by a file of its own, the link's target untouched.\n",
-                name);
+                textFileName);
 }
 
 void EKReport::start()
@@ -127,9 +131,23 @@ void EKReport::fatal(const char* format, ...)
 #ifdef EK_FUZZ_BUILD
 EKReport::FatalHook EKReport::fatalHook = nullptr;
 
+bool EKReport::discardingFile = false;
+
 void EKReport::setFatalHook(FatalHook hook)
 {
     fatalHook = hook;
+}
+
+void EKReport::discardLogFile()
+{
+    discardingFile = true;
+    if (textFile == nullptr)
+        return;
+    // Made by this process moments ago: a fuzz target's coverage set-up allocates through the
+    // recorded heap before any code of the harness runs, and the heap's warnings start the log.
+    std::fclose(textFile);
+    textFile = nullptr;
+    std::remove(textFileName);
 }
 #endif
 

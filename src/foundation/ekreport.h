@@ -46,6 +46,11 @@ public:
     // ends the process as always.
     using FatalHook = void (*)(const char* text);
     static void setFatalHook(FatalHook hook);
+    // Fuzz builds only: from now on no log file is opened or written (one already open is
+    // closed and removed), since a fuzz run writes millions of lines nobody reads. Every line is still
+    // formatted whole, errors and fatal lines still reach standard error, and the fatal hook
+    // still receives its text.
+    static void discardLogFile();
 #endif
 
     // Flag bits of the word each level stores before it writes.
@@ -68,7 +73,10 @@ private:
     static int flags;
     static char textBuffer[TEXT_BUFFER_SIZE];
     static std::FILE* textFile;
+    static constexpr int FILE_NAME_SIZE = 64;
+    static char textFileName[FILE_NAME_SIZE];
 #ifdef EK_FUZZ_BUILD
     static FatalHook fatalHook;
+    static bool discardingFile;
 #endif
 };

@@ -1,14 +1,14 @@
 #include "foundation/filemanager.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <string>
-#include <system_error>
+#include <memory>
 
 #include "foundation/ekreport.h"
 #include "foundation/memorymanager.h"
@@ -58,10 +58,23 @@ int openFlags(const char* mode)
     return access;
 }
 
+// Anything at the path, links followed: a folder counts, a dangling link does not.
 bool fileExists(const char* path)
 {
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::status(path, error));
+    struct stat status {};
+    return ::stat(path, &status) == 0;
+}
+
+// A folder being scanned, closed however the scan ends.
+struct FolderCloser {
+    void operator()(DIR* folder) const { ::closedir(folder); }
+};
+using OpenFolder = std::unique_ptr<DIR, FolderCloser>;
+
+// "." or "..": the folder itself and its parent, never a file of the folder.
+bool isDotEntry(const char* name)
+{
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
 // Joins two texts into a buffer; false, leaving the buffer as it was, when they do not fit.
@@ -497,19 +510,19 @@ const char* FileManager::fuzzyFind(const char* directory, const char* name)
 {
     if (directory == nullptr)
         EKReport::fatal("FileManager::fuzzyFind: path==NULL.\n");
-    std::error_code error;
-    std::filesystem::directory_iterator entries(directory, error);
-    if (error)
+    // Names missing under their exact spelling are looked for here at every world entry, so each
+    // entry's name is compared where the folder's buffer holds it, never copied.
+    const OpenFolder folder(::opendir(directory));
+    if (folder == nullptr)
         return nullptr;
     EKReport::rawMessage("FileManager::fuzzyFind: opened directory '%s'.\n", directory);
     // Entries come in the order the file system gives them, without "." and "..".
-    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-        const std::string entryName = entries->path().filename().string();
-        if (!equalsIgnoringCase(entryName.c_str(), name))
+    while (const dirent* entry = ::readdir(folder.get())) {
+        if (isDotEntry(entry->d_name) || !equalsIgnoringCase(entry->d_name, name))
             continue;
-        EKReport::rawMessage("FileManager::fuzzyFind: '%s' matches '%s'.\n", name, entryName.c_str());
-        return joinInto(currentFileName, sizeof currentFileName, directory, entryName.c_str()) ? currentFileName
-                                                                                               : nullptr;
+        EKReport::rawMessage("FileManager::fuzzyFind: '%s' matches '%s'.\n", name, entry->d_name);
+        return joinInto(currentFileName, sizeof currentFileName, directory, entry->d_name) ? currentFileName
+                                                                                           : nullptr;
     }
     return nullptr;
 }

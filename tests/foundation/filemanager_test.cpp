@@ -39,6 +39,12 @@ std::string readAll(std::FILE* fp)
     return std::string(buffer, static_cast<std::size_t>(got > 0 ? got : 0));
 }
 
+// A found path, or "(null)" for none, so that a table's expectations compare as texts.
+std::string shown(const char* path)
+{
+    return path != nullptr ? path : "(null)";
+}
+
 TEST_F(FileManagerTest, SearchOrderStartsWithTheHardDiskPath)
 {
     const char* expected[] = {"./", "/mnt/cdrom/Client/", "/usr/games/EK/", "/home/ek/"};
@@ -221,6 +227,59 @@ TEST_F(FileManagerTest, FuzzyFindFoldsOnlyTheCaseOfTheName)
     EXPECT_STREQ(FileManager::fuzzyFind("./", "multi.idx"), "./MultI.IDX");
     EXPECT_EQ(FileManager::fuzzyFind("./", "multi.id"), nullptr);
     EXPECT_EQ(FileManager::fuzzyFind("./no-such-directory/", "multi.idx"), nullptr);
+}
+
+TEST_F(FileManagerTest, FuzzyFindReadsAFolderOfManyEntriesToItsEnd)
+{
+    // Enough entries that the folder is read in several batches.
+    constexpr int ENTRIES = 1500;
+    for (int i = 0; i < ENTRIES; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Entry-%04d.Data", i);
+        ektest::writeFile(dir.file(name), "");
+    }
+    const struct {
+        const char* name;
+        const char* found;
+    } cases[] = {
+        {"entry-0000.data", "./Entry-0000.Data"},
+        {"ENTRY-0750.DATA", "./Entry-0750.Data"},
+        {"eNTRY-1499.dATA", "./Entry-1499.Data"},
+        {"entry-1500.data", nullptr},
+        {"entry-0001.dat", nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shown(FileManager::fuzzyFind("./", c.name)), shown(c.found)) << c.name;
+}
+
+TEST_F(FileManagerTest, FuzzyFindMatchesFoldersAndLinksButNeverTheDotEntries)
+{
+    ektest::makeFolder(dir.file("Maps"));
+    ektest::makeLink("absent-target", dir.file("Gone.mul"));
+    const struct {
+        const char* name;
+        const char* found;
+    } cases[] = {
+        {"MAPS", "./Maps"},
+        {"gone.MUL", "./Gone.mul"},
+        {".", nullptr},
+        {"..", nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shown(FileManager::fuzzyFind("./", c.name)), shown(c.found)) << c.name;
+    // A dangling link is an entry of the folder, but nothing exists at it.
+    EXPECT_EQ(shown(FileManager::exists("./", "maps")), "./Maps");
+    EXPECT_EQ(shown(FileManager::exists("./", "gone.mul")), "(null)");
+}
+
+TEST_F(FileManagerTest, FuzzyFindInAFolderThatCannotBeOpenedAnswersNullWithoutALogLine)
+{
+    ektest::writeFile(dir.file("plain.txt"), "not a folder");
+    for (const char* directory : {"./no-such-directory/", "./plain.txt/", ""}) {
+        const ektest::LogWatch watch;
+        EXPECT_EQ(FileManager::fuzzyFind(directory, "plain.txt"), nullptr) << directory;
+        EXPECT_EQ(watch.text(), "") << directory;
+    }
 }
 
 TEST_F(FileManagerTest, OnlyRegularFilesAreOpened)

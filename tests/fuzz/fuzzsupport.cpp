@@ -210,3 +210,12 @@ PoisonedAround::~PoisonedAround()
 }
 
 }  // namespace fuzz
+
+// libFuzzer's one-time set-up, before the first input of every target. The lines are still
+// formatted, so a text argument read past its end still shows, and errors still reach standard
+// error; only the file is not written.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    EKReport::discardLogFile();
+    return 0;
+}

@@ -1,7 +1,9 @@
 #pragma once
 // What the fuzz targets share: a scratch directory for the files an input becomes, the splitting
 // of an input into its parts, checks that end the run with a message, and the return from a
-// reader's fatal diagnostic to the harness.
+// reader's fatal diagnostic to the harness. Every target links it, and so runs without the
+// client's log file: the lines of a run's millions of inputs would fill libFuzzer's working
+// folder on the disk (see fuzzsupport.cpp).
 
 #include <cstddef>
 #include <cstdint>
