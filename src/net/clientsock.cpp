@@ -109,6 +109,9 @@ void CSocket::SetNonBlock()
 }
 
 CClientSock::CClientSock()
+    : inBuffer(EK_NEW std::uint8_t[BUFFER_SIZE]),
+      outBuffer(EK_NEW std::uint8_t[BUFFER_SIZE]),
+      decoded_buffer(EK_NEW std::uint8_t[BUFFER_SIZE])
 {
     EKReport::message("CClientSock::CClientSock(): begin.\n");
     localAddress = LocalHostAddress();
@@ -168,9 +171,9 @@ int CClientSock::Connect(std::uint32_t ip, std::uint16_t port)
 void CClientSock::Append(const std::uint8_t* bytes, int count)
 {
     if (cipherOn != 0)
-        Encipher(&cipher, bytes, outBuffer + outCount, count);
+        Encipher(&cipher, bytes, outBuffer.get() + outCount, count);
     else
-        std::memcpy(outBuffer + outCount, bytes, static_cast<std::size_t>(count));
+        std::memcpy(outBuffer.get() + outCount, bytes, static_cast<std::size_t>(count));
     outCount += count;
 }
 
@@ -218,7 +221,7 @@ int CClientSock::DoSend()
     }
     if (outCount == 0)
         return 0;
-    const ssize_t sent = ::send(sock, outBuffer, static_cast<std::size_t>(outCount), MSG_NOSIGNAL);
+    const ssize_t sent = ::send(sock, outBuffer.get(), static_cast<std::size_t>(outCount), MSG_NOSIGNAL);
     if (sent < 0) {
         if (NothingNow(errno))
             return 1;
@@ -226,7 +229,7 @@ int CClientSock::DoSend()
         LinkLost();
         return 0;
     }
-    RemoveFront(outBuffer, outCount, static_cast<int>(sent));
+    RemoveFront(outBuffer.get(), outCount, static_cast<int>(sent));
     return outCount > 0 ? 1 : 0;
 }
 
@@ -300,7 +303,7 @@ int CClientSock::ReceiveOnce()
     // A full buffer waits until the input stage has made room.
     if (room == 0)
         return 1;
-    const ssize_t received = ::recv(sock, inBuffer + inCount, static_cast<std::size_t>(room), 0);
+    const ssize_t received = ::recv(sock, inBuffer.get() + inCount, static_cast<std::size_t>(room), 0);
     if (received > 0) {
         inCount += static_cast<int>(received);
         return 1;
@@ -362,7 +365,7 @@ WAIT_DESCRIPTOR CClientSock::WaitDescriptor() const
 int CClientSock::AcceptInput(const std::uint8_t* bytes, int count)
 {
     const int taken = std::min(count, BUFFER_SIZE - inCount);
-    std::memcpy(inBuffer + inCount, bytes, static_cast<std::size_t>(taken));
+    std::memcpy(inBuffer.get() + inCount, bytes, static_cast<std::size_t>(taken));
     inCount += taken;
     if (inCount > 0)
         Handle_Input();
@@ -372,7 +375,7 @@ int CClientSock::AcceptInput(const std::uint8_t* bytes, int count)
 void CClientSock::Handle_Input()
 {
     if (connectedToUserserv == 0) {
-        FrameInput(inBuffer, inCount);
+        FrameInput(inBuffer.get(), inCount);
         // A relay that keeps the connection made the rest of the input compressed.
         if (connectedToUserserv == 0 || retired || inCount == 0)
             return;
@@ -385,10 +388,11 @@ void CClientSock::DecodeAndFrame()
     const std::uint32_t generation = inputGeneration;
     bool outputWasFull;
     do {
-        const int used = HuffmanDecode(inBuffer, inCount, &input_skip, decoded_buffer, &decode_top, BUFFER_SIZE);
+        const int used =
+            HuffmanDecode(inBuffer.get(), inCount, &input_skip, decoded_buffer.get(), &decode_top, BUFFER_SIZE);
         outputWasFull = decode_top == BUFFER_SIZE;
-        RemoveFront(inBuffer, inCount, used);
-        FrameInput(decoded_buffer, decode_top);
+        RemoveFront(inBuffer.get(), inCount, used);
+        FrameInput(decoded_buffer.get(), decode_top);
         if (generation != inputGeneration)
             return;
     } while (outputWasFull && decode_top < BUFFER_SIZE && inCount > 0);

@@ -13,6 +13,7 @@
 // deleted: the poll that starts next deletes it.
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/ekreport.h"
 #include "net/cipher.h"
@@ -143,8 +144,12 @@ private:
     static void Reconnect();
     int ReceiveOnce();
 
-    std::uint8_t inBuffer[BUFFER_SIZE];
-    std::uint8_t outBuffer[BUFFER_SIZE];
+    // Each buffer of BUFFER_SIZE bytes is a block of its own, made with the object: inside it,
+    // the three would make one block too large for the heap's reused sizes, mapped and paged in
+    // afresh for every new connection; apart, a write past one buffer's end is not hidden in
+    // the next.
+    const std::unique_ptr<std::uint8_t[]> inBuffer;
+    const std::unique_ptr<std::uint8_t[]> outBuffer;
     int inCount = 0;
     int outCount = 0;
     STREAM_CIPHER cipher;
@@ -156,7 +161,7 @@ private:
     // The decoded bytes of a game server's stream not framed yet, and the bits of the input's
     // first byte that are already decoded. Each connection has its own, so nothing of one stream
     // reaches the next.
-    std::uint8_t decoded_buffer[BUFFER_SIZE];
+    const std::unique_ptr<std::uint8_t[]> decoded_buffer;
     int decode_top = 0;
     int input_skip = 0;
     // Changes whenever the input is reset, so that framing stops when a handler reconnects or

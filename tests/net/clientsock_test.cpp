@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <type_traits>
 
 #include "foundation/memorymanager.h"
 #include "net/netglobals.h"
@@ -35,6 +36,11 @@ Bytes SilentUnicodeText(int length, std::uint8_t fill = 0)
         packet[MODE_BYTE] = SHOWS_NOTHING;
     return packet;
 }
+
+// A connection owns its three buffers: a copy would share them and a move would leave one
+// without them.
+static_assert(!std::is_copy_constructible_v<CClientSock> && !std::is_copy_assignable_v<CClientSock>);
+static_assert(!std::is_move_constructible_v<CClientSock> && !std::is_move_assignable_v<CClientSock>);
 
 const Bytes groupStart = {0x33, 0x01};
 const Bytes groupEnd = {0x33, 0x00};
