@@ -74,6 +74,12 @@ bool ReadAnimRecord(const std::uint8_t* bytes, std::size_t length, ANIM_RECORD& 
     return true;
 }
 
+// The generation of the animation files, which the records remembered below come from.
+std::uint32_t AnimGeneration()
+{
+    return CDHDCache::Generation(ANIM_IDX, ANIM_MUL);
+}
+
 // The entry's record, or false when the entry lies outside the index, is missing or is too short
 // for its header and offset table.
 bool FindAnimRecord(int entry, ANIM_RECORD& out)
@@ -171,7 +177,7 @@ public:
             return;
         SLOT& slot = slots[SlotOf(entry)];
         if (!slot.Holds(entry, record))
-            slot = {entry, record.bytes, record.length, CDHDCache::Generation(), 0};
+            slot = {entry, record.bytes, record.length, AnimGeneration(), 0};
         slot.frames |= std::uint64_t{1} << frame;
     }
 
@@ -189,7 +195,7 @@ private:
         bool Holds(int theEntry, const ANIM_RECORD& record) const
         {
             return entry == theEntry && bytes == record.bytes && length == record.length &&
-                   generation == CDHDCache::Generation();
+                   generation == AnimGeneration();
         }
     };
 
@@ -230,7 +236,7 @@ bool FindFrameOfRecord(int entry, const ANIM_RECORD& record, int frame, ANIM_FRA
 // Every piece of every mobile is looked up each time the mobile is measured and each time it is
 // drawn, and a lookup costs the record's place in the data files and the reading of the frame's
 // header. While both animation files are read straight from their mappings a record stays where
-// it is until the data files' generation changes, so the answers of lookups that found their
+// it is until the animation files' generation changes, so the answers of lookups that found their
 // record are remembered by entry and frame until then. Through the disk cache a record may move at
 // any lookup: nothing is remembered. A failed record lookup is never remembered, so that it is
 // tried (and reported) each time as before.
@@ -243,7 +249,7 @@ public:
     int Recall(int entry, int frame, ANIM_FRAME& out, bool& found) const
     {
         const SLOT& slot = slots[SlotOf(entry, frame)];
-        if (slot.entry != entry || slot.frame != frame || slot.generation != CDHDCache::Generation() || !Lasting())
+        if (slot.entry != entry || slot.frame != frame || slot.generation != AnimGeneration() || !Lasting())
             return -1;
         found = slot.found;
         if (found)
@@ -254,7 +260,7 @@ public:
     void Remember(int entry, int frame, const ANIM_FRAME& answer, bool found, int count)
     {
         if (Lasting())
-            slots[SlotOf(entry, frame)] = {entry, frame, CDHDCache::Generation(), count, found, answer};
+            slots[SlotOf(entry, frame)] = {entry, frame, AnimGeneration(), count, found, answer};
     }
 
 private:
@@ -474,7 +480,7 @@ public:
             if (slot->used < oldest->used)
                 oldest = slot;
         }
-        SLOT decoded{frame.entry, frame.runs, frame.end, CDHDCache::Generation(), uses, DecodeFrame(frame)};
+        SLOT decoded{frame.entry, frame.runs, frame.end, AnimGeneration(), uses, DecodeFrame(frame)};
         bytes -= oldest->decoded.Bytes();
         if (bytes + decoded.decoded.Bytes() > MAX_BYTES)
             Forget();
@@ -499,7 +505,7 @@ private:
         bool Holds(const ANIM_FRAME& frame) const
         {
             return entry == frame.entry && runs == frame.runs && end == frame.end &&
-                   generation == CDHDCache::Generation();
+                   generation == AnimGeneration();
         }
     };
 

@@ -108,7 +108,7 @@ bool MiddlePiecesExist(int id, int middleCount)
 
 // Records decoded, by art number, two for each remainder of the number by the sets' count, the one
 // used longer ago giving way. While the gump files are read straight from their mappings, a record
-// stays where it was found until the files or the patches change (the data-file generation) or
+// stays where it was found until the gump files or the patches change (their generation) or
 // the patches are switched on or off, so a window that draws the same art again (the message
 // boxes, the book, the hue picker, every frame opened anew) copies its decoded rows. A record is
 // decoded when it is drawn the second time: its first drawing only notes it, so art drawn once
@@ -117,6 +117,11 @@ bool MiddlePiecesExist(int id, int middleCount)
 constexpr std::size_t DECODED_ART_SETS = 64;
 constexpr std::size_t DECODED_ART_WAYS = 2;
 constexpr std::int64_t MAX_DECODED_ART_PIXELS = 4 * 1024 * 1024;
+
+std::uint32_t GumpGeneration()
+{
+    return CDHDCache::Generation(GUMPIDX_MUL, GUMPART_MUL);
+}
 
 struct DECODED_ART {
     int id = -1;
@@ -135,7 +140,7 @@ struct DECODED_ART {
     bool Matches(int n, const GumpImage& image) const
     {
         return id == n && record == image.record && length == image.length && width == image.width &&
-               height == image.height && generation == CDHDCache::Generation() && patched == bUseVerData &&
+               height == image.height && generation == GumpGeneration() && patched == bUseVerData &&
                in565 == use565;
     }
     std::int64_t Pixels() const { return kept ? static_cast<std::int64_t>(width) * height : 0; }
@@ -188,7 +193,7 @@ const std::shared_ptr<const DecodedGumpImage>* DecodedArt(int id, const GumpImag
             oldest = way;
     }
     table.keptPixels -= oldest->Pixels();
-    *oldest = {id, image.record, image.length, CDHDCache::Generation(), bUseVerData, use565, image.width,
+    *oldest = {id, image.record, image.length, GumpGeneration(), bUseVerData, use565, image.width,
                image.height, ++table.uses, false, nullptr};
     return nullptr;
 }

@@ -44,8 +44,14 @@ bool RowIsValid(const std::uint16_t* words, std::size_t numWords, std::size_t po
 
 ReportFilter refusedArt;
 
+// The generation of the art files, which the records remembered below come from.
+std::uint32_t ArtGeneration()
+{
+    return CDHDCache::Generation(ARTIDX_MUL, ART_MUL);
+}
+
 // A record found sound, by art number. While the art files are read straight from their mappings,
-// a record stays where it was found until the files or the patches change (the data-file
+// a record stays where it was found until the art files or the patches change (their
 // generation) or the patches are switched on or off, so the frame, which looks art up for every
 // item it draws, finds it there again without a lookup. Through the disk cache only the check is
 // saved: the record is looked up each time and must come back at the same place with the same
@@ -61,12 +67,12 @@ struct SOUND_RECORD {
 
     bool Matches(const std::uint8_t* at, std::size_t bytes) const
     {
-        return record == at && length == bytes && generation == CDHDCache::Generation();
+        return record == at && length == bytes && generation == ArtGeneration();
     }
 
     bool StillInPlace() const
     {
-        return record != nullptr && generation == CDHDCache::Generation() && patched == bUseVerData &&
+        return record != nullptr && generation == ArtGeneration() && patched == bUseVerData &&
                CDHDCache::IsHardDiskFile(ARTIDX_MUL) && CDHDCache::IsHardDiskFile(ART_MUL);
     }
 };
@@ -110,7 +116,7 @@ SoundTable soundLand;
 void RememberSound(SoundTable& sound, int n, const std::uint8_t* record, std::size_t length,
                    std::vector<COLUMN_SPAN> spans = {}, DECODED_RUNS decoded = {})
 {
-    sound.Slot(n) = {record, length, CDHDCache::Generation(), bUseVerData, std::move(spans), std::move(decoded)};
+    sound.Slot(n) = {record, length, ArtGeneration(), bUseVerData, std::move(spans), std::move(decoded)};
 }
 
 // The art number each record was last handed out for, by a hash of its address, so that the
@@ -223,7 +229,7 @@ const SOUND_RECORD* HandedOutRecord(const std::uint16_t* art)
     const int n = handedOut[HandedOutSlot(art)];
     const SOUND_RECORD* known = n >= 0 ? soundArt.Find(n) : nullptr;
     if (known == nullptr || known->record != reinterpret_cast<const std::uint8_t*>(art) ||
-        known->generation != CDHDCache::Generation() || known->patched != bUseVerData)
+        known->generation != ArtGeneration() || known->patched != bUseVerData)
         return nullptr;
     return known;
 }

@@ -130,7 +130,8 @@ std::int32_t CDHDCache::dataSpaceSize = 0;
 CacheFileHeader* CDHDCache::cacheHeader = nullptr;
 CacheBlockHeader* CDHDCache::blockHeader = nullptr;
 bool CDHDCache::initialized = false;
-std::uint32_t CDHDCache::generation = 0;
+std::uint32_t CDHDCache::generations[NUM_DATA_FILES] = {};
+std::uint32_t CDHDCache::lastGeneration = 0;
 bool CDHDCache::shutdownSequenceStarted = false;
 std::int32_t CDHDCache::numRecords[NUM_DATA_FILES] = {};
 CMMF_Wr* CDHDCache::cacheFile = nullptr;
@@ -171,7 +172,6 @@ void CDHDCache::shutdown()
 {
     EKReport::message("CDHDCache::shutdown: shutting down...\n");
     shutdownSequenceStarted = true;
-    ++generation;
     delete[] masterCacheItems;
     masterCacheItems = nullptr;
     freeCacheItems = nullptr;
@@ -194,7 +194,6 @@ void CDHDCache::Init()
 {
     if (initialized)
         return;
-    ++generation;
     initialized = true;
     if (CApp::hdConfig == 1) {
         InitMaximum();
@@ -271,6 +270,7 @@ void CDHDCache::MapFile(FileNumber file, const char* path, bool fromHardDisk)
     IsHDFile[file] = fromHardDisk;
     const std::int32_t recordSize = cacheInfo[file].recordSize;
     numRecords[file] = cdData[file] != nullptr && recordSize > 0 ? cdFiles[file]->GetSize() / recordSize : 0;
+    Renew(file);
 }
 
 void CDHDCache::UnmapFile(FileNumber file)
@@ -280,6 +280,13 @@ void CDHDCache::UnmapFile(FileNumber file)
     cdData[file] = nullptr;
     IsHDFile[file] = false;
     numRecords[file] = 0;
+    Renew(file);
+}
+
+void CDHDCache::DataChanged()
+{
+    for (const CACHE_INFO& info : cacheInfo)
+        Renew(info.file);
 }
 
 void CDHDCache::UnmapAll()
@@ -292,7 +299,6 @@ void CDHDCache::Reopen(std::span<const FileNumber> files)
 {
     if (!initialized)
         return;
-    ++generation;
     for (const FileNumber file : files) {
         if (!IsKnownFile(file))
             continue;
@@ -360,11 +366,15 @@ void CDHDCache::LayOutCache()
 // The cache as InitCache laid it out, its data space zero as in a new file. Every block taken is
 // looked up at once, so a cache nothing was looked up in since is laid out so still; the lookup
 // entries are those of the used blocks. Only blocks taken were written, and they lie at or past
-// the lowest offset taken since the layout.
+// the lowest offset taken since the layout. The records of every file read through the cache
+// move: their generations change.
 void CDHDCache::EmptyDiskCache()
 {
     if (cacheBase == nullptr || !cacheLookupUsed)
         return;
+    for (const CACHE_INFO& info : cacheInfo)
+        if (!IsHDFile[info.file])
+            Renew(info.file);
     for (int block = cacheHeader->mostRecent; block != NO_BLOCK; block = blockHeader[block].next)
         cacheLookup[blockHeader[block].file][blockHeader[block].key & (CACHE_BUCKETS - 1)] = nullptr;
     cacheLookupUsed = false;

@@ -18,6 +18,7 @@
 // A returned pointer points into a file mapping, the disk cache or the patch file and is valid
 // only until the next lookup, which may evict its block: use or copy the bytes at once.
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 
@@ -139,8 +140,8 @@ public:
     // Data files replaced on the disk while the files are open: each is mapped again (from the
     // hard disk in a maximum install, else from either path, a missing file fatal as in Init)
     // and the disk cache is emptied as Init made it, so that nothing of an old file is served.
-    // With no file named the mappings stay, and the disk cache is still emptied and the
-    // generation changed: the cache then answers as one opened afresh over the same files.
+    // With no file named the mappings stay, and the disk cache is still emptied: the cache then
+    // answers as one opened afresh over the same files.
     static void Reopen(std::span<const FileNumber> files);
 
     // Record `index` of a file of fixed-size records: a map block, an index entry. Null when the
@@ -161,13 +162,21 @@ public:
     // warning).
     static std::int32_t CacheMegabytes(std::int32_t setting);
 
-    // Changes whenever the files are mapped or unmapped and whenever DataChanged is called, so
-    // that what was learnt about the bytes behind a record's address, or about where a record
-    // lies, can be forgotten.
-    static std::uint32_t Generation() { return generation; }
-    // The records served changed without a new mapping: the patch file's records were taken in or
-    // dropped, or the bytes of a mapped file were written again.
-    static void DataChanged() { ++generation; }
+    // The generation of a file: changes whenever the file is mapped or unmapped, whenever the
+    // disk cache is emptied while the file is read through it (its records then move), and
+    // whenever DataChanged is called, so that what was learnt about the bytes behind one of its
+    // records' addresses, or about where its records lie, can be forgotten. What was learnt from
+    // other files stays. Each change gives a number above every one given before, so that the
+    // larger of two files' generations changes whenever either does.
+    static std::uint32_t Generation(FileNumber file) { return generations[file]; }
+    // The generation of an index/data pair: changes whenever that of either file does.
+    static std::uint32_t Generation(FileNumber indexFile, FileNumber dataFile)
+    {
+        return std::max(generations[indexFile], generations[dataFile]);
+    }
+    // The records served changed without a new mapping: the patch file's records, which any file
+    // may have, were taken in or dropped, or the bytes of a mapped file were written again.
+    static void DataChanged();
     // The file is read straight from its hard-disk mapping (else through the disk cache).
     static bool IsHardDiskFile(FileNumber file) { return IsHDFile[file]; }
     static DISK_CACHE_LAYOUT DiskCacheLayout()
@@ -181,7 +190,9 @@ private:
     // Per file: the mapping, its base (null while unmapped) and whether it is read straight from
     // the hard disk.
     static CMMF* cdFiles[NUM_DATA_FILES];
-    static std::uint32_t generation;
+    static std::uint32_t generations[NUM_DATA_FILES];
+    // The last generation given to a file.
+    static std::uint32_t lastGeneration;
     // Whether a cached item was looked up since the lookups were last cleared.
     static bool cacheLookupUsed;
     // The lowest offset in the cache file of a block taken since the cache was laid out: the
@@ -217,6 +228,7 @@ private:
     static void EmptyDiskCache();
     static void UnmapFile(FileNumber file);
     static void UnmapAll();
+    static void Renew(FileNumber file) { generations[file] = ++lastGeneration; }
 
     static const std::uint8_t* GetCacheItem(FileNumber file, int key, int offset, int length);
     static const std::uint8_t* CacheIn(FileNumber file, int index);

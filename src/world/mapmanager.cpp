@@ -69,7 +69,7 @@ bool OnSurface(int x)
 
 // The block the last cell came from. Making land reads each cell and its neighbours, a score of
 // reads in the same block: while the map is read straight from its mapping, the block stays where
-// it was found until the files or the patches change, so it is found again without a lookup.
+// it was found until the map file or the patches change, so it is found again without a lookup.
 struct LAST_BLOCK {
     int number = -1;
     const std::uint8_t* bytes = nullptr;
@@ -78,7 +78,7 @@ struct LAST_BLOCK {
 
     bool Holds(int block) const
     {
-        return block == number && bytes != nullptr && generation == CDHDCache::Generation() &&
+        return block == number && bytes != nullptr && generation == CDHDCache::Generation(MAP0_MUL) &&
                patched == bUseVerData && CDHDCache::IsHardDiskFile(MAP0_MUL);
     }
 };
@@ -89,7 +89,7 @@ const std::uint8_t* BlockBytes(int block)
     if (lastBlock.Holds(block))
         return lastBlock.bytes;
     const std::uint8_t* bytes = CDHDCache::GetCacheItem(MAP0_MUL, block);
-    lastBlock = {block, bytes, CDHDCache::Generation(), bUseVerData};
+    lastBlock = {block, bytes, CDHDCache::Generation(MAP0_MUL), bUseVerData};
     return bytes;
 }
 

@@ -735,8 +735,19 @@ bool MarkChangedCells(const DrawnBlocks& drawn, CellMarks& changed)
     return any;
 }
 
-// A land cell's item reads its own tile and the heights of the 4 x 4 cells from one west and
-// north of it to two east and south: the items of the cells within reach of a changed one are
+// The tile bits of a cell, as the map manager reads them.
+constexpr std::uint16_t LAND_TILE_MASK = 0x7FFF;
+
+// Whether the land item of a cell reads the cells around it: the item of a textured tile is
+// stretched over (or found flat among) the heights of the 4 x 4 cells from one west and north of
+// it to two east and south; any other item is its own tile at its own height.
+bool ReadsNeighbours(const DrawnBlocks& drawn, int x, int y)
+{
+    const std::uint8_t* cell = CellBytes(drawn, x, y);
+    return GetLandTile((cell[0] | cell[1] << 8) & LAND_TILE_MASK).texture != 0;
+}
+
+// The items of the changed cells, and those of the cells around that read a changed one, are
 // released, so that the next move makes them again.
 void ReleaseChangedLand(const DrawnBlocks& drawn)
 {
@@ -753,8 +764,9 @@ void ReleaseChangedLand(const DrawnBlocks& drawn)
     for (int y = first; y <= last; ++y)
         for (int x = first; x <= last; ++x) {
             const int column = x + 1;
-            if (!reachedInRow[y][column] && !reachedInRow[y + 1][column] && !reachedInRow[y + 2][column] &&
-                !reachedInRow[y + 3][column])
+            const bool reached = reachedInRow[y][column] || reachedInRow[y + 1][column] ||
+                                 reachedInRow[y + 2][column] || reachedInRow[y + 3][column];
+            if (!changed[y + 1][column] && !(reached && ReadsNeighbours(keptLand.drawn, x, y)))
                 continue;
             if (CDrawItem* land = WorldView::LandAt(x, y))
                 land->Release();

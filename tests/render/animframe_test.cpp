@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "datagen/indexedfile.h"
+#include "datagen/outputdir.h"
 #include "render/animframe.h"
 #include "render/graphicmanager.h"
 #include "render/huemanager.h"
@@ -237,6 +239,49 @@ TEST_F(FramePainting, ARunLandsRightOfTheAnchorPlainAndLeftOfItMirroredLastByteF
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(At(20 - 7 + i, 7), PaletteColour(14 - i)) << "columns -7..-4, the last byte first";
     EXPECT_EQ(At(20 - 3, 7), BACKGROUND);
+}
+
+// Frames found and kept decoded stay while another file is mapped again, and give way to the
+// record that replaced theirs when the animation file is, at the same place and of the same
+// length: in either install.
+TEST_F(FramePainting, FramesKeptStayOverFilesLeftAndGoWithAFileReplaced)
+{
+    constexpr int ENTRY = 2;
+    const auto drawEntry = [this] {
+        pixels.assign(pixels.size(), BACKGROUND);
+        ANIM_FRAME frame;
+        EXPECT_TRUE(FindAnimFrame(ENTRY, 0, frame));
+        const RECT clip{0, 0, W, H};
+        DrawAnimFrame(0, 0, theScreenX + 20, theScreenY + 8, &clip, frame);
+        return pixels;
+    };
+    for (const datatest::Install install : {datatest::Install::Maximum, datatest::Install::CacheFromCd}) {
+        const datatest::SampleSet set;
+        const auto writeEntry = [&set](int value) {
+            datagen::IndexedFile animFile(ENTRY + 1);
+            const std::vector<std::uint8_t> values(4, static_cast<std::uint8_t>(value));
+            animFile.Set(ENTRY, Record({{0, 0, 10, 1, {{3, -1, values}}, true}}));
+            datagen::OutputDir out(set.path());
+            out.Write("anim.idx", animFile.IndexBytes());
+            out.Write("anim.mul", animFile.DataBytes());
+            ASSERT_TRUE(out.Ok()) << out.Error();
+        };
+        writeEntry(11);
+        const datatest::OpenDataFiles files(set.path(), {.install = install});
+        const std::vector<std::uint16_t> first = drawEntry();
+        EXPECT_EQ(drawEntry(), first);
+        EXPECT_EQ(At(23, 7), PaletteColour(11));
+        constexpr FileNumber others[] = {ART_MUL, GUMPART_MUL};
+        CDHDCache::Reopen(others);
+        EXPECT_EQ(drawEntry(), first);
+        writeEntry(12);
+        constexpr FileNumber replaced[] = {ANIM_MUL};
+        CDHDCache::Reopen(replaced);
+        (void)drawEntry();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(At(23 + i, 7), PaletteColour(12)) << i;
+        EXPECT_EQ(At(22, 7), BACKGROUND);
+    }
 }
 
 TEST_F(FramePainting, TheClipCutsColumnsAndStopsAtItsBottom)

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "render/bitmapbuffer.h"
 #include "render/gumpart.h"
+#include "world/dhdcache.h"
 #include "renderdata.h"
 #include "rendertest.h"
 
@@ -509,6 +510,47 @@ TEST(GumpArtDataChange, AFetchedPieceOutlivesItsPlaceAmongTheArtKeptDecoded)
     EXPECT_EQ(fromPiece[1 * BUF_W + 1], 0x1234);
     EXPECT_EQ(DecodedGumpImage::Fetch(FIRST)->Width(), 6);
 }
+
+// Art kept decoded stays while another file is mapped again, and gives way to the record that
+// replaced it when its own file is, at the same place and of the same length: in either install.
+class GumpArtReopen : public testing::TestWithParam<datatest::Install> {};
+
+TEST_P(GumpArtReopen, KeepsTheArtOfFilesLeftAndForgetsThatOfAFileReplaced)
+{
+    const datatest::SampleSet set;
+    const auto writeArt = [&set](std::uint16_t colour) {
+        datagen::IndexedFile gumpFile(datagen::world::gump::INDEX_ENTRIES);
+        gumpFile.Set(static_cast<std::size_t>(testgump::SAMPLE), SolidGump(6, 4, colour), GumpExtra(6, 4));
+        datagen::OutputDir out(set.path());
+        out.Write("gumpidx.mul", gumpFile.IndexBytes());
+        out.Write("gumpart.mul", gumpFile.DataBytes());
+        ASSERT_TRUE(out.Ok()) << out.Error();
+    };
+    const auto drawSample = [] {
+        std::vector<std::uint16_t> pixels(BUF_W * BUF_H, 0);
+        CopyGumpToBuf(pixcpy, testgump::SAMPLE, 0, 0, pixels.data(), BUF_W, BUF_H);
+        return pixels;
+    };
+    writeArt(0x1234);
+    const datatest::OpenDataFiles files(set.path(), {.install = GetParam()});
+    // Drawn twice, the art is kept decoded.
+    const std::vector<std::uint16_t> first = drawSample();
+    EXPECT_EQ(drawSample(), first);
+    EXPECT_EQ(first[3 * BUF_W + 5], 0x1234);
+    constexpr FileNumber others[] = {MULTI_MUL, ART_MUL};
+    CDHDCache::Reopen(others);
+    EXPECT_EQ(drawSample(), first);
+    writeArt(0x0555);
+    constexpr FileNumber replaced[] = {GUMPART_MUL};
+    CDHDCache::Reopen(replaced);
+    const std::vector<std::uint16_t> second = drawSample();
+    EXPECT_EQ(second[0], 0x0555);
+    EXPECT_EQ(second[3 * BUF_W + 5], 0x0555);
+    EXPECT_EQ(second[3 * BUF_W + 6], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothInstalls, GumpArtReopen,
+                         testing::Values(datatest::Install::Maximum, datatest::Install::CacheFromCd));
 
 // A bitmap buffer for the tilers, with its pixels as rows.
 class TestBitmap {

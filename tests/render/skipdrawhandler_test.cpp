@@ -11,6 +11,8 @@
 
 #include "app/settings.h"
 #include "world/datafiles.h"
+#include "datagen/indexedfile.h"
+#include "datagen/outputdir.h"
 #include "datagen/sampleworld.h"
 #include "render/pixelops.h"
 #include "render/skipdrawhandler.h"
@@ -588,6 +590,54 @@ TEST(DoDrawSkipHandedOut, DrawsEverySampleItemAsTheRunWalk)
         EXPECT_GT(drawn, 20);
     }
 }
+
+// Art found sound (its runs decoded) stays while another file is mapped again, and gives way to
+// the record that replaced it when its own file is, at the same place and of the same length: in
+// either install.
+class ArtReopen : public testing::TestWithParam<datatest::Install> {};
+
+TEST_P(ArtReopen, KeepsTheArtOfFilesLeftAndForgetsThatOfAFileReplaced)
+{
+    const datatest::SampleSet set;
+    const auto writeArt = [&set](std::uint16_t colour) {
+        datagen::IndexedFile artFile(datagen::ART_INDEX_ENTRIES);
+        const std::vector<std::uint16_t> row(4, colour);
+        artFile.Set(rendertest::art::SAMPLE, rendertest::WordBytes(ArtRecord(6, {{{1, row}}, {}, {{2, row}}})));
+        datagen::OutputDir out(set.path());
+        out.Write("artidx.mul", artFile.IndexBytes());
+        out.Write("art.mul", artFile.DataBytes());
+        ASSERT_TRUE(out.Ok()) << out.Error();
+    };
+    const auto drawSample = [] {
+        std::vector<std::uint16_t> dest(DEST_W * DEST_H, 0);
+        SetSkipDest(dest.data(), DEST_W);
+        const RECT clip{0, 0, DEST_W, DEST_H};
+        const std::uint16_t* art = SkipDrawHandler::GetArtAddress(rendertest::art::SAMPLE);
+        EXPECT_NE(art, nullptr);
+        if (art != nullptr)
+            DoDrawSkipHandedOut(pixcpy, art, &clip, 0, 0);
+        return dest;
+    };
+    writeArt(0x1234);
+    const datatest::OpenDataFiles files(set.path(), {.install = GetParam()});
+    const std::vector<std::uint16_t> first = drawSample();
+    EXPECT_EQ(drawSample(), first);
+    EXPECT_EQ(first[1], 0x1234);
+    EXPECT_EQ(first[2 * DEST_W + 5], 0x1234);
+    constexpr FileNumber others[] = {MULTI_MUL, GUMPART_MUL};
+    CDHDCache::Reopen(others);
+    EXPECT_EQ(drawSample(), first);
+    writeArt(0x0555);
+    constexpr FileNumber replaced[] = {ART_MUL};
+    CDHDCache::Reopen(replaced);
+    const std::vector<std::uint16_t> second = drawSample();
+    EXPECT_EQ(second[1], 0x0555);
+    EXPECT_EQ(second[2 * DEST_W + 5], 0x0555);
+    EXPECT_EQ(second[0], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothInstalls, ArtReopen,
+                         testing::Values(datatest::Install::Maximum, datatest::Install::CacheFromCd));
 
 TEST(GetColumnSpans, KnowsOnlyRecordsHandedOut)
 {

@@ -589,10 +589,52 @@ TEST_P(ReopenedFiles, AnswerWhatACacheOpenedAfreshAnswers)
     EXPECT_EQ(reopened, RecordsAndItemsOf(dataSet.path()));
 }
 
+// A reopen changes the generations of the files mapped again and, through the disk cache, of every
+// file read through it, whose records the emptied cache moves; those of the files read straight
+// from their mappings stay. A hard disk holding the animation files gives the install from the CD
+// files of both kinds.
+TEST_P(ReopenedFiles, ChangeTheGenerationsOfTheFilesWhoseRecordsMove)
+{
+    const ektest::TempDir hardDisk;
+    for (const char* name : {"anim.idx", "anim.mul"})
+        std::filesystem::copy_file(SharedSample().file(name), hardDisk.file(name));
+    const OpenDataFiles files(SharedSample().path(), {.install = GetParam(), .hardDisk = hardDisk.path()});
+    ASSERT_TRUE(CDHDCache::IsHardDiskFile(ANIM_MUL));
+    ASSERT_EQ(CDHDCache::IsHardDiskFile(TEXMAPS_MUL), GetParam() == Install::Maximum);
+    (void)RecordsAndItemsOf(SharedSample().path());
+    std::uint32_t before[NUM_DATA_FILES];
+    for (const CACHE_INFO& info : cacheInfo)
+        before[info.file] = CDHDCache::Generation(info.file);
+    const std::uint32_t animBefore = CDHDCache::Generation(ANIM_IDX, ANIM_MUL);
+    const std::uint32_t texturesBefore = CDHDCache::Generation(TEXIDX_MUL, TEXMAPS_MUL);
+    constexpr FileNumber replaced[] = {TEXMAPS_MUL};
+    CDHDCache::Reopen(replaced);
+    for (const CACHE_INFO& info : cacheInfo) {
+        const bool moved = info.file == TEXMAPS_MUL || !CDHDCache::IsHardDiskFile(info.file);
+        EXPECT_EQ(CDHDCache::Generation(info.file) != before[info.file], moved) << info.name;
+    }
+    EXPECT_EQ(CDHDCache::Generation(ANIM_IDX, ANIM_MUL), animBefore);
+    EXPECT_NE(CDHDCache::Generation(TEXIDX_MUL, TEXMAPS_MUL), texturesBefore);
+    EXPECT_NE(CDHDCache::Generation(TEXMAPS_MUL, TEXIDX_MUL), texturesBefore);
+}
+
+// The patches taken in or dropped change what any file serves: every generation changes.
+TEST_P(ReopenedFiles, APatchChangeChangesEveryGeneration)
+{
+    const OpenDataFiles files(SharedSample().path(), {.install = GetParam()});
+    std::uint32_t before[NUM_DATA_FILES];
+    for (const CACHE_INFO& info : cacheInfo)
+        before[info.file] = CDHDCache::Generation(info.file);
+    FreeVersionFile();
+    for (const CACHE_INFO& info : cacheInfo)
+        EXPECT_NE(CDHDCache::Generation(info.file), before[info.file]) << info.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(BothInstalls, ReopenedFiles, testing::Values(Install::Maximum, Install::CacheFromCd));
 
 // A reopen that names no file keeps every mapping, yet empties the disk cache as Init made it and
-// changes the generation, so that what was learnt of the records served before is forgotten.
+// changes the generations of the files read through it, so that what was learnt of the records
+// served before is forgotten.
 // The header and every block header as a cache just made lays them out: one free block over the
 // whole data space, every other header spare in order.
 testing::AssertionResult LaidOutAsNew()
@@ -641,11 +683,14 @@ TEST(DataFileCache, AReopenOfNoFileEmptiesTheDiskCacheAndKeepsTheRecords)
     const OpenDataFiles files(SharedSample().path(), {.install = Install::CacheFromCd});
     const std::vector<std::uint64_t> before = RecordsAndItemsOf(SharedSample().path());
     ASSERT_GT(UsedBlocks(), 0);
-    const std::uint32_t generation = CDHDCache::Generation();
+    std::uint32_t generations[NUM_DATA_FILES];
+    for (const CACHE_INFO& info : cacheInfo)
+        generations[info.file] = CDHDCache::Generation(info.file);
     CDHDCache::Reopen({});
     EXPECT_EQ(UsedBlocks(), 0);
     EXPECT_TRUE(CacheListsAreSound());
-    EXPECT_NE(CDHDCache::Generation(), generation);
+    for (const CACHE_INFO& info : cacheInfo)
+        EXPECT_NE(CDHDCache::Generation(info.file), generations[info.file]) << info.name;
     EXPECT_EQ(RecordsAndItemsOf(SharedSample().path()), before);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "datagen/sampleworld.h"
 #include "world/datafiles.h"
@@ -81,6 +82,32 @@ TEST_F(MapQueries, PositionsOutsideTheMapAnswerTheOutsideTileAndNoHeights)
     EXPECT_EQ(MapManager::GetTileAt(0, 0), world::land::MARKER);
     EXPECT_EQ(MapManager::GetTileAt(world::MAP_WIDTH - 1, world::MAP_HEIGHT - 1), world::land::MARKER);
 }
+
+// The block last read stays found while another file is mapped again, and gives way to the
+// record that replaced it when the map is, at the same place: in either install.
+class MapReopen : public testing::TestWithParam<Install> {};
+
+TEST_P(MapReopen, ReadsTheBlockOfTheMapAsReplaced)
+{
+    const SampleSet set;
+    const OpenDataFiles files(set.path(), {.install = GetParam(), .useVerData = false});
+    MapManager::startup();
+    ASSERT_EQ(MapManager::GetTileAt(1, 0), world::land::MARKER);
+    constexpr FileNumber others[] = {ART_MUL, STATICS0_MUL};
+    CDHDCache::Reopen(others);
+    EXPECT_EQ(MapManager::GetTileAt(1, 0), world::land::MARKER);
+    // Cell (1, 0) is the second of block 0, after the block's 4-byte header.
+    std::string map = ektest::readFile(set.file("map0.mul"));
+    map[4 + 3] = static_cast<char>(world::land::CAVE_FLOOR & 0xFF);
+    map[4 + 3 + 1] = static_cast<char>(world::land::CAVE_FLOOR >> 8);
+    ektest::writeFile(set.file("map0.mul"), map);
+    constexpr FileNumber replaced[] = {MAP0_MUL};
+    CDHDCache::Reopen(replaced);
+    EXPECT_EQ(MapManager::GetTileAt(1, 0), world::land::CAVE_FLOOR);
+    EXPECT_EQ(MapManager::GetTileAt(0, 0), world::land::MARKER);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothInstalls, MapReopen, testing::Values(Install::Maximum, Install::CacheFromCd));
 
 TEST(MapDistance, TheSurfaceWrapsAndTheDungeonAreaIsApart)
 {
