@@ -447,34 +447,41 @@ TEST_F(GumpArtFiles, ArtDrawnAgainByIdDrawsWhatItsRecordDraws)
         }
 }
 
+// Writes the sample gump number as a solid 6 x 4 picture of one colour into the folder's gump files.
+void WriteSolidSample(const std::string& folder, std::uint16_t colour)
+{
+    datagen::IndexedFile gumpFile(datagen::world::gump::INDEX_ENTRIES);
+    gumpFile.Set(static_cast<std::size_t>(testgump::SAMPLE), SolidGump(6, 4, colour), GumpExtra(6, 4));
+    datagen::OutputDir out(folder);
+    out.Write("gumpidx.mul", gumpFile.IndexBytes());
+    out.Write("gumpart.mul", gumpFile.DataBytes());
+    ASSERT_TRUE(out.Ok()) << out.Error();
+}
+
+// The sample gump number drawn at the corner of a cleared buffer.
+std::vector<std::uint16_t> DrawSample()
+{
+    std::vector<std::uint16_t> pixels(BUF_W * BUF_H, 0);
+    CopyGumpToBuf(pixcpy, testgump::SAMPLE, 0, 0, pixels.data(), BUF_W, BUF_H);
+    return pixels;
+}
+
 // Art kept decoded is drawn afresh from the files opened after it: the same number in another data
 // set draws that set's picture.
 TEST(GumpArtDataChange, ArtKeptDecodedGivesWayToTheArtOfFilesOpenedAfter)
 {
     const datatest::SampleSet otherSet;
-    {
-        datagen::IndexedFile gumpFile(datagen::world::gump::INDEX_ENTRIES);
-        gumpFile.Set(static_cast<std::size_t>(testgump::SAMPLE), SolidGump(6, 4, 0x1234), GumpExtra(6, 4));
-        datagen::OutputDir out(otherSet.path());
-        out.Write("gumpidx.mul", gumpFile.IndexBytes());
-        out.Write("gumpart.mul", gumpFile.DataBytes());
-        ASSERT_TRUE(out.Ok()) << out.Error();
-    }
-    const auto drawSample = [] {
-        std::vector<std::uint16_t> pixels(BUF_W * BUF_H, 0);
-        CopyGumpToBuf(pixcpy, testgump::SAMPLE, 0, 0, pixels.data(), BUF_W, BUF_H);
-        return pixels;
-    };
+    WriteSolidSample(otherSet.path(), 0x1234);
     std::vector<std::uint16_t> first;
     {
         const datatest::OpenDataFiles files(PictureSet().path(), {});
         // Drawn twice, the art is kept decoded.
-        first = drawSample();
-        EXPECT_EQ(drawSample(), first);
+        first = DrawSample();
+        EXPECT_EQ(DrawSample(), first);
         EXPECT_EQ(first[1 * BUF_W + 0], 0x7C00);
     }
     const datatest::OpenDataFiles files(otherSet.path(), {});
-    const std::vector<std::uint16_t> second = drawSample();
+    const std::vector<std::uint16_t> second = DrawSample();
     EXPECT_NE(second, first);
     EXPECT_EQ(second[1 * BUF_W + 0], 0x1234);
     EXPECT_EQ(second[3 * BUF_W + 5], 0x1234);
@@ -518,32 +525,19 @@ class GumpArtReopen : public testing::TestWithParam<datatest::Install> {};
 TEST_P(GumpArtReopen, KeepsTheArtOfFilesLeftAndForgetsThatOfAFileReplaced)
 {
     const datatest::SampleSet set;
-    const auto writeArt = [&set](std::uint16_t colour) {
-        datagen::IndexedFile gumpFile(datagen::world::gump::INDEX_ENTRIES);
-        gumpFile.Set(static_cast<std::size_t>(testgump::SAMPLE), SolidGump(6, 4, colour), GumpExtra(6, 4));
-        datagen::OutputDir out(set.path());
-        out.Write("gumpidx.mul", gumpFile.IndexBytes());
-        out.Write("gumpart.mul", gumpFile.DataBytes());
-        ASSERT_TRUE(out.Ok()) << out.Error();
-    };
-    const auto drawSample = [] {
-        std::vector<std::uint16_t> pixels(BUF_W * BUF_H, 0);
-        CopyGumpToBuf(pixcpy, testgump::SAMPLE, 0, 0, pixels.data(), BUF_W, BUF_H);
-        return pixels;
-    };
-    writeArt(0x1234);
+    WriteSolidSample(set.path(), 0x1234);
     const datatest::OpenDataFiles files(set.path(), {.install = GetParam()});
     // Drawn twice, the art is kept decoded.
-    const std::vector<std::uint16_t> first = drawSample();
-    EXPECT_EQ(drawSample(), first);
+    const std::vector<std::uint16_t> first = DrawSample();
+    EXPECT_EQ(DrawSample(), first);
     EXPECT_EQ(first[3 * BUF_W + 5], 0x1234);
     constexpr FileNumber others[] = {MULTI_MUL, ART_MUL};
     CDHDCache::Reopen(others);
-    EXPECT_EQ(drawSample(), first);
-    writeArt(0x0555);
+    EXPECT_EQ(DrawSample(), first);
+    WriteSolidSample(set.path(), 0x0555);
     constexpr FileNumber replaced[] = {GUMPART_MUL};
     CDHDCache::Reopen(replaced);
-    const std::vector<std::uint16_t> second = drawSample();
+    const std::vector<std::uint16_t> second = DrawSample();
     EXPECT_EQ(second[0], 0x0555);
     EXPECT_EQ(second[3 * BUF_W + 5], 0x0555);
     EXPECT_EQ(second[3 * BUF_W + 6], 0);
