@@ -1,5 +1,6 @@
 #include "fuzzsupport.h"
 
+#include <fcntl.h>
 #include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #include <stdlib.h>
@@ -115,15 +116,19 @@ void ScratchDirectory::writePieces(const std::string& name, std::size_t total,
         Fail("cannot write a file of the input");
 }
 
-InDirectory::InDirectory(const std::string& path) : previous(std::filesystem::current_path().string())
+InDirectory::InDirectory(const std::string& path) : previous(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {
-    std::filesystem::current_path(path);
+    if (previous < 0)
+        Fail("the working directory cannot be opened");
+    if (::chdir(path.c_str()) != 0)
+        Fail("a scratch folder cannot be made the working directory");
 }
 
 InDirectory::~InDirectory()
 {
-    std::error_code ignored;
-    std::filesystem::current_path(previous, ignored);
+    if (::fchdir(previous) != 0)
+        Fail("the working directory left cannot be made the working directory again");
+    ::close(previous);
 }
 
 void ScratchDirectory::remove(const std::string& name) const

@@ -45,7 +45,10 @@ private:
 
 // The working directory moved to a folder for the object's lifetime, and back. Files the client
 // finds on its hard-disk path ("./") are then found at once, not after a search of libFuzzer's
-// corpus folder; libFuzzer writes its corpus only while no input runs.
+// corpus folder; libFuzzer writes its corpus only while no input runs, by the relative paths it
+// was given. The folder left is held open and returned to through its descriptor: targets move
+// for every input, and asking for the working directory's name and building paths each time
+// took a fiftieth of an input.
 class InDirectory {
 public:
     explicit InDirectory(const std::string& path);
@@ -54,7 +57,7 @@ public:
     InDirectory& operator=(const InDirectory&) = delete;
 
 private:
-    std::string previous;
+    int previous;
 };
 
 // The parts of an input, read front to back: single bytes, 16-bit little-endian numbers, parts

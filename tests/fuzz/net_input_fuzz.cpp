@@ -12,9 +12,6 @@
 // Input: byte 0 chooses the stream (bit 0: compressed, as from a game server; bit 1: the relay's
 // connections succeed without reaching the network, else they fail) and the sizes of the reads
 // (the other bits seed them); the rest is the stream.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -157,37 +154,6 @@ const fuzz::ScratchDirectory& InputDirectory()
     static const fuzz::ScratchDirectory directory("net-input");
     return directory;
 }
-
-// The input folder as the working directory while an input runs. Between inputs it is
-// libFuzzer's folder again: libFuzzer writes the corpus, and the artifacts without an absolute
-// prefix, by the relative paths it was given. libFuzzer's folder is held open from the first
-// input on, so that an input changes the directory twice and looks up no path (fuzz::InDirectory
-// asks for the working directory's name every time).
-class InInputDirectory {
-public:
-    InInputDirectory()
-    {
-        FuzzerFolder();
-        if (::chdir(InputDirectory().path().c_str()) != 0)
-            fuzz::Fail("the input folder cannot be made the working directory");
-    }
-    ~InInputDirectory()
-    {
-        if (::fchdir(FuzzerFolder()) != 0)
-            fuzz::Fail("libFuzzer's folder cannot be made the working directory again");
-    }
-    InInputDirectory(const InInputDirectory&) = delete;
-    InInputDirectory& operator=(const InInputDirectory&) = delete;
-
-private:
-    static int FuzzerFolder()
-    {
-        static const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder < 0)
-            fuzz::Fail("libFuzzer's folder cannot be opened");
-        return folder;
-    }
-};
 
 // The data files open, the object manager started over the sample world's tile data and the
 // draw list ready for the land around the player.
@@ -394,7 +360,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                   CLoginScreens::Install(&screens), loginConnector = PretendToConnect,
                                   OpenSampleWorld());
     (void)prepared;
-    const InInputDirectory inScratch;
+    const fuzz::InDirectory inScratch(InputDirectory().path());
     // Each input meets a new connection, with nothing left of the input before; a relay may
     // replace it in CApp::pSock while the input runs.
     ResetTheRoad();
