@@ -89,6 +89,9 @@ void CDynamicObj::ReleaseAttachments()
     pMulti = nullptr;
     ObjectWindows::ForgetShownObject(windows[0]);
     ObjectWindows::ForgetShownObject(windows[1]);
+    // Windows that showed this object without holding one of its links (a mobile's doll beside a
+    // container window of it: the later one took the container link) would be left pointing here.
+    ObjectWindows::CloseTopLevelWindowsOf(this);
     if (pSpellBookObj == this)
         pSpellBookObj = nullptr;
 }

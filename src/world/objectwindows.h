@@ -28,7 +28,8 @@ public:
     // Deletes a container's window when the registry knows it; a trade window holding it forgets
     // it first.
     static void DeleteContainerWindow(CGump* window);
-    // Deletes every top-level window that shows `object` (a mobile that became hidden).
+    // Deletes every top-level window that shows `object` (a mobile that became hidden, an object
+    // leaving the world that a window still showed without holding one of its links).
     static void CloseTopLevelWindowsOf(const CDynamicObj* object);
 
     // An object entered a container whose window is `window`: a spell-book window redraws, a

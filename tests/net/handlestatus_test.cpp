@@ -349,6 +349,29 @@ TEST_F(StatusPackets, ADollOpensAtTheTopRightForAMobileOnceAndIsRaisedAfter)
     EXPECT_EQ(doll->minimized, 0);
 }
 
+// A mobile may be shown by its doll and by a container window at once (a server may open either
+// on it, in either order); when it leaves the world no window is left showing it.
+TEST_F(StatusPackets, AMobileShownByItsDollAndAContainerWindowClosesBoth)
+{
+    for (const bool dollFirst : {true, false}) {
+        SCOPED_TRACE(dollFirst ? "doll first" : "container window first");
+        CMobile* const shown = EK_NEW CMobile(ANIMAL + 1, datagen::world::body::ANIMAL, 0);
+        shown->ToWorld(Coords(CENTRE_X - 1, CENTRE_Y, 0));
+        const Bytes doll = OpenDoll(ANIMAL + 1, "a cat");
+        const Bytes container = Build<PDSTRUCT_OPEN_GUMP>(ANIMAL + 1, u16(9));
+        Dispatch(dollFirst ? doll : container);
+        Dispatch(dollFirst ? container : doll);
+        int showing = 0;
+        for (CGump* window = CGumpManager::contains; window != nullptr; window = window->pNext)
+            showing += window->pObj == shown ? 1 : 0;
+        ASSERT_EQ(showing, 2);
+        Dispatch(Build<PDSTRUCT_DESTROY_OBJECT>(ANIMAL + 1));
+        for (CGump* window = CGumpManager::contains; window != nullptr; window = window->pNext)
+            EXPECT_NE(window->pObj, shown);
+        EXPECT_EQ(Dolls(), 0);
+    }
+}
+
 TEST_F(StatusPackets, NoDollOpensForAnItemOrAnUnknownSerial)
 {
     NewDynamicObj(ROBE, datagen::world::item::ROBE, 0)->ToWorld(Coords(CENTRE_X, CENTRE_Y + 1, 0));
