@@ -582,6 +582,9 @@ void PaintDecodedInside(int vx, int vy, const DECODED_ANIM_FRAME& frame, const s
 {
     const std::uint16_t* const colours = frame.colours.data();
     for (const DECODED_ANIM_RUN& run : frame.runs) {
+        // An empty run paints nothing; its source would lie before a frame's first colour.
+        if (run.length == 0)
+            continue;
         const int start = mirrored ? vx - run.x - run.length : vx + run.x;
         std::uint16_t* out = GraphicManager::pMainBitmap + static_cast<std::ptrdiff_t>(vy + run.y) * screenWidth + start;
         const std::uint16_t* source = colours + run.first + (mirrored ? run.length - 1 : 0);

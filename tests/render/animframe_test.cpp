@@ -521,6 +521,30 @@ TEST(DecodedFrames, PaintAsTheirRecordsOverRandomFrames)
     }
 }
 
+// Empty runs paint nothing, alone in a frame (which then has no colours at all) or among others.
+TEST(DecodedFrames, EmptyRunsPaintAsTheirRecords)
+{
+    constexpr int W = 40, H = 30;
+    DecodedAgainstRecord compare(W, H, 7);
+    Frame alone;
+    alone.width = 10;
+    alone.height = 6;
+    alone.centreX = 5;
+    alone.runs = {{-2, -3, {}}, {0, -1, {}}};
+    Frame among = alone;
+    among.runs = {{-2, -4, {}}, {-3, -3, {7, 8, 9}}, {1, -3, {}}, {-1, -2, {4}}};
+    int n = 0;
+    for (const Frame& f : {alone, among}) {
+        const HeapRecord record(Record({f}));
+        ANIM_FRAME frame;
+        ASSERT_TRUE(record.Read(0, frame));
+        ANIM_FRAME decoded = frame;
+        decoded.entry = 2000000 + n++;
+        compare.Compare(frame, decoded, 20, 20, RECT{0, 0, W, H}, "frame " + std::to_string(n));
+        compare.Compare(frame, decoded, 20, 20, RECT{19, 0, W, H}, "clipped frame " + std::to_string(n));
+    }
+}
+
 // Every frame of every entry of the sample set, each under a clip of its own.
 class SampleFrames : public WorldFrame {};
 
