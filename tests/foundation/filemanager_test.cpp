@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -229,6 +230,18 @@ TEST_F(FileManagerTest, FuzzyFindFoldsOnlyTheCaseOfTheName)
     EXPECT_EQ(FileManager::fuzzyFind("./no-such-directory/", "multi.idx"), nullptr);
 }
 
+// What the case-blind search of the working folder finds for each name (null: nothing).
+struct FuzzyCase {
+    const char* name;
+    const char* found;
+};
+
+void ExpectFuzzyFinds(std::initializer_list<FuzzyCase> cases)
+{
+    for (const FuzzyCase& c : cases)
+        EXPECT_EQ(shown(FileManager::fuzzyFind("./", c.name)), shown(c.found)) << c.name;
+}
+
 TEST_F(FileManagerTest, FuzzyFindReadsAFolderOfManyEntriesToItsEnd)
 {
     // Enough entries that the folder is read in several batches.
@@ -238,35 +251,25 @@ TEST_F(FileManagerTest, FuzzyFindReadsAFolderOfManyEntriesToItsEnd)
         std::snprintf(name, sizeof name, "Entry-%04d.Data", i);
         ektest::writeFile(dir.file(name), "");
     }
-    const struct {
-        const char* name;
-        const char* found;
-    } cases[] = {
+    ExpectFuzzyFinds({
         {"entry-0000.data", "./Entry-0000.Data"},
         {"ENTRY-0750.DATA", "./Entry-0750.Data"},
         {"eNTRY-1499.dATA", "./Entry-1499.Data"},
         {"entry-1500.data", nullptr},
         {"entry-0001.dat", nullptr},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(shown(FileManager::fuzzyFind("./", c.name)), shown(c.found)) << c.name;
+    });
 }
 
 TEST_F(FileManagerTest, FuzzyFindMatchesFoldersAndLinksButNeverTheDotEntries)
 {
     ektest::makeFolder(dir.file("Maps"));
     ektest::makeLink("absent-target", dir.file("Gone.mul"));
-    const struct {
-        const char* name;
-        const char* found;
-    } cases[] = {
+    ExpectFuzzyFinds({
         {"MAPS", "./Maps"},
         {"gone.MUL", "./Gone.mul"},
         {".", nullptr},
         {"..", nullptr},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(shown(FileManager::fuzzyFind("./", c.name)), shown(c.found)) << c.name;
+    });
     // A dangling link is an entry of the folder, but nothing exists at it.
     EXPECT_EQ(shown(FileManager::exists("./", "maps")), "./Maps");
     EXPECT_EQ(shown(FileManager::exists("./", "gone.mul")), "(null)");
