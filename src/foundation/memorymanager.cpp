@@ -2,11 +2,24 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <array>
 #include <atomic>
 #include <mutex>
 #include <new>
 
 #include "foundation/ekreport.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define EK_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define EK_ADDRESS_SANITIZER 1
+#endif
+#if defined(EK_ADDRESS_SANITIZER)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
 
@@ -202,6 +215,101 @@ private:
 RecordPool records;
 LiveTable liveBlocks;
 
+// A block kept for reuse is out of bounds to the program, as a released one is, in a build that
+// can tell.
+void MarkUnusable(void* block, std::size_t size)
+{
+#if defined(EK_ADDRESS_SANITIZER)
+    __asan_poison_memory_region(block, size);
+#else
+    (void)block;
+    (void)size;
+#endif
+}
+
+void MarkUsable(void* block, std::size_t size)
+{
+#if defined(EK_ADDRESS_SANITIZER)
+    __asan_unpoison_memory_region(block, size);
+#else
+    (void)block;
+    (void)size;
+#endif
+}
+
+// Released pixel buffers of a window's size, kept for the next request of the same size: a
+// window's frames are made when it opens and released when it closes, and a block this large is
+// mapped from the system, faulted in page by page and unmapped again by an allocator that does
+// not hold it (AddressSanitizer's, glibc's before its threshold has grown). The oldest goes
+// first when the count or the bytes held would pass their bounds.
+class KeptBuffers {
+public:
+    static constexpr std::size_t MIN_BYTES = std::size_t{128} << 10;
+    static constexpr std::size_t MAX_BYTES = std::size_t{8} << 20;
+    static constexpr std::size_t MAX_BLOCKS = 32;
+
+    // A kept block of exactly `size` bytes, usable again; null when none is kept.
+    void* take(std::size_t size)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            if (entries[i].size == size) {
+                void* const block = entries[i].block;
+                remove(i);
+                MarkUsable(block, size);
+                return block;
+            }
+        return nullptr;
+    }
+
+    // False for a block of a size that is not kept: the caller releases it.
+    bool keep(void* block, std::size_t size)
+    {
+        if (size < MIN_BYTES || size > MAX_BYTES)
+            return false;
+        while (count == MAX_BLOCKS || heldBytes + size > MAX_BYTES)
+            dropOldest();
+        MarkUnusable(block, size);
+        entries[count++] = {block, size};
+        heldBytes += size;
+        return true;
+    }
+
+    void dropAll()
+    {
+        while (count > 0)
+            dropOldest();
+    }
+
+private:
+    struct Entry {
+        void* block;
+        std::size_t size;
+    };
+
+    // Entries stay in the order they were kept, the oldest first.
+    void remove(std::size_t i)
+    {
+        heldBytes -= entries[i].size;
+        for (std::size_t j = i + 1; j < count; ++j)
+            entries[j - 1] = entries[j];
+        --count;
+    }
+
+    void dropOldest()
+    {
+        void* const block = entries[0].block;
+        MarkUsable(block, entries[0].size);
+        remove(0);
+        std::free(block);
+    }
+
+    std::array<Entry, MAX_BLOCKS> entries{};
+    std::size_t count = 0;
+    std::size_t heldBytes = 0;
+};
+
+KeptBuffers keptBuffers;
+
 void startLocked()
 {
     EKReport::rawMessage("MemoryManager::start\n");
@@ -270,7 +378,11 @@ void* allocLocked(std::size_t size, const char* file, int line, std::size_t alig
                         "requested from file '%s', line %d.\n",
                         static_cast<unsigned>(size), static_cast<void*>(nullptr), file, line);
     }
-    void* block = rawAlloc(size, alignment, zeroed);
+    void* block = zeroed ? keptBuffers.take(size) : nullptr;
+    if (block != nullptr)
+        std::memset(block, 0, size);
+    else
+        block = rawAlloc(size, alignment, zeroed);
     if (block == nullptr)
         EKReport::fatal("MemoryManager::alloc: return_value == NULL. cannot allocate %u bytes at address '%p', "
                         "requested from file '%s', line %d.\n",
@@ -306,6 +418,7 @@ void MemoryManager::shutdown()
     EKReport::rawMessage("MemoryManager::shutdown: stopping...\n");
     if (state.started) {
         report();
+        keptBuffers.dropAll();
         // The records are forgotten, not the blocks: whatever is still live stays allocated.
         liveBlocks.dropAll();
         records.dropAll();
@@ -320,9 +433,12 @@ void* MemoryManager::alloc(std::size_t size, const char* file, int line, std::si
     return allocLocked(size, file, line, alignment, false);
 }
 
-void MemoryManager::free(void* pointer)
+namespace {
+
+// The body of every recorded release, under the heap's lock; a pixel buffer may be kept for
+// reuse instead of going back to the system.
+void releaseLocked(void* pointer, bool keepable)
 {
-    std::lock_guard<SpinLock> guard(heapLock);
     if (!state.started) {
         EKReport::warning("MemoryManager::free: not started.\n");
         EKReport::warning(" MemoryManager has shut down before all calls to global operator 'delete' or 'delete[]' "
@@ -337,10 +453,19 @@ void MemoryManager::free(void* pointer)
     MemoryBlock* record = liveBlocks.take(pointer);
     if (record == nullptr)
         EKReport::fatal("MemoryManager::free: called for memory that was not allocated.\n");
-    std::free(pointer);
+    if (!keepable || !keptBuffers.keep(pointer, record->size))
+        std::free(pointer);
     state.totalFreedMemory += record->size;
     ++state.numFreedBlocks;
     records.give(record);
+}
+
+}  // namespace
+
+void MemoryManager::free(void* pointer)
+{
+    std::lock_guard<SpinLock> guard(heapLock);
+    releaseLocked(pointer, false);
 }
 
 void* MemoryManager::GetMem(int size, const char* /*tag*/)
@@ -360,8 +485,10 @@ void* MemoryManager::GetZeroedMem(int size, const char* /*tag*/)
 
 void MemoryManager::ReleaseMem(void* pointer, const char* /*tag*/)
 {
-    if (pointer != nullptr)
-        delete[] static_cast<char*>(pointer);
+    if (pointer == nullptr)
+        return;
+    std::lock_guard<SpinLock> guard(heapLock);
+    releaseLocked(pointer, true);
 }
 
 bool MemoryManager::validateRawPointer(const void* pointer, std::uint32_t word, const char* file, int line)

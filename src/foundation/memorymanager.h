@@ -29,7 +29,9 @@ public:
     // Labelled pixel buffers of windows; the tag names the use and is not stored.
     static void* GetMem(int size, const char* tag);
     // The same, cleared to zero: memory fresh from the system is already zero and is not written
-    // again, so the pages of a large buffer are only touched where it is painted.
+    // again, so the pages of a large buffer are only touched where it is painted. A buffer of
+    // 128 KB or more that ReleaseMem kept (up to 32 of them, 8 MB in all) is handed out again,
+    // cleared, for a request of its exact size.
     static void* GetZeroedMem(int size, const char* tag);
     static void ReleaseMem(void* pointer, const char* tag);
 

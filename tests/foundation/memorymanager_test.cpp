@@ -193,6 +193,64 @@ TEST(MemoryManager, GetZeroedMemIsZeroOverWrittenMemoryAndIsRecorded)
     }
 }
 
+// A released buffer of a window's size comes back, cleared, for the next request of its exact
+// size, and for no other.
+TEST(MemoryManager, AReleasedWindowSizedBufferComesBackClearedForItsOwnSizeOnly)
+{
+    constexpr int SIZE = 200000;
+    auto* first = static_cast<unsigned char*>(MemoryManager::GetZeroedMem(SIZE, "test buffer"));
+    std::memset(first, 0xAB, SIZE);
+    MemoryManager::ReleaseMem(first, "test buffer");
+    const MemoryManager::Figures before = MemoryManager::figures();
+    auto* other = static_cast<unsigned char*>(MemoryManager::GetZeroedMem(SIZE - 2, "test buffer"));
+    EXPECT_NE(other, first);
+    auto* again = static_cast<unsigned char*>(MemoryManager::GetZeroedMem(SIZE, "test buffer"));
+    EXPECT_EQ(again, first);
+    EXPECT_TRUE(std::all_of(again, again + SIZE, [](unsigned char byte) { return byte == 0; }));
+    EXPECT_EQ(MemoryManager::figures().liveBlocks, before.liveBlocks + 2);
+    MemoryManager::ReleaseMem(other, "test buffer");
+    MemoryManager::ReleaseMem(again, "test buffer");
+    EXPECT_EQ(MemoryManager::figures().liveBlocks, before.liveBlocks);
+}
+
+// Buffers of kept and unkept sizes made and released in a random order, more of them than are
+// kept: every buffer handed out is cleared and is no other live buffer, and each is written
+// whole (a kept buffer released twice over, or given back to the system while kept, shows under
+// AddressSanitizer).
+TEST(MemoryManager, KeptBuffersAreNeverHandedOutTwice)
+{
+    const int sizes[] = {4096, 128 << 10, 200000, 200000 + 8, 1 << 20};
+    std::mt19937 random(7);
+    std::vector<std::pair<unsigned char*, int>> live;
+    for (int step = 0; step < 400; ++step) {
+        if (!live.empty() && (live.size() > 40 || random() % 2 == 0)) {
+            const std::size_t pick = random() % live.size();
+            MemoryManager::ReleaseMem(live[pick].first, "test buffer");
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(pick));
+            continue;
+        }
+        const int size = sizes[random() % std::size(sizes)];
+        auto* block = static_cast<unsigned char*>(MemoryManager::GetZeroedMem(size, "test buffer"));
+        ASSERT_TRUE(std::all_of(block, block + size, [](unsigned char byte) { return byte == 0; })) << step;
+        for (const auto& [held, heldSize] : live)
+            ASSERT_TRUE(block + size <= held || held + heldSize <= block) << step;
+        std::memset(block, 0xCD, static_cast<std::size_t>(size));
+        live.emplace_back(block, size);
+    }
+    for (const auto& [block, size] : live)
+        MemoryManager::ReleaseMem(block, "test buffer");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// A window's bitmap read after its release is still a fault when its block is kept for reuse.
+TEST(MemoryManager, AKeptBufferIsOutOfBoundsUntilHandedOutAgain)
+{
+    auto* block = static_cast<volatile unsigned char*>(MemoryManager::GetZeroedMem(200000, "test buffer"));
+    MemoryManager::ReleaseMem(const_cast<unsigned char*>(block), "test buffer");
+    EXPECT_DEATH((void)block[100], "use-after-poison");
+}
+#endif
+
 TEST(MemoryManager, GetZeroedMemOfANegativeSizeWritesTheSizeErrorAndStillReturnsABlock)
 {
     const ektest::LogWatch watch;
