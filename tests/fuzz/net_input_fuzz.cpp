@@ -36,6 +36,7 @@
 #include "net/clientsock.h"
 #include "net/loginroad.h"
 #include "net/loginscreens.h"
+#include "net/loginwindows.h"
 #include "net/netglobals.h"
 #include "net/packetmanager.h"
 #include "platform/platform.h"
@@ -68,8 +69,10 @@ namespace world = datagen::world;
 // The player's serial of the seeds.
 constexpr std::uint32_t PLAYER_SERIAL = 0x00000100;
 
-// The login screens with a character list always open: a refusal then never ends the process.
-class FuzzScreens : public CLoginScreens {
+// The login road's windows of the running program (one status or message box at a time, the game
+// server chooser), with an account login and a character list always open: a refusal then never
+// ends the process.
+class FuzzScreens : public CLoginWindows {
 public:
     bool AccountLoginExists() override { return true; }
     bool CharacterListExists() override { return true; }
