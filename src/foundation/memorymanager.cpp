@@ -7,19 +7,9 @@
 #include <mutex>
 #include <new>
 
-#include "foundation/ekreport.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define EK_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define EK_ADDRESS_SANITIZER 1
-#endif
-#if defined(EK_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
-#endif
+
+#include "foundation/ekreport.h"
 
 namespace {
 
@@ -215,33 +205,12 @@ private:
 RecordPool records;
 LiveTable liveBlocks;
 
-// A block kept for reuse is out of bounds to the program, as a released one is, in a build that
-// can tell.
-void MarkUnusable(void* block, std::size_t size)
-{
-#if defined(EK_ADDRESS_SANITIZER)
-    __asan_poison_memory_region(block, size);
-#else
-    (void)block;
-    (void)size;
-#endif
-}
-
-void MarkUsable(void* block, std::size_t size)
-{
-#if defined(EK_ADDRESS_SANITIZER)
-    __asan_unpoison_memory_region(block, size);
-#else
-    (void)block;
-    (void)size;
-#endif
-}
-
 // Released pixel buffers of a window's size, kept for the next request of the same size: a
 // window's frames are made when it opens and released when it closes, and a block this large is
 // mapped from the system, faulted in page by page and unmapped again by an allocator that does
 // not hold it (AddressSanitizer's, glibc's before its threshold has grown). The oldest goes
-// first when the count or the bytes held would pass their bounds.
+// first when the count or the bytes held would pass their bounds. A kept block is out of bounds to
+// the program, as a released one is, in a sanitized build (the poisoning is nothing elsewhere).
 class KeptBuffers {
 public:
     static constexpr std::size_t MIN_BYTES = std::size_t{128} << 10;
@@ -255,7 +224,7 @@ public:
             if (entries[i].size == size) {
                 void* const block = entries[i].block;
                 remove(i);
-                MarkUsable(block, size);
+                ASAN_UNPOISON_MEMORY_REGION(block, size);
                 return block;
             }
         return nullptr;
@@ -268,7 +237,7 @@ public:
             return false;
         while (count == MAX_BLOCKS || heldBytes + size > MAX_BYTES)
             dropOldest();
-        MarkUnusable(block, size);
+        ASAN_POISON_MEMORY_REGION(block, size);
         entries[count++] = {block, size};
         heldBytes += size;
         return true;
@@ -298,7 +267,7 @@ private:
     void dropOldest()
     {
         void* const block = entries[0].block;
-        MarkUsable(block, entries[0].size);
+        ASAN_UNPOISON_MEMORY_REGION(block, entries[0].size);
         remove(0);
         std::free(block);
     }
