@@ -71,10 +71,9 @@ CWaitingGump::CWaitingGump(int theX, int theY, const char* given, CGump* owner, 
     }
     normalX = minX = x;
     normalY = minY = y;
+    // A frame just made is clear; its face is painted when the box is first drawn or hit.
     AllocateFrameBitmaps(FRAME_TAG);
-    // A frame just made is clear.
-    if (frames[0].pBMP != nullptr)
-        PaintFace(BitmapPixels(frames[0].pBMP));
+    faceAsked = true;
     AddButton(cancel);
 }
 
@@ -148,12 +147,35 @@ CButtonGump* CWaitingGump::Button()
 
 void CWaitingGump::RedrawFrame()
 {
+    faceAsked = false;
     std::uint16_t* const shown = frames[0].pBMP;
     if (shown == nullptr)
         return;
     std::uint16_t* const pixels = BitmapPixels(shown);
     ClearPixels(pixels, static_cast<std::ptrdiff_t>(width) * height);
     PaintFace(pixels);
+}
+
+std::uint16_t* CWaitingGump::Face()
+{
+    PaintIfAsked();
+    return frames[0].pBMP;
+}
+
+// The frame is still clear from its making.
+void CWaitingGump::PaintIfAsked()
+{
+    if (!faceAsked)
+        return;
+    faceAsked = false;
+    if (frames[0].pBMP != nullptr)
+        PaintFace(BitmapPixels(frames[0].pBMP));
+}
+
+void CWaitingGump::DrawGump(RECT* clip)
+{
+    PaintIfAsked();
+    CGump::DrawGump(clip);
 }
 
 void CWaitingGump::PaintFace(std::uint16_t* pixels)
@@ -177,6 +199,7 @@ void CWaitingGump::DrawText(std::uint16_t* pixels)
 
 bool CWaitingGump::InThisGump(int px, int py)
 {
+    PaintIfAsked();
     return InFrame(px, py);
 }
 

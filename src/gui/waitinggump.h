@@ -5,7 +5,8 @@
 // when it closes, to the window that held it, if that window still exists. A login-style box with
 // Cancel shows the wait cursor while it lives.
 //
-// Its one frame is the shown picture: the art and the text.
+// Its one frame is the shown picture: the art and the text, painted when the box is first drawn
+// or hit (a box replaced before it is shown, as in a stream of refusals, is never painted).
 
 #include <cstdint>
 
@@ -49,6 +50,9 @@ public:
 
     // Paints the frame afresh: cleared, then the art and the text.
     void RedrawFrame();
+    // The shown picture (a bitmap buffer), painted first if it is not yet.
+    std::uint16_t* Face();
+    void DrawGump(RECT* clip) override;
     // The box's button (OK or Cancel), or null.
     CButtonGump* Button();
 
@@ -83,6 +87,9 @@ private:
     void CopyText(const char* given);
     // The art and the text over the clear frame `pixels`.
     void PaintFace(std::uint16_t* pixels);
+    void PaintIfAsked();
+    // The face is still to be painted.
+    bool faceAsked = false;
     void AddButton(int cancel);
     void DrawText(std::uint16_t* pixels);
 };

@@ -98,7 +98,7 @@ TEST_F(MessageBox, TheBoxShowsItsTextInItsPlaceOverTheArt)
 TEST_F(MessageBox, ARepaintOverScribbledPixelsGivesThePictureTheBoxOpenedWith)
 {
     CWaitingGump* box = CGumpManager::ErrorGump("Wrong password.");
-    std::uint16_t* pixels = BitmapPixels(box->frames[0].pBMP);
+    std::uint16_t* pixels = BitmapPixels(box->Face());
     const std::size_t count = static_cast<std::size_t>(box->width) * static_cast<std::size_t>(box->height);
     const std::vector<std::uint16_t> opened(pixels, pixels + count);
     EXPECT_TRUE(std::any_of(opened.begin(), opened.end(), [](std::uint16_t p) { return p != 0; }));
@@ -107,13 +107,29 @@ TEST_F(MessageBox, ARepaintOverScribbledPixelsGivesThePictureTheBoxOpenedWith)
     EXPECT_EQ(std::vector<std::uint16_t>(pixels, pixels + count), opened);
 }
 
+// A box is painted when it is first needed: a click on it before any drawing meets its art.
+TEST_F(MessageBox, ABoxNotYetDrawnIsHitOnItsArt)
+{
+    const RefImage art = SampleGump(CWaitingGump::PLAIN_ART);
+    CWaitingGump* box = CGumpManager::ErrorGump("Wrong password.");
+    int misses = 0, hits = 0;
+    for (int y = 0; y < art.height; ++y)
+        for (int x = 0; x < art.width; ++x) {
+            const bool hit = box->InThisGump(x, y);
+            misses += hit != (art.At(x, y) != 0) ? 1 : 0;
+            hits += hit ? 1 : 0;
+        }
+    EXPECT_EQ(misses, 0);
+    EXPECT_GT(hits, 0);
+}
+
 TEST_F(MessageBox, AnOverlongTextStaysInsideTheBoxAndItsText)
 {
     const std::string longText(3000, 'w');
     CWaitingGump* box = CGumpManager::ErrorGump(longText.c_str());
     EXPECT_EQ(std::strlen(box->text), static_cast<std::size_t>(CWaitingGump::TEXT_BYTES - 1));
     const RefImage art = SampleGump(CWaitingGump::PLAIN_ART);
-    const std::uint16_t* shown = BitmapPixels(box->frames[0].pBMP);
+    const std::uint16_t* shown = BitmapPixels(box->Face());
     for (int y = 0; y < art.height; ++y)
         for (int x = 0; x < art.width; ++x) {
             const RECT& area = CWaitingGump::PLAIN_TEXT_AREA;
@@ -135,7 +151,7 @@ TEST_F(MessageBox, AUtf16TextIsCutToItsUnitsAndDrawnInside)
     EXPECT_EQ(UnicodeGetSpaceWidth(), 8);
     int drawn = 0;
     const RefImage art = SampleGump(CWaitingGump::PLAIN_ART);
-    const std::uint16_t* shown = BitmapPixels(box->frames[0].pBMP);
+    const std::uint16_t* shown = BitmapPixels(box->Face());
     for (int i = 0; i < art.width * art.height; ++i)
         drawn += shown[i] != art.pixels[static_cast<std::size_t>(i)] ? 1 : 0;
     EXPECT_GT(drawn, 100);
