@@ -88,8 +88,9 @@ private:
     // The art and the text over the clear frame `pixels`.
     void PaintFace(std::uint16_t* pixels);
     void PaintIfAsked();
-    // The face is still to be painted.
-    bool faceAsked = false;
     void AddButton(int cancel);
     void DrawText(std::uint16_t* pixels);
+
+    // The face is still to be painted.
+    bool faceAsked = false;
 };
