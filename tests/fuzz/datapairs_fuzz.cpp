@@ -11,8 +11,9 @@
 // order by name.
 //
 // Input: byte 0 chooses the pair (low nibble: 0 textures, 1 statics, 2 multis, 3 lights, 4 the
-// map, 5 the skills), bit 4 the disk cache from the CD path (not for lights), bit 5 a 565 display and bit 6 a
-// ghost player (who sees the world greyed); then the index file (a 16-bit length, then its
+// map, 5 the skills), bit 4 the disk cache from the CD path (not for lights, drawn in the install
+// open now), bit 5 a 565 display, bit 6 a ghost player (who sees the world greyed) and bit 7 the
+// maximum install for another pair on the hard disk (else the install open now reads it); then the index file (a 16-bit length, then its
 // bytes) and the data file (the rest). For statics, index entry k
 // describes block k of the 6 x 6 blocks drawn (column k / 6, row k % 6 of the map's corner); for
 // multis, entry k is multi k; for textures, skills and lights the index is the file itself. The map has
@@ -362,12 +363,19 @@ void DrawView()
     UpdateDirtyRects();
 }
 
+// Every view an input draws is drawn whole (DrawView), as after a move to a far place: what the
+// input lists, moves and releases on its way is not each added to the dirty rectangles.
+void SkipDirtyRectangles()
+{
+    fScreenInvalid = 1;
+}
+
 void LeaveWorld()
 {
+    SkipDirtyRectangles();
     CObjectManager::ResetAll();
     MapManager::ResetAll();
     num_dirty_rects = 0;
-    fScreenInvalid = 0;
 }
 
 // The data file cache over the hard disk (and the CD path) for one input, as a start-up opens
@@ -376,10 +384,10 @@ void LeaveWorld()
 // which leaves the cache as Init made it over today's files.
 class OpenDataFiles {
 public:
-    explicit OpenDataFiles(bool fromCd)
+    explicit OpenDataFiles(bool cdInstall)
     {
         StartFileServiceIfFilesMoved();
-        const std::int32_t install = fromCd ? 0 : 1;
+        const std::int32_t install = cdInstall ? 0 : 1;
         if (!open || CApp::hdConfig != install) {
             CDHDCache::shutdown();
             CApp::hdConfig = install;
@@ -820,12 +828,12 @@ void CheckFilesLeft()
 
 // The land around the player made from the map, flat or stretched over its corners' heights
 // (with the sample set's textures), and drawn whole.
-void DrawLand(bool fromCd, const std::uint8_t* blocks, std::size_t size)
+void DrawLand(bool fromCd, bool cdInstall, const std::uint8_t* blocks, std::size_t size)
 {
     DrawnBlocks drawn = DrawnBlocksOf(blocks, size);
     WriteMap(fromCd, drawn);
     const bool reused = keptLand.held;
-    const OpenDataFiles files(fromCd);
+    const OpenDataFiles files(cdInstall);
     if (reused) {
         PutKeptLandBack();
         ReleaseChangedLand(drawn);
@@ -843,9 +851,9 @@ void DrawLand(bool fromCd, const std::uint8_t* blocks, std::size_t size)
 }
 
 // The lights of the input drawn in the install from the CD or the maximum one.
-void DrawLightsIn(bool fromCd, std::size_t indexSize)
+void DrawLightsIn(bool cdInstall, std::size_t indexSize)
 {
-    const OpenDataFiles files(fromCd);
+    const OpenDataFiles files(cdInstall);
     EnterWorld();
     DrawLights(indexSize);
 }
@@ -894,21 +902,26 @@ void RunInput(const std::uint8_t* data, std::size_t size)
     const bool fromCd = (choice & 0x10) != 0;
     use565 = (choice & 0x20) != 0;
     pPlayerObject->objectType = (choice & 0x40) != 0 ? GHOST_BODY : sample::body::HUMAN;
+    // A pair on the CD path needs the install from the CD; one on the hard disk is read straight
+    // from its mapping in either install, so it keeps the install open now unless it asks for the
+    // maximum one: a switch at every other input cost a tenth of the target's time.
+    const bool cdInstall = fromCd || ((choice & 0x80) == 0 && OpenDataFiles::OpenFromCd());
     std::size_t indexSize = 0, dataSize = 0;
     const std::uint8_t* index = input.part(indexSize);
     const std::uint8_t* bytes = input.rest(dataSize);
+    SkipDirtyRectangles();
     RestAllBut(kind);
     // As in a new process, no land is hidden over the player's head until a drawing finds a roof:
     // what an input before hid stays no longer.
     WorldView::UnpopLand();
     if (kind == MAP) {
-        DrawLand(fromCd, bytes, dataSize);
+        DrawLand(fromCd, cdInstall, bytes, dataSize);
         return;
     }
     // The skill tables touch no world: land kept for the next map input stays.
     if (kind == SKILLS) {
         const FuzzedPair pair(SKILL_PAIR, fromCd, index, indexSize, bytes, dataSize);
-        const OpenDataFiles files(fromCd);
+        const OpenDataFiles files(cdInstall);
         LoadSkills(pair);
         return;
     }
@@ -932,7 +945,7 @@ void RunInput(const std::uint8_t* data, std::size_t size)
     const int placing = kind == STATICS ? WINDOW_BLOCKS * WINDOW_BLOCKS : kind == MULTIS ? MAX_MULTIS : 0;
     if (pair.DescribedBytes(placing) > MAX_PLACED_BYTES)
         return;
-    const OpenDataFiles files(fromCd);
+    const OpenDataFiles files(cdInstall);
     EnterWorld();
     switch (kind) {
     case TEXTURES:

@@ -43,7 +43,7 @@ constexpr std::uint8_t PATCHES = 0, REGIONS = 1, TILEDATA = 2, ANIMDATA = 3, HUE
 }
 namespace datapairs {
 constexpr std::uint8_t TEXTURES = 0, STATICS = 1, MULTIS = 2, LIGHTS = 3, MAP = 4, SKILLS = 5, FROM_CD = 0x10,
-                       USE_565 = 0x20, GHOST = 0x40;
+                       USE_565 = 0x20, GHOST = 0x40, MAXIMUM_INSTALL = 0x80;
 constexpr int TEXTURES_DRAWN = 32;
 }
 namespace language {
@@ -260,6 +260,9 @@ void WriteDataPairSeeds(const SampleFiles& files, const fs::path& folder)
     }
     Write(folder, "textures_cd_evicted", Seed(datapairs::TEXTURES | datapairs::FROM_CD).Part(rocks).Rest(textures));
     Write(folder, "textures_ghost", Seed(datapairs::TEXTURES | datapairs::GHOST).Part(textureIndex).Rest(textures));
+    // The other seeds of the hard disk are read in the install open when they run.
+    Write(folder, "textures_maximum",
+          Seed(datapairs::TEXTURES | datapairs::MAXIMUM_INSTALL).Part(textureIndex).Rest(textures));
     Write(folder, "lights", Seed(datapairs::LIGHTS).Part(files.Read("lightidx.mul")).Rest(files.Read("light.mul")));
     // Every block the same thousands of records of one cell: more than the target lets an input
     // place.
