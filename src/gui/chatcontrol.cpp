@@ -1,6 +1,7 @@
 #include "gui/chatcontrol.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "render/bitmapbuffer.h"
 #include "render/gumpart.h"
@@ -11,7 +12,10 @@ namespace {
 constexpr int CONTROL_FRAMES = 1;
 
 // Tiles `art` from `start` along one axis over `length` pixels of a bitmap; `vertical` runs down a
-// column at x, else along a row at y. The copies are cut by the run's end and the bitmap.
+// column at x, else along a row at y. The copies are cut by the run's end and the bitmap. The
+// copies are opaque, so every copy after the first holds the first one's pixels: once the first
+// is drawn whole from the run's start, the rest are copied from the pixels already tiled (along a
+// row twice as many at each copy) instead of from the art piece by piece.
 void TileArt(std::uint16_t* bitmap, int art, int x, int y, int length, bool vertical)
 {
     if (bitmap == nullptr)
@@ -22,10 +26,30 @@ void TileArt(std::uint16_t* bitmap, int art, int x, int y, int length, bool vert
     if (step <= 0)
         return;
     const int w = BitmapWidth(bitmap), h = BitmapHeight(bitmap);
+    std::uint16_t* const pixels = BitmapPixels(bitmap);
     const RECT clip = vertical ? RECT{x, y, w, std::min(y + length, h)} : RECT{x, y, std::min(x + length, w), h};
     const int start = vertical ? y : x;
-    for (int offset = start; offset < start + length; offset += step)
-        piece.CopyToBufClip(false, &clip, vertical ? x : offset, vertical ? offset : y, BitmapPixels(bitmap), w, h);
+    if (start < 0) {
+        for (int offset = start; offset < start + length; offset += step)
+            piece.CopyToBufClip(false, &clip, vertical ? x : offset, vertical ? offset : y, pixels, w, h);
+        return;
+    }
+    piece.CopyToBufClip(false, &clip, x, y, pixels, w, h);
+    const auto row = [pixels, w](int r) { return pixels + static_cast<std::ptrdiff_t>(r) * w; };
+    const auto copy = [](std::uint16_t* to, const std::uint16_t* from, int count) {
+        std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof(std::uint16_t));
+    };
+    if (!vertical) {
+        for (int r = std::max(y, 0); r < std::min(y + piece.Height(), h); ++r)
+            for (int tiled = step; x + tiled < clip.right; tiled *= 2)
+                copy(row(r) + x + tiled, row(r) + x, std::min(tiled, clip.right - x - tiled));
+        return;
+    }
+    const int left = std::max(x, 0), right = std::min(x + piece.Width(), w);
+    if (left >= right)
+        return;
+    for (int r = y + step; r < clip.bottom; ++r)
+        copy(row(r) + left, row(r - step) + left, right - left);
 }
 
 }  // namespace

@@ -82,6 +82,53 @@ TEST_F(ChatControls, AVerticalBorderRepeatsItsArtDownTheEdge)
             ASSERT_EQ(BitmapAt(border, x, y), PiecePixel(chatart::VERTICAL, x, y % 7)) << x << ", " << y;
 }
 
+// A run tiled into a bitmap over other pixels: the art repeated from the run's start, cut at the
+// run's end and at the bitmap's edges, starting inside, at an edge or before one, and nothing
+// outside the run changed.
+TEST_F(ChatControls, ATiledRunRepeatsItsArtFromItsStartAndLeavesTheRestOfTheBitmap)
+{
+    struct Art {
+        int id, width, height;
+    };
+    constexpr Art HORIZONTAL{chatart::HORIZONTAL, 30, 5}, VERTICAL{chatart::VERTICAL, 6, 7},
+        TRACK{chatart::TRACK, 12, 9};
+    struct Run {
+        bool vertical;
+        Art art;
+        int x, y, length;
+    };
+    const Run runs[] = {{false, HORIZONTAL, 0, 0, 37},   {false, HORIZONTAL, 5, 3, 200}, {false, HORIZONTAL, 41, 9, 29},
+                        {false, HORIZONTAL, -12, 2, 100}, {false, HORIZONTAL, 3, -2, 61}, {false, HORIZONTAL, 80, 12, 30},
+                        {false, HORIZONTAL, 7, 4, 0},     {false, HORIZONTAL, 2, 14, 300}, {true, VERTICAL, 0, 0, 13},
+                        {true, VERTICAL, 4, 1, 100},      {true, VERTICAL, 77, 2, 9},     {true, VERTICAL, -3, 0, 40},
+                        {true, VERTICAL, 2, -5, 30},      {true, TRACK, 0, 0, 16},        {true, TRACK, 71, 3, 2}};
+    constexpr int W = 81, H = 16;
+    constexpr std::uint16_t BEFORE = 0x5A5A;
+    for (const Run& run : runs) {
+        std::uint16_t* bitmap = CreateBitmapBuffer(W, H, "test");
+        std::uint16_t* pixels = BitmapPixels(bitmap);
+        std::fill(pixels, pixels + W * H, BEFORE);
+        if (run.vertical)
+            ChatControl::DrawVertLine(bitmap, run.art.id, run.x, run.y, run.length);
+        else
+            ChatControl::DrawHorzLine(bitmap, run.art.id, run.x, run.y, run.length);
+        const int step = run.vertical ? run.art.height : run.art.width;
+        const int thickness = run.vertical ? run.art.width : run.art.height;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const int along = run.vertical ? y - run.y : x - run.x;
+                const int across = run.vertical ? x - run.x : y - run.y;
+                const bool inRun = along >= 0 && along < run.length && across >= 0 && across < thickness;
+                const std::uint16_t art = run.vertical ? PiecePixel(run.art.id, across, along % step)
+                                                       : PiecePixel(run.art.id, along % step, across);
+                ASSERT_EQ(pixels[y * W + x], inRun ? art : BEFORE)
+                    << (run.vertical ? "down from " : "along from ") << run.x << ", " << run.y << " for "
+                    << run.length << ": pixel " << x << ", " << y;
+            }
+        ReleaseBitmapBuffer(bitmap, "test");
+    }
+}
+
 TEST_F(ChatControls, ChatControlsAreOpaqueSoTheWorldDoesNotShowThroughThem)
 {
     std::fill(frame.begin(), frame.end(), 0x1234);
