@@ -13,12 +13,12 @@
 // Input: byte 0 chooses the pair (low nibble: 0 textures, 1 statics, 2 multis, 3 lights, 4 the
 // map, 5 the skills), bit 4 the disk cache from the CD path (not for lights, drawn in the install
 // open now), bit 5 a 565 display, bit 6 a ghost player (who sees the world greyed) and bit 7 the
-// maximum install for another pair on the hard disk (else the install open now reads it); then the index file (a 16-bit length, then its
-// bytes) and the data file (the rest). For statics, index entry k
-// describes block k of the 6 x 6 blocks drawn (column k / 6, row k % 6 of the map's corner); for
-// multis, entry k is multi k; for textures, skills and lights the index is the file itself. The map has
-// no index: its data holds blocks of 196 bytes, block k of the input being block k of the drawn
-// blocks.
+// maximum install for another pair on the hard disk (else the install open now reads it); then
+// the index file (a 16-bit length, then its bytes) and the data file (the rest). For statics,
+// index entry k describes block k of the 6 x 6 blocks drawn (column k / 6, row k % 6 of the map's
+// corner); for multis, entry k is multi k; for textures, skills and lights the index is the file
+// itself. The map has no index: its data holds blocks of 196 bytes, block k of the input being
+// block k of the drawn blocks.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
