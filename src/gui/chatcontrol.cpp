@@ -1,7 +1,6 @@
 #include "gui/chatcontrol.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "render/bitmapbuffer.h"
 #include "render/gumpart.h"
@@ -36,20 +35,17 @@ void TileArt(std::uint16_t* bitmap, int art, int x, int y, int length, bool vert
     }
     piece.CopyToBufClip(false, &clip, x, y, pixels, w, h);
     const auto row = [pixels, w](int r) { return pixels + static_cast<std::ptrdiff_t>(r) * w; };
-    const auto copy = [](std::uint16_t* to, const std::uint16_t* from, int count) {
-        std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof(std::uint16_t));
-    };
     if (!vertical) {
         for (int r = std::max(y, 0); r < std::min(y + piece.Height(), h); ++r)
             for (int tiled = step; x + tiled < clip.right; tiled *= 2)
-                copy(row(r) + x + tiled, row(r) + x, std::min(tiled, clip.right - x - tiled));
+                CopyPixels(row(r) + x + tiled, row(r) + x, std::min(tiled, clip.right - x - tiled));
         return;
     }
     const int left = std::max(x, 0), right = std::min(x + piece.Width(), w);
     if (left >= right)
         return;
     for (int r = y + step; r < clip.bottom; ++r)
-        copy(row(r) + left, row(r - step) + left, right - left);
+        CopyPixels(row(r) + left, row(r - step) + left, right - left);
 }
 
 }  // namespace
