@@ -4,48 +4,21 @@
 
 #include "render/bitmapbuffer.h"
 #include "render/gumpart.h"
-#include "render/pixelops.h"
 
 namespace {
 
 constexpr int CONTROL_FRAMES = 1;
 
-// Tiles `art` from `start` along one axis over `length` pixels of a bitmap; `vertical` runs down a
-// column at x, else along a row at y. The copies are cut by the run's end and the bitmap. The
-// copies are opaque, so every copy after the first holds the first one's pixels: once the first
-// is drawn whole from the run's start, the rest are copied from the pixels already tiled (along a
-// row twice as many at each copy) instead of from the art piece by piece.
+// Tiles `art` from (x, y) along one axis over `length` pixels of a bitmap, opaque copies one row
+// (or, `vertical`, one column) of copies high (wide), cut by the run's end and the bitmap.
 void TileArt(std::uint16_t* bitmap, int art, int x, int y, int length, bool vertical)
 {
     if (bitmap == nullptr)
         return;
     const auto fetched = DecodedGumpImage::Fetch(art);
     const DecodedGumpImage& piece = *fetched;
-    const int step = vertical ? piece.Height() : piece.Width();
-    if (step <= 0)
-        return;
-    const int w = BitmapWidth(bitmap), h = BitmapHeight(bitmap);
-    std::uint16_t* const pixels = BitmapPixels(bitmap);
-    const RECT clip = vertical ? RECT{x, y, w, std::min(y + length, h)} : RECT{x, y, std::min(x + length, w), h};
-    const int start = vertical ? y : x;
-    if (start < 0) {
-        for (int offset = start; offset < start + length; offset += step)
-            piece.CopyToBufClip(false, &clip, vertical ? x : offset, vertical ? offset : y, pixels, w, h);
-        return;
-    }
-    piece.CopyToBufClip(false, &clip, x, y, pixels, w, h);
-    const auto row = [pixels, w](int r) { return pixels + static_cast<std::ptrdiff_t>(r) * w; };
-    if (!vertical) {
-        for (int r = std::max(y, 0); r < std::min(y + piece.Height(), h); ++r)
-            for (int tiled = step; x + tiled < clip.right; tiled *= 2)
-                CopyPixels(row(r) + x + tiled, row(r) + x, std::min(tiled, clip.right - x - tiled));
-        return;
-    }
-    const int left = std::max(x, 0), right = std::min(x + piece.Width(), w);
-    if (left >= right)
-        return;
-    for (int r = y + step; r < clip.bottom; ++r)
-        CopyPixels(row(r) + left, row(r - step) + left, right - left);
+    const RECT run = vertical ? RECT{x, y, x + piece.Width(), y + length} : RECT{x, y, x + length, y + piece.Height()};
+    piece.TileToBufClip(false, &run, x, y, BitmapPixels(bitmap), BitmapWidth(bitmap), BitmapHeight(bitmap));
 }
 
 }  // namespace

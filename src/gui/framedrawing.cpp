@@ -1,5 +1,6 @@
 #include "gui/framedrawing.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/app.h"
@@ -36,6 +37,11 @@ public:
     {
         piece.CopyToBufClip(true, &clip, x, y, pixels, width, height);
     }
+    // Transparent copies of a piece side by side and row under row from (x, y) on, over the clip.
+    void TileOver(const DecodedGumpImage& piece, int x, int y, const RECT& clip) const
+    {
+        piece.TileToBufClip(true, &clip, x, y, pixels, width, height);
+    }
     RECT Whole() const { return {0, 0, width, height}; }
 
     std::uint16_t* pixels;
@@ -44,28 +50,27 @@ public:
 };
 
 // An edge tiled with `art` from `start` while before `end` along x (or y), at `across` on the
-// other axis, every piece cut to `clip`. An edge piece of no length is skipped, so that a
-// missing piece cannot stall the tiling.
+// other axis, every piece cut to `clip`. An edge piece of no length draws nothing.
 void TileEdge(const FrameCanvas& canvas, int art, bool horizontal, int start, int end, int across, const RECT& clip)
 {
     const auto fetched = DecodedGumpImage::Fetch(art);
     const DecodedGumpImage& piece = *fetched;
     const int step = horizontal ? piece.Width() : piece.Height();
-    if (step <= 0)
+    if (step <= 0 || start >= end)
         return;
-    for (int along = start; along < end; along += step)
-        canvas.Tile(piece, horizontal ? along : across, horizontal ? across : along, clip);
+    // The last piece starts before `end` and may reach past it, as far as the clip lets it.
+    const int reach = start + (end - start + step - 1) / step * step;
+    const RECT run = horizontal ? RECT{start, across, reach, across + piece.Height()}
+                                : RECT{across, start, across + piece.Width(), reach};
+    const RECT cut = {std::max(run.left, clip.left), std::max(run.top, clip.top), std::min(run.right, clip.right),
+                      std::min(run.bottom, clip.bottom)};
+    canvas.TileOver(piece, horizontal ? start : across, horizontal ? across : start, cut);
 }
 
 void TileCentre(const FrameCanvas& canvas, int art, const RECT& area)
 {
     const auto fetched = DecodedGumpImage::Fetch(art);
-    const DecodedGumpImage& piece = *fetched;
-    if (piece.Width() <= 0 || piece.Height() <= 0)
-        return;
-    for (int y = area.top; y < area.bottom; y += piece.Height())
-        for (int x = area.left; x < area.right; x += piece.Width())
-            canvas.Tile(piece, x, y, area);
+    canvas.TileOver(*fetched, area.left, area.top, area);
 }
 
 // Two places along an edge of `length` for pieces of extents `first` and `second`; false when

@@ -293,6 +293,9 @@ DecodedGumpImage::DecodedGumpImage(const GumpImage& image)
         });
     }
     rowStretches.push_back(static_cast<std::int32_t>(stretches.size()));
+    // A row holds at most one stretch across the whole width, and then no other.
+    opaque = std::count_if(stretches.begin(), stretches.end(),
+                           [this](const Stretch& s) { return s.from == 0 && s.to == width; }) == height;
 }
 
 std::shared_ptr<const DecodedGumpImage> DecodedGumpImage::Fetch(int id)
@@ -331,6 +334,36 @@ void DecodedGumpImage::CopyToBuf(bool transparent, int x, int y, std::uint16_t* 
 {
     const RECT whole = {0, 0, bufW, bufH};
     CopyToBufClip(transparent, &whole, x, y, pixels, bufW, bufH);
+}
+
+// Copies that cover what is under them each leave the same pixels, so from a first copy at the
+// corner the rest is copied from what is already tiled: along the first row of copies twice as
+// many pixels at each copy, then each row below from the row a copy's height above. Art with
+// transparent pixels over a transparent copy, or a first copy cut by the clip or the buffer, is
+// tiled one copy at a time.
+void DecodedGumpImage::TileToBufClip(bool transparent, const RECT* clip, int x, int y, std::uint16_t* pixels,
+                                     int bufW, int bufH) const
+{
+    if (width <= 0 || height <= 0 || pixels == nullptr)
+        return;
+    const RECT cut = {std::max(clip->left, 0), std::max(clip->top, 0), std::min(clip->right, bufW),
+                      std::min(clip->bottom, bufH)};
+    if (cut.left >= cut.right || cut.top >= cut.bottom)
+        return;
+    if ((transparent && !opaque) || cut.left != x || cut.top != y) {
+        for (int copyY = y; copyY < cut.bottom; copyY += height)
+            for (int copyX = x; copyX < cut.right; copyX += width)
+                CopyToBufClip(transparent, clip, copyX, copyY, pixels, bufW, bufH);
+        return;
+    }
+    CopyToBufClip(false, &cut, x, y, pixels, bufW, bufH);
+    const auto row = [pixels, bufW, x](int r) { return pixels + static_cast<std::ptrdiff_t>(r) * bufW + x; };
+    const int along = cut.right - x;
+    for (int r = y; r < std::min(y + height, cut.bottom); ++r)
+        for (int tiled = width; tiled < along; tiled *= 2)
+            CopyPixelsOf(row(r) + tiled, row(r), std::min(tiled, along - tiled));
+    for (int r = y + height; r < cut.bottom; ++r)
+        CopyPixelsOf(row(r), row(r - height), along);
 }
 
 GumpImage FetchGumpImage(int id)

@@ -72,6 +72,10 @@ public:
     void CopyToBufClip(bool transparent, const RECT* clip, int x, int y, std::uint16_t* pixels, int bufW,
                        int bufH) const;
     void CopyToBuf(bool transparent, int x, int y, std::uint16_t* pixels, int bufW, int bufH) const;
+    // Copies side by side and row under row from (x, y) on, as far as the clip reaches, each cut to
+    // the clip and the buffer: leaves what CopyToBufClip leaves for each copy in turn.
+    void TileToBufClip(bool transparent, const RECT* clip, int x, int y, std::uint16_t* pixels, int bufW,
+                       int bufH) const;
 
     // Columns from to to - 1 of a row, drawn by the transparent copy.
     struct Stretch {
@@ -86,6 +90,8 @@ private:
     std::vector<Stretch> stretches;
     // The stretches of row r are stretches[rowStretches[r]] to stretches[rowStretches[r + 1] - 1].
     std::vector<std::int32_t> rowStretches;
+    // Every row one stretch across the whole width: a transparent copy is a plain one.
+    bool opaque = false;
 };
 
 // The following fetch gump art `id` from the data files and draw or measure it at once; a missing

@@ -281,6 +281,20 @@ public:
         return record;
     }
 
+    // Every row covered by runs of colours other than transparent, the last run reaching to or past
+    // the width.
+    std::vector<std::uint8_t> OpaqueRecord(int width, int height)
+    {
+        std::vector<std::vector<GumpRun>> rows(static_cast<std::size_t>(height));
+        for (std::vector<GumpRun>& row : rows)
+            for (int covered = 0; covered < width;) {
+                const int count = 1 + static_cast<int>(Next(12));
+                row.push_back({count, static_cast<std::uint16_t>(1 + Next(0xFFFF))});
+                covered += count;
+            }
+        return GumpRecord(rows);
+    }
+
 private:
     std::uint32_t seed;
 };
@@ -362,6 +376,57 @@ TEST(GumpArt, ADecodedImageDrawsWhatItsRecordDraws)
     std::vector<std::uint16_t> pixels = Background(), before = pixels;
     missing.CopyToBuf(false, 0, 0, pixels.data(), BUF_W, BUF_H);
     EXPECT_EQ(pixels, before);
+}
+
+
+// The copies of a tiling from (x, y) drawn one at a time, as far as the clip reaches.
+void TileOneAtATime(const DecodedGumpImage& image, bool transparent, const RECT& clip, int x, int y,
+                    std::vector<std::uint16_t>& pixels, int bufW, int bufH)
+{
+    for (int copyY = y; copyY < clip.bottom; copyY += image.Height())
+        for (int copyX = x; copyX < clip.right; copyX += image.Width())
+            image.CopyToBufClip(transparent, &clip, copyX, copyY, pixels.data(), bufW, bufH);
+}
+
+// A tiling leaves what its copies drawn one at a time leave: over random records, half of them
+// opaque, tiled with the plain and the transparent copy from places inside, on and before the
+// buffer's edges, over clips that start at the first copy, inside it or before it, and end inside
+// the buffer or past it.
+TEST(GumpArt, ATiledImageLeavesWhatItsCopiesDrawnOneAtATimeLeave)
+{
+    RandomGumpRecords random(97531);
+    const auto next = [&random](std::uint32_t below) { return static_cast<int>(random.Next(below)); };
+    int tiledFromTheClipsCorner = 0;
+    for (int round = 0; round < 1500; ++round) {
+        const int width = 1 + next(24), height = 1 + next(10);
+        const bool opaque = next(2) == 0;
+        const TestGump gump(opaque ? random.OpaqueRecord(width, height) : random.Record(height, 0x10000),
+                            GumpExtra(width, height));
+        if (!gump.made)
+            continue;
+        const Use565 mode(next(2) == 0);
+        const DecodedGumpImage decoded(gump.image);
+        for (int place = 0; place < 4; ++place) {
+            const int bufW = 1 + next(90), bufH = 1 + next(40);
+            const int x = next(4) == 0 ? next(30) - 20 : next(bufW), y = next(4) == 0 ? next(16) - 10 : next(bufH);
+            const bool atCorner = next(2) == 0;
+            const RECT clip{atCorner ? x : x + next(12) - 6, atCorner ? y : y + next(8) - 4, x + next(100),
+                            y + next(50)};
+            std::vector<std::uint16_t> under(static_cast<std::size_t>(bufW) * bufH);
+            for (std::uint16_t& p : under)
+                p = static_cast<std::uint16_t>(next(0x10000));
+            for (const bool transparent : {false, true}) {
+                std::vector<std::uint16_t> expected = under, tiled = under;
+                TileOneAtATime(decoded, transparent, clip, x, y, expected, bufW, bufH);
+                decoded.TileToBufClip(transparent, &clip, x, y, tiled.data(), bufW, bufH);
+                ASSERT_EQ(tiled, expected) << "round " << round << ", place " << place << ", transparent "
+                                           << transparent << ", opaque " << opaque;
+                const bool many = clip.right - x > 2 * width || clip.bottom - y > 2 * height;
+                tiledFromTheClipsCorner += atCorner && x >= 0 && y >= 0 && many && expected != under ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(tiledFromTheClipsCorner, 1000);
 }
 
 }  // namespace
