@@ -11,6 +11,7 @@
 #include "gui/gumpmanager.h"
 #include "gui/inputcontrol.h"
 #include "gui/thumbgump.h"
+#include "render/bitmapbuffer.h"
 #include "render/gumpart.h"
 #include "render/pixelops.h"
 #include "world/tiledata.h"
@@ -153,7 +154,7 @@ void CCharCreationGump::DrawPortrait()
         drawSkipParam = hue;
         CopyGumpToBuf(tp_pixcpy_hue, art, anchorX, anchorY, pixels, w, h);
     };
-    std::fill_n(pixels, static_cast<std::size_t>(w) * h, std::uint16_t{0});
+    ClearPixels(pixels, static_cast<std::ptrdiff_t>(w) * h);
     CopyGumpToBuf(pixcpy, ART, 0, 0, pixels, w, h);
     plain(GENDER_ART + g, GENDER_ART_X - x, GENDER_ART_Y - y);
     hued(BODY_ART + g, skinHue);

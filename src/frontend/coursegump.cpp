@@ -165,7 +165,7 @@ void CCourseGump::RedrawFrame()
     std::uint16_t* const frame = frames[0].pBMP;
     if (frame == nullptr)
         return;
-    FillBitmap(frame, 0);
+    ClearBitmap(frame);
     if (gumpArt != RESIZABLE_ART) {
         CopyGumpToBuf(pixcpy, gumpArt, 0, 0, BitmapPixels(frame), width, height);
     } else {

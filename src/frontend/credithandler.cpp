@@ -91,7 +91,7 @@ void CreditHandler::DrawFrame()
     if (picture == nullptr)
         return;
     std::uint16_t* const pixels = BitmapPixels(picture);
-    std::fill_n(pixels, static_cast<std::size_t>(ROLL_WIDTH) * ROLL_HEIGHT, std::uint16_t{0});
+    ClearPixels(pixels, static_cast<std::ptrdiff_t>(ROLL_WIDTH) * ROLL_HEIGHT);
     CopyGumpToBuf(pixcpy, BACKGROUND_ART, 0, 0, pixels, ROLL_WIDTH, ROLL_HEIGHT);
     const RECT clip{0, 0, ROLL_WIDTH, ROLL_HEIGHT};
     LoadUnicodeFonts();
@@ -149,7 +149,7 @@ void CreditHandler::Finish()
 {
     ClearGameArea();
     if (picture != nullptr) {
-        std::fill_n(BitmapPixels(picture), static_cast<std::size_t>(ROLL_WIDTH) * ROLL_HEIGHT, std::uint16_t{0});
+        ClearPixels(BitmapPixels(picture), static_cast<std::ptrdiff_t>(ROLL_WIDTH) * ROLL_HEIGHT);
         CopyGumpToBuf(pixcpy, MENU_BACKGROUND_ART, 0, 0, BitmapPixels(picture), ROLL_WIDTH, ROLL_HEIGHT);
         CopyToMainBitmap();
     }

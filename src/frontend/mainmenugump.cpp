@@ -64,14 +64,8 @@ public:
         std::uint16_t* frame = CurrentFrame();
         if (frame == nullptr)
             return;
-        ClearFrame(frame);
+        ClearBitmap(frame);
         CopyGumpToBuf(pixcpy, art, 0, 0, BitmapPixels(frame), BitmapWidth(frame), BitmapHeight(frame));
-    }
-
-private:
-    static void ClearFrame(std::uint16_t* frame)
-    {
-        ClearPixels(BitmapPixels(frame), static_cast<std::ptrdiff_t>(BitmapWidth(frame)) * BitmapHeight(frame));
     }
 };
 

@@ -236,7 +236,7 @@ void CBarkGump::Repaint(int drawHue)
     std::uint16_t* frame = CurrentFrame();
     if (frame == nullptr)
         return;
-    std::fill_n(BitmapPixels(frame), static_cast<std::size_t>(BitmapWidth(frame)) * BitmapHeight(frame), 0);
+    ClearBitmap(frame);
     DoRedraw(drawHue, {0, 0, BitmapWidth(frame), BitmapHeight(frame)});
 }
 

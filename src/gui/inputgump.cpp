@@ -57,7 +57,7 @@ std::uint16_t* CInputGump::Resize(int w, int h)
     pixelFrameMemory[0] = static_cast<std::uint16_t>(w);
     pixelFrameMemory[1] = static_cast<std::uint16_t>(h);
     std::uint16_t* pixels = BitmapPixels(pixelFrameMemory);
-    std::fill_n(pixels, static_cast<std::size_t>(w) * h, 0);
+    ClearPixels(pixels, static_cast<std::ptrdiff_t>(w) * h);
     frames[0].pBMP = pixelFrameMemory;
     width = rowStride = w;
     height = h;

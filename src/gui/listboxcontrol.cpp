@@ -106,7 +106,7 @@ void CListBoxControl::RedrawFrame(int row)
         return;
     const Layout layout = Measure();
     if (row < 0) {
-        std::fill_n(BitmapPixels(frame), static_cast<std::size_t>(width) * height, 0);
+        ClearPixels(BitmapPixels(frame), static_cast<std::ptrdiff_t>(width) * height);
         DrawVertResized(gumpArt, MIDDLE_PIECES, frame, 0, 0);
         DrawHighlight(frame, layout);
         for (int entry = firstVisible; entry < firstVisible + ShownRows(); ++entry)
@@ -130,7 +130,7 @@ void CListBoxControl::DrawMiddleBand(std::uint16_t* frame, const RECT& band, con
 {
     std::uint16_t* pixels = BitmapPixels(frame);
     for (int row = std::max(band.top, 0); row < std::min(band.bottom, height); ++row)
-        std::fill_n(pixels + static_cast<std::size_t>(row) * width, width, 0);
+        ClearPixels(pixels + static_cast<std::ptrdiff_t>(row) * width, width);
     const int topWidth = GumpArtSize(gumpArt).width;
     const int middleWidth = GumpArtSize(gumpArt + 1).width;
     const int offset = middleWidth < topWidth ? (topWidth - middleWidth) / 2 : 0;

@@ -35,7 +35,7 @@ public:
         std::uint16_t* const frame = CurrentFrame();
         if (frame == nullptr)
             return;
-        std::fill_n(BitmapPixels(frame), static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        ClearPixels(BitmapPixels(frame), static_cast<std::ptrdiff_t>(width) * height);
         if (length <= 0)
             return;
         const std::uint16_t white = GraphicManager::FromRGB(255, 255, 255);

@@ -275,7 +275,7 @@ void CScrollChoiceGump::RedrawFrame()
     if (frame == nullptr)
         return;
     std::uint16_t* pixels = BitmapPixels(frame);
-    std::fill_n(pixels, static_cast<std::size_t>(width) * height, 0);
+    ClearPixels(pixels, static_cast<std::ptrdiff_t>(width) * height);
     CopyGumpToBuf(tp_pixcpy, gumpArt, 0, 0, pixels, width, height);
     CopyGumpToBuf(tp_pixcpy, BOTTOM_ART, BOTTOM_ART_X, BOTTOM_ART_Y, pixels, width, height);
     if (header[0] != '\0')

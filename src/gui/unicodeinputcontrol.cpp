@@ -138,7 +138,7 @@ int CUnicodeInputControl::BackgroundArt() const
 void CUnicodeInputControl::DrawBackground(std::uint16_t* frame)
 {
     std::uint16_t* pixels = BitmapPixels(frame);
-    std::fill_n(pixels, static_cast<std::size_t>(BitmapWidth(frame)) * BitmapHeight(frame), 0);
+    ClearBitmap(frame);
     if (plain != 0)
         return;
     const int art = BackgroundArt();

@@ -103,7 +103,7 @@ void CBBLineGump::RedrawFrame()
     if (frame == nullptr)
         return;
     std::uint16_t* const pixels = BitmapPixels(frame);
-    std::fill(pixels, pixels + static_cast<std::size_t>(rowStride) * height, std::uint16_t{0});
+    ClearPixels(pixels, static_cast<std::ptrdiff_t>(rowStride) * height);
     CopyGumpToBuf(tp_pixcpy, ICON_ART, ICON_X, 0, pixels, rowStride, height);
     char text[3 * TEXT_BYTES + 8];
     std::snprintf(text, sizeof text, "%s - %s [%s]", poster, subject, time);

@@ -173,7 +173,7 @@ void CBBMsgGump::DrawStatic()
     if (frame == nullptr)
         return;
     std::uint16_t* const pixels = BitmapPixels(frame);
-    std::fill(pixels, pixels + static_cast<std::size_t>(rowStride) * height, std::uint16_t{0});
+    ClearPixels(pixels, static_cast<std::ptrdiff_t>(rowStride) * height);
     const int resizeHeight = ArtHeight(RESIZE_ART);
     DrawVertResized(ART, MIDDLE_PIECES, frame, 0, resizeHeight);
     if (editable != 0)

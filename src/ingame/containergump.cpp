@@ -227,7 +227,7 @@ void CContainerGump::RedrawFrame(RECT area)
     if (area.right <= area.left || area.bottom <= area.top)
         return;
     if (topMargin != 0)
-        std::fill(pixels, pixels + rowStride * height, std::uint16_t{0});
+        ClearPixels(pixels, static_cast<std::ptrdiff_t>(rowStride) * height);
     CopyGumpToBufClip(tp_pixcpy, gumpArt, &area, 0, topMargin, pixels, rowStride, height);
     if (use565 && !IsBoard())
         DrawItems565(pixels, area);

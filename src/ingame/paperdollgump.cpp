@@ -209,7 +209,7 @@ void CPaperdollGump::AssembleToBuffer()
         return;
     std::uint16_t* const pixels = BitmapPixels(frame);
     const int w = BitmapWidth(frame), h = BitmapHeight(frame);
-    std::fill(pixels, pixels + w * h, std::uint16_t{0});
+    ClearBitmap(frame);
     CopyGumpToBuf(tp_pixcpy, ownDoll != 0 ? OWN_ART : OTHER_ART, 0, 0, pixels, w, h);
     const RECT titleClip{0, 0, w, h - TITLE_BOTTOM_MARGIN};
     FontManager::DrawStringBufWrap(TITLE_X, ownDoll != 0 ? OWN_TITLE_Y : OTHER_TITLE_Y, TITLE_FONT, TITLE_HUE, title,

@@ -229,7 +229,7 @@ void CRadarGump::RotateFrame()
     if (frame == nullptr)
         return;
     std::uint16_t* const pixels = BitmapPixels(frame);
-    std::fill_n(pixels, width * height, std::uint16_t{0});
+    ClearPixels(pixels, static_cast<std::ptrdiff_t>(width) * height);
     CopyGumpToBuf(tp_pixcpy, gumpArt, 0, 0, pixels, width, height);
     savedCentre = 0;
     const int x0 = sampleWidth - 1;

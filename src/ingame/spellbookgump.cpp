@@ -192,7 +192,7 @@ void CSpellBookGump::RedrawFrame()
     if (spread > pageCount)
         spread = static_cast<std::uint16_t>(SpreadOf(pageCount));
     std::uint16_t* const pixels = BitmapPixels(frame);
-    std::fill(pixels, pixels + static_cast<std::size_t>(rowStride) * height, std::uint16_t{0});
+    ClearPixels(pixels, static_cast<std::ptrdiff_t>(rowStride) * height);
     CopyGumpToBuf(tp_pixcpy, ART, 0, 0, pixels, rowStride, height);
     if (spread > 1)
         CopyGumpToBuf(tp_pixcpy, LEFT_CORNER_ART, LEFT_CORNER_X, CORNER_Y, pixels, rowStride, height);

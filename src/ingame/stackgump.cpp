@@ -79,7 +79,7 @@ void CStackGump::RedrawFrame()
     if (frame == nullptr)
         return;
     std::uint16_t* const pixels = BitmapPixels(frame);
-    std::fill(pixels, pixels + rowStride * height, std::uint16_t{0});
+    ClearPixels(pixels, static_cast<std::ptrdiff_t>(rowStride) * height);
     CopyGumpToBuf(tp_pixcpy, ART, 0, 0, pixels, rowStride, height);
     const RECT clip{0, 0, width, height};
     if (text[0] != '\0')

@@ -60,12 +60,6 @@ bool Horizontal(CStatusGump::Edge edge)
     return edge == CStatusGump::LEFT || edge == CStatusGump::RIGHT;
 }
 
-void ClearBitmap(std::uint16_t* bitmap)
-{
-    if (bitmap != nullptr)
-        ClearPixels(BitmapPixels(bitmap), static_cast<std::ptrdiff_t>(BitmapWidth(bitmap)) * BitmapHeight(bitmap));
-}
-
 void DrawText(std::uint16_t* bitmap, int x, int y, const char* text, int right)
 {
     const RECT clip{0, 0, right, BitmapHeight(bitmap)};

@@ -373,9 +373,7 @@ void ChatGump::DrawMinimizedPicture(int art)
     std::uint16_t* const picture = frames[MINIMIZED_FRAME].pBMP;
     if (picture == nullptr)
         return;
-    std::fill_n(BitmapPixels(picture),
-                static_cast<std::size_t>(BitmapWidth(picture)) * static_cast<std::size_t>(BitmapHeight(picture)),
-                std::uint16_t{0});
+    ClearBitmap(picture);
     CopyGumpToBuf(pixcpy, art, 0, 0, BitmapPixels(picture), BitmapWidth(picture), BitmapHeight(picture));
 }
 

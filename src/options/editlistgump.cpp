@@ -293,7 +293,7 @@ void EditList<Rows>::FixLines()
         return;
     std::uint16_t* pixels = BitmapPixels(frame);
     const int w = BitmapWidth(frame), h = BitmapHeight(frame);
-    std::fill_n(pixels, static_cast<std::size_t>(w) * h, 0);
+    ClearBitmap(frame);
     CopyGumpToBuf(tp_pixcpy, gumpArt, 0, 0, pixels, w, h);
     if (rowCount == 0)
         return;

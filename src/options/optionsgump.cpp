@@ -327,7 +327,7 @@ void OptionsGump::Redraw()
     if (frame == nullptr)
         return;
     std::uint16_t* const pixels = BitmapPixels(frame);
-    std::fill(pixels, pixels + BitmapWidth(frame) * BitmapHeight(frame), std::uint16_t{0});
+    ClearBitmap(frame);
     DrawBackground(pixels);
     DrawTabs(pixels);
     DrawHeading(frame);

@@ -35,6 +35,12 @@ inline void ClearPixels(std::uint16_t* pixels, std::ptrdiff_t count)
     if (count > 0)
         std::memset(pixels, 0, static_cast<std::size_t>(count) * sizeof(std::uint16_t));
 }
+// Every pixel of a bitmap buffer set to 0; nothing for a null buffer.
+inline void ClearBitmap(std::uint16_t* buffer)
+{
+    if (buffer != nullptr)
+        ClearPixels(BitmapPixels(buffer), static_cast<std::ptrdiff_t>(BitmapWidth(buffer)) * BitmapHeight(buffer));
+}
 // The pixel (x, y) of a bitmap buffer, 0 outside it (and for a null buffer).
 inline std::uint16_t BitmapPixel(const std::uint16_t* buffer, int x, int y)
 {
