@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -218,17 +219,33 @@ void ForEachStartLand(Visit visit)
 // Land is made from the map alone, which no input changes, and the start position lies far from
 // the surface's edges and the dungeons: a land item of a cell within reach of the start is the
 // same whenever it was made. An input that moved the map leaves what is still in reach of the
-// start in the world; it is taken out before the world is emptied and linked back into its cells
-// after the statics, as making it would list it. The land the input took away is made again from
-// what the first input's land was (flat or stretched, its tile, altitude and corners), without
-// reading the map again to find it.
-std::vector<CDrawItem*> TakeStartLand()
+// start in the world, and it stays listed where it is: a cell's list orders land before the
+// statics of its key and after those of lower keys however they came, so the statics loaded
+// again list around it as around land made after them. Everything else leaves the ring the way
+// its clearing takes it; a cell whose start land is not alone in it (an effect's item, the land
+// of another place the map wrapped onto it) is emptied whole and its land listed again. The land
+// the input took away is made again from what the first input's land was (flat or stretched, its
+// tile, altitude and corners), without reading the map again to find it.
+void ClearRingButStartLand()
 {
-    std::vector<CDrawItem*> land;
-    ForEachStartLand([&](CDrawItem* item) { land.push_back(item); });
-    for (CDrawItem* item : land)
-        item->RemoveFromDrawList();
-    return land;
+    const int range = MapManager::LAND_RANGE;
+    const int west = world::START_X - DrawMapThingie::CORNER_DISTANCE;
+    const int north = world::START_Y - DrawMapThingie::CORNER_DISTANCE;
+    for (int y = north; y < north + DrawMapThingie::RING_SIZE; ++y)
+        for (int x = west; x < west + DrawMapThingie::RING_SIZE; ++x) {
+            const CDrawItem* const head = WorldView::CellHead(x, y);
+            if (head == nullptr)
+                continue;
+            const bool inReach = std::abs(x - world::START_X) <= range && std::abs(y - world::START_Y) <= range;
+            CDrawItem* const land = inReach ? WorldView::LandAt(x, y) : nullptr;
+            if (head == land && land->next == nullptr)
+                continue;
+            if (land != nullptr)
+                land->RemoveFromDrawList();
+            DrawMapThingie::ClearLoc(x & DrawMapThingie::RING_MASK, y & DrawMapThingie::RING_MASK);
+            if (land != nullptr)
+                land->AddToDrawList();
+        }
 }
 
 struct StartCell {
@@ -298,15 +315,39 @@ std::vector<std::int32_t> StartLandPicture()
     return picture;
 }
 
+// What a drawing reads of every cell of the start position's ring: each item's kind, place,
+// sort key and rectangle, and the art of each object, in the order of its cell's list.
+std::vector<std::int32_t> StartRingPicture()
+{
+    std::vector<std::int32_t> picture;
+    const int west = world::START_X - DrawMapThingie::CORNER_DISTANCE;
+    const int north = world::START_Y - DrawMapThingie::CORNER_DISTANCE;
+    for (int y = north; y < north + DrawMapThingie::RING_SIZE; ++y)
+        for (int x = west; x < west + DrawMapThingie::RING_SIZE; ++x)
+            for (const CDrawItem* item = WorldView::CellHead(x, y); item != nullptr; item = item->next) {
+                const int kind = (item->IsTerrain() ? 1 : 0) | (item->IsObj() ? 2 : 0) | (item->IsDynamic() ? 4 : 0) |
+                                 (item->IsPlayer() ? 8 : 0);
+                picture.insert(picture.end(), {x, y, kind, item->locX, item->locY, item->locZ, item->sortKey,
+                                               item->rect.left, item->rect.top, item->rect.right, item->rect.bottom});
+                if (item->IsObj())
+                    picture.push_back(static_cast<const CObj*>(item)->GetArtNumber());
+            }
+    return picture;
+}
+
 // With EK_FUZZ_CHECK_RESET set, the start position's land each input meets must be the land the
-// first input met, made afresh.
-void CheckStartLand()
+// first input met, made afresh, and a world emptied and filled again after an input that moved
+// the map must list in every cell of the ring what the first input's did.
+void CheckStartWorld(bool filledAgain)
 {
     if (!fuzz::CheckingResets())
         return;
     static const std::vector<std::int32_t> made = StartLandPicture();
     if (StartLandPicture() != made)
         fuzz::Fail("the start position's land kept from the last input differs from the land made afresh");
+    static const std::vector<std::int32_t> ring = StartRingPicture();
+    if (filledAgain && StartRingPicture() != ring)
+        fuzz::Fail("the start position's ring filled again differs from the ring the first input met");
 }
 
 // Each input meets a world of nothing but the land and statics around the start position, a new
@@ -328,28 +369,27 @@ void ResetWorld()
     CApp::UserID = PLAYER_SERIAL;
     const bool moved = MapManager::mapx != world::START_X || MapManager::mapy != world::START_Y ||
                        MapManager::mapz != world::START_Z || MapManager::lastChunkX == MapManager::NO_WINDOW;
-    std::vector<CDrawItem*> startLand;
     if (moved) {
-        startLand = TakeStartLand();
         CObjectManager::ResetAll();
-        MapManager::ResetAll();
-    }
-    pPlayerObject = EK_NEW CPlayer(PLAYER_SERIAL, world::body::HUMAN, 0);
-    pPlayerObject->ToWorld(Coords(world::START_X, world::START_Y, world::START_Z));
-    if (moved) {
+        MapManager::lastChunkX = MapManager::lastChunkY = MapManager::NO_WINDOW;
+        std::fill(std::begin(MapManager::loadedChunks), std::end(MapManager::loadedChunks), MapManager::NO_CHUNK);
+        MapManager::mapArea = -1;
         MapManager::mapx = world::START_X;
         MapManager::mapy = world::START_Y;
         MapManager::mapz = world::START_Z;
         WorldView::FollowPlayerCell();
+        ClearRingButStartLand();
+    }
+    pPlayerObject = EK_NEW CPlayer(PLAYER_SERIAL, world::body::HUMAN, 0);
+    pPlayerObject->ToWorld(Coords(world::START_X, world::START_Y, world::START_Z));
+    if (moved) {
         MapManager::CacheInStaticObjects();
-        for (CDrawItem* land : startLand)
-            land->AddToDrawList();
         MakeStartLandAgain();
         MapManager::point_at(world::START_X, world::START_Y, world::START_Z, 0);
     }
     if (startCells.empty())
         startCells = RecordStartCells();
-    CheckStartLand();
+    CheckStartWorld(moved);
 }
 
 }  // namespace
