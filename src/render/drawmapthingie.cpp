@@ -146,9 +146,14 @@ void DrawMapThingie::MoveCorner()
     ForgetChunks();
 }
 
+// A repaint measures a chunk only once it has measured every cell of it, so a cell not measured
+// since it last changed lies in a chunk not measured since either.
 void DrawMapThingie::ForgetBounds(int y, int x)
 {
-    CellBounds(y, x) = UNKNOWN_BOUNDS;
+    RECT& cell = CellBounds(y, x);
+    if (cell == UNKNOWN_BOUNDS)
+        return;
+    cell = UNKNOWN_BOUNDS;
     const int place = ORDER_PLACES.of[((y - yCorner) & RING_MASK) << 6 | ((x - xCorner) & RING_MASK)];
     if (place >= 0)
         chunkBounds[place / CHUNK_CELLS] = UNKNOWN_BOUNDS;
