@@ -273,6 +273,14 @@ void WrapCentre()
     }
 }
 
+// The height of the corner of cell (x, y) that lies (dx, dy) from it, wrapped around the whole
+// map; 0 for a cell outside the map.
+std::int8_t CornerHeight(int x, int y, int dx, int dy)
+{
+    return InsideMap(x, y) ? CellAt(Wrapped(x + dx, MapManager::mapWidth), Wrapped(y + dy, MapManager::mapHeight)).z
+                           : std::int8_t{0};
+}
+
 // A land cell at (x, y) made from the map at (readX, readY). Untextured land is always flat;
 // textured land with equal corners is flat only when the 4 x 4 cells around it (read positions)
 // are as high too, or reach past the map, and stretched otherwise. The slopes that light a
@@ -282,7 +290,7 @@ CDrawItem* MakeLand(int x, int y, int readX, int readY, int tile)
 {
     CDrawItem* land = nullptr;
     if (GetLandTile(tile).texture == 0) {
-        land = NewTerrainObj(tile, Coords(x, y, MapManager::GetElevationsAt(readX, readY)[0]));
+        land = NewTerrainObj(tile, Coords(x, y, CornerHeight(readX, readY, 0, 0)));
     } else {
         const LandHeights around = MapManager::GetLandHeights(readX, readY);
         std::int8_t corners[MapManager::NUM_CORNERS];
@@ -524,9 +532,7 @@ const std::int8_t* MapManager::GetElevationsAt(int x, int y)
 {
     static std::int8_t corners[NUM_CORNERS];
     for (int corner = 0; corner < NUM_CORNERS; ++corner)
-        corners[corner] = InsideMap(x, y)
-                              ? CellAt(Wrapped(x + xdif[corner], mapWidth), Wrapped(y + ydif[corner], mapHeight)).z
-                              : 0;
+        corners[corner] = CornerHeight(x, y, xdif[corner], ydif[corner]);
     return corners;
 }
 
