@@ -15,10 +15,10 @@ void TileArt(std::uint16_t* bitmap, int art, int x, int y, int length, bool vert
 {
     if (bitmap == nullptr)
         return;
-    const auto fetched = DecodedGumpImage::Fetch(art);
-    const DecodedGumpImage& piece = *fetched;
-    const RECT run = vertical ? RECT{x, y, x + piece.Width(), y + length} : RECT{x, y, x + length, y + piece.Height()};
-    piece.TileToBufClip(false, &run, x, y, BitmapPixels(bitmap), BitmapWidth(bitmap), BitmapHeight(bitmap));
+    const int w = BitmapWidth(bitmap), h = BitmapHeight(bitmap);
+    const RECT clip = vertical ? RECT{x, y, w, y + length} : RECT{x, y, x + length, h};
+    DecodedGumpImage::Fetch(art)->TileRunToBufClip(false, vertical, &clip, x, y, vertical ? y + length : x + length,
+                                                   BitmapPixels(bitmap), w, h);
 }
 
 }  // namespace

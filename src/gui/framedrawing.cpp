@@ -1,6 +1,5 @@
 #include "gui/framedrawing.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "app/app.h"
@@ -32,15 +31,16 @@ public:
         CopyGumpToBufClip(op, art, &clip, x, y, pixels, width, height);
     }
     void Piece(PixelOp op, int art, int x, int y) const { Piece(op, art, x, y, Whole()); }
-    // A transparent copy of a piece tiled over the frame.
-    void Tile(const DecodedGumpImage& piece, int x, int y, const RECT& clip) const
-    {
-        piece.CopyToBufClip(true, &clip, x, y, pixels, width, height);
-    }
     // Transparent copies of a piece side by side and row under row from (x, y) on, over the clip.
     void TileOver(const DecodedGumpImage& piece, int x, int y, const RECT& clip) const
     {
         piece.TileToBufClip(true, &clip, x, y, pixels, width, height);
+    }
+    // Transparent copies of a piece from (x, y) along a row (or down a column) while they start
+    // before `end`, over the clip.
+    void TileRun(const DecodedGumpImage& piece, bool vertical, int x, int y, int end, const RECT& clip) const
+    {
+        piece.TileRunToBufClip(true, vertical, &clip, x, y, end, pixels, width, height);
     }
     RECT Whole() const { return {0, 0, width, height}; }
 
@@ -54,17 +54,7 @@ public:
 void TileEdge(const FrameCanvas& canvas, int art, bool horizontal, int start, int end, int across, const RECT& clip)
 {
     const auto fetched = DecodedGumpImage::Fetch(art);
-    const DecodedGumpImage& piece = *fetched;
-    const int step = horizontal ? piece.Width() : piece.Height();
-    if (step <= 0 || start >= end)
-        return;
-    // The last piece starts before `end` and may reach past it, as far as the clip lets it.
-    const int reach = start + (end - start + step - 1) / step * step;
-    const RECT run = horizontal ? RECT{start, across, reach, across + piece.Height()}
-                                : RECT{across, start, across + piece.Width(), reach};
-    const RECT cut = {std::max(run.left, clip.left), std::max(run.top, clip.top), std::min(run.right, clip.right),
-                      std::min(run.bottom, clip.bottom)};
-    canvas.TileOver(piece, horizontal ? start : across, horizontal ? across : start, cut);
+    canvas.TileRun(*fetched, !horizontal, horizontal ? start : across, horizontal ? across : start, end, clip);
 }
 
 void TileCentre(const FrameCanvas& canvas, int art, const RECT& area)
@@ -169,15 +159,12 @@ void DrawField(int a, std::uint16_t* bitmap)
 {
     if (bitmap == nullptr)
         return;
-    const GumpSize left = GumpArtSize(a), right = GumpArtSize(a + 2);
-    const auto fetched = DecodedGumpImage::Fetch(a + 1);
-    const DecodedGumpImage& middle = *fetched;
-    if (left.width == 0 || middle.Width() == 0 || right.width == 0)
+    const GumpSize left = GumpArtSize(a), middle = GumpArtSize(a + 1), right = GumpArtSize(a + 2);
+    if (left.width == 0 || middle.width == 0 || right.width == 0)
         return;
     const FrameCanvas canvas(bitmap);
     canvas.Piece(tp_pixcpy, a, 0, 0);
-    for (int x = left.width; x < canvas.width - right.width; x += middle.Width())
-        canvas.Tile(middle, x, 0, canvas.Whole());
+    TileEdge(canvas, a + 1, true, left.width, canvas.width - right.width, 0, canvas.Whole());
     canvas.Piece(tp_pixcpy, a + 2, canvas.width - right.width, 0);
 }
 

@@ -134,10 +134,9 @@ void ProfGump::DrawRule(int firstArt, int y, int drop)
     const RECT clip{TEXT_X, CLIP_TOP, width, height - CLIP_BOTTOM_GAP};
     const int lastX = width - RULE_RIGHT_GAP - GumpArtSize(firstArt + 2).width;
     CopyGumpToBufClip(tp_pixcpy, firstArt, &clip, TEXT_X, y, pixels, rowStride, height);
-    const auto fetched = DecodedGumpImage::Fetch(firstArt + 1);
-    const DecodedGumpImage& piece = *fetched;
-    for (int x = TEXT_X + GumpArtSize(firstArt).width; piece.Width() > 0 && x < lastX; x += piece.Width())
-        piece.CopyToBufClip(true, &clip, x, y + drop, pixels, rowStride, height);
+    DecodedGumpImage::Fetch(firstArt + 1)
+        ->TileRunToBufClip(true, false, &clip, TEXT_X + GumpArtSize(firstArt).width, y + drop, lastX, pixels, rowStride,
+                           height);
     CopyGumpToBufClip(tp_pixcpy, firstArt + 2, &clip, lastX, y, pixels, rowStride, height);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -364,6 +365,21 @@ void DecodedGumpImage::TileToBufClip(bool transparent, const RECT* clip, int x, 
             CopyPixelsOf(row(r) + tiled, row(r), std::min(tiled, along - tiled));
     for (int r = y + height; r < cut.bottom; ++r)
         CopyPixelsOf(row(r), row(r - height), along);
+}
+
+void DecodedGumpImage::TileRunToBufClip(bool transparent, bool vertical, const RECT* clip, int x, int y, int end,
+                                        std::uint16_t* pixels, int bufW, int bufH) const
+{
+    const int step = vertical ? height : width;
+    const int start = vertical ? y : x;
+    if (step <= 0 || start >= end)
+        return;
+    const std::int64_t copies = (static_cast<std::int64_t>(end) - start + step - 1) / step;
+    const int reach = static_cast<int>(std::min<std::int64_t>(start + copies * step, INT_MAX));
+    const RECT run = vertical ? RECT{x, y, x + width, reach} : RECT{x, y, reach, y + height};
+    const RECT cut = {std::max(run.left, clip->left), std::max(run.top, clip->top), std::min(run.right, clip->right),
+                      std::min(run.bottom, clip->bottom)};
+    TileToBufClip(transparent, &cut, x, y, pixels, bufW, bufH);
 }
 
 GumpImage FetchGumpImage(int id)

@@ -76,6 +76,10 @@ public:
     // the clip and the buffer: leaves what CopyToBufClip leaves for each copy in turn.
     void TileToBufClip(bool transparent, const RECT* clip, int x, int y, std::uint16_t* pixels, int bufW,
                        int bufH) const;
+    // Copies from (x, y) along a row (down a column when `vertical`) for as long as they start
+    // before `end`, each cut to the clip and the buffer: the last may reach past `end`.
+    void TileRunToBufClip(bool transparent, bool vertical, const RECT* clip, int x, int y, int end,
+                          std::uint16_t* pixels, int bufW, int bufH) const;
 
     // Columns from to to - 1 of a row, drawn by the transparent copy.
     struct Stretch {

@@ -444,10 +444,15 @@ void MapManager::shutdown() {}
 
 void MapManager::ResetAll()
 {
+    ForgetLoadedBlocks();
+    WorldView::ClearRing();
+}
+
+void MapManager::ForgetLoadedBlocks()
+{
     lastChunkX = lastChunkY = NO_WINDOW;
     std::fill(std::begin(loadedChunks), std::end(loadedChunks), NO_CHUNK);
     mapArea = -1;
-    WorldView::ClearRing();
 }
 
 void MapManager::point_at(int x, int y, int z, int area)

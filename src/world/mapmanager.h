@@ -66,6 +66,8 @@ public:
     // Forgets the loaded blocks and the map area, and clears the cell ring, before a new login;
     // the static objects themselves go with the object manager's reset.
     static void ResetAll();
+    // ResetAll without the ring's clearing: the next caching loads every block of its window again.
+    static void ForgetLoadedBlocks();
 
     // Points the view at a cell (x -1 keeps the centre) of map `area`, and, while the player is
     // in the world, loads the land and statics around it.

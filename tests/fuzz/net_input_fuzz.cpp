@@ -16,7 +16,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -371,9 +370,7 @@ void ResetWorld()
                        MapManager::mapz != world::START_Z || MapManager::lastChunkX == MapManager::NO_WINDOW;
     if (moved) {
         CObjectManager::ResetAll();
-        MapManager::lastChunkX = MapManager::lastChunkY = MapManager::NO_WINDOW;
-        std::fill(std::begin(MapManager::loadedChunks), std::end(MapManager::loadedChunks), MapManager::NO_CHUNK);
-        MapManager::mapArea = -1;
+        MapManager::ForgetLoadedBlocks();
         MapManager::mapx = world::START_X;
         MapManager::mapy = world::START_Y;
         MapManager::mapz = world::START_Z;
