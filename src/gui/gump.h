@@ -430,13 +430,15 @@ protected:
     // Deletes every child (each unlinks itself as it goes); the base's destructor does it last, a
     // window whose children must go before its own tear-down calls it first.
     void DeleteChildren();
+    // Clears the shown object's links to this window; the base's destructor does it, a window
+    // that must stop being its object's before its own tear-down calls it first.
+    void ForgetShownObject();
 
 private:
     void LinkFirst(CGump* parent);
     void Unlink();
     void RaiseAttachedTexts();
     void ReleaseFrames();
-    void ForgetShownObject();
     void KeepOnScreen();
     void MoveAttachedTexts(int dx, int dy);
     void MergeScreenRects(RECT* area);

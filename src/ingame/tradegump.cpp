@@ -74,15 +74,19 @@ CTradeGump::CTradeGump(CMobile* partner, std::uint32_t ownSerial, std::uint32_t 
 
 CTradeGump::~CTradeGump()
 {
-    // The sides go first: both may show one container, or another window its own, so that once the
+    // The window and its partner forget each other first: a container the server named may be the
+    // partner himself, whose release would otherwise close this window a second time.
+    if (CDynamicObj* const partner = CObjectManager::GetDynamicObjById(partnerSerial);
+        partner != nullptr && partner->IsMobile() && static_cast<CMobile*>(partner)->pTradeGump == this)
+        static_cast<CMobile*>(partner)->pTradeGump = nullptr;
+    ForgetShownObject();
+    pObj = nullptr;
+    // The sides go next: both may show one container, or another window its own, so that once the
     // containers are released no side is left to read one.
     DeleteChildren();
     for (const std::uint32_t serial : {ownContainer, partnerContainer})
         if (CContainerObj* const container = ContainerOf(serial))
             container->Release();
-    if (CDynamicObj* const partner = CObjectManager::GetDynamicObjById(partnerSerial);
-        partner != nullptr && partner->IsMobile() && static_cast<CMobile*>(partner)->pTradeGump == this)
-        static_cast<CMobile*>(partner)->pTradeGump = nullptr;
 }
 
 void CTradeGump::DrawNames()

@@ -197,6 +197,20 @@ TEST_F(SecureTrade, AContainerShownAlreadyMakesNoSecondSide)
     EXPECT_NE(CObjectManager::GetDynamicObjById(THEIRS), nullptr);
 }
 
+// A trade container the server named as the partner himself: releasing it at the trade's end
+// releases the partner, whose trade window is then being deleted already.
+TEST_F(SecureTrade, APartnerNamedAsATradeContainerIsReleasedWithTheTradeOnce)
+{
+    ASSERT_TRUE(sent.Connected());
+    Dispatch(Trade(CTradeGump::START, PARTNER, OWN, PARTNER, "Tamsin"));
+    ASSERT_EQ(TopLevel().size(), 1u);
+    Dispatch(Trade(CTradeGump::CANCEL, OWN, 0, 0));
+    EXPECT_TRUE(TopLevel().empty());
+    EXPECT_EQ(CObjectManager::GetDynamicObjById(OWN), nullptr);
+    EXPECT_EQ(CObjectManager::GetDynamicObjById(PARTNER), nullptr);
+    EXPECT_TRUE(SentTrades().empty());
+}
+
 TEST_F(SecureTrade, APartnerWhoLeavesTheWorldEndsTheTrade)
 {
     ASSERT_TRUE(sent.Connected());
