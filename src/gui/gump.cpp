@@ -244,6 +244,12 @@ void CGump::Unlink()
     pPrev = pNext = nullptr;
 }
 
+void CGump::LeaveParent()
+{
+    Unlink();
+    pParent = nullptr;
+}
+
 // A window linked twice would close its list into a loop, so a linked one moves instead.
 void CGump::PutInGump(CGump* parent, int)
 {

@@ -433,6 +433,9 @@ protected:
     // Clears the shown object's links to this window; the base's destructor does it, a window
     // that must stop being its object's before its own tear-down calls it first.
     void ForgetShownObject();
+    // Unlinks the window from its parent and forgets the parent, for a window whose tear-down may
+    // end its parent.
+    void LeaveParent();
 
 private:
     void LinkFirst(CGump* parent);

@@ -168,6 +168,12 @@ CContainerGump::CContainerGump(int theX, int theY, CGump*, CDynamicObj* containe
 
 CContainerGump::~CContainerGump()
 {
+    // A side of a trade leaves the trade window first: the contents its closing releases may hold
+    // the trading partner, whose release ends the trade, which would delete this window again.
+    if (tradeWindow != nullptr) {
+        LeaveParent();
+        tradeWindow = nullptr;
+    }
     DeleteAttachedTexts();
     CContainerObj* const shown = Container();
     if (shown != nullptr && !shown->IsCorpse()) {

@@ -22,10 +22,14 @@
 
 namespace {
 
+// A trade container, unless its destruction is under way: a trade it holds the partner of may
+// end meanwhile, and must neither show it nor release it a second time.
 CContainerObj* ContainerOf(std::uint32_t serial)
 {
     CDynamicObj* const object = serial != 0 ? CObjectManager::GetDynamicObjById(serial) : nullptr;
-    return object != nullptr && object->IsContainer() ? static_cast<CContainerObj*>(object) : nullptr;
+    CContainerObj* const container =
+        object != nullptr && object->IsContainer() ? static_cast<CContainerObj*>(object) : nullptr;
+    return container != nullptr && container->releasing == 0 ? container : nullptr;
 }
 
 // The third measure (the baseline) of a text in the window's font.

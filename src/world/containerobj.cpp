@@ -27,6 +27,7 @@ CContainerObj::CContainerObj(std::uint32_t theSerial, std::uint16_t graphic, std
 
 CContainerObj::~CContainerObj()
 {
+    releasing = 1;
     if (programShutdown != 0)
         return;
     if (inVoid == 0)

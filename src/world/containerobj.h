@@ -44,4 +44,7 @@ public:
     // both computed by the kinds' CalcRect.
     std::int32_t bandStart = 0;
     std::int32_t cellShift = 0;
+    // Set when its destruction begins: what it releases in turn (a trading mobile among its
+    // contents, say) may come back to it, and must leave it to the destruction under way.
+    std::uint8_t releasing = 0;
 };

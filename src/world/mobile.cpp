@@ -125,6 +125,7 @@ void CMobile::InitMobile()
 
 CMobile::~CMobile()
 {
+    releasing = 1;
     if (programShutdown == 0) {
         UnexpectCorpse(0, serial, 1);
         RemoveFromDrawList();

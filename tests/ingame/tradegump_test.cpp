@@ -33,6 +33,8 @@ namespace sample = datagen::world;
 constexpr std::uint32_t PARTNER = 0x00000301;
 constexpr std::uint32_t OWN = 0x40000601;
 constexpr std::uint32_t THEIRS = 0x40000602;
+constexpr std::uint32_t WEARER = 0x00000302;
+constexpr std::uint32_t BAG = 0x40000603;
 
 void Dispatch(Bytes bytes)
 {
@@ -209,6 +211,36 @@ TEST_F(SecureTrade, APartnerNamedAsATradeContainerIsReleasedWithTheTradeOnce)
     EXPECT_EQ(CObjectManager::GetDynamicObjById(OWN), nullptr);
     EXPECT_EQ(CObjectManager::GetDynamicObjById(PARTNER), nullptr);
     EXPECT_TRUE(SentTrades().empty());
+}
+
+// A trade container released with the trading partner inside it: the partner's release ends the
+// trade, whose end releases its containers, among them the one whose release is under way.
+TEST_F(SecureTrade, AContainerBeingReleasedIsNotReleasedAgainByTheTradeItEnds)
+{
+    ASSERT_TRUE(sent.Connected());
+    ASSERT_NE(Start(), nullptr);
+    partner->ToContainer(own, Coords(10, 10, 0));
+    own->Release();
+    EXPECT_TRUE(TopLevel().empty());
+    for (const std::uint32_t serial : {OWN, THEIRS, PARTNER})
+        EXPECT_EQ(CObjectManager::GetDynamicObjById(serial), nullptr) << serial;
+}
+
+// The same through what a mobile wears: the partner in a bag on a wearer the server named as a
+// trade container; the wearer's release of the bag ends the trade.
+TEST_F(SecureTrade, AWearerBeingReleasedIsNotReleasedAgainByTheTradeItsBagEnds)
+{
+    ASSERT_TRUE(sent.Connected());
+    auto* wearer = EK_NEW CMobile(WEARER, sample::body::HUMAN, 0);
+    Dispatch(Trade(CTradeGump::START, PARTNER, OWN, WEARER, "Tamsin"));
+    ASSERT_EQ(TopLevel().size(), 1u);
+    auto* bag = EK_NEW CContainerObj(BAG, sample::item::BACKPACK, 0, 1);
+    ASSERT_TRUE(bag->ToEquipped(wearer, CMobile::LAYER_BACKPACK));
+    partner->ToContainer(bag, Coords(10, 10, 0));
+    wearer->Release();
+    EXPECT_TRUE(TopLevel().empty());
+    for (const std::uint32_t serial : {OWN, WEARER, BAG, PARTNER})
+        EXPECT_EQ(CObjectManager::GetDynamicObjById(serial), nullptr) << serial;
 }
 
 TEST_F(SecureTrade, APartnerWhoLeavesTheWorldEndsTheTrade)
