@@ -22,8 +22,8 @@
 
 namespace {
 
-// A trade container, unless its destruction is under way: a trade it holds the partner of may
-// end meanwhile, and must neither show it nor release it a second time.
+// A trade container, unless its destruction is under way: the trading partner may be among what
+// it releases, and the trade his release ends must neither show it nor release it again.
 CContainerObj* ContainerOf(std::uint32_t serial)
 {
     CDynamicObj* const object = serial != 0 ? CObjectManager::GetDynamicObjById(serial) : nullptr;
