@@ -215,6 +215,17 @@ void ForEachStartLand(Visit visit)
                 visit(land);
 }
 
+// Calls visit(x, y) for each cell of the ring around the start position, row by row.
+template <typename Visit>
+void ForEachStartRingCell(Visit visit)
+{
+    const int west = world::START_X - DrawMapThingie::CORNER_DISTANCE;
+    const int north = world::START_Y - DrawMapThingie::CORNER_DISTANCE;
+    for (int y = north; y < north + DrawMapThingie::RING_SIZE; ++y)
+        for (int x = west; x < west + DrawMapThingie::RING_SIZE; ++x)
+            visit(x, y);
+}
+
 // Land is made from the map alone, which no input changes, and the start position lies far from
 // the surface's edges and the dungeons: a land item of a cell within reach of the start is the
 // same whenever it was made. An input that moved the map leaves what is still in reach of the
@@ -227,24 +238,21 @@ void ForEachStartLand(Visit visit)
 // tile, altitude and corners), without reading the map again to find it.
 void ClearRingButStartLand()
 {
-    const int range = MapManager::LAND_RANGE;
-    const int west = world::START_X - DrawMapThingie::CORNER_DISTANCE;
-    const int north = world::START_Y - DrawMapThingie::CORNER_DISTANCE;
-    for (int y = north; y < north + DrawMapThingie::RING_SIZE; ++y)
-        for (int x = west; x < west + DrawMapThingie::RING_SIZE; ++x) {
-            const CDrawItem* const head = WorldView::CellHead(x, y);
-            if (head == nullptr)
-                continue;
-            const bool inReach = std::abs(x - world::START_X) <= range && std::abs(y - world::START_Y) <= range;
-            CDrawItem* const land = inReach ? WorldView::LandAt(x, y) : nullptr;
-            if (head == land && land->next == nullptr)
-                continue;
-            if (land != nullptr)
-                land->RemoveFromDrawList();
-            DrawMapThingie::ClearLoc(x & DrawMapThingie::RING_MASK, y & DrawMapThingie::RING_MASK);
-            if (land != nullptr)
-                land->AddToDrawList();
-        }
+    ForEachStartRingCell([](int x, int y) {
+        constexpr int range = MapManager::LAND_RANGE;
+        const CDrawItem* const head = WorldView::CellHead(x, y);
+        if (head == nullptr)
+            return;
+        const bool inReach = std::abs(x - world::START_X) <= range && std::abs(y - world::START_Y) <= range;
+        CDrawItem* const land = inReach ? WorldView::LandAt(x, y) : nullptr;
+        if (head == land && land->next == nullptr)
+            return;
+        if (land != nullptr)
+            land->RemoveFromDrawList();
+        DrawMapThingie::ClearLoc(x & DrawMapThingie::RING_MASK, y & DrawMapThingie::RING_MASK);
+        if (land != nullptr)
+            land->AddToDrawList();
+    });
 }
 
 struct StartCell {
@@ -319,18 +327,16 @@ std::vector<std::int32_t> StartLandPicture()
 std::vector<std::int32_t> StartRingPicture()
 {
     std::vector<std::int32_t> picture;
-    const int west = world::START_X - DrawMapThingie::CORNER_DISTANCE;
-    const int north = world::START_Y - DrawMapThingie::CORNER_DISTANCE;
-    for (int y = north; y < north + DrawMapThingie::RING_SIZE; ++y)
-        for (int x = west; x < west + DrawMapThingie::RING_SIZE; ++x)
-            for (const CDrawItem* item = WorldView::CellHead(x, y); item != nullptr; item = item->next) {
-                const int kind = (item->IsTerrain() ? 1 : 0) | (item->IsObj() ? 2 : 0) | (item->IsDynamic() ? 4 : 0) |
-                                 (item->IsPlayer() ? 8 : 0);
-                picture.insert(picture.end(), {x, y, kind, item->locX, item->locY, item->locZ, item->sortKey,
-                                               item->rect.left, item->rect.top, item->rect.right, item->rect.bottom});
-                if (item->IsObj())
-                    picture.push_back(static_cast<const CObj*>(item)->GetArtNumber());
-            }
+    ForEachStartRingCell([&picture](int x, int y) {
+        for (const CDrawItem* item = WorldView::CellHead(x, y); item != nullptr; item = item->next) {
+            const int kind = (item->IsTerrain() ? 1 : 0) | (item->IsObj() ? 2 : 0) | (item->IsDynamic() ? 4 : 0) |
+                             (item->IsPlayer() ? 8 : 0);
+            picture.insert(picture.end(), {x, y, kind, item->locX, item->locY, item->locZ, item->sortKey,
+                                           item->rect.left, item->rect.top, item->rect.right, item->rect.bottom});
+            if (item->IsObj())
+                picture.push_back(static_cast<const CObj*>(item)->GetArtNumber());
+        }
+    });
     return picture;
 }
 
